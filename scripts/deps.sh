@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Velarix needs to build, run and test (only those missing).
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git python3
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libqt6svg6 qt6-qpa-plugins libgl-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev
+  libsqlite3-dev libicu-dev
+  libx11-dev libxtst-dev libxi-dev
+  libbenchmark-dev
+  tar xz-utils
+  xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace velarix {
+
+// The user-defaults store: one flat namespace of keys holding a boolean, a string or data.
+// Values keep their type, so a reader can tell a stored string "true" from a stored boolean
+// and fall back to its default on a value of the wrong type.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // The raw value (QMetaType::Bool, QString or QByteArray), invalid when the key is missing.
+    virtual QVariant value(const QString &key) const = 0;
+    virtual void setValue(const QString &key, const QVariant &value) = 0;
+    virtual void remove(const QString &key) = 0;
+    virtual bool contains(const QString &key) const { return value(key).isValid(); }
+    virtual void sync() {}
+
+    // Typed reads: std::nullopt when the key is missing or holds another type.
+    std::optional<bool> boolValue(const QString &key) const;
+    std::optional<QString> stringValue(const QString &key) const;
+    std::optional<QByteArray> dataValue(const QString &key) const;
+
+    void setBool(const QString &key, bool v) { setValue(key, QVariant(v)); }
+    void setString(const QString &key, const QString &v) { setValue(key, QVariant(v)); }
+    void setData(const QString &key, const QByteArray &v) { setValue(key, QVariant(v)); }
+
+    // The process-wide store. The first call picks the backend: the INI file under
+    // $XDG_CONFIG_HOME/app.quorbel.velarix/settings.ini, or an in-memory store when
+    // VELARIX_PLATFORM=memory. Tests may install their own with setShared().
+    static KeyValueStore &shared();
+    static void setShared(std::shared_ptr<KeyValueStore> store);
+};
+
+} // namespace velarix

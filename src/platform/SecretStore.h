@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace velarix {
+
+// The keychain: generic secrets addressed by service and account. Calls are synchronous
+// and may be made from any thread; a backend that is asynchronous underneath waits for
+// its answer with a bounded time-out.
+class SecretStore {
+public:
+    enum class Status { Ok, NotFound, AccessDenied, Failed };
+
+    struct ReadResult {
+        Status status = Status::Failed;
+        QByteArray data;
+    };
+
+    virtual ~SecretStore() = default;
+    virtual ReadResult read(const QString &service, const QString &account) = 0;
+    virtual Status write(const QString &service, const QString &account, const QByteArray &data) = 0;
+    // Deleting a missing item answers NotFound.
+    virtual Status remove(const QString &service, const QString &account) = 0;
+
+    // The process-wide store: the Secret Service through QtKeychain, or an in-memory store
+    // when VELARIX_PLATFORM=memory. Tests may install their own with setShared().
+    static SecretStore &shared();
+    static void setShared(std::shared_ptr<SecretStore> store);
+};
+
+} // namespace velarix

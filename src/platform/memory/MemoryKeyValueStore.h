@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/KeyValueStore.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace velarix {
+
+// In-memory store for tests; holds any QVariant, so a test can plant a value of the wrong type.
+class MemoryKeyValueStore final : public KeyValueStore {
+public:
+    QVariant value(const QString &key) const override;
+    void setValue(const QString &key, const QVariant &value) override;
+    void remove(const QString &key) override;
+    QStringList keys() const;
+    int writeCount() const;
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QVariant> m_values;
+    int m_writes = 0;
+};
+
+} // namespace velarix

@@ -1,0 +1,105 @@
+#include "platform/qt/QtKeychainSecretStore.h"
+
+#include <QLoggingCategory>
+#include <QSemaphore>
+#include <qt6keychain/keychain.h>
+
+namespace velarix {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKeychain, "app.quorbel.velarix.keychain")
+
+struct PendingCall {
+    QSemaphore done;
+    SecretStore::ReadResult result;
+};
+
+SecretStore::Status statusOf(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::NoError:
+        return SecretStore::Status::Ok;
+    case QKeychain::EntryNotFound:
+        return SecretStore::Status::NotFound;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return SecretStore::Status::AccessDenied;
+    default:
+        return SecretStore::Status::Failed;
+    }
+}
+
+} // namespace
+
+QtKeychainSecretStore::QtKeychainSecretStore()
+{
+    m_thread.setObjectName(QStringLiteral("keychain"));
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+    m_thread.start();
+}
+
+QtKeychainSecretStore::~QtKeychainSecretStore()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+SecretStore::ReadResult QtKeychainSecretStore::run(Kind kind, const QString &service, const QString &account,
+                                                   const QByteArray &data)
+{
+    auto call = std::make_shared<PendingCall>();
+    QMetaObject::invokeMethod(m_context, [call, kind, service, account, data]() {
+        QKeychain::Job *job = nullptr;
+        switch (kind) {
+        case Kind::Read:
+            job = new QKeychain::ReadPasswordJob(service);
+            break;
+        case Kind::Write: {
+            auto *write = new QKeychain::WritePasswordJob(service);
+            write->setBinaryData(data);
+            job = write;
+            break;
+        }
+        case Kind::Remove:
+            job = new QKeychain::DeletePasswordJob(service);
+            break;
+        }
+        job->setKey(account);
+        job->setInsecureFallback(false);
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, job, [call, kind](QKeychain::Job *finished) {
+            call->result.status = statusOf(finished->error());
+            if (call->result.status == SecretStore::Status::Failed)
+                qCWarning(lcKeychain) << "keychain call failed:" << finished->errorString();
+            if (kind == Kind::Read && call->result.status == SecretStore::Status::Ok)
+                call->result.data = static_cast<QKeychain::ReadPasswordJob *>(finished)->binaryData();
+            call->done.release();
+        });
+        job->start();
+    });
+    if (!call->done.tryAcquire(1, kTimeoutMs)) {
+        qCWarning(lcKeychain) << "keychain did not answer in time";
+        return {Status::Failed, {}};
+    }
+    return call->result;
+}
+
+SecretStore::ReadResult QtKeychainSecretStore::read(const QString &service, const QString &account)
+{
+    return run(Kind::Read, service, account, {});
+}
+
+SecretStore::Status QtKeychainSecretStore::write(const QString &service, const QString &account, const QByteArray &data)
+{
+    return run(Kind::Write, service, account, data).status;
+}
+
+SecretStore::Status QtKeychainSecretStore::remove(const QString &service, const QString &account)
+{
+    return run(Kind::Remove, service, account, {}).status;
+}
+
+} // namespace velarix
