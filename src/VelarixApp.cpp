@@ -1,35 +1,20 @@
 #include "VelarixApp.h"
 
 #include "Models/Localization.h"
-
-#include <QApplication>
-#include <QIcon>
-#include <QLoggingCategory>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include "Shell/AppDelegate.h"
+#include "platform/PlatformServices.h"
 
 namespace velarix {
-
-namespace {
-Q_LOGGING_CATEGORY(lcApp, "app.quorbel.velarix.app")
-}
 
 VelarixApp::VelarixApp() = default;
 VelarixApp::~VelarixApp() = default;
 
 void VelarixApp::start()
 {
-    m_trayMenu = std::make_unique<QMenu>();
-    QAction *quit = m_trayMenu->addAction(L("Quit"));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
-
-    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/MenuBarIcon.svg")), this);
-    m_tray->setToolTip(QStringLiteral("Velarix"));
-    m_tray->setContextMenu(m_trayMenu.get());
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
-    else
-        qCInfo(lcApp) << "no system tray is available; Velarix keeps running without a tray icon";
+    PlatformServices platform =
+        PlatformServices::create([](const QString &english) { return localizedFormat(english); });
+    m_delegate = std::make_unique<AppDelegate>(std::move(platform));
+    m_delegate->applicationDidFinishLaunching();
 }
 
 } // namespace velarix

@@ -3,23 +3,25 @@
 #include <QObject>
 #include <memory>
 
-class QSystemTrayIcon;
-class QMenu;
-
 namespace velarix {
 
-// The application: holds the shared state and the tray item for the life of the process.
+class AppDelegate;
+
+// The application: the desktop's seams, the shared settings and the shell, for the life of
+// the process.
 class VelarixApp final : public QObject {
     Q_OBJECT
 public:
     VelarixApp();
     ~VelarixApp() override;
 
+    // Runs the launch steps once the event loop is about to start.
     void start();
 
+    AppDelegate *delegate() const { return m_delegate.get(); }
+
 private:
-    std::unique_ptr<QMenu> m_trayMenu;
-    QSystemTrayIcon *m_tray = nullptr;
+    std::unique_ptr<AppDelegate> m_delegate;
 };
 
 } // namespace velarix

@@ -21,7 +21,7 @@ public:
     virtual ~SecretStore() = default;
     virtual ReadResult read(const QString &service, const QString &account) = 0;
     virtual Status write(const QString &service, const QString &account, const QByteArray &data) = 0;
-    // Deleting a missing item answers NotFound.
+    // Deleting a missing item answers Ok or NotFound, depending on the backend: both mean gone.
     virtual Status remove(const QString &service, const QString &account) = 0;
 
     // The process-wide store: the Secret Service through QtKeychain, or an in-memory store

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QSemaphore>
+#include <QThread>
 #include <qt6keychain/keychain.h>
 
 namespace velarix {
@@ -30,28 +31,28 @@ SecretStore::Status statusOf(QKeychain::Error error)
     }
 }
 
+// The worker thread and the object that runs the jobs on it, created once and kept for the
+// life of the process.
+QObject *keychainContext()
+{
+    static QObject *context = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("keychain"));
+        auto *object = new QObject;
+        object->moveToThread(thread);
+        thread->start();
+        return object;
+    }();
+    return context;
+}
+
 } // namespace
-
-QtKeychainSecretStore::QtKeychainSecretStore()
-{
-    m_thread.setObjectName(QStringLiteral("keychain"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
-}
-
-QtKeychainSecretStore::~QtKeychainSecretStore()
-{
-    m_thread.quit();
-    m_thread.wait();
-}
 
 SecretStore::ReadResult QtKeychainSecretStore::run(Kind kind, const QString &service, const QString &account,
                                                    const QByteArray &data)
 {
     auto call = std::make_shared<PendingCall>();
-    QMetaObject::invokeMethod(m_context, [call, kind, service, account, data]() {
+    QMetaObject::invokeMethod(keychainContext(), [call, kind, service, account, data]() {
         QKeychain::Job *job = nullptr;
         switch (kind) {
         case Kind::Read:

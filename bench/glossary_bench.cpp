@@ -1,0 +1,207 @@
+// Glossary figures on a synthetic dictionary of 1,000,000 rows: conversion of the database
+// into a term table, loading (parsing) that table, and the lookup of input lines.
+//
+//   build-*/bench/glossary_bench [--benchmark_filter=...]
+
+#include "Services/Glossary/GlossaryLanguage.h"
+#include "Services/Glossary/GlossaryLookup.h"
+#include "Services/Glossary/GlossaryPaths.h"
+#include "Services/Glossary/GlossaryStore.h"
+#include "Services/Glossary/WikDictConversion.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace velarix;
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+constexpr int kLines = 10'000;
+
+// Deterministic variety: plain capitalised words, words with umlauts and ß, phrases.
+QByteArray termFor(int i)
+{
+    switch (i % 10) {
+    case 0:
+        return QStringLiteral("\u00DCbergr\u00F6\u00DFe%1").arg(i).toUtf8();
+    case 1:
+        return QStringLiteral("kleines Haus %1").arg(i).toUtf8();
+    default:
+        return QByteArray("Wort") + QByteArray::number(i);
+    }
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString database;
+    QString versionFolder;
+    QString table;
+
+    Fixture()
+    {
+        database = dir.filePath("synthetic.sqlite3");
+        versionFolder = dir.filePath("tables");
+        QDir().mkpath(versionFolder);
+        table = glossaryTableFile(versionFolder, "de-en");
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(database).constData(), &db);
+        sqlite3_exec(db,
+                     "create table simple_translation (written_rep text, trans_list text, max_score real);"
+                     "begin;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "insert into simple_translation values (?, ?, ?)", -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray term = termFor(i);
+            const QByteArray translations =
+                "word" + QByteArray::number(i) + "|term" + QByteArray::number(i) + "|expression";
+            sqlite3_bind_text(insert, 1, term.constData(), int(term.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, translations.constData(), int(translations.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 3, 2.0 + (i % 383) / 10.0);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        convertWikDictToTSV(database, table);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Half hits (in other letter cases, numbered, indented), half misses.
+QStringList inputLines()
+{
+    QStringList lines;
+    for (int i = 0; i < kLines; ++i) {
+        const int row = (i * 7919) % kRows;
+        switch (i % 4) {
+        case 0:
+            lines.append(QString::fromUtf8(termFor(row)));
+            break;
+        case 1:
+            lines.append(QStringLiteral("  %1. ").arg(i % 50) + QString::fromUtf8(termFor(row)).toUpper());
+            break;
+        case 2:
+            lines.append(QStringLiteral("Dies ist ein ganz normaler Satz ohne Eintrag Nummer %1.").arg(i));
+            break;
+        default:
+            lines.append(QStringLiteral("Gr\u00FC\u00DFe aus M\u00FCnchen, Zeile %1").arg(i));
+            break;
+        }
+    }
+    return lines;
+}
+
+long residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+const GlossaryDirection kGermanToEnglish{GlossaryLanguage::resolve("German").value(),
+                                         GlossaryLanguage::resolve("English (US)").value()};
+
+void BM_ConvertWikDictToTSV(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        convertWikDictToTSV(f.database, f.table);
+    state.counters["rows"] = kRows;
+    state.counters["table_MB"] = double(QFile(f.table).size()) / 1e6;
+}
+BENCHMARK(BM_ConvertWikDictToTSV)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_LoadTable(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    GlossaryLookup lookup(f.versionFolder);
+    std::size_t memory = 0;
+    long residentGrowth = 0;
+    qsizetype entries = 0;
+    for (auto _ : state) {
+        lookup.removeCachedTable("de-en");
+        const long before = residentBytes();
+        const auto table = lookup.loadDictionary(kGermanToEnglish);
+        residentGrowth = residentBytes() - before;
+        memory = table->memoryUsage();
+        entries = table->size();
+    }
+    state.counters["entries"] = double(entries);
+    state.counters["table_MB"] = double(memory) / 1e6;
+    state.counters["rss_growth_MB"] = double(residentGrowth) / 1e6;
+}
+BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_MatchesPerLine(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    GlossaryLookup lookup(f.versionFolder);
+    const QStringList lines = inputLines();
+    std::size_t hits = 0;
+    lookup.loadDictionary(kGermanToEnglish);
+    for (auto _ : state) {
+        const auto result = lookup.matches(lines, "German", "English (US)");
+        hits = std::size_t(std::count_if(result.begin(), result.end(), [](const auto &m) { return m.has_value(); }));
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["per_line"] =
+        benchmark::Counter(double(lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatchesPerLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same through the store's worker thread, as the translation path calls it.
+void BM_StoreMatchesPerLine(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    GlossaryStore store(f.versionFolder);
+    const QStringList lines = inputLines();
+    QCoro::waitFor(store.matches({"warm-up"}, "German", "English (US)"));
+    for (auto _ : state) {
+        auto result = QCoro::waitFor(store.matches(lines, "German", "English (US)"));
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["per_line"] =
+        benchmark::Counter(double(lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StoreMatchesPerLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("app.quorbel.velarix.glossary.debug=false\n"
+                                                    "app.quorbel.velarix.glossary.info=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Could not prepare the glossary: %@</source>
+      <translation>Das Glossar konnte nicht vorbereitet werden: %@</translation>
+    </message>
+    <message>
+      <source>Could not save the glossary file: %@</source>
+      <translation>Die Glossardatei konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+      <source>No glossary data is published for %@.</source>
+      <translation>Für %@ sind keine Glossardaten veröffentlicht.</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Could not prepare the glossary: %@</source>
+      <translation>No se pudo preparar el glosario: %@</translation>
+    </message>
+    <message>
+      <source>Could not save the glossary file: %@</source>
+      <translation>No se pudo guardar el archivo del glosario: %@</translation>
+    </message>
+    <message>
+      <source>No glossary data is published for %@.</source>
+      <translation>No hay datos de glosario publicados para %@.</translation>
+    </message>
+  </context>
+</TS>

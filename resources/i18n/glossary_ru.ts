@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Could not prepare the glossary: %@</source>
+      <translation>Не удалось подготовить глоссарий: %@</translation>
+    </message>
+    <message>
+      <source>Could not save the glossary file: %@</source>
+      <translation>Не удалось сохранить файл глоссария: %@</translation>
+    </message>
+    <message>
+      <source>No glossary data is published for %@.</source>
+      <translation>Для языка «%@» данные глоссария не опубликованы.</translation>
+    </message>
+  </context>
+</TS>

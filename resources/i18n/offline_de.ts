@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>Das mitgelieferte llama.cpp konnte nicht entpackt werden.</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>Das mitgelieferte llama.cpp wurde in der App nicht gefunden.</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>EuroLLM-Modell wird geladen…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>Hy-MT2-Modell wird geladen…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>LMT-60-Modell wird geladen…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>Installation fehlgeschlagen.</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>Für die Offline-Engine wurde kein freier Port gefunden.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>Die Smart-Offline-Engine wurde beendet.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>Das Laden der Smart-Offline-Engine hat zu lange gedauert.</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>llama.cpp wird entpackt…</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>No se pudo descomprimir el llama.cpp incluido.</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>No se encontró el llama.cpp incluido en la aplicación.</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>Descargando el modelo EuroLLM…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>Descargando el modelo Hy-MT2…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>Descargando el modelo LMT-60…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>La instalación falló.</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>No se encontró un puerto libre para el motor sin conexión.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>El motor Smart Offline se detuvo.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>El motor Smart Offline tardó demasiado en cargarse.</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>Descomprimiendo llama.cpp…</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>Impossible de décompresser le llama.cpp fourni.</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>Le llama.cpp fourni est introuvable dans l’application.</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>Téléchargement du modèle EuroLLM…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>Téléchargement du modèle Hy-MT2…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>Téléchargement du modèle LMT-60…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>L’installation a échoué.</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>Aucun port libre n’a été trouvé pour le moteur hors ligne.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>Le moteur Smart Offline s’est arrêté.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>Le moteur Smart Offline a mis trop de temps à se charger.</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>Décompression de llama.cpp…</translation>
+    </message>
+  </context>
+</TS>

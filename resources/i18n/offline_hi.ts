@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hi_IN">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>शामिल llama.cpp को अनपैक नहीं किया जा सका।</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>ऐप में शामिल llama.cpp नहीं मिला।</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>EuroLLM मॉडल डाउनलोड हो रहा है…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>Hy-MT2 मॉडल डाउनलोड हो रहा है…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>LMT-60 मॉडल डाउनलोड हो रहा है…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>इंस्टॉल विफल रहा।</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>ऑफ़लाइन इंजन के लिए कोई खाली पोर्ट नहीं मिला।</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>Smart Offline इंजन रुक गया।</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>Smart Offline इंजन को लोड होने में बहुत समय लगा।</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>llama.cpp अनपैक हो रहा है…</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>Не удалось распаковать встроенный llama.cpp.</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>Встроенный llama.cpp не найден в приложении.</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>Загрузка модели EuroLLM…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>Загрузка модели Hy-MT2…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>Загрузка модели LMT-60…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>Установка не удалась.</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>Не найден свободный порт для офлайн-движка.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>Движок Smart Offline остановился.</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>Движок Smart Offline загружался слишком долго.</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>Распаковка llama.cpp…</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>Bundled llama.cpp could not be unpacked.</source>
+      <translation>无法解压内置的 llama.cpp。</translation>
+    </message>
+    <message>
+      <source>Bundled llama.cpp was not found in the app.</source>
+      <translation>在应用中找不到内置的 llama.cpp。</translation>
+    </message>
+    <message>
+      <source>Downloading EuroLLM model…</source>
+      <translation>正在下载 EuroLLM 模型…</translation>
+    </message>
+    <message>
+      <source>Downloading Hy-MT2 model…</source>
+      <translation>正在下载 Hy-MT2 模型…</translation>
+    </message>
+    <message>
+      <source>Downloading LMT-60 model…</source>
+      <translation>正在下载 LMT-60 模型…</translation>
+    </message>
+    <message>
+      <source>Install failed.</source>
+      <translation>安装失败。</translation>
+    </message>
+    <message>
+      <source>No free port was found for the offline engine.</source>
+      <translation>找不到可供离线引擎使用的空闲端口。</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine stopped.</source>
+      <translation>Smart Offline 引擎已停止。</translation>
+    </message>
+    <message>
+      <source>Smart Offline engine took too long to load.</source>
+      <translation>Smart Offline 引擎加载时间过长。</translation>
+    </message>
+    <message>
+      <source>Unpacking llama.cpp…</source>
+      <translation>正在解压 llama.cpp…</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,83 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>A network error occurred (code %d).</source>
+      <translation>Ein Netzwerkfehler ist aufgetreten (Code %d).</translation>
+    </message>
+    <message>
+      <source>A secure connection to the server could not be made.</source>
+      <translation>Es konnte keine sichere Verbindung zum Server hergestellt werden.</translation>
+    </message>
+    <message>
+      <source>A server with the specified hostname could not be found.</source>
+      <translation>Es wurde kein Server mit dem angegebenen Hostnamen gefunden.</translation>
+    </message>
+    <message>
+      <source>API error %lld: %@</source>
+      <translation>API-Fehler %lld: %@</translation>
+    </message>
+    <message>
+      <source>API key is not set. Open Settings and add your key.</source>
+      <translation>Kein API-Schlüssel festgelegt. Öffne die Einstellungen und füge deinen Schlüssel hinzu.</translation>
+    </message>
+    <message>
+      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
+      <translation>Zum Ersetzen von Text ist die Bedienungshilfen-Berechtigung erforderlich. Aktiviere sie unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Bedienungshilfen.</translation>
+    </message>
+    <message>
+      <source>Could not connect to the server.</source>
+      <translation>Es konnte keine Verbindung zum Server hergestellt werden.</translation>
+    </message>
+    <message>
+      <source>Could not paste the translated text.</source>
+      <translation>Der übersetzte Text konnte nicht eingefügt werden.</translation>
+    </message>
+    <message>
+      <source>Invalid API URL.</source>
+      <translation>Ungültige API-URL.</translation>
+    </message>
+    <message>
+      <source>Keys are sent only over HTTPS or to this computer. Check the API address.</source>
+      <translation>Schlüssel werden nur über HTTPS oder an diesen Computer gesendet. Prüfe die API-Adresse.</translation>
+    </message>
+    <message>
+      <source>No text selected.</source>
+      <translation>Kein Text ausgewählt.</translation>
+    </message>
+    <message>
+      <source>Offline engine stopped. Try translating again.</source>
+      <translation>Die Offline-Engine wurde beendet. Versuche die Übersetzung erneut.</translation>
+    </message>
+    <message>
+      <source>The data couldn't be read because it isn't in the correct format.</source>
+      <translation>Die Daten konnten nicht gelesen werden, da sie nicht das richtige Format haben.</translation>
+    </message>
+    <message>
+      <source>The network connection was lost.</source>
+      <translation>Die Netzwerkverbindung wurde unterbrochen.</translation>
+    </message>
+    <message>
+      <source>The request timed out.</source>
+      <translation>Zeitüberschreitung bei der Anfrage.</translation>
+    </message>
+    <message>
+      <source>The request was cancelled.</source>
+      <translation>Die Anfrage wurde abgebrochen.</translation>
+    </message>
+    <message>
+      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
+      <translation>Die ausgewählte Offline-Engine ist nicht installiert. Öffne Einstellungen → KI-Anbieter und tippe auf „Installieren“.</translation>
+    </message>
+    <message>
+      <source>The server redirected the request to an address that is not followed.</source>
+      <translation>Der Server hat die Anfrage an eine Adresse umgeleitet, der nicht gefolgt wird.</translation>
+    </message>
+    <message>
+      <source>Unexpected response from the AI provider.</source>
+      <translation>Unerwartete Antwort des KI-Anbieters.</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,83 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hi_IN">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>A network error occurred (code %d).</source>
+      <translation>नेटवर्क त्रुटि हुई (कोड %d)।</translation>
+    </message>
+    <message>
+      <source>A secure connection to the server could not be made.</source>
+      <translation>सर्वर से सुरक्षित कनेक्शन नहीं बन सका।</translation>
+    </message>
+    <message>
+      <source>A server with the specified hostname could not be found.</source>
+      <translation>निर्दिष्ट होस्टनाम वाला सर्वर नहीं मिला।</translation>
+    </message>
+    <message>
+      <source>API error %lld: %@</source>
+      <translation>API त्रुटि %lld: %@</translation>
+    </message>
+    <message>
+      <source>API key is not set. Open Settings and add your key.</source>
+      <translation>API कुंजी सेट नहीं है। सेटिंग्स खोलें और अपनी कुंजी जोड़ें।</translation>
+    </message>
+    <message>
+      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
+      <translation>टेक्स्ट बदलने के लिए एक्सेसिबिलिटी अनुमति आवश्यक है। इसे सिस्टम सेटिंग्स → गोपनीयता और सुरक्षा → एक्सेसिबिलिटी में सक्षम करें।</translation>
+    </message>
+    <message>
+      <source>Could not connect to the server.</source>
+      <translation>सर्वर से कनेक्ट नहीं हो सका।</translation>
+    </message>
+    <message>
+      <source>Could not paste the translated text.</source>
+      <translation>अनुवादित टेक्स्ट पेस्ट नहीं किया जा सका।</translation>
+    </message>
+    <message>
+      <source>Invalid API URL.</source>
+      <translation>अमान्य API URL।</translation>
+    </message>
+    <message>
+      <source>Keys are sent only over HTTPS or to this computer. Check the API address.</source>
+      <translation>कुंजियाँ केवल HTTPS पर या इसी कंप्यूटर पर भेजी जाती हैं। API पता जाँचें।</translation>
+    </message>
+    <message>
+      <source>No text selected.</source>
+      <translation>कोई टेक्स्ट चयनित नहीं है।</translation>
+    </message>
+    <message>
+      <source>Offline engine stopped. Try translating again.</source>
+      <translation>ऑफ़लाइन इंजन रुक गया। फिर से अनुवाद करने का प्रयास करें।</translation>
+    </message>
+    <message>
+      <source>The data couldn't be read because it isn't in the correct format.</source>
+      <translation>डेटा पढ़ा नहीं जा सका क्योंकि यह सही प्रारूप में नहीं है।</translation>
+    </message>
+    <message>
+      <source>The network connection was lost.</source>
+      <translation>नेटवर्क कनेक्शन टूट गया।</translation>
+    </message>
+    <message>
+      <source>The request timed out.</source>
+      <translation>अनुरोध का समय समाप्त हो गया।</translation>
+    </message>
+    <message>
+      <source>The request was cancelled.</source>
+      <translation>अनुरोध रद्द कर दिया गया।</translation>
+    </message>
+    <message>
+      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
+      <translation>चयनित ऑफ़लाइन इंजन इंस्टॉल नहीं है। सेटिंग्स → AI प्रदाता खोलें और इंस्टॉल पर टैप करें।</translation>
+    </message>
+    <message>
+      <source>The server redirected the request to an address that is not followed.</source>
+      <translation>सर्वर ने अनुरोध को ऐसे पते पर भेजा जिसका अनुसरण नहीं किया जाता।</translation>
+    </message>
+    <message>
+      <source>Unexpected response from the AI provider.</source>
+      <translation>AI प्रदाता से अप्रत्याशित प्रतिक्रिया।</translation>
+    </message>
+  </context>
+</TS>

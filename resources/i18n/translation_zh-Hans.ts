@@ -1,0 +1,83 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>A network error occurred (code %d).</source>
+      <translation>发生网络错误（代码 %d）。</translation>
+    </message>
+    <message>
+      <source>A secure connection to the server could not be made.</source>
+      <translation>无法与服务器建立安全连接。</translation>
+    </message>
+    <message>
+      <source>A server with the specified hostname could not be found.</source>
+      <translation>找不到具有指定主机名的服务器。</translation>
+    </message>
+    <message>
+      <source>API error %lld: %@</source>
+      <translation>API 错误 %lld：%@</translation>
+    </message>
+    <message>
+      <source>API key is not set. Open Settings and add your key.</source>
+      <translation>尚未设置 API 密钥。请打开设置并添加您的密钥。</translation>
+    </message>
+    <message>
+      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
+      <translation>替换文本需要辅助功能权限。请在“系统设置”→“隐私与安全性”→“辅助功能”中启用。</translation>
+    </message>
+    <message>
+      <source>Could not connect to the server.</source>
+      <translation>无法连接到服务器。</translation>
+    </message>
+    <message>
+      <source>Could not paste the translated text.</source>
+      <translation>无法粘贴译文。</translation>
+    </message>
+    <message>
+      <source>Invalid API URL.</source>
+      <translation>API 网址无效。</translation>
+    </message>
+    <message>
+      <source>Keys are sent only over HTTPS or to this computer. Check the API address.</source>
+      <translation>密钥只会通过 HTTPS 发送或发送到本机。请检查 API 地址。</translation>
+    </message>
+    <message>
+      <source>No text selected.</source>
+      <translation>未选择文本。</translation>
+    </message>
+    <message>
+      <source>Offline engine stopped. Try translating again.</source>
+      <translation>离线引擎已停止。请重新翻译。</translation>
+    </message>
+    <message>
+      <source>The data couldn't be read because it isn't in the correct format.</source>
+      <translation>无法读取数据，因为其格式不正确。</translation>
+    </message>
+    <message>
+      <source>The network connection was lost.</source>
+      <translation>网络连接已中断。</translation>
+    </message>
+    <message>
+      <source>The request timed out.</source>
+      <translation>请求超时。</translation>
+    </message>
+    <message>
+      <source>The request was cancelled.</source>
+      <translation>请求已取消。</translation>
+    </message>
+    <message>
+      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
+      <translation>所选的离线引擎尚未安装。请打开“设置”→“AI 提供商”并点按“安装”。</translation>
+    </message>
+    <message>
+      <source>The server redirected the request to an address that is not followed.</source>
+      <translation>服务器将请求重定向到了不予跟随的地址。</translation>
+    </message>
+    <message>
+      <source>Unexpected response from the AI provider.</source>
+      <translation>AI 提供商返回了意外的响应。</translation>
+    </message>
+  </context>
+</TS>

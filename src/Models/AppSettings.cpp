@@ -1,0 +1,532 @@
+#include "Models/AppSettings.h"
+
+#include "Models/LanguageCatalog.h"
+#include "Models/Localization.h"
+#include "Models/SettingsLog.h"
+#include "platform/KeyValueStore.h"
+#include "platform/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+
+namespace velarix {
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// Earlier releases defaulted ChatGPT to a model that is now retired.
+constexpr char kRetiredChatGPTModel[] = "gpt-4o-mini";
+constexpr char kChatGPTReplacementModel[] = "gpt-5-nano";
+
+constexpr char kNewPairSource[] = "Any Language";
+constexpr char kNewPairTarget[] = "English (US)";
+
+QMutex stopperMutex;
+AppSettings::OfflineEngineStopper &engineStopper()
+{
+    static AppSettings::OfflineEngineStopper stopper;
+    return stopper;
+}
+
+// The offline engine that keeps running when this provider is selected.
+std::optional<AIProvider> offlineEngineToKeep(AIProvider provider)
+{
+    switch (provider) {
+    case AIProvider::smartOffline:
+    case AIProvider::balancedOffline:
+    case AIProvider::fastOffline:
+        return provider;
+    default:
+        return std::nullopt;
+    }
+}
+
+QList<LanguagePair> firstPairsToStore(const QList<LanguagePair> &pairs)
+{
+    return pairs.size() > AppSettings::kMaxPairs ? pairs.first(AppSettings::kMaxPairs) : pairs;
+}
+
+} // namespace
+
+QString modelKey(AIProvider provider)
+{
+    return key(SettingsKey::modelPrefix) + rawValue(provider);
+}
+
+void AppSettings::setOfflineEngineStopper(OfflineEngineStopper stopper)
+{
+    QMutexLocker lock(&stopperMutex);
+    engineStopper() = std::move(stopper);
+}
+
+AppSettings &AppSettings::shared()
+{
+    static AppSettings *const instance = [] {
+        auto *settings = new AppSettings(SharedStores{});
+        if (auto *app = QCoreApplication::instance(); app && settings->thread() != app->thread())
+            settings->moveToThread(app->thread());
+        return settings;
+    }();
+    return *instance;
+}
+
+AppSettings::AppSettings(KeyValueStore &defaults, SecretStore &secrets, QObject *parent)
+    : QObject(parent)
+    , m_defaults(&defaults)
+    , m_secrets(&secrets)
+{
+    load();
+}
+
+AppSettings::AppSettings(SharedStores)
+{
+    load();
+}
+
+KeyValueStore &AppSettings::defaults() const
+{
+    return m_defaults ? *m_defaults : KeyValueStore::shared();
+}
+
+KeychainStore AppSettings::keychain() const
+{
+    return m_defaults ? KeychainStore(*m_defaults, *m_secrets) : KeychainStore();
+}
+
+AppSettings::~AppSettings() = default;
+
+// ---- loading ---------------------------------------------------------------------------
+
+QString AppSettings::loadAPIKey(AIProvider provider)
+{
+    const QString account = apiKeyAccount(provider);
+    const QString legacyAccount = key(kLegacyAPIKeyAccount);
+    const QString own = keychain().read(account).value_or(QString());
+    const QString legacy = keychain().read(legacyAccount).value_or(QString());
+    if (!own.isEmpty()) {
+        m_lastPersistedAPIKeyByAccount.insert(account, own);
+        return own; // a leftover item of an earlier release stays untouched
+    }
+    if (legacy.isEmpty())
+        return {};
+    // Move the key of the single-account era to the provider's account; the old item goes
+    // only once the new one is safely stored.
+    if (keychain().save(legacy, account)) {
+        m_lastPersistedAPIKeyByAccount.insert(account, legacy);
+        if (!keychain().remove(legacyAccount))
+            qCWarning(lcSettings) << "could not delete the API key item of an earlier release";
+    } else {
+        qCWarning(lcSettings) << "could not move the API key of an earlier release; it stays where it is";
+    }
+    return legacy;
+}
+
+void AppSettings::load()
+{
+    // 1. Nothing is written through while loading.
+    m_isLoaded = false;
+    m_lastPersistedAPIKeyByAccount.clear();
+
+    // 2. Provider; a legacy display name is rewritten to the raw value, an unknown one stays.
+    m_provider = AIProvider::smartOffline;
+    if (const auto stored = defaults().stringValue(key(SettingsKey::provider))) {
+        if (const auto matched = providerFromStoredName(*stored)) {
+            m_provider = *matched;
+            if (rawValue(*matched) != *stored)
+                defaults().setString(key(SettingsKey::provider), rawValue(*matched));
+        }
+    }
+
+    // 3. Model: the provider's own, else the single model key of earlier releases, else the
+    //    default.
+    QString model;
+    if (const auto stored = storedModel(m_provider))
+        model = *stored;
+    else if (const auto legacy = defaults().stringValue(key(SettingsKey::legacyModel)))
+        model = *legacy;
+    else
+        model = defaultModel(m_provider);
+    if (m_provider == AIProvider::chatGPT && model == QLatin1String(kRetiredChatGPTModel))
+        model = QString::fromLatin1(kChatGPTReplacementModel);
+    if (model.isEmpty())
+        model = defaultModel(m_provider);
+    m_model = model;
+    defaults().setString(modelKey(m_provider), m_model);
+    defaults().remove(key(SettingsKey::legacyModel));
+
+    // 4. Prompt; a built-in template of an earlier release gives way to today's.
+    const auto prompt = defaults().stringValue(key(SettingsKey::promptTemplate));
+    if (!prompt || legacyPromptTemplates().contains(*prompt))
+        m_promptTemplate = defaultPromptTemplate();
+    else
+        m_promptTemplate = *prompt;
+
+    // 5. Own-models switch, first pass.
+    const bool storedOwnAI = defaults().boolValue(key(SettingsKey::useOwnAI)) == true;
+    const bool ownAI = storedOwnAI || isOwnAIProvider(m_provider);
+
+    // 6. Presence flags for keychain items of releases without them (once).
+    keychain().migratePresenceFlags(m_provider, ownAI);
+
+    // 7. API key.
+    m_apiKey = requiresAPIKey(m_provider) ? loadAPIKey(m_provider) : QString();
+
+    // 8. Switches.
+    m_autoReplace = defaults().boolValue(key(SettingsKey::autoReplace)).value_or(true);
+    m_doubleHotKeyWindow = defaults().boolValue(key(SettingsKey::doubleHotKeyWindow)).value_or(true);
+    m_optionRightClickMenu = defaults().boolValue(key(SettingsKey::optionRightClickMenu)).value_or(true);
+
+    // 9. Own-models switch, final value.
+    m_useOwnAI = isOwnAIProvider(m_provider) || storedOwnAI;
+    if (m_useOwnAI)
+        defaults().setBool(key(SettingsKey::useOwnAI), true);
+
+    // 10. Manual-translation hot key.
+    m_manualTranslationHotKey = std::nullopt;
+    if (const auto data = defaults().dataValue(key(SettingsKey::manualTranslationHotKey)))
+        m_manualTranslationHotKey = decodeOptionalKeyChord(*data);
+
+    // 11. Window sizes.
+    const auto size = [this](const char *name) {
+        const auto stored = defaults().stringValue(key(name));
+        return stored ? translationWindowSizeFromRawValue(*stored).value_or(TranslationWindowSize::medium)
+                      : TranslationWindowSize::medium;
+    };
+    m_manualWindowSize = size(SettingsKey::manualWindowSize);
+    m_resultWindowSize = size(SettingsKey::resultWindowSize);
+
+    // 12. Interface language.
+    m_appLanguage = AppLanguage::system;
+    if (const auto stored = defaults().stringValue(key(SettingsKey::appLanguage)))
+        m_appLanguage = appLanguageFromRawValue(*stored).value_or(AppLanguage::system);
+
+    // 13. Pairs: one bad element, or a default list of an earlier release, gives today's
+    //     defaults; otherwise the first kMaxPairs with canonical language names.
+    std::optional<QList<LanguagePair>> pairs;
+    if (const auto data = defaults().dataValue(key(SettingsKey::pairs)))
+        pairs = decodeLanguagePairs(*data);
+    if (!pairs || isLegacyDefaultPairs(*pairs)) {
+        m_pairs = defaultPairs();
+    } else {
+        m_pairs = firstPairsToStore(*pairs);
+        for (LanguagePair &pair : m_pairs) {
+            pair.source = canonicalLanguageName(pair.source);
+            pair.target = canonicalLanguageName(pair.target);
+        }
+    }
+
+    // 14. Onboarding flag.
+    m_hasSeenOnboarding = defaults().boolValue(key(SettingsKey::hasSeenOnboarding)).value_or(false);
+
+    // 15. Worker address.
+    m_cloudflareWorkerURL = defaults().stringValue(key(SettingsKey::cloudflareWorkerURL)).value_or(QString());
+
+    // 16. The key recorded as persisted was recorded by step 7, and only when it really is
+    //     in the keychain under the provider's account.
+
+    // 17. Loaded.
+    m_isLoaded = true;
+    setCurrentInterfaceLanguage(m_appLanguage);
+}
+
+// ---- fields and their write-through ----------------------------------------------------
+
+void AppSettings::setProvider(AIProvider provider)
+{
+    defaults().setString(key(SettingsKey::provider), rawValue(provider));
+    if (provider == m_provider)
+        return;
+    m_provider = provider;
+    if (m_isLoaded) {
+        // Key and model follow at once; stopping engines waits for the event loop so that
+        // only the last of several quick changes does it.
+        switchCredentials(provider);
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<AppSettings>(this), provider] {
+                if (self)
+                    self->applyProviderChange(provider);
+            },
+            Qt::QueuedConnection);
+    }
+    Q_EMIT providerChanged();
+}
+
+void AppSettings::switchCredentials(AIProvider provider)
+{
+    QString newKey;
+    if (requiresAPIKey(provider)) {
+        const QString account = apiKeyAccount(provider);
+        newKey = keychain().read(account).value_or(QString());
+        if (!newKey.isEmpty())
+            m_lastPersistedAPIKeyByAccount.insert(account, newKey);
+    }
+    if (newKey != m_apiKey)
+        setApiKey(newKey);
+
+    const QString newModel = storedModel(provider).value_or(defaultModel(provider));
+    if (newModel != m_model)
+        setModel(newModel);
+}
+
+void AppSettings::applyProviderChange(AIProvider provider)
+{
+    if (provider != m_provider)
+        return; // a later change has its own run queued
+    OfflineEngineStopper stopper;
+    {
+        QMutexLocker lock(&stopperMutex);
+        stopper = engineStopper();
+    }
+    if (stopper)
+        stopper(offlineEngineToKeep(provider));
+    else
+        qCDebug(lcSettings) << "no offline engines registered to stop";
+}
+
+void AppSettings::setModel(const QString &model)
+{
+    if (m_isLoaded)
+        defaults().setString(modelKey(m_provider), model);
+    if (model == m_model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+}
+
+void AppSettings::setPromptTemplate(const QString &promptTemplate)
+{
+    defaults().setString(key(SettingsKey::promptTemplate), promptTemplate);
+    if (promptTemplate == m_promptTemplate)
+        return;
+    m_promptTemplate = promptTemplate;
+    Q_EMIT promptTemplateChanged();
+}
+
+void AppSettings::storePairs()
+{
+    const QByteArray data = encodeLanguagePairs(firstPairsToStore(m_pairs));
+    if (data.isEmpty()) {
+        qCWarning(lcSettings) << "could not encode the language pairs; the stored ones stay";
+        return;
+    }
+    defaults().setData(key(SettingsKey::pairs), data);
+}
+
+void AppSettings::setPairs(const QList<LanguagePair> &pairs)
+{
+    const bool changed = pairs != m_pairs;
+    m_pairs = pairs;
+    storePairs();
+    if (changed)
+        Q_EMIT pairsChanged();
+}
+
+void AppSettings::setApiKey(const QString &apiKey)
+{
+    if (apiKey == m_apiKey)
+        return;
+    m_apiKey = apiKey;
+    Q_EMIT apiKeyChanged();
+}
+
+void AppSettings::setAutoReplace(bool on)
+{
+    defaults().setBool(key(SettingsKey::autoReplace), on);
+    if (on == m_autoReplace)
+        return;
+    m_autoReplace = on;
+    Q_EMIT autoReplaceChanged();
+}
+
+void AppSettings::setDoubleHotKeyWindow(bool on)
+{
+    defaults().setBool(key(SettingsKey::doubleHotKeyWindow), on);
+    if (on == m_doubleHotKeyWindow)
+        return;
+    m_doubleHotKeyWindow = on;
+    Q_EMIT doubleHotKeyWindowChanged();
+}
+
+void AppSettings::setOptionRightClickMenu(bool on)
+{
+    defaults().setBool(key(SettingsKey::optionRightClickMenu), on);
+    if (on == m_optionRightClickMenu)
+        return;
+    m_optionRightClickMenu = on;
+    Q_EMIT optionRightClickMenuChanged();
+}
+
+void AppSettings::setUseOwnAI(bool on)
+{
+    defaults().setBool(key(SettingsKey::useOwnAI), on);
+    const bool changed = on != m_useOwnAI;
+    m_useOwnAI = on;
+    if (changed)
+        Q_EMIT useOwnAIChanged();
+    // Switching own models off leaves no own-key provider selectable.
+    if (m_isLoaded && !on && isOwnAIProvider(m_provider))
+        setProvider(AIProvider::velarix);
+}
+
+void AppSettings::setManualTranslationHotKey(const std::optional<KeyChord> &chord)
+{
+    const QByteArray data = encodeOptionalKeyChord(chord);
+    if (data.isEmpty())
+        qCWarning(lcSettings) << "could not encode the manual-translation hot key; the stored one stays";
+    else
+        defaults().setData(key(SettingsKey::manualTranslationHotKey), data);
+    if (chord == m_manualTranslationHotKey)
+        return;
+    m_manualTranslationHotKey = chord;
+    Q_EMIT manualTranslationHotKeyChanged();
+}
+
+void AppSettings::setManualWindowSize(TranslationWindowSize size)
+{
+    defaults().setString(key(SettingsKey::manualWindowSize), rawValue(size));
+    if (size == m_manualWindowSize)
+        return;
+    m_manualWindowSize = size;
+    Q_EMIT manualWindowSizeChanged();
+}
+
+void AppSettings::setResultWindowSize(TranslationWindowSize size)
+{
+    defaults().setString(key(SettingsKey::resultWindowSize), rawValue(size));
+    if (size == m_resultWindowSize)
+        return;
+    m_resultWindowSize = size;
+    Q_EMIT resultWindowSizeChanged();
+}
+
+void AppSettings::setAppLanguage(AppLanguage language)
+{
+    defaults().setString(key(SettingsKey::appLanguage), rawValue(language));
+    if (language == m_appLanguage)
+        return;
+    m_appLanguage = language;
+    setCurrentInterfaceLanguage(language);
+    Q_EMIT appLanguageChanged();
+}
+
+void AppSettings::setHasSeenOnboarding(bool seen)
+{
+    defaults().setBool(key(SettingsKey::hasSeenOnboarding), seen);
+    if (seen == m_hasSeenOnboarding)
+        return;
+    m_hasSeenOnboarding = seen;
+    Q_EMIT hasSeenOnboardingChanged();
+}
+
+void AppSettings::setCloudflareWorkerURL(const QString &url)
+{
+    if (m_isLoaded)
+        defaults().setString(key(SettingsKey::cloudflareWorkerURL), url);
+    if (url == m_cloudflareWorkerURL)
+        return;
+    m_cloudflareWorkerURL = url;
+    Q_EMIT cloudflareWorkerURLChanged();
+}
+
+// ---- operations ------------------------------------------------------------------------
+
+std::optional<QString> AppSettings::storedModel(AIProvider provider) const
+{
+    const auto stored = defaults().stringValue(modelKey(provider));
+    if (!stored || stored->isEmpty())
+        return std::nullopt;
+    return stored;
+}
+
+QList<LanguagePair> AppSettings::enabledPairs() const
+{
+    QList<LanguagePair> enabled;
+    for (const LanguagePair &pair : m_pairs) {
+        if (pair.enabled)
+            enabled.append(pair);
+    }
+    return enabled;
+}
+
+bool AppSettings::addPair()
+{
+    if (m_pairs.size() >= kMaxPairs)
+        return false;
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.enabled = true;
+    pair.source = QString::fromLatin1(kNewPairSource);
+    pair.target = QString::fromLatin1(kNewPairTarget);
+    QList<LanguagePair> pairs = m_pairs;
+    pairs.append(pair);
+    setPairs(pairs);
+    return true;
+}
+
+void AppSettings::removePair(const QUuid &id)
+{
+    QList<LanguagePair> pairs = m_pairs;
+    pairs.removeIf([&id](const LanguagePair &pair) { return pair.id == id; });
+    setPairs(pairs);
+}
+
+bool AppSettings::persistAPIKey()
+{
+    if (!m_isLoaded || !requiresAPIKey(m_provider))
+        return false;
+    const QString trimmed = m_apiKey.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QString account = apiKeyAccount(m_provider);
+    const auto known = m_lastPersistedAPIKeyByAccount.constFind(account);
+    if (known != m_lastPersistedAPIKeyByAccount.cend() && *known == trimmed)
+        return true;
+    if (!keychain().save(trimmed, account))
+        return false;
+    m_lastPersistedAPIKeyByAccount.insert(account, trimmed);
+    return true;
+}
+
+bool AppSettings::clearAPIKey()
+{
+    if (!m_isLoaded)
+        return false;
+    const QString account = apiKeyAccount(m_provider);
+    if (!keychain().remove(account))
+        return false;
+    m_lastPersistedAPIKeyByAccount.remove(account);
+    return true;
+}
+
+std::optional<QString> AppSettings::sanitizedAPIKey(const QString &apiKey)
+{
+    const QString trimmed = apiKey.trimmed();
+    for (const QChar c : trimmed) {
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return trimmed;
+}
+
+ProviderCredentials AppSettings::currentCredentials() const
+{
+    ProviderCredentials credentials;
+    credentials.provider = m_provider;
+    credentials.model = m_model;
+    if (requiresAPIKey(m_provider)) {
+        const auto key = sanitizedAPIKey(m_apiKey);
+        credentials.apiKey = key.value_or(QString());
+        credentials.apiKeyRejected = !key.has_value();
+    }
+    return credentials;
+}
+
+} // namespace velarix

@@ -1,0 +1,7 @@
+#include "Services/Glossary/GlossaryLog.h"
+
+namespace velarix {
+
+Q_LOGGING_CATEGORY(lcGlossary, "app.quorbel.velarix.glossary")
+
+} // namespace velarix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Services/Offline/ServerLogBuffer.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <chrono>
+
+class QProcess;
+
+namespace velarix {
+
+// How one server is started.
+struct ServerLaunchSpec final {
+    QString executable;
+    QStringList arguments;
+    QString workingDirectory;
+    QProcessEnvironment environment;
+};
+
+// One child process of a local server: its output (stdout and stderr together) kept as a log,
+// its end reported, and its stop. The child gets the parent-death signal SIGKILL, so the
+// kernel ends it when Velarix dies.
+class LocalServerProcess final : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalServerProcess(QObject *parent = nullptr);
+    ~LocalServerProcess() override;
+
+    // Starts the process; throws OfflineEngineError (domain "Process") when it cannot start.
+    QCoro::Task<void> start(ServerLaunchSpec spec);
+
+    bool isRunning() const;
+    qint64 processId() const;
+    QString log() const { return m_log.text(); }
+
+    // SIGTERM now; SIGKILL after `grace` only while this very child still runs (it has not
+    // been reaped, so its process id cannot belong to anyone else). The object deletes itself
+    // once the child has ended.
+    void stop(std::chrono::milliseconds grace);
+
+Q_SIGNALS:
+    void exited();
+
+private:
+    void readOutput();
+
+    QProcess *m_process;
+    ServerLogBuffer m_log;
+    bool m_stopping = false;
+};
+
+} // namespace velarix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Models/AIProvider.h"
+
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace velarix {
+
+// Timings and limits of the local server and the install; tests inject short ones.
+struct OfflineEngineTimings final {
+    std::chrono::milliseconds healthProbeTimeout{1000};
+    std::chrono::milliseconds readinessPause{250};
+    int readinessAttempts = 480;
+    std::chrono::milliseconds idleUnload{600'000};
+    // SIGTERM first; SIGKILL after this when the process still runs.
+    std::chrono::milliseconds killGrace{2000};
+    // The longest wait for more bytes of the model, and the longest whole transfer.
+    std::chrono::milliseconds downloadStallTimeout{120'000};
+    std::chrono::milliseconds downloadResourceTimeout{86'400'000};
+};
+
+// What an offline engine needs from outside; every field has a default for the shipped app.
+struct OfflineEngineConfig final {
+    // The data folder; empty: appSupportDirectory().
+    QString dataDirectory;
+    // The server archive; empty: VELARIX_LLAMA_ARCHIVE, then the installed share folder, then
+    // the source tree (see ServerArchive.h).
+    QString archivePath;
+    // The model hub; empty: modelHubBaseUrl().
+    QUrl modelHubBase;
+    OfflineEngineTimings timings;
+    // The provider selected in the settings (a finished install warms up only that engine);
+    // empty: the shared settings.
+    std::function<std::optional<AIProvider>()> selectedProvider;
+};
+
+} // namespace velarix

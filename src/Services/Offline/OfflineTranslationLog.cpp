@@ -1,0 +1,5 @@
+#include "Services/Offline/OfflineTranslationLog.h"
+
+namespace velarix {
+Q_LOGGING_CATEGORY(lcOfflineTranslation, "app.quorbel.velarix.offline.translation")
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace velarix {
+Q_DECLARE_LOGGING_CATEGORY(lcOfflineTranslation)
+}

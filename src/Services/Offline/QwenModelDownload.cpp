@@ -1,0 +1,170 @@
+#include "Services/Offline/QwenModelDownload.h"
+
+#include "Services/Offline/OfflineEngineError.h"
+#include "Services/Translation/HttpClient.h"
+#include "Services/Translation/NetworkError.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace velarix {
+
+namespace {
+
+bool isAllZero(const char *data, qsizetype size)
+{
+    // All bytes equal the first, and the first is 0.
+    return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, size_t(size - 1)) == 0;
+}
+
+NetworkError::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return NetworkError::Kind::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+        return NetworkError::Kind::cannotConnect;
+    case QNetworkReply::HostNotFoundError:
+        return NetworkError::Kind::hostNotFound;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return NetworkError::Kind::connectionLost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return NetworkError::Kind::secureConnectionFailed;
+    case QNetworkReply::OperationCanceledError:
+        return NetworkError::Kind::cancelled;
+    default:
+        return NetworkError::Kind::other;
+    }
+}
+
+} // namespace
+
+QwenModelDownload::QwenModelDownload(QString destination, std::chrono::milliseconds stallTimeout,
+                                     std::chrono::milliseconds resourceTimeout, QObject *parent)
+    : QObject(parent)
+    , m_destination(std::move(destination))
+    , m_stallTimeout(stallTimeout)
+    , m_resourceTimeout(resourceTimeout)
+    , m_file(m_destination)
+{
+}
+
+QwenModelDownload::~QwenModelDownload()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void QwenModelDownload::cancel()
+{
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+QCoro::Task<void> QwenModelDownload::start(QUrl url)
+{
+    if (m_cancelled)
+        throw OfflineOperationCancelled();
+    m_file.remove();
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), int(m_file.error()),
+                                 QStringLiteral("%1: %2").arg(m_destination, m_file.errorString()));
+    }
+    m_startedAt.start();
+    m_written = 0;
+
+    QNetworkRequest request(url);
+    // The longest wait for more data; the whole transfer is bounded by the resource timer.
+    request.setTransferTimeout(int(m_stallTimeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(HttpClient::kMaxRedirects);
+    m_reply = HttpClient::networkManager().get(request);
+    m_reply->setReadBufferSize(8 << 20);
+    QPointer<QNetworkReply> reply = m_reply;
+    connect(reply, &QNetworkReply::readyRead, this, &QwenModelDownload::writeAvailable);
+
+    m_resourceTimer = new QTimer(this);
+    m_resourceTimer->setSingleShot(true);
+    connect(m_resourceTimer, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        if (m_reply)
+            m_reply->abort();
+    });
+    m_resourceTimer->start(m_resourceTimeout);
+
+    QPointer<QwenModelDownload> self(this);
+    co_await reply.get();
+    if (!self)
+        throw OfflineOperationCancelled();
+    m_resourceTimer->stop();
+    if (reply && !m_cancelled && !m_writeFailed)
+        writeAvailable();
+    const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::OperationCanceledError;
+    const bool hasHttpStatus = reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (reply)
+        reply->deleteLater();
+    m_reply = nullptr;
+
+    // The holes at the end are made part of the file.
+    const qint64 position = m_file.pos();
+    const bool resized = m_file.size() >= position || m_file.resize(position);
+    m_file.close();
+
+    if (m_cancelled)
+        throw OfflineOperationCancelled();
+    if (m_writeFailed || !resized) {
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), int(m_file.error()),
+                                 QStringLiteral("%1: %2").arg(m_destination, m_file.errorString()));
+    }
+    if (m_timedOut)
+        throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
+    // An answer with an HTTP status came whole, even when the status is an error: the size
+    // check decides. Only transport failures end here.
+    if (error != QNetworkReply::NoError && !(hasHttpStatus && error >= QNetworkReply::ContentAccessDenied &&
+                                             error <= QNetworkReply::UnknownServerError))
+        throw NetworkError(kindOf(error), int(error));
+}
+
+void QwenModelDownload::writeAvailable()
+{
+    if (!m_reply || m_writeFailed)
+        return;
+    bool wrote = false;
+    while (m_reply->bytesAvailable() > 0) {
+        const QByteArray chunk = m_reply->read(4 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (isAllZero(chunk.constData(), chunk.size())) {
+            if (!m_file.seek(m_file.pos() + chunk.size()))
+                m_writeFailed = true;
+        } else if (m_file.write(chunk) != chunk.size()) {
+            m_writeFailed = true;
+        }
+        if (m_writeFailed) {
+            m_reply->abort();
+            return;
+        }
+        m_written += chunk.size();
+        wrote = true;
+    }
+    if (!wrote)
+        return;
+    const int elapsed = std::max<int>(1, int(m_startedAt.elapsed() / 1000));
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 expected = length.isValid() ? length.toLongLong() : -1;
+    Q_EMIT progress(m_written, expected, m_written / elapsed, elapsed);
+}
+
+} // namespace velarix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <chrono>
+
+class QNetworkReply;
+class QTimer;
+
+namespace velarix {
+
+// One model download straight to a file. Runs of zero bytes are left as holes in the file
+// (the file's size and content are the same). Used once.
+class QwenModelDownload final : public QObject {
+    Q_OBJECT
+public:
+    QwenModelDownload(QString destination, std::chrono::milliseconds stallTimeout,
+                      std::chrono::milliseconds resourceTimeout, QObject *parent = nullptr);
+    ~QwenModelDownload() override;
+
+    // Returns once the whole answer is in `destination`, whatever its HTTP status (the size
+    // check tells a model from an error page). Throws NetworkError for a failed transfer,
+    // OfflineEngineError for a file that cannot be written, OfflineOperationCancelled after
+    // cancel().
+    QCoro::Task<void> start(QUrl url);
+    void cancel();
+
+Q_SIGNALS:
+    // For every chunk written: bytes so far, the expected total as the server announced it
+    // (0 or negative when it did not), the mean rate, and the whole seconds since the start
+    // (at least 1).
+    void progress(qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsedSeconds);
+
+private:
+    void writeAvailable();
+
+    QString m_destination;
+    std::chrono::milliseconds m_stallTimeout;
+    std::chrono::milliseconds m_resourceTimeout;
+    QFile m_file;
+    QPointer<QNetworkReply> m_reply;
+    QTimer *m_resourceTimer = nullptr;
+    QElapsedTimer m_startedAt;
+    qint64 m_written = 0;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_writeFailed = false;
+};
+
+} // namespace velarix

@@ -1,0 +1,364 @@
+// The install, cancel and delete of an offline engine.
+#include "Services/Offline/SmartOfflineEngineManager.h"
+
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "Services/Offline/EngineFiles.h"
+#include "Services/Offline/OfflineEngineError.h"
+#include "Services/Offline/OfflineLog.h"
+#include "Services/Offline/QwenModelDownload.h"
+#include "Services/Offline/ServerArchive.h"
+#include "Services/Offline/SmartOfflineEngineManagerRuns.h"
+
+#include <QCoroProcess>
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace velarix {
+
+namespace {
+
+constexpr const char *kTarExecutable = "/usr/bin/tar";
+constexpr double kUnpackFraction = 0.04;
+constexpr double kDownloadStartFraction = 0.1;
+constexpr double kDownloadSpanFraction = 0.85;
+constexpr double kDownloadMaxFraction = 0.95;
+
+OfflineEngineError fileSystemError(const QString &what, const QString &path)
+{
+    return OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), 0,
+                              QStringLiteral("%1: %2").arg(what, path));
+}
+
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw fileSystemError(QStringLiteral("The folder could not be created"), path);
+}
+
+// Megabytes or gigabytes, 1000-based, as a file size is shown.
+QString formatByteCount(qint64 bytes)
+{
+    const QLocale locale(QLocale::English);
+    if (bytes >= 1'000'000'000LL)
+        return locale.toString(double(bytes) / 1e9, 'f', 2) + QStringLiteral(" GB");
+    return locale.toString(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString decodeUtf8OrEmpty(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    return decoder.hasError() ? QString() : text;
+}
+
+} // namespace
+
+void SmartOfflineEngineManager::startOfflineInstall()
+{
+    if (m_status.isInstalling())
+        return;
+    install();
+}
+
+QCoro::Task<void> SmartOfflineEngineManager::install()
+{
+    if (m_status.isInstalling())
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_install) {
+        // An earlier install still unwinding: it no longer owns the folder or the status.
+        m_install->cancelled = true;
+        m_install->cancelLogged = true;
+        abortInstallWork(m_install);
+    }
+    auto run = std::make_shared<InstallRun>();
+    m_install = run;
+    m_installRunning = true;
+
+    stopServer();
+    m_installLog.clear();
+    m_lastInstallError = nullptr;
+    Q_EMIT installLogChanged();
+    setDownloadProgress(std::nullopt);
+    setStatus(Status::installing(localizedFormat(QStringLiteral("Unpacking llama.cpp…")), kUnpackFraction));
+
+    std::exception_ptr failure;
+    try {
+        makeFolder(variantFolder());
+        co_await installRuntime(run);
+        makeFolder(modelFolder());
+        if (fileSize(modelFilePath()) == expectedModelBytes(m_variant)) {
+            appendInstallLog(QStringLiteral("Reusing ") + modelFileName(m_variant));
+        } else {
+            removePath(readyRecordPath());
+            removePath(modelFilePath());
+            co_await downloadModel(run);
+        }
+        if (run->cancelled)
+            throw OfflineOperationCancelled();
+        writeReadyRecord();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive)
+        co_return;
+
+    if (failure) {
+        run->download = nullptr;
+        if (!handleInstallCancellation(run, failure)) {
+            const QString description = offlineErrorDescription(failure);
+            m_lastInstallError = failure;
+            setDownloadProgress(std::nullopt);
+            appendInstallLog(QStringLiteral("FAILED: ") + description);
+            setStatus(Status::failed(summarizeErrorText(description)));
+        }
+    } else {
+        setDownloadProgress(std::nullopt);
+        refreshStatus();
+        setStatus(Status::ready());
+        std::optional<AIProvider> selected;
+        if (m_config.selectedProvider)
+            selected = m_config.selectedProvider();
+        else
+            selected = AppSettings::shared().provider();
+        if (selected == provider(m_variant))
+            warmUp();
+    }
+    if (m_install == run) {
+        m_install.reset();
+        m_installRunning = false;
+    }
+    Q_EMIT installFinished();
+}
+
+void SmartOfflineEngineManager::writeReadyRecord() const
+{
+    velarix::writeReadyRecord(readyRecordPath(), m_variant);
+}
+
+QCoro::Task<void> SmartOfflineEngineManager::installRuntime(std::shared_ptr<InstallRun> run)
+{
+    if (isExecutableFile(serverExecutablePath())) {
+        appendInstallLog(QStringLiteral("Reusing llama.cpp b10437"));
+        co_return;
+    }
+    const QString archive = serverArchivePath(m_config.archivePath);
+    appendInstallLog(QStringLiteral("Unpacking ") + QFileInfo(archive).fileName() + QStringLiteral("…"));
+
+    // Unpacked beside its destination and moved into place only when complete, so a
+    // half-unpacked runtime is never found as "runtime".
+    QTemporaryDir unpackFolder(QDir(variantFolder()).filePath(QStringLiteral(".runtime-unpack-XXXXXX")));
+    if (!unpackFolder.isValid())
+        throw fileSystemError(QStringLiteral("The folder could not be created"), variantFolder());
+    const QStringList tarArguments = {QStringLiteral("-xzf"), archive, QStringLiteral("-C"), unpackFolder.path()};
+    co_await runProcess(run, QString::fromLatin1(kTarExecutable), tarArguments);
+
+    const QString unpackedServer = QDir(unpackFolder.path())
+                                       .filePath(QLatin1String(kServerRuntimeFolderName) + QLatin1Char('/') +
+                                                 QLatin1String(kServerExecutableName));
+    const QFileInfo server(unpackedServer);
+    if (!server.isFile() || server.isSymLink()) {
+        throw OfflineEngineError::qwen(OfflineEngineError::runtimeNotUnpacked,
+                                       localizedFormat(QStringLiteral("Bundled llama.cpp could not be unpacked.")));
+    }
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther;
+    if (!QFile::setPermissions(unpackedServer, mode))
+        throw fileSystemError(QStringLiteral("The permissions could not be set"), unpackedServer);
+
+    const QString runtime = QDir(variantFolder()).filePath(QStringLiteral("runtime"));
+    removePath(runtime);
+    if (!QDir().rename(unpackFolder.path(), runtime))
+        throw fileSystemError(QStringLiteral("The runtime could not be moved into place"), runtime);
+    unpackFolder.setAutoRemove(false);
+    appendInstallLog(QStringLiteral("llama.cpp ready at ") + serverExecutablePath());
+}
+
+QCoro::Task<QString> SmartOfflineEngineManager::runProcess(std::shared_ptr<InstallRun> run, const QString &program,
+                                                           const QStringList &arguments)
+{
+    if (run->cancelled)
+        throw OfflineOperationCancelled();
+    const std::shared_ptr<bool> alive = m_alive;
+    auto *process = new QProcess(this);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setWorkingDirectory(variantFolder());
+    // Read as it comes, so a chatty child never stalls on a full pipe.
+    auto output = std::make_shared<QByteArray>();
+    connect(process, &QProcess::readyReadStandardOutput, process,
+            [process, output] { output->append(process->readAllStandardOutput()); });
+    run->process = process;
+    QPointer<QProcess> guard(process);
+
+    const bool started = co_await qCoro(process).start(program, arguments, QIODevice::ReadOnly);
+    if (!*alive || !guard)
+        throw OfflineOperationCancelled();
+    if (!started) {
+        const QString reason = process->errorString();
+        run->process = nullptr;
+        process->deleteLater();
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kProcessDomain), int(process->error()),
+                                 reason);
+    }
+    if (process->state() != QProcess::NotRunning)
+        co_await qCoro(process, &QProcess::finished);
+    if (!*alive || !guard)
+        throw OfflineOperationCancelled();
+    output->append(process->readAllStandardOutput());
+    const bool normalExit = process->exitStatus() == QProcess::NormalExit;
+    const int code = normalExit ? process->exitCode() : 1;
+    run->process = nullptr;
+    process->deleteLater();
+
+    const QString text = decodeUtf8OrEmpty(*output);
+    appendInstallLog(text);
+    if (run->cancelled)
+        throw OfflineOperationCancelled();
+    if (code != 0)
+        throw OfflineEngineError::qwen(code, text.isEmpty() ? localizedFormat(QStringLiteral("Install failed.")) : text);
+    co_return text;
+}
+
+QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<InstallRun> run)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    setStatus(Status::installing(downloadStatusText(m_variant), kDownloadStartFraction));
+    const QUrl url =
+        downloadURL(m_variant, m_config.modelHubBase.isValid() ? m_config.modelHubBase : modelHubBaseUrl());
+    appendInstallLog(QStringLiteral("Downloading ") + url.toString());
+    const QString partial = modelFilePath() + QStringLiteral(".partial");
+    removePath(partial);
+
+    auto *download = new QwenModelDownload(partial, m_config.timings.downloadStallTimeout,
+                                           m_config.timings.downloadResourceTimeout, this);
+    connect(download, &QwenModelDownload::progress, this,
+            [this, run](qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsed) {
+                if (m_install == run && !run->cancelled)
+                    publishDownloadProgress(written, expected, bytesPerSecond, elapsed);
+            });
+    run->download = download;
+    QPointer<QwenModelDownload> guard(download);
+    try {
+        co_await download->start(url);
+    } catch (...) {
+        if (guard)
+            guard->deleteLater();
+        if (*alive)
+            removePath(partial);
+        throw;
+    }
+    if (!*alive)
+        throw OfflineOperationCancelled();
+    run->download = nullptr;
+    if (guard)
+        guard->deleteLater();
+    if (run->cancelled)
+        throw OfflineOperationCancelled();
+
+    const qint64 size = fileSize(partial);
+    const qint64 expected = expectedModelBytes(m_variant);
+    if (size != expected) {
+        removePath(partial);
+        throw OfflineEngineError::qwen(OfflineEngineError::modelSizeMismatch,
+                                       QStringLiteral("%1 download size mismatch: expected %2, got %3.")
+                                           .arg(engineName(m_variant))
+                                           .arg(expected)
+                                           .arg(size));
+    }
+    removePath(modelFilePath());
+    if (!QFile::rename(partial, modelFilePath()))
+        throw fileSystemError(QStringLiteral("The model could not be moved into place"), modelFilePath());
+    appendInstallLog(QStringLiteral("Downloaded ") + formatByteCount(size));
+}
+
+void SmartOfflineEngineManager::publishDownloadProgress(qint64 written, qint64 expected, qint64 bytesPerSecond,
+                                                        int elapsed)
+{
+    const qint64 total = expected > 0 ? expected : expectedModelBytes(m_variant);
+    const qint64 remaining = std::max<qint64>(total - written, 0);
+    DownloadProgress progress;
+    progress.downloadedBytes = written;
+    progress.totalBytes = total;
+    progress.bytesPerSecond = bytesPerSecond;
+    progress.remainingBytes = remaining;
+    if (bytesPerSecond >= 1)
+        progress.etaSeconds = int(double(remaining) / double(bytesPerSecond));
+    progress.elapsedSeconds = elapsed;
+    progress.idleSeconds = 0;
+    setDownloadProgress(progress);
+    double fraction = kDownloadStartFraction + kDownloadSpanFraction * double(written) / double(total);
+    if (std::isnan(fraction))
+        fraction = kDownloadMaxFraction;
+    setStatus(Status::installing(downloadStatusText(m_variant), std::min(fraction, kDownloadMaxFraction)));
+}
+
+bool SmartOfflineEngineManager::handleInstallCancellation(const std::shared_ptr<InstallRun> &run,
+                                                          const std::exception_ptr &error)
+{
+    if (!run->cancelled && !isCancellationError(error))
+        return false;
+    if (m_install != run) {
+        // A newer install owns the folder and the status now.
+        return true;
+    }
+    removePath(variantFolder());
+    setDiskUsageBytes(0);
+    setDownloadProgress(std::nullopt);
+    setStatus(Status::notInstalled());
+    if (!run->cancelLogged)
+        appendInstallLog(QStringLiteral("Install cancelled."));
+    run->cancelLogged = false;
+    return true;
+}
+
+void SmartOfflineEngineManager::abortInstallWork(std::shared_ptr<InstallRun> run)
+{
+    // `run` is a copy: aborting may let the install unwind at once and drop m_install.
+    if (run->download)
+        run->download->cancel();
+    if (run->process)
+        run->process->terminate();
+    run->process = nullptr;
+    run->download = nullptr;
+}
+
+void SmartOfflineEngineManager::cancelInstall()
+{
+    if (!m_status.isInstalling())
+        return;
+    if (m_install) {
+        m_install->cancelled = true;
+        m_install->cancelLogged = true;
+        abortInstallWork(m_install);
+    }
+    setDownloadProgress(std::nullopt);
+    stopServer();
+    removePath(variantFolder());
+    setDiskUsageBytes(0);
+    appendInstallLog(QStringLiteral("Install cancelled."));
+    setStatus(Status::notInstalled());
+}
+
+void SmartOfflineEngineManager::uninstall()
+{
+    if (m_install) {
+        m_install->cancelled = true;
+        abortInstallWork(m_install);
+    }
+    stopServer();
+    removePath(variantFolder());
+    setDiskUsageBytes(0);
+    setDownloadProgress(std::nullopt);
+    setStatus(Status::notInstalled());
+}
+
+} // namespace velarix

@@ -1,0 +1,256 @@
+#include "Services/Translation/HttpClient.h"
+
+#include "Services/Translation/NetworkError.h"
+#include "Services/Translation/TranslationLog.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace velarix {
+
+Q_LOGGING_CATEGORY(lcTranslation, "app.quorbel.velarix.translation")
+
+namespace {
+
+std::atomic<qint64> g_timeoutCapMs{-1};
+
+// Shorter secrets are not looked for in replies (they would match ordinary words).
+constexpr qsizetype kMinimumRedactedLength = 8;
+const QByteArray kRedacted = "[redacted]";
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+NetworkError::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return NetworkError::Kind::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return NetworkError::Kind::cannotConnect;
+    case QNetworkReply::HostNotFoundError:
+        return NetworkError::Kind::hostNotFound;
+    case QNetworkReply::RemoteHostClosedError:
+        return NetworkError::Kind::connectionLost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return NetworkError::Kind::secureConnectionFailed;
+    case QNetworkReply::OperationCanceledError:
+        return NetworkError::Kind::cancelled;
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return NetworkError::Kind::redirectRefused;
+    default:
+        return NetworkError::Kind::other;
+    }
+}
+
+// Errors of the connection itself (or a proxy): whatever arrived is not a whole answer, even
+// when a status line came first. Errors of the HTTP layer (a 400 is reported as an "invalid
+// operation", a 404 as "content not found") leave the reply usable.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::UnknownNetworkError
+        || error == QNetworkReply::UnknownProxyError;
+}
+
+// The secrets a request carries: each secret header's value and its last word (the key of
+// "Bearer <key>" or "DeepL-Auth-Key <key>").
+QList<QByteArray> secretValues(const HttpRequest &request)
+{
+    QList<QByteArray> values;
+    for (const auto &[name, value] : request.headers) {
+        if (!request.secretHeaders.contains(name))
+            continue;
+        const QByteArray trimmed = value.trimmed();
+        const QByteArray lastWord = trimmed.mid(trimmed.lastIndexOf(' ') + 1);
+        for (const QByteArray &secret : {trimmed, lastWord}) {
+            if (secret.size() >= kMinimumRedactedLength && !values.contains(secret))
+                values.append(secret);
+        }
+    }
+    // Longest first, so that a whole header value goes before the key inside it.
+    std::sort(values.begin(), values.end(), [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
+    return values;
+}
+
+} // namespace
+
+HttpRequest &HttpRequest::header(const QByteArray &name, const QByteArray &value)
+{
+    headers.append({name, value});
+    return *this;
+}
+
+HttpRequest &HttpRequest::secretHeader(const QByteArray &name, const QByteArray &value)
+{
+    headers.append({name, value});
+    secretHeaders.append(name);
+    return *this;
+}
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool HttpClient::isSafeForSecrets(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void HttpClient::setTimeoutCap(std::optional<std::chrono::milliseconds> cap)
+{
+    g_timeoutCapMs.store(cap ? cap->count() : -1);
+}
+
+std::chrono::milliseconds HttpClient::effectiveTimeout(std::chrono::milliseconds requested)
+{
+    const qint64 cap = g_timeoutCapMs.load();
+    if (cap >= 0 && cap < requested.count())
+        return std::chrono::milliseconds(cap);
+    return requested;
+}
+
+QNetworkAccessManager &HttpClient::networkManager()
+{
+    // QNetworkAccessManager belongs to one thread: one per thread that sends.
+    thread_local QNetworkAccessManager *manager = nullptr;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread())
+            manager->setParent(app);
+    }
+    return *manager;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + effectiveTimeout(request.timeout);
+
+    QUrl url = request.url;
+    QByteArray method = request.method.toUpper();
+    QByteArray body = request.body;
+    bool sendSecrets = !request.secretHeaders.isEmpty();
+
+    for (int redirects = 0;; ++redirects) {
+        if (sendSecrets && !isSafeForSecrets(url)) {
+            qCWarning(lcTranslation) << "refusing to send a key to an address that is neither https nor loopback:"
+                                     << url.scheme() << url.host();
+            throw NetworkError(NetworkError::Kind::insecureAddress);
+        }
+
+        QNetworkRequest networkRequest(url);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto &[name, value] : request.headers) {
+            if (!sendSecrets && request.secretHeaders.contains(name))
+                continue;
+            networkRequest.setRawHeader(name, value);
+        }
+
+        QNetworkAccessManager &manager = networkManager();
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(
+            body.isEmpty() && method == "GET" ? manager.get(networkRequest)
+                                              : manager.sendCustomRequest(networkRequest, method, body));
+
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const bool finished = remaining.count() > 0 && co_await qCoro(reply.get()).waitForFinished(remaining);
+        if (!finished) {
+            reply->abort();
+            throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
+        }
+
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        if (!statusAttribute.isValid() || isTransportFailure(error)) {
+            if (error == QNetworkReply::NoError && !statusAttribute.isValid()) {
+                // Answered without HTTP (no status to check).
+                HttpResponse response;
+                response.isHttp = false;
+                response.body = reply->readAll();
+                response.url = url;
+                co_return response;
+            }
+            // errorString() names the address (and so a key in a query): log the code only.
+            qCInfo(lcTranslation) << "request failed with transport error" << int(error);
+            throw NetworkError(kindOf(error), int(error));
+        }
+
+        HttpResponse response;
+        response.status = statusAttribute.toInt();
+        response.body = reply->readAll();
+        // A server that echoes the request in an error (a proxy's error page, say) must not put
+        // the key into an error text.
+        if (sendSecrets && (response.status < 200 || response.status > 299)) {
+            for (const QByteArray &secret : secretValues(request))
+                response.body.replace(secret, kRedacted);
+        }
+        response.url = url;
+        for (const auto &pair : reply->rawHeaderPairs())
+            response.headers.append(pair);
+
+        const QByteArray location = response.header("Location");
+        if (!isRedirectStatus(response.status) || location.isEmpty())
+            co_return response;
+
+        const QUrl target = url.resolved(QUrl::fromEncoded(location));
+        const QString scheme = target.scheme().toLower();
+        if (redirects >= kMaxRedirects || !target.isValid()
+            || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+            || (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                && scheme != QLatin1String("https"))) {
+            qCWarning(lcTranslation) << "redirect not followed, status" << response.status;
+            throw NetworkError(NetworkError::Kind::redirectRefused);
+        }
+        if (!sameOrigin(url, target))
+            sendSecrets = false; // a key never follows a redirect to another origin
+        if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
+            method = "GET";
+            body.clear();
+        }
+        url = target;
+    }
+}
+
+} // namespace velarix

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QCoroTask>
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace velarix {
+
+// Time-outs of the translation service's requests.
+inline constexpr std::chrono::milliseconds kTranslationRequestTimeout{180'000};
+inline constexpr std::chrono::milliseconds kModelListTimeout{30'000};
+
+// One HTTP request. Headers named in `secretHeaders` carry a key or token: the request is
+// refused unless it goes to https or to plain http on a loopback address, and a redirect to
+// another origin is followed without them.
+struct HttpRequest final {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QList<QByteArray> secretHeaders;
+    QByteArray body;
+    // The longest the whole exchange may take, redirects included.
+    std::chrono::milliseconds timeout = kTranslationRequestTimeout;
+
+    HttpRequest &header(const QByteArray &name, const QByteArray &value);
+    // A header carrying a key or token.
+    HttpRequest &secretHeader(const QByteArray &name, const QByteArray &value);
+};
+
+// A reply that arrived (any status).
+struct HttpResponse final {
+    // False when the answer did not come over HTTP (no status to check).
+    bool isHttp = true;
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QUrl url; // where the answer came from, after redirects
+
+    // The value of a header (case-insensitive name); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+};
+
+// The one HTTP helper of the service: sends through a QNetworkAccessManager of the calling
+// thread and awaits the reply with QCoro. A transport failure or an exceeded time-out throws
+// NetworkError; a reply with any status is returned (see validateHTTP). An error reply that
+// repeats a key the request carried comes back with the key replaced by "[redacted]".
+class HttpClient final {
+public:
+    static QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // True for https, and for http to 127.0.0.0/8, ::1 or "localhost".
+    static bool isSafeForSecrets(const QUrl &url);
+
+    // Caps every time-out (tests use a short one so that a stalled server fails quickly);
+    // std::nullopt removes the cap.
+    static void setTimeoutCap(std::optional<std::chrono::milliseconds> cap);
+    static std::chrono::milliseconds effectiveTimeout(std::chrono::milliseconds requested);
+
+    // Redirects followed per request at most.
+    static constexpr int kMaxRedirects = 10;
+
+    static QNetworkAccessManager &networkManager();
+};
+
+} // namespace velarix

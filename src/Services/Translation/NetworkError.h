@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace velarix {
+
+// A failure of the transport: no answer, a cut connection, a time-out, a refused address.
+// Its texts never contain the address, so a key carried in an address cannot leak into an
+// alert or a log line.
+class NetworkError final : public std::exception {
+public:
+    enum class Kind {
+        timedOut,
+        cannotConnect,
+        hostNotFound,
+        connectionLost,
+        secureConnectionFailed,
+        cancelled,
+        // A key or token was about to go to an address other than https or loopback http.
+        insecureAddress,
+        // A redirect that is not followed (https to http, too many, unknown scheme).
+        redirectRefused,
+        other,
+    };
+
+    // `code` is the transport's own error number (QNetworkReply::NetworkError), kept for logs.
+    explicit NetworkError(Kind kind, int code = 0);
+
+    Kind kind() const { return m_kind; }
+    int code() const { return m_code; }
+
+    // The user text in the interface language stored under "vx.appLanguage".
+    QString errorDescription() const;
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    static QString englishText(Kind kind);
+
+private:
+    Kind m_kind;
+    int m_code;
+    QByteArray m_what;
+};
+
+// A reply body that is not JSON. The parser's own explanation is kept for logs.
+class JsonParseError final : public std::exception {
+public:
+    explicit JsonParseError(QString parserMessage);
+
+    const QString &parserMessage() const { return m_parserMessage; }
+    QString errorDescription() const;
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    static QString englishText();
+
+private:
+    QString m_parserMessage;
+    QByteArray m_what;
+};
+
+} // namespace velarix

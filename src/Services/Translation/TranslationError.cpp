@@ -1,0 +1,71 @@
+#include "Services/Translation/TranslationError.h"
+
+#include "Models/Localization.h"
+
+namespace velarix {
+
+TranslationError::TranslationError(Kind kind)
+    : m_kind(kind)
+{
+    m_what = englishText(kind).toUtf8();
+}
+
+TranslationError TranslationError::http(qint64 status, QString body)
+{
+    TranslationError error(Kind::http);
+    error.m_status = status;
+    error.m_text = std::move(body);
+    error.m_what = QStringLiteral("API error %1: %2").arg(status).arg(error.m_text).toUtf8();
+    return error;
+}
+
+TranslationError TranslationError::offlineUnsupportedLanguage(QString message)
+{
+    TranslationError error(Kind::offlineUnsupportedLanguage);
+    error.m_text = std::move(message);
+    error.m_what = error.m_text.toUtf8();
+    return error;
+}
+
+QString TranslationError::englishText(Kind kind)
+{
+    switch (kind) {
+    case Kind::http:
+        return QStringLiteral("API error %lld: %@");
+    case Kind::offlineUnsupportedLanguage:
+        return {};
+    case Kind::missingAPIKey:
+        return QStringLiteral("API key is not set. Open Settings and add your key.");
+    case Kind::emptyText:
+        return QStringLiteral("No text selected.");
+    case Kind::invalidURL:
+        return QStringLiteral("Invalid API URL.");
+    case Kind::badResponse:
+        return QStringLiteral("Unexpected response from the AI provider.");
+    case Kind::accessibilityDenied:
+        return QString::fromUtf8("Accessibility permission is required to replace text. Enable it in System "
+                                 "Settings → Privacy & Security → Accessibility.");
+    case Kind::pasteFailed:
+        return QStringLiteral("Could not paste the translated text.");
+    case Kind::offlineEngineMissing:
+        return QString::fromUtf8("The selected offline engine is not installed. Open Settings → AI Provider and "
+                                 "tap Install.");
+    case Kind::offlineEngineBusy:
+        return QStringLiteral("Offline engine stopped. Try translating again.");
+    }
+    return {};
+}
+
+QString TranslationError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::http:
+        return localizedFormatFromDefaults(englishText(Kind::http), {m_status, m_text});
+    case Kind::offlineUnsupportedLanguage:
+        return m_text;
+    default:
+        return localizedText(interfaceLanguageFromDefaults(), englishText(m_kind));
+    }
+}
+
+} // namespace velarix

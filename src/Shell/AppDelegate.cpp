@@ -1,0 +1,150 @@
+#include "Shell/AppDelegate.h"
+
+#include "Models/AppSettings.h"
+#include "Services/Offline/LocalEngineManager.h"
+#include "Services/Offline/OfflineEngineGroup.h"
+#include "Services/Online/CloudflareLaunchRefresh.h"
+#include "Services/Translation/TranslationTrace.h"
+#include "Shell/AccessibilityPermission.h"
+#include "Shell/ActivationPolicyController.h"
+#include "Shell/AppModel.h"
+#include "Shell/HotKeyManager.h"
+#include "Shell/MenuBarController.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/SettingsWindowController.h"
+#include "Shell/ShellLog.h"
+#include "Shell/ShellTimers.h"
+#include "Shell/TranslateSelection.h"
+#include "Views/MenuBarView.h"
+#include "Views/SettingsView.h"
+#include "Views/WindowHost.h"
+#include "platform/KeyValueStore.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace velarix {
+
+namespace {
+
+void quitApplication()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QCoro::Task<void> refreshOnlineService(AppSettings &settings)
+{
+    try {
+        co_await refreshCloudflareOnLaunch(settings);
+    } catch (...) {
+        qCInfo(lcShell) << "the online service could not be refreshed at launch";
+    }
+}
+
+void popUpChoiceMenu(QPoint position, const QList<OptionClickMenuManager::MenuItem> &items,
+                     std::function<void(const OptionClickMenuManager::MenuItem &)> choose)
+{
+    auto *menu = new QMenu(QStringLiteral("Velarix"));
+    menu->setObjectName(QStringLiteral("VelarixOptionClickMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto &item : items) {
+        if (item.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.title);
+        QObject::connect(action, &QAction::triggered, menu, [choose, item] { choose(item); });
+    }
+    menu->popup(position);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(PlatformServices platform, QObject *parent)
+    : QObject(parent), m_platform(std::move(platform)), m_timers(ShellTimers::system()), m_settings(AppSettings::shared())
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    m_menuBar.reset();
+    m_model.reset();
+    m_windows.reset();
+}
+
+void AppDelegate::buildShell()
+{
+    m_permission = std::make_unique<AccessibilityPermission>(*m_platform.inputAccess, m_timers, KeyValueStore::shared(),
+                                                             *m_platform.desktop);
+    m_policy = std::make_unique<ActivationPolicyController>(*m_platform.desktop, m_timers);
+    m_settingsWindow = std::make_unique<SettingsWindowController>(*m_policy, *m_platform.desktop, m_timers);
+    m_windows = std::make_unique<WindowHost>(m_settings, *m_platform.desktop, *m_policy, *m_settingsWindow,
+                                             *m_permission, m_timers);
+    m_hotKeys = std::make_unique<HotKeyManager>(*m_platform.hotKeys);
+    m_optionClick = std::make_unique<OptionClickMenuManager>(*m_platform.pointerHook, *m_permission, m_timers, m_settings);
+    m_optionClick->setMenuPresenter(&popUpChoiceMenu);
+
+    AccessibilityPermission::Hooks hooks;
+    hooks.isOnboardingVisible = [this] { return m_windows && m_windows->isOnboardingVisible(); };
+    hooks.openSettings = [this](SettingsSectionRequest request) { m_settingsWindow->openSettings(request); };
+    hooks.quit = &quitApplication;
+    hooks.relaunchArguments = [] { return QCoreApplication::arguments().mid(1); };
+    m_permission->setHooks(std::move(hooks));
+
+}
+
+void AppDelegate::buildMenuBar()
+{
+    AppModel::SelectionRunner runner = [this](LanguagePair pair, TranslateOutputMode mode, bool autoReplace) {
+        SelectionServices services{*m_platform.clipboard, *m_platform.keySynth, *m_platform.focusProbe,
+                                   *m_permission,         m_timers,            m_settings,
+                                   TranslationTrace::shared(), {}};
+        return translateSelection(std::move(pair), mode, autoReplace, services);
+    };
+    m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,
+                                         std::move(runner));
+
+    m_settingsWindow->setWindowFactory([this]() -> QWidget * {
+        return new SettingsView(m_settings, *m_model, *m_optionClick, *m_permission, *m_settingsWindow);
+    });
+    connect(m_settingsWindow.get(), &SettingsWindowController::settingsDisappearedSignal, this,
+            [this] { m_permission->clearPromptPending(); });
+
+    // Access changes the platform reports, and the application coming to the front.
+    connect(m_platform.inputAccess.get(), &InputAccess::stateChanged, this, [this] {
+        m_model->accessibilityNotificationArrived();
+        m_timers.schedule(AppModel::accessibilityNotificationDelay, [this] { m_optionClick->recheckPermissions(); });
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_optionClick->recheckPermissions();
+    });
+
+    MenuBarView::Actions actions;
+    actions.onShown = [this] {
+        m_model->startHotKeys();
+        m_optionClick->setEnabled(m_settings.optionRightClickMenu());
+        m_model->refreshIdleStatus();
+    };
+    actions.translationWindow = [this] { m_model->manualTranslationAction(); };
+    actions.settings = [this] { m_settingsWindow->openSettings(SettingsSectionRequest::none); };
+    actions.quit = &quitApplication;
+    m_menuBar = std::make_unique<MenuBarController>(
+        *m_model, m_timers, [this, actions]() -> QWidget * { return new MenuBarView(m_settings, *m_model, actions); },
+        &quitApplication);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_platform.desktop->setActivationPolicy(ActivationPolicy::Accessory);
+    buildShell();
+    m_policy->installWindowObservers();
+    buildMenuBar();
+    refreshOnlineService(m_settings);
+    removeLegacyModelFolders();
+    stopAllSmartOfflineEngines();
+    LocalEngineManager::standard().stop();
+    LocalEngineManager::large().stop();
+}
+
+} // namespace velarix

@@ -1,0 +1,333 @@
+#include "Shell/AppModel.h"
+
+#include "Models/AppSettings.h"
+#include "Models/LanguageCatalog.h"
+#include "Models/Localization.h"
+#include "Services/Translation/TranslationError.h"
+#include "Shell/ErrorDescription.h"
+#include "Shell/HotKeyManager.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/ShellLog.h"
+#include "Shell/ShellWindows.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace velarix {
+
+namespace {
+
+AppModel *g_shared = nullptr;
+
+const QString kReady = QStringLiteral("Ready");
+// The option sign, a non-breaking hyphen and "menu": the prefix of the menu's status texts.
+const QString kMenuPrefix = QStringLiteral("⌥‑menu");
+
+} // namespace
+
+AppModel::AppModel(AppSettings &settings, HotKeyManager &hotKeys, OptionClickMenuManager &optionClick,
+                   AccessibilityPermission &permission, ShellTimers &timers, ShellWindows &windows,
+                   SelectionRunner runner, QObject *parent)
+    : QObject(parent),
+      m_settings(settings),
+      m_hotKeys(hotKeys),
+      m_optionClick(optionClick),
+      m_permission(permission),
+      m_timers(timers),
+      m_windows(windows),
+      m_runner(std::move(runner))
+{
+    if (!g_shared)
+        g_shared = this;
+    m_status = localizedFormat(kReady);
+    m_accessibilityState = m_permission.currentState();
+
+    std::weak_ptr<bool> alive = m_alive;
+    m_timers.schedule(std::chrono::milliseconds(0), [this, alive] {
+        if (alive.lock())
+            deferredStart();
+    });
+    connect(&m_optionClick, &OptionClickMenuManager::didActivate, this, &AppModel::refreshIdleStatus);
+    startAccessibilityMonitoring();
+    qCInfo(lcAccessibility, "launch state: %s", qPrintable(accessibilityStateName(m_accessibilityState)));
+    m_timers.schedule(std::chrono::milliseconds(0), [this, alive] {
+        if (alive.lock())
+            onboardingOrAccessibilityAtLaunch();
+    });
+}
+
+AppModel::~AppModel()
+{
+    for (ShellTimers::Id id : std::as_const(m_pendingHotKey))
+        m_timers.cancel(id);
+    if (m_accessibilityTimer)
+        m_timers.cancel(m_accessibilityTimer);
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+AppModel *AppModel::shared()
+{
+    return g_shared;
+}
+
+void AppModel::deferredStart()
+{
+    startHotKeys();
+    m_optionClick.setEnabled(m_settings.optionRightClickMenu());
+    refreshIdleStatus();
+}
+
+void AppModel::onboardingOrAccessibilityAtLaunch()
+{
+    if (!m_settings.hasSeenOnboarding())
+        m_windows.showOnboardingWindow();
+    else
+        m_permission.checkOnLaunch();
+}
+
+void AppModel::startAccessibilityMonitoring()
+{
+    // Application activation and window focus: the user may come back from granting access.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                refreshAccessibilityState();
+        });
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+            if (window)
+                refreshAccessibilityState();
+        });
+    }
+    scheduleAccessibilityRecheck();
+}
+
+void AppModel::scheduleAccessibilityRecheck()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_accessibilityTimer = m_timers.schedule(accessibilityRecheckInterval, [this, alive] {
+        if (!alive.lock())
+            return;
+        m_accessibilityTimer = 0;
+        refreshAccessibilityState();
+        scheduleAccessibilityRecheck();
+    });
+}
+
+void AppModel::accessibilityNotificationArrived()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_timers.schedule(accessibilityNotificationDelay, [this, alive] {
+        if (alive.lock())
+            refreshAccessibilityState();
+    });
+}
+
+void AppModel::setStatus(const QString &status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged();
+}
+
+void AppModel::setBusy(bool busy)
+{
+    if (m_isBusy == busy)
+        return;
+    m_isBusy = busy;
+    Q_EMIT isBusyChanged();
+}
+
+QString AppModel::pairLabel(const LanguagePair &pair) const
+{
+    return languageShortLabel(pair.source) + QLatin1Char('-') + languageShortLabel(pair.target);
+}
+
+void AppModel::startHotKeys()
+{
+    if (!m_hotKeysStarted) {
+        m_hotKeysStarted = true;
+        QPointer<AppModel> self(this);
+        m_hotKeys.onHotKey = [self](const QUuid &id) {
+            if (self)
+                self->handleHotKey(id);
+        };
+        m_hotKeys.onManualTranslationHotKey = [self] {
+            if (self)
+                self->manualTranslationAction();
+        };
+        m_optionClick.onSelect = [self](const LanguagePair &pair, TranslateOutputMode mode) {
+            if (self)
+                self->handleOptionClickSelection(pair, mode);
+        };
+    }
+    reloadHotKeys();
+}
+
+void AppModel::reloadHotKeys()
+{
+    m_hotKeys.registerHotKeys(m_settings.pairs(), m_settings.manualTranslationHotKey());
+}
+
+void AppModel::handleHotKey(const QUuid &pairId)
+{
+    const QList<LanguagePair> pairs = m_settings.pairs();
+    const auto found = std::find_if(pairs.cbegin(), pairs.cend(), [&](const LanguagePair &p) { return p.id == pairId; });
+    if (found == pairs.cend() || !found->enabled)
+        return;
+    const LanguagePair pair = *found;
+
+    if (m_settings.autoReplace() && m_settings.doubleHotKeyWindow()) {
+        if (const auto pending = m_pendingHotKey.constFind(pairId); pending != m_pendingHotKey.constEnd()) {
+            m_timers.cancel(*pending);
+            m_pendingHotKey.remove(pairId);
+            setStatus(localizedFormat(QStringLiteral("Hotkey ×2 → %@"), {pairLabel(pair)}));
+            translate(pair, TranslateOutputMode::autoAndWindow);
+            return;
+        }
+        std::weak_ptr<bool> alive = m_alive;
+        const ShellTimers::Id id = m_timers.schedule(doublePressWindow, [this, alive, pair] {
+            if (!alive.lock())
+                return;
+            m_pendingHotKey.remove(pair.id);
+            setStatus(localizedFormat(QStringLiteral("Hotkey → %@"), {pairLabel(pair)}));
+            translate(pair, TranslateOutputMode::automatic);
+        });
+        m_pendingHotKey.insert(pairId, id);
+        return;
+    }
+    setStatus(localizedFormat(QStringLiteral("Hotkey → %@"), {pairLabel(pair)}));
+    translate(pair, TranslateOutputMode::automatic);
+}
+
+void AppModel::handleOptionClickSelection(const LanguagePair &pair, TranslateOutputMode mode)
+{
+    setStatus(localizedFormat(QStringLiteral("⌥‑click → %@"), {pairLabel(pair)}));
+    translate(pair, mode);
+}
+
+void AppModel::translate(const LanguagePair &pair, TranslateOutputMode mode)
+{
+    if (m_isBusy)
+        return;
+    setBusy(true);
+    setStatus(localizedFormat(QStringLiteral("Translating %@…"), {pairLabel(pair)}));
+    if (m_lastError) {
+        m_lastError.reset();
+        Q_EMIT lastErrorChanged();
+    }
+    // Nobody holds the task: it runs to its end on its own.
+    runTranslation(pair, mode, m_settings.autoReplace());
+}
+
+QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace)
+{
+    QPointer<AppModel> self(this);
+    std::exception_ptr failure;
+    TranslateSelectionResult result;
+    try {
+        result = co_await m_runner(pair, mode, autoReplace);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+
+    if (!failure) {
+        if (result.showWindow)
+            m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
+        setStatus(localizedFormat(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"),
+                                  {pairLabel(pair)}));
+        setBusy(false);
+        co_return;
+    }
+
+    refreshAccessibilityState();
+    const QString description = errorDescription(failure);
+    qCInfo(lcShell) << "translation failed:" << description;
+    m_lastError = description;
+    Q_EMIT lastErrorChanged();
+    setStatus(localizedFormat(QStringLiteral("Error")));
+    m_windows.activateApplication();
+
+    bool offerPermission = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TranslationError &error) {
+        offerPermission = error.kind() == TranslationError::Kind::accessibilityDenied;
+    } catch (...) {
+    }
+    const TranslationAlertChoice choice = co_await m_windows.presentTranslationError(description, offerPermission);
+    if (!self)
+        co_return;
+    if (choice == TranslationAlertChoice::requestPermission)
+        m_permission.requestPrompt();
+    else if (choice == TranslationAlertChoice::relaunch)
+        m_permission.relaunch();
+    setBusy(false);
+}
+
+bool AppModel::isIdleMenuStatus() const
+{
+    return m_status.startsWith(kMenuPrefix);
+}
+
+void AppModel::refreshIdleStatus()
+{
+    const QString ready = localizedFormat(kReady);
+    if (!m_settings.optionRightClickMenu()) {
+        if (isIdleMenuStatus() || m_status == ready)
+            setStatus(ready);
+        return;
+    }
+    if (!m_optionClick.isListening()) {
+        // Only an idle status gives way: an outcome such as "Error" stays.
+        if (m_status != ready && m_status != kReady && !isIdleMenuStatus())
+            return;
+        const QString error = m_optionClick.lastError();
+        if (error == QLatin1String("Accessibility required")
+            || error == localizedFormat(QStringLiteral("Accessibility required"))
+            || error == localizedFormatFromDefaults(QStringLiteral("Accessibility required")))
+            setStatus(localizedFormat(QStringLiteral("⌥‑menu: waiting for Accessibility…")));
+        else if (!error.isEmpty())
+            setStatus(localizedFormat(QStringLiteral("⌥‑menu: %@"), {error}));
+        return;
+    }
+    if (m_status == ready || m_status == kReady || isIdleMenuStatus())
+        setStatus(localizedFormat(QStringLiteral("⌥‑menu: active")));
+}
+
+void AppModel::relocalizeIdleStatus()
+{
+    if (m_status != kReady && m_status != localizedFormat(kReady) && !isIdleMenuStatus()) {
+        // The status may be "Ready" of the previous language.
+        bool readyOfOtherLanguage = false;
+        for (AppLanguage language : allAppLanguages)
+            readyOfOtherLanguage = readyOfOtherLanguage || m_status == localizedText(language, kReady);
+        if (!readyOfOtherLanguage)
+            return;
+    }
+    refreshIdleStatus();
+    if (!m_settings.optionRightClickMenu())
+        setStatus(localizedFormat(kReady));
+}
+
+void AppModel::refreshAccessibilityState()
+{
+    const AccessibilityPermission::State state = m_permission.currentState();
+    if (state == m_accessibilityState)
+        return;
+    qCInfo(lcAccessibility, "state changed: %s", qPrintable(accessibilityStateName(state)));
+    m_accessibilityState = state;
+    Q_EMIT accessibilityStateChanged();
+    m_optionClick.refresh();
+    refreshIdleStatus();
+}
+
+void AppModel::manualTranslationAction()
+{
+    m_windows.showManualWindow();
+}
+
+} // namespace velarix

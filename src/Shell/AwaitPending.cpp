@@ -1,0 +1,14 @@
+#include "Shell/AwaitPending.h"
+
+#include <QCoroSignal>
+
+namespace velarix {
+
+QCoro::Task<bool> awaitPending(PendingOperation &operation)
+{
+    if (operation.isFinished())
+        co_return operation.succeeded();
+    co_return co_await qCoro(&operation, &PendingOperation::finished);
+}
+
+} // namespace velarix

@@ -1,0 +1,66 @@
+#include "Shell/HotKeyManager.h"
+
+#include "platform/HotKeyGrabber.h"
+
+namespace velarix {
+
+HotKeyManager::HotKeyManager(HotKeyGrabber &grabber, QObject *parent) : QObject(parent), m_grabber(grabber) {}
+
+void HotKeyManager::installHandlerIfNeeded()
+{
+    if (m_installed)
+        return;
+    // The press is acted on in a later turn of the event loop, never inside the delivery.
+    connect(&m_grabber, &HotKeyGrabber::pressed, this, &HotKeyManager::dispatchHotKey, Qt::QueuedConnection);
+    m_installed = true;
+}
+
+void HotKeyManager::unregisterAll()
+{
+    for (quint32 id : std::as_const(m_registered))
+        m_grabber.unregisterChord(id);
+    m_registered.clear();
+    m_pairByHotKeyId.clear();
+}
+
+void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord)
+{
+    installHandlerIfNeeded();
+    unregisterAll();
+
+    for (qsizetype index = 0; index < pairs.size(); ++index) {
+        const LanguagePair &pair = pairs.at(index);
+        if (!pair.enabled || !pair.hotKey || pair.hotKey->carbonModifiers == 0)
+            continue;
+        const auto id = quint32(index + 1);
+        if (m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers) != HotKeyGrabber::Result::Ok)
+            continue;
+        m_registered.append(id);
+        m_pairByHotKeyId.insert(id, pair.id);
+    }
+
+    if (!manualChord || manualChord->carbonModifiers == 0)
+        return;
+    for (const LanguagePair &pair : pairs) {
+        if (pair.enabled && pair.hotKey == manualChord)
+            return;
+    }
+    if (m_grabber.registerChord(manualTranslationHotKeyId, manualChord->keyCode, manualChord->carbonModifiers)
+        == HotKeyGrabber::Result::Ok)
+        m_registered.append(manualTranslationHotKeyId);
+}
+
+void HotKeyManager::dispatchHotKey(quint32 id)
+{
+    if (id == manualTranslationHotKeyId) {
+        if (onManualTranslationHotKey)
+            onManualTranslationHotKey();
+        return;
+    }
+    const auto found = m_pairByHotKeyId.constFind(id);
+    if (found == m_pairByHotKeyId.constEnd() || !onHotKey)
+        return;
+    onHotKey(*found);
+}
+
+} // namespace velarix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Models/KeyChord.h"
+#include "Models/LanguagePair.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace velarix {
+
+class HotKeyGrabber;
+
+// Makes the pairs' chords and the Translation Window's chord work system-wide. A pair's
+// hot-key id is its 1-based position in the whole list as passed in (disabled pairs and pairs
+// without a chord count); the Translation Window's chord has the id 10001. A press reaches
+// the callbacks on a later turn of the event loop, as the id recorded at registration time.
+class HotKeyManager final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint32 manualTranslationHotKeyId = 10001;
+
+    explicit HotKeyManager(HotKeyGrabber &grabber, QObject *parent = nullptr);
+
+    // Replaces every registration by those of the pairs and the manual chord. Refused
+    // registrations are skipped silently.
+    void registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord);
+
+    std::function<void(const QUuid &pairId)> onHotKey;
+    std::function<void()> onManualTranslationHotKey;
+
+    QList<quint32> registeredIds() const { return m_registered; }
+    QHash<quint32, QUuid> pairByHotKeyId() const { return m_pairByHotKeyId; }
+
+    // Hands a press to the callbacks (main thread).
+    void dispatchHotKey(quint32 id);
+
+private:
+    void installHandlerIfNeeded();
+    void unregisterAll();
+
+    HotKeyGrabber &m_grabber;
+    QList<quint32> m_registered;
+    QHash<quint32, QUuid> m_pairByHotKeyId;
+    bool m_installed = false;
+};
+
+} // namespace velarix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Shell/ShellTimers.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace velarix {
+
+class AppModel;
+
+// The tray item: the icon (pulsing while a translation runs) and the tray panel it toggles.
+class MenuBarController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds pulseInterval{700};
+    static constexpr double dimmedOpacity = 0.25;
+
+    // Builds the tray panel on first use.
+    using PanelFactory = std::function<QWidget *()>;
+
+    MenuBarController(AppModel &model, ShellTimers &timers, PanelFactory panelFactory, std::function<void()> quit,
+                      QObject *parent = nullptr);
+    ~MenuBarController() override;
+
+    void togglePanel();
+    bool isDimmed() const { return m_dimmed; }
+    QWidget *panel() const { return m_panel; }
+
+private:
+    void onBusyChanged();
+    void pulse();
+    void applyIcon();
+
+    AppModel &m_model;
+    ShellTimers &m_timers;
+    PanelFactory m_panelFactory;
+    QIcon m_icon;
+    QIcon m_dimmedIcon;
+    QSystemTrayIcon *m_tray = nullptr;
+    std::unique_ptr<QMenu> m_contextMenu;
+    QPointer<QWidget> m_panel;
+    bool m_dimmed = false;
+    ShellTimers::Id m_pulseTimer = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace velarix

@@ -1,0 +1,133 @@
+#include "Shell/SettingsWindowController.h"
+
+#include "Shell/ActivationPolicyController.h"
+#include "Shell/ShellLog.h"
+#include "Shell/ShellTimers.h"
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace velarix {
+
+namespace {
+SettingsWindowController *g_shared = nullptr;
+}
+
+SettingsWindowController::SettingsWindowController(ActivationPolicyController &policy, Desktop &desktop,
+                                                   ShellTimers &timers, QObject *parent)
+    : QObject(parent), m_policy(policy), m_desktop(desktop), m_timers(timers)
+{
+    if (!g_shared)
+        g_shared = this;
+    m_policy.setSettingsWindowTest(&SettingsWindowController::isSettingsWindow);
+}
+
+SettingsWindowController::~SettingsWindowController()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+SettingsWindowController *SettingsWindowController::shared()
+{
+    return g_shared;
+}
+
+bool SettingsWindowController::isSettingsWindow(const QWidget *widget)
+{
+    if (!widget || !widget->isWindow())
+        return false;
+    if (widget->objectName() == QLatin1String(windowIdentifier))
+        return true;
+    if (widget->isVisible() && !widget->windowTitle().isEmpty()) {
+        const QString title = widget->windowTitle();
+        if (title.contains(QLatin1String("settings"), Qt::CaseInsensitive)
+            || title.contains(QLatin1String("preferences"), Qt::CaseInsensitive))
+            return true;
+    }
+    return QString::fromLatin1(widget->metaObject()->className()).contains(QLatin1String("Settings"));
+}
+
+void SettingsWindowController::beginSettingsSession(SettingsSectionRequest request)
+{
+    m_openRequest = request;
+    m_policy.setSettingsRequested(true);
+}
+
+void SettingsWindowController::raise()
+{
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (m_window->windowHandle())
+        m_desktop.raiseAndActivate(m_window->windowHandle());
+}
+
+QCoro::Task<void> SettingsWindowController::openSettings(SettingsSectionRequest request)
+{
+    QPointer<SettingsWindowController> self(this);
+    beginSettingsSession(request);
+    m_policy.updateActivationPolicy();
+    co_await m_timers.sleep(policySettleDelay);
+    if (!self)
+        co_return;
+    if (!m_window && m_factory) {
+        m_window = m_factory();
+        if (m_window) {
+            m_window->setObjectName(QString::fromLatin1(windowIdentifier));
+            m_window->installEventFilter(this);
+        }
+    }
+    if (!m_window) {
+        qCWarning(lcShell) << "[Velarix] could not open the Settings scene";
+        co_return;
+    }
+    raise();
+    co_await m_timers.sleep(windowSettleDelay);
+    if (self)
+        raise();
+}
+
+bool SettingsWindowController::showSettingsIfVisible()
+{
+    if (!m_window || !m_window->isVisible())
+        return false;
+    m_policy.setSettingsRequested(true);
+    m_policy.updateActivationPolicy();
+    raise();
+    return true;
+}
+
+void SettingsWindowController::closeSettingsWindows()
+{
+    m_policy.setSettingsRequested(false);
+    if (m_window)
+        m_window->hide();
+    m_policy.scheduleActivationPolicyUpdate();
+}
+
+SettingsSectionRequest SettingsWindowController::takeSettingsOpenRequest()
+{
+    const SettingsSectionRequest request = m_openRequest;
+    m_openRequest = SettingsSectionRequest::none;
+    return request;
+}
+
+void SettingsWindowController::settingsDisappeared()
+{
+    m_policy.setSettingsRequested(false);
+    Q_EMIT settingsDisappearedSignal();
+    m_policy.scheduleActivationPolicyUpdate();
+}
+
+bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
+        settingsDisappeared();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velarix

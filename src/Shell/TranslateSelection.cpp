@@ -1,0 +1,204 @@
+#include "Shell/TranslateSelection.h"
+
+#include "Models/AIProvider.h"
+#include "Models/AppSettings.h"
+#include "Models/LanguageCatalog.h"
+#include "Services/Offline/OfflineText.h"
+#include "Services/Translation/TranslationError.h"
+#include "Services/Translation/TranslationService.h"
+#include "Services/Translation/TranslationTrace.h"
+#include "Shell/AccessibilityPermission.h"
+#include "Shell/AwaitPending.h"
+#include "Shell/ErrorDescription.h"
+#include "Shell/ShellLog.h"
+#include "Shell/ShellTimers.h"
+#include "platform/Clipboard.h"
+#include "platform/KeySynth.h"
+
+#include <QMap>
+
+namespace velarix {
+
+namespace {
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString millisecondsDetail(std::chrono::milliseconds wait)
+{
+    return QString::number(wait.count()) + QStringLiteral(" ms");
+}
+
+QString charsDetail(const QString &text)
+{
+    return QString::number(graphemeCount(text)) + QStringLiteral(" chars");
+}
+
+// Posts the keystroke and waits until it went out; a keystroke that cannot be sent is skipped
+// (an empty capture then ends as an empty selection).
+QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command)
+{
+    std::unique_ptr<PendingOperation> operation = keys.post(command);
+    if (!operation)
+        co_return;
+    if (!co_await awaitPending(*operation))
+        qCWarning(lcShell) << "the keystroke could not be sent:" << command;
+}
+
+} // namespace
+
+QString outputModeName(TranslateOutputMode mode)
+{
+    switch (mode) {
+    case TranslateOutputMode::automatic:
+        return QStringLiteral("auto");
+    case TranslateOutputMode::autoAndWindow:
+        return QStringLiteral("autoAndWindow");
+    case TranslateOutputMode::windowOnly:
+        return QStringLiteral("windowOnly");
+    }
+    return QStringLiteral("auto");
+}
+
+SelectionDecision decideSelectionOutcome(TranslateOutputMode mode, bool canPaste)
+{
+    switch (mode) {
+    case TranslateOutputMode::automatic:
+        return {canPaste, !canPaste};
+    case TranslateOutputMode::autoAndWindow:
+        return {canPaste, true};
+    case TranslateOutputMode::windowOnly:
+        return {false, true};
+    }
+    return {false, true};
+}
+
+const QStringList &staticTextRoles()
+{
+    // Accessibility role names as the desktop's accessibility layer reports them: static
+    // text, headings, images, links, menu items, menu buttons, check boxes, radio buttons.
+    static const QStringList roles{
+        QStringLiteral("label"),     QStringLiteral("static"),          QStringLiteral("heading"),
+        QStringLiteral("image"),     QStringLiteral("link"),            QStringLiteral("menu item"),
+        QStringLiteral("push button menu"), QStringLiteral("check box"), QStringLiteral("radio button"),
+    };
+    return roles;
+}
+
+bool focusedElementIsStatic(const FocusedElement &element)
+{
+    if (!element.known || !element.present)
+        return false;
+    if (element.editable == true)
+        return false;
+    if (element.editableText)
+        return false;
+    if (element.editable == false)
+        return true;
+    return staticTextRoles().contains(element.role.trimmed().toLower());
+}
+
+QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
+                                                         SelectionServices services)
+{
+    TranslationTrace &trace = services.trace;
+    const ProviderCredentials credentials = services.settings.currentCredentials();
+    const QString model = credentials.model.isEmpty() ? defaultModel(credentials.provider) : credentials.model;
+    trace.start({
+        {QStringLiteral("provider"), rawValue(credentials.provider)},
+        {QStringLiteral("model"), model},
+        {QStringLiteral("pair"), languageShortLabel(pair.source) + QLatin1Char('-') + languageShortLabel(pair.target)},
+        {QStringLiteral("mode"), outputModeName(mode)},
+        {QStringLiteral("autoReplace"), flag(autoReplace)},
+    });
+
+    // Permission: without it the clipboard is never touched.
+    if (!services.permission.isWorking()) {
+        trace.mark(QStringLiteral("accessibility denied"));
+        services.permission.requestPrompt();
+        throw TranslationError::accessibilityDenied();
+    }
+    trace.mark(QStringLiteral("accessibility ok"));
+
+    // Capture. The user's clipboard goes back as soon as the selection is read, so that a
+    // quit, a crash or a copy during the translation cannot lose it.
+    Clipboard &clipboard = services.clipboard;
+    const ClipboardSnapshot userClipboard = clipboard.snapshot();
+    trace.mark(QStringLiteral("pasteboard backed up"));
+    clipboard.clear();
+    co_await postKey(services.keys, KeySynth::Command::Copy);
+    trace.mark(QStringLiteral("Cmd+C posted"));
+    co_await services.timers.sleep(services.timings.copyWait);
+    trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
+
+    const QString text = clipboard.text().value_or(QString()).trimmed();
+    clipboard.restore(userClipboard);
+    trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
+    if (text.isEmpty()) {
+        trace.mark(QStringLiteral("selection empty"));
+        throw TranslationError::emptyText();
+    }
+    const QString chars = QString::number(graphemeCount(text));
+    trace.setMeta(QStringLiteral("chars"), chars);
+    trace.mark(QStringLiteral("selection read"), chars + QStringLiteral(" chars"));
+
+    const bool isStatic = focusedElementIsStatic(services.focus.focusedElement());
+    trace.mark(QStringLiteral("editable detect"), isStatic ? QStringLiteral("static") : QStringLiteral("editable"));
+
+    const SelectionDecision decision = decideSelectionOutcome(mode, autoReplace && !isStatic);
+    trace.setMeta(QStringLiteral("replaced"), flag(decision.replaced));
+    trace.setMeta(QStringLiteral("showWindow"), flag(decision.showWindow));
+
+    trace.mark(QStringLiteral("API begin"));
+    QString translated;
+    try {
+        // (Kept as two statements: a co_await in each arm of ?: is not safe with every compiler.)
+        if (services.translate)
+            translated = co_await services.translate(text, pair);
+        else
+            translated = co_await translateText(text, pair, services.settings);
+    } catch (...) {
+        trace.mark(QStringLiteral("error"), errorDescription(std::current_exception()));
+        throw;
+    }
+    trace.mark(QStringLiteral("API end"), charsDetail(translated));
+
+    TranslateSelectionResult result{text, translated, decision.replaced, decision.showWindow, {}};
+    if (!decision.replaced) {
+        trace.mark(QStringLiteral("done"));
+        result.diagnostics = trace.report();
+        co_return result;
+    }
+
+    // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
+    // the translation comes back after the paste.
+    const ClipboardSnapshot beforePaste = clipboard.snapshot();
+    trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
+    const std::chrono::milliseconds takeTimeout = services.timings.pasteTakeTimeout;
+    std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(translated, int(takeTimeout.count()));
+    co_await services.timers.sleep(services.timings.prePasteWait);
+    trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(services.timings.prePasteWait));
+    co_await postKey(services.keys, KeySynth::Command::Paste);
+    trace.mark(QStringLiteral("Cmd+V posted"));
+    co_await services.timers.sleep(services.timings.postPasteWait);
+    trace.mark(QStringLiteral("post-paste wait done"), millisecondsDetail(services.timings.postPasteWait));
+
+    // Put the clipboard back only once the target has taken the translation (or the offer
+    // timed out), and only while it still holds our offer: a copy made meanwhile stays.
+    bool taken = false;
+    if (offer)
+        taken = co_await awaitPending(*offer);
+    if (clipboard.ownsContent() || clipboard.snapshot().isEmpty()) {
+        clipboard.restore(beforePaste);
+        trace.mark(QStringLiteral("pasteboard restored"), taken ? QStringLiteral("taken") : QStringLiteral("not taken"));
+    } else {
+        trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste"));
+    }
+    trace.mark(QStringLiteral("done"));
+    result.diagnostics = trace.report();
+    co_return result;
+}
+
+} // namespace velarix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace velarix {
+
+struct TranslateSelectionResult final {
+    QString original;     // the captured selection after trimming
+    QString translated;   // the translation as the service returned it
+    bool replaced = false;    // the translation was pasted over the selection
+    bool showWindow = false;  // the caller is to show the result window
+    QString diagnostics;  // the timing report of the run
+
+    bool operator==(const TranslateSelectionResult &) const = default;
+};
+
+} // namespace velarix

@@ -1,0 +1,207 @@
+#include "Views/WindowHost.h"
+
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "Shell/AccessibilityPermission.h"
+#include "Shell/ActivationPolicyController.h"
+#include "Shell/SettingsWindowController.h"
+#include "Shell/ShellTimers.h"
+#include "Views/ManualTranslationView.h"
+#include "Views/OnboardingView.h"
+#include "Views/TranslationResultView.h"
+#include "platform/Desktop.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QCoroSignal>
+#include <QMessageBox>
+#include <QWindow>
+
+namespace velarix {
+
+namespace {
+WindowHost *g_shared = nullptr;
+}
+
+WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
+                       SettingsWindowController &settingsWindow, AccessibilityPermission &permission,
+                       ShellTimers &timers, QObject *parent)
+    : QObject(parent),
+      m_settings(settings),
+      m_desktop(desktop),
+      m_policy(policy),
+      m_settingsWindow(settingsWindow),
+      m_permission(permission),
+      m_timers(timers)
+{
+    if (!g_shared)
+        g_shared = this;
+}
+
+WindowHost::~WindowHost()
+{
+    delete m_result;
+    delete m_manual;
+    delete m_onboarding;
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+WindowHost *WindowHost::shared()
+{
+    return g_shared;
+}
+
+void WindowHost::front(VelarixKeyablePanel *panel)
+{
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    if (panel->windowHandle())
+        m_desktop.raiseAndActivate(panel->windowHandle());
+}
+
+void WindowHost::activateApplication()
+{
+    for (QWidget *window : {static_cast<QWidget *>(m_onboarding), static_cast<QWidget *>(m_manual),
+                            static_cast<QWidget *>(m_result), m_settingsWindow.window()}) {
+        if (window && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}
+
+void WindowHost::showResultWindow(const QString &original, const QString &translated, const QString &diagnostics)
+{
+    if (m_result)
+        m_result->close();
+    m_result = new TranslationResultView(original, translated, diagnostics);
+    front(m_result);
+}
+
+void WindowHost::showManualWindow()
+{
+    if (!m_manual)
+        m_manual = new ManualTranslationView(m_settings);
+    m_desktop.setActivationPolicy(ActivationPolicy::Regular);
+    front(m_manual);
+}
+
+bool WindowHost::bringManualWindowToFrontIfVisible()
+{
+    if (!m_manual || !m_manual->isVisible())
+        return false;
+    m_desktop.setActivationPolicy(ActivationPolicy::Regular);
+    front(m_manual);
+    m_policy.scheduleActivationPolicyUpdate();
+    return true;
+}
+
+void WindowHost::showOnboardingWindow()
+{
+    if (m_onboarding) {
+        front(m_onboarding);
+        return;
+    }
+    m_onboardingVisible = true;
+    m_settingsWindow.closeSettingsWindows();
+    m_onboarding = new OnboardingView;
+    connect(m_onboarding, &OnboardingView::finished, this, &WindowHost::finishOnboarding);
+    connect(m_onboarding, &VelarixKeyablePanel::closed, this, [this] {
+        // Closed from the window frame: the same as finishing it.
+        if (m_onboardingVisible)
+            QMetaObject::invokeMethod(this, &WindowHost::finishOnboarding, Qt::QueuedConnection);
+    });
+    front(m_onboarding);
+}
+
+void WindowHost::closeOnboardingWindow()
+{
+    m_onboardingVisible = false;
+    if (m_onboarding) {
+        m_onboarding->hide();
+        m_onboarding->deleteLater();
+        m_onboarding.clear();
+    }
+    m_policy.scheduleActivationPolicyUpdate();
+}
+
+void WindowHost::finishOnboarding()
+{
+    if (!m_onboarding && !m_onboardingVisible)
+        return;
+    m_settings.setHasSeenOnboarding(true);
+    closeOnboardingWindow();
+    std::weak_ptr<bool> alive = m_alive;
+    m_timers.schedule(afterOnboardingDelay, [this, alive] {
+        if (alive.lock())
+            m_permission.checkAfterOnboarding();
+    });
+}
+
+QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
+{
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, L("Translation failed"), L("Translation failed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("VelarixTranslationFailed"));
+    box->setInformativeText(description);
+    QAbstractButton *request = nullptr;
+    QAbstractButton *relaunch = nullptr;
+    if (offerPermission) {
+        request = box->addButton(L("Request Permission…"), QMessageBox::AcceptRole);
+        relaunch = box->addButton(L("Relaunch Velarix"), QMessageBox::DestructiveRole);
+        box->addButton(L("Cancel"), QMessageBox::RejectRole);
+    } else {
+        box->addButton(L("OK"), QMessageBox::AcceptRole);
+    }
+    QAbstractButton *clicked = nullptr;
+    connect(box, &QMessageBox::buttonClicked, box, [&clicked](QAbstractButton *button) { clicked = button; });
+    box->open();
+    box->raise();
+    box->activateWindow();
+    co_await qCoro(box.data(), &QDialog::finished);
+    if (request && clicked == request)
+        co_return TranslationAlertChoice::requestPermission;
+    if (relaunch && clicked == relaunch)
+        co_return TranslationAlertChoice::relaunch;
+    co_return TranslationAlertChoice::dismissed;
+}
+
+void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics)
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->showResultWindow(original, translated, diagnostics);
+}
+
+void showManualWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->showManualWindow();
+}
+
+bool bringManualWindowToFrontIfVisible()
+{
+    WindowHost *host = WindowHost::shared();
+    return host && host->bringManualWindowToFrontIfVisible();
+}
+
+void showOnboardingWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->showOnboardingWindow();
+}
+
+void finishOnboarding()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->finishOnboarding();
+}
+
+bool isOnboardingVisible()
+{
+    const WindowHost *host = WindowHost::shared();
+    return host && host->isOnboardingVisible();
+}
+
+} // namespace velarix

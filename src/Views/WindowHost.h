@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Shell/ShellWindows.h"
+#include "Views/ManualTranslationView.h"
+#include "Views/OnboardingView.h"
+#include "Views/TranslationResultView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+
+namespace velarix {
+
+class AccessibilityPermission;
+class ActivationPolicyController;
+class AppSettings;
+class Desktop;
+class SettingsWindowController;
+class ShellTimers;
+
+// Opens the result window, the Translation Window and the onboarding panel, and the
+// "Translation failed" alert.
+class WindowHost final : public QObject, public ShellWindows {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds afterOnboardingDelay{250};
+
+    WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
+               SettingsWindowController &settingsWindow, AccessibilityPermission &permission, ShellTimers &timers,
+               QObject *parent = nullptr);
+    ~WindowHost() override;
+
+    static WindowHost *shared();
+
+    void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) override;
+    void showManualWindow() override;
+    void showOnboardingWindow() override;
+    void activateApplication() override;
+    QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override;
+
+    bool bringManualWindowToFrontIfVisible();
+    void finishOnboarding();
+    void closeOnboardingWindow();
+    bool isOnboardingVisible() const { return m_onboardingVisible; }
+    OnboardingView *onboardingWindow() const { return m_onboarding; }
+    TranslationResultView *resultWindow() const { return m_result; }
+    ManualTranslationView *manualWindow() const { return m_manual; }
+
+private:
+    void front(VelarixKeyablePanel *panel);
+
+    AppSettings &m_settings;
+    Desktop &m_desktop;
+    ActivationPolicyController &m_policy;
+    SettingsWindowController &m_settingsWindow;
+    AccessibilityPermission &m_permission;
+    ShellTimers &m_timers;
+    QPointer<TranslationResultView> m_result;
+    QPointer<ManualTranslationView> m_manual;
+    QPointer<OnboardingView> m_onboarding;
+    bool m_onboardingVisible = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The calls the rest of the application makes into the windows (on the shared host).
+void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics);
+void showManualWindow();
+bool bringManualWindowToFrontIfVisible();
+void showOnboardingWindow();
+void finishOnboarding();
+bool isOnboardingVisible();
+
+} // namespace velarix

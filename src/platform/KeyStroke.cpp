@@ -1,0 +1,48 @@
+#include "platform/KeyStroke.h"
+
+#include <QStringList>
+
+namespace velarix {
+
+namespace {
+
+// Terminal emulators whose class does not say "terminal".
+const QStringList &terminalClasses()
+{
+    static const QStringList classes{
+        QStringLiteral("konsole"),      QStringLiteral("yakuake"),   QStringLiteral("tilix"),
+        QStringLiteral("terminator"),   QStringLiteral("alacritty"), QStringLiteral("kitty"),
+        QStringLiteral("wezterm"),      QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("guake"),        QStringLiteral("tilda"),     QStringLiteral("terminology"),
+        QStringLiteral("sakura"),       QStringLiteral("roxterm"),   QStringLiteral("termite"),
+        QStringLiteral("cool-retro-term"), QStringLiteral("ghostty"), QStringLiteral("com.mitchellh.ghostty"),
+        QStringLiteral("blackbox"),     QStringLiteral("com.raggesilver.blackbox"), QStringLiteral("kgx"),
+        QStringLiteral("st-256color"),
+    };
+    return classes;
+}
+
+} // namespace
+
+bool isTerminalWindowClass(const QString &windowClass)
+{
+    const QString name = windowClass.trimmed().toLower();
+    if (name.isEmpty())
+        return false;
+    // gnome-terminal-server, xfce4-terminal, mate-terminal, lxterminal, qterminal, Terminal, ...
+    if (name.contains(QLatin1String("terminal")))
+        return true;
+    return terminalClasses().contains(name);
+}
+
+KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass)
+{
+    KeyStroke stroke;
+    stroke.key = command == KeySynth::Command::Copy ? Qt::Key_C : Qt::Key_V;
+    stroke.modifiers = Qt::ControlModifier;
+    if (isTerminalWindowClass(windowClass))
+        stroke.modifiers |= Qt::ShiftModifier;
+    return stroke;
+}
+
+} // namespace velarix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/KeySynth.h"
+
+#include <QString>
+#include <Qt>
+
+namespace velarix {
+
+// One synthetic keystroke: a key pressed with modifiers.
+struct KeyStroke final {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    bool operator==(const KeyStroke &) const = default;
+};
+
+// True for the window classes (WM_CLASS name or class, any case) of terminal emulators that
+// copy and paste with Control+Shift+C / Control+Shift+V; in them Control+C would interrupt the
+// running program.
+bool isTerminalWindowClass(const QString &windowClass);
+
+// The keystroke that performs `command` in a window of that class: Control+C / Control+V, or
+// the Control+Shift chords in terminals.
+KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass);
+
+} // namespace velarix

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/PendingOperation.h"
+
+#include <QObject>
+#include <memory>
+
+namespace velarix {
+
+// Synthetic copy and paste keystrokes into the focused application. Before the keystroke the
+// modifiers the user still holds from the hot key are let go (waiting a bounded time for the
+// user, then releasing them synthetically), so that the application sees exactly the chord.
+class KeySynth : public QObject {
+    Q_OBJECT
+public:
+    enum class Command { Copy, Paste };
+    Q_ENUM(Command)
+
+    using QObject::QObject;
+
+    // The operation fails when the keystroke could not be sent at all.
+    virtual std::unique_ptr<PendingOperation> post(Command command) = 0;
+};
+
+} // namespace velarix

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace velarix {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+} // namespace velarix

@@ -1,0 +1,60 @@
+#include "platform/PlatformServices.h"
+
+#include "platform/memory/MemoryClipboard.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryFocusProbe.h"
+#include "platform/memory/MemoryHotKeyGrabber.h"
+#include "platform/memory/MemoryInputAccess.h"
+#include "platform/memory/MemoryKeySynth.h"
+#include "platform/memory/MemoryPointerHook.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/x11/X11InputAccess.h"
+#include "platform/x11/X11KeySynth.h"
+#include "platform/x11/X11PointerHook.h"
+
+#include <QGuiApplication>
+
+namespace velarix {
+
+PlatformBackend selectedPlatformBackend()
+{
+    if (qEnvironmentVariable("VELARIX_PLATFORM") == QLatin1String("memory"))
+        return PlatformBackend::Memory;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return PlatformBackend::X11;
+    return PlatformBackend::Unsupported;
+}
+
+PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lookup)
+{
+    PlatformServices services;
+    services.backend = backend;
+    if (backend == PlatformBackend::Memory) {
+        services.hotKeys = std::make_unique<MemoryHotKeyGrabber>();
+        services.keySynth = std::make_unique<MemoryKeySynth>();
+        services.clipboard = std::make_unique<MemoryClipboard>();
+        services.pointerHook = std::make_unique<MemoryPointerHook>();
+        services.focusProbe = std::make_unique<MemoryFocusProbe>();
+        services.inputAccess = std::make_unique<MemoryInputAccess>();
+        services.desktop = std::make_unique<MemoryDesktop>();
+        return services;
+    }
+    // Without an X11 session the X11 seams run without a connection and report every
+    // request as unavailable; the clipboard and the windows still work through Qt.
+    const std::shared_ptr<X11Connection> connection =
+        backend == PlatformBackend::X11 ? X11Connection::open() : nullptr;
+    services.hotKeys = std::make_unique<X11HotKeyGrabber>(connection);
+    services.keySynth = std::make_unique<X11KeySynth>(connection);
+    services.clipboard = std::make_unique<QtClipboard>();
+    services.pointerHook = std::make_unique<X11PointerHook>(connection);
+    services.focusProbe = std::make_unique<AtSpiFocusProbe>();
+    services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));
+    services.desktop = std::make_unique<QtDesktop>();
+    return services;
+}
+
+} // namespace velarix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/HotKeyGrabber.h"
+
+#include <QHash>
+#include <QSet>
+#include <utility>
+
+namespace velarix {
+
+// Hot keys without a display. Tests press a registered id with press(), and mark chords as
+// held by another client with holdByOther().
+class MemoryHotKeyGrabber final : public HotKeyGrabber {
+    Q_OBJECT
+public:
+    using HotKeyGrabber::HotKeyGrabber;
+
+    Result registerChord(quint32 id, quint32 keyCode, quint32 carbonModifiers) override;
+    bool unregisterChord(quint32 id) override;
+    void unregisterAll() override;
+    QList<quint32> registeredIds() const override;
+
+    // The chord registered under `id`, or (0, 0) when none.
+    std::pair<quint32, quint32> chordOf(quint32 id) const { return m_chords.value(id); }
+    void holdByOther(quint32 keyCode, quint32 carbonModifiers) { m_heldByOthers.insert({keyCode, carbonModifiers}); }
+    // Emits `pressed` on the next turn of the event loop, as a real key press would arrive;
+    // false (and nothing emitted) when no chord is registered under the id.
+    bool press(quint32 id);
+    // Presses whatever id holds this chord; false when none does.
+    bool pressChord(quint32 keyCode, quint32 carbonModifiers);
+
+private:
+    QHash<quint32, std::pair<quint32, quint32>> m_chords;
+    QSet<std::pair<quint32, quint32>> m_heldByOthers;
+};
+
+} // namespace velarix

@@ -1,0 +1,20 @@
+#include "platform/memory/MemoryKeySynth.h"
+
+namespace velarix {
+
+std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command)
+{
+    auto operation = std::make_unique<PendingOperation>();
+    if (m_failing) {
+        operation->finishLater(false);
+        return operation;
+    }
+    const Posted posted{command, keyStrokeFor(command, m_windowClass), m_windowClass};
+    m_posted.append(posted);
+    if (m_reaction)
+        m_reaction(posted);
+    operation->finishLater(true);
+    return operation;
+}
+
+} // namespace velarix

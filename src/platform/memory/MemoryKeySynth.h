@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/KeyStroke.h"
+#include "platform/KeySynth.h"
+
+#include <QList>
+#include <functional>
+
+namespace velarix {
+
+// Keystrokes without a display: every posted keystroke is recorded. A test plays the
+// focused application by naming its window class and by reacting to each keystroke.
+class MemoryKeySynth final : public KeySynth {
+    Q_OBJECT
+public:
+    struct Posted {
+        Command command;
+        KeyStroke stroke;
+        QString windowClass;
+    };
+
+    using KeySynth::KeySynth;
+
+    std::unique_ptr<PendingOperation> post(Command command) override;
+
+    void setFocusedWindowClass(const QString &windowClass) { m_windowClass = windowClass; }
+    // While set, posting fails and nothing is recorded.
+    void setFailing(bool failing) { m_failing = failing; }
+    // Called with each posted keystroke before its operation finishes (the focused
+    // application reacting to it, e.g. copying its selection).
+    void setReaction(std::function<void(const Posted &)> reaction) { m_reaction = std::move(reaction); }
+
+    const QList<Posted> &posted() const { return m_posted; }
+    void clearPosted() { m_posted.clear(); }
+
+private:
+    QString m_windowClass;
+    bool m_failing = false;
+    std::function<void(const Posted &)> m_reaction;
+    QList<Posted> m_posted;
+};
+
+} // namespace velarix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+namespace velarix {
+
+// Raising windows through Qt (on X11 Qt asks the window manager with _NET_ACTIVE_WINDOW)
+// and relaunching through a detached process.
+class QtDesktop final : public Desktop {
+    Q_OBJECT
+public:
+    using Desktop::Desktop;
+
+    void raiseAndActivate(QWindow *window) override;
+    bool relaunch(const QStringList &arguments) override;
+};
+
+} // namespace velarix

@@ -1,0 +1,153 @@
+#include "platform/x11/X11HotKeyGrabber.h"
+
+#include "platform/CarbonMask.h"
+#include "platform/PlatformLog.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+namespace velarix {
+
+X11HotKeyGrabber::X11HotKeyGrabber(std::shared_ptr<X11Connection> connection, QObject *parent)
+    : HotKeyGrabber(parent), m_connection(std::move(connection))
+{
+    if (!m_connection)
+        return;
+    m_keyMap.reload(m_connection->display());
+    m_lockCombinations = m_connection->lockCombinations();
+    m_connection->addListener(this);
+}
+
+X11HotKeyGrabber::~X11HotKeyGrabber()
+{
+    if (!m_connection)
+        return;
+    m_connection->removeListener(this);
+    unregisterAll();
+}
+
+HotKeyGrabber::Result X11HotKeyGrabber::registerChord(quint32 id, quint32 keyCode, quint32 carbonModifiers)
+{
+    if (!m_connection)
+        return Result::Unavailable;
+    const quint32 mask = carbonModifiers & CarbonMask::all;
+    if (mask == 0)
+        return Result::NoModifier;
+    if (m_grabs.contains(id))
+        return Result::IdInUse;
+    for (const Grab &existing : std::as_const(m_grabs)) {
+        if (existing.keyCode == keyCode && existing.carbonModifiers == mask)
+            return Result::ChordInUse;
+    }
+    const auto keycode = m_keyMap.keycodeForMacKey(keyCode);
+    if (!keycode)
+        return Result::UnknownKey;
+
+    Grab entry;
+    entry.keyCode = keyCode;
+    entry.carbonModifiers = mask;
+    entry.keycode = *keycode;
+    entry.modifiers = x11ModifiersFromCarbon(mask);
+    if (!grab(entry)) {
+        qCInfo(lcPlatform) << "hot key" << keyCode << Qt::hex << mask << "is held by another client";
+        return Result::TakenByOther;
+    }
+    m_grabs.insert(id, entry);
+    return Result::Ok;
+}
+
+bool X11HotKeyGrabber::unregisterChord(quint32 id)
+{
+    const auto it = m_grabs.find(id);
+    if (it == m_grabs.end())
+        return false;
+    ungrab(*it);
+    m_grabs.erase(it);
+    return true;
+}
+
+void X11HotKeyGrabber::unregisterAll()
+{
+    for (const Grab &entry : std::as_const(m_grabs))
+        ungrab(entry);
+    m_grabs.clear();
+}
+
+QList<quint32> X11HotKeyGrabber::registeredIds() const
+{
+    QList<quint32> ids = m_grabs.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool X11HotKeyGrabber::grab(const Grab &entry)
+{
+    Display *display = m_connection->display();
+    const Window root = m_connection->root();
+    // Each variant is checked: the server reports a chord held by another client as
+    // BadAccess, and a partial grab would work only with some locks on.
+    X11ErrorTrap trap(display);
+    for (unsigned locks : std::as_const(m_lockCombinations))
+        XGrabKey(display, int(entry.keycode), entry.modifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+    if (trap.sync() == 0)
+        return true;
+    ungrab(entry);
+    return false;
+}
+
+void X11HotKeyGrabber::ungrab(const Grab &entry)
+{
+    Display *display = m_connection->display();
+    X11ErrorTrap trap(display);
+    for (unsigned locks : std::as_const(m_lockCombinations))
+        XUngrabKey(display, int(entry.keycode), entry.modifiers | locks, m_connection->root());
+    trap.sync();
+}
+
+void X11HotKeyGrabber::regrabAll()
+{
+    for (const Grab &entry : std::as_const(m_grabs))
+        ungrab(entry);
+    m_keyMap.reload(m_connection->display());
+    m_lockCombinations = m_connection->lockCombinations();
+    for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
+        if (const auto keycode = m_keyMap.keycodeForMacKey(it->keyCode))
+            it->keycode = *keycode;
+        it->held = false;
+        if (!grab(*it))
+            qCWarning(lcPlatform) << "hot key" << it.key() << "lost after a keyboard mapping change";
+    }
+}
+
+void X11HotKeyGrabber::handleXEvent(const XEvent &event)
+{
+    if (event.type == MappingNotify) {
+        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier)
+            regrabAll();
+        return;
+    }
+    if (event.type != KeyPress && event.type != KeyRelease)
+        return;
+    const unsigned state = event.xkey.state & ~m_connection->lockMask();
+    const unsigned relevant = state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+    for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
+        if (it->keycode != event.xkey.keycode)
+            continue;
+        if (event.type == KeyRelease) {
+            it->held = false;
+            continue;
+        }
+        if (it->modifiers != relevant)
+            continue;
+        if (it->held)
+            return;  // auto-repeat of a held chord
+        it->held = true;
+        const quint32 id = it.key();
+        // Delivered from the event loop, never from inside the X event dispatch.
+        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT pressed(id); }, Qt::QueuedConnection);
+        return;
+    }
+}
+
+} // namespace velarix

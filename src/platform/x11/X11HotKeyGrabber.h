@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/HotKeyGrabber.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyTable.h"
+
+#include <QHash>
+#include <memory>
+
+namespace velarix {
+
+// Hot keys as passive key grabs on the root window, one per combination of the lock
+// modifiers so that Caps Lock or Num Lock do not disable them. Grabs are renewed when the
+// keyboard mapping changes.
+class X11HotKeyGrabber final : public HotKeyGrabber, private X11Connection::Listener {
+    Q_OBJECT
+public:
+    // A null connection gives a grabber that registers nothing.
+    explicit X11HotKeyGrabber(std::shared_ptr<X11Connection> connection, QObject *parent = nullptr);
+    ~X11HotKeyGrabber() override;
+
+    Result registerChord(quint32 id, quint32 keyCode, quint32 carbonModifiers) override;
+    bool unregisterChord(quint32 id) override;
+    void unregisterAll() override;
+    QList<quint32> registeredIds() const override;
+
+private:
+    struct Grab {
+        quint32 keyCode = 0;
+        quint32 carbonModifiers = 0;
+        unsigned keycode = 0;     // X keycode at the time of the grab
+        unsigned modifiers = 0;   // X modifier state without lock bits
+        bool held = false;        // pressed and not yet released (auto-repeat is ignored)
+    };
+
+    void handleXEvent(const XEvent &event) override;
+    bool grab(const Grab &grab);
+    void ungrab(const Grab &grab);
+    void regrabAll();
+
+    std::shared_ptr<X11Connection> m_connection;
+    X11KeyMap m_keyMap;
+    QList<unsigned> m_lockCombinations;  // the lock variants the grabs were made with
+    QHash<quint32, Grab> m_grabs;
+};
+
+} // namespace velarix

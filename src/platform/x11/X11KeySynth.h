@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/KeyStroke.h"
+#include "platform/KeySynth.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+class QTimer;
+
+namespace velarix {
+
+// Copy and paste keystrokes through XTest into the window that has the focus.
+class X11KeySynth final : public KeySynth {
+    Q_OBJECT
+public:
+    struct Timing {
+        int pollIntervalMs = 10;   // how often the held keys are looked at
+        int releaseWaitMs = 350;   // how long the user may take to let go of the hot key
+        int holdMs = 15;           // how long the key stays down (some applications miss
+                                   // a press of zero length)
+    };
+
+    explicit X11KeySynth(std::shared_ptr<X11Connection> connection, QObject *parent = nullptr);
+    X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timing, QObject *parent = nullptr);
+    ~X11KeySynth() override;
+
+    std::unique_ptr<PendingOperation> post(Command command) override;
+
+    bool hasXTest() const { return m_hasXTest; }
+    // WM_CLASS (class, then instance name) of the window that has the focus; empty when none.
+    QStringList focusedWindowClass() const;
+
+private:
+    struct Job {
+        Command command;
+        QPointer<PendingOperation> operation;
+    };
+
+    void startNext();
+    void waitForRelease();
+    void sendStroke();
+    void releaseStroke();
+    void finishJob(bool ok);
+    QList<unsigned> keysDown() const;
+    void fakeKey(unsigned keycode, bool press);
+
+    std::shared_ptr<X11Connection> m_connection;
+    Timing m_timing;
+    bool m_hasXTest = false;
+    QList<Job> m_jobs;
+    bool m_running = false;
+    QElapsedTimer m_waitClock;
+    QList<unsigned> m_strokeKeys;   // keys of the stroke being sent, in press order
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace velarix

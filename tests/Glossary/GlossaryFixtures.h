@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/AwaitTask.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace velarix::test {
+
+// One row of a dictionary database's simple_translation table. A null QVariant is SQL NULL.
+struct DictionaryRow {
+    QVariant term;
+    QVariant translations;
+    QVariant score;
+};
+
+// Writes a dictionary database with a simple_translation table holding the rows. Returns
+// false (with a warning) when SQLite refuses.
+bool writeDictionaryDatabase(const QString &path, const QList<DictionaryRow> &rows);
+// The bytes of such a database.
+QByteArray dictionaryDatabaseBytes(const QList<DictionaryRow> &rows);
+
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+// Runs a task to its end in the test's event loop and gives its value, or throws what it
+// threw (std::runtime_error when it did not finish in time).
+template<typename T>
+T runTask(QCoro::Task<T> task)
+{
+    auto outcome = awaitTask(std::move(task));
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if (!outcome.finished)
+        throw std::runtime_error("task did not finish");
+    return std::move(*outcome.value);
+}
+
+inline QCoro::Task<bool> completion(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return true;
+}
+
+inline void runTask(QCoro::Task<void> task)
+{
+    runTask(completion(std::move(task)));
+}
+
+} // namespace velarix::test

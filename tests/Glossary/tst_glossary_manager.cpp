@@ -1,0 +1,382 @@
+#include "support/FakeHttpServer.h"
+#include "GlossaryFixtures.h"
+#include "support/TestStores.h"
+
+#include "Services/Glossary/GlossaryManager.h"
+#include "Services/Glossary/GlossaryPaths.h"
+#include "Services/Glossary/GlossaryStore.h"
+#include "Services/Translation/NetworkError.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+
+Q_DECLARE_METATYPE(velarix::test::FakeResponse)
+
+namespace {
+
+const QString kPathPrefix = QStringLiteral("/dictionaries/sqlite/2_2026-06/");
+
+GlossaryLanguage language(const char *name)
+{
+    return GlossaryLanguage::resolve(QString::fromUtf8(name)).value();
+}
+
+GlossaryPackage package(const char *source, const char *target)
+{
+    return GlossaryPackage{language(source), language(target)};
+}
+
+FakeResponse database(const QList<DictionaryRow> &rows)
+{
+    FakeResponse response;
+    response.body = dictionaryDatabaseBytes(rows);
+    response.withHeader("Content-Type", "application/octet-stream");
+    return response;
+}
+
+QStringList requestedPaths(const FakeHttpServer &server)
+{
+    QStringList paths;
+    for (const RecordedRequest &request : server.requests())
+        paths.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    return paths;
+}
+
+} // namespace
+
+class GlossaryManagerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void installsBothDirections();
+    void packageWithTablesOnDiskFetchesNothing();
+    void unpublishedLanguageFetchesNothing_data();
+    void unpublishedLanguageFetchesNothing();
+    void failedInstallLeavesNoTrace_data();
+    void failedInstallLeavesNoTrace();
+    void missingSecondDirectionIsFetchedAloneOnRetry();
+    void secondDownloadWhileRunningReturnsAtOnce();
+    void addressThatCannotBeFormedFails();
+    void usesTheConfiguredDictionaryServer();
+    void deleteRemovesTablesAndCachedLookups();
+    void startUpRemovesOtherVersions();
+    void loadsStoredPackages_data();
+    void loadsStoredPackages();
+    void ordersPackagesByName();
+    void sizeOnDiskCountsPresentTables();
+
+private:
+    std::unique_ptr<GlossaryManager> makeManager(QUrl server = {});
+    QString tablePath(const QString &id) const { return glossaryTableFile(glossaryVersionFolder(m_dataFolder), id); }
+    QStringList rootEntries() const
+    {
+        QStringList names = QDir(glossaryRootFolder(m_dataFolder))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+    GlossaryMatches lookup(const QStringList &lines, const QString &source, const QString &target)
+    {
+        return runTask(m_store->matches(lines, source, target));
+    }
+
+    std::unique_ptr<TestStores> m_stores;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_dataFolder;
+    std::unique_ptr<FakeHttpServer> m_server;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<GlossaryStore> m_store;
+};
+
+void GlossaryManagerTest::init()
+{
+    m_stores = std::make_unique<TestStores>();
+    m_stores->defaults->setString("vx.appLanguage", "en");
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dataFolder = m_dir->filePath("data");
+    m_server = std::make_unique<FakeHttpServer>();
+    QVERIFY(m_server->isListening());
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_store = std::make_unique<GlossaryStore>(glossaryVersionFolder(m_dataFolder));
+}
+
+void GlossaryManagerTest::cleanup()
+{
+    m_store.reset();
+    m_network.reset();
+    m_server.reset();
+    m_dir.reset();
+    m_stores.reset();
+}
+
+std::unique_ptr<GlossaryManager> GlossaryManagerTest::makeManager(QUrl server)
+{
+    GlossaryManager::Options options;
+    options.dataFolder = m_dataFolder;
+    options.dictionaryServer = server.isEmpty() ? m_server->baseUrl() : server;
+    options.defaults = m_stores->defaults.get();
+    options.store = m_store.get();
+    options.network = m_network.get();
+    return std::make_unique<GlossaryManager>(options);
+}
+
+void GlossaryManagerTest::installsBothDirections()
+{
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house|home", 25.0}, {"Rand", "edge", 1.0}}));
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    QList<std::optional<GlossaryManager::Activity>> states;
+    connect(manager.get(), &GlossaryManager::activitiesChanged, this,
+            [&] { states.append(manager->activity(pkg.id())); });
+    QSignalSpy packagesChanged(manager.get(), &GlossaryManager::installedPackagesChanged);
+
+    QVERIFY(!manager->isInstalled(pkg));
+    runTask(manager->download(pkg));
+
+    QCOMPARE(requestedPaths(*m_server),
+             (QStringList{"GET " + kPathPrefix + "de-en.sqlite3", "GET " + kPathPrefix + "en-de.sqlite3"}));
+    using A = GlossaryManager::Activity;
+    QCOMPARE(states, (QList<std::optional<A>>{A::downloading("en-US"), A::preparing("en-US"), A::downloading("de"),
+                                              A::preparing("de"), std::nullopt}));
+    QVERIFY(manager->activities().isEmpty());
+    QCOMPARE(manager->installedPackages(), QList<GlossaryPackage>{pkg});
+    QCOMPARE(packagesChanged.count(), 1);
+    QCOMPARE(manager->installedDirections(), (QSet<QString>{"de-en", "en-de"}));
+    QVERIFY(manager->isInstalled(pkg));
+    QCOMPARE(m_stores->defaults->dataValue("vx.glossaryPackages.wikdict-2_2026-06"),
+             std::optional<QByteArray>(encodeGlossaryPackages({pkg})));
+    QCOMPARE(readFile(tablePath("de-en")), QByteArray("Haus\thouse|home\t25.0\n"));
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"}); // the downloads are gone
+    // The new tables serve lookups in both directions.
+    QCOMPARE(lookup({"Haus"}, "German", "English (US)")[0]->replacement, std::optional<QString>("house"));
+    QCOMPARE(lookup({"house"}, "English (US)", "German")[0]->replacement, std::optional<QString>("Haus"));
+}
+
+void GlossaryManagerTest::packageWithTablesOnDiskFetchesNothing()
+{
+    auto manager = makeManager();
+    QVERIFY(writeFile(tablePath("de-en"), "Haus\thouse\t25.0\n"));
+    QVERIFY(writeFile(tablePath("en-de"), "house\tHaus\t25.0\n"));
+    runTask(manager->download(package("German", "English (US)")));
+    QCOMPARE(m_server->requestCount(), 0);
+    QCOMPARE(manager->installedPackages().size(), 1);
+    QVERIFY(manager->activities().isEmpty());
+    // The same pair the other way round and with another English: recorded once only.
+    runTask(manager->download(package("English (UK)", "German")));
+    QCOMPARE(m_server->requestCount(), 0);
+    QCOMPARE(manager->installedPackages(), QList<GlossaryPackage>{package("German", "English (US)")});
+}
+
+void GlossaryManagerTest::unpublishedLanguageFetchesNothing_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unpublished target") << "German" << "Welsh" << "No glossary data is published for Welsh.";
+    QTest::newRow("unpublished source") << "Welsh" << "German" << "No glossary data is published for Welsh.";
+    QTest::newRow("source named first") << "Hindi" << "Welsh" << "No glossary data is published for Hindi.";
+}
+
+void GlossaryManagerTest::unpublishedLanguageFetchesNothing()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package(qPrintable(source), qPrintable(target));
+    runTask(manager->download(pkg));
+    QCOMPARE(m_server->requestCount(), 0);
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed(message)));
+    QVERIFY(manager->installedPackages().isEmpty());
+}
+
+void GlossaryManagerTest::failedInstallLeavesNoTrace_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not found") << FakeResponse::text(404, "no such dictionary") << "API error 404: ";
+    QTest::newRow("corrupt download") << FakeResponse::text(200, QByteArray("garbage").repeated(200))
+                                      << "Could not prepare the glossary: file is not a database";
+    QTest::newRow("nothing strong enough") << database({{"Rand", "edge", 1.5}})
+                                           << "Could not prepare the glossary: empty dictionary";
+    QTest::newRow("connection closed") << FakeResponse::drop()
+                                       << NetworkError(NetworkError::Kind::connectionLost).errorDescription();
+}
+
+void GlossaryManagerTest::failedInstallLeavesNoTrace()
+{
+    QFETCH(FakeResponse, response);
+    QFETCH(QString, message);
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", response);
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed(message)));
+    // The second direction is not attempted.
+    QCOMPARE(m_server->requestCount("GET", kPathPrefix + "en-de.sqlite3"), 0);
+    QVERIFY(manager->installedPackages().isEmpty());
+    QVERIFY(!m_stores->defaults->contains("vx.glossaryPackages.wikdict-2_2026-06"));
+    QVERIFY(manager->installedDirections().isEmpty());
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+    QVERIFY(QDir(glossaryVersionFolder(m_dataFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void GlossaryManagerTest::missingSecondDirectionIsFetchedAloneOnRetry()
+{
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house", 25.0}}));
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", FakeResponse::text(404, "missing"));
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed("API error 404: ")));
+    QVERIFY(QFileInfo::exists(tablePath("de-en")));
+    QCOMPARE(manager->installedDirections(), QSet<QString>{"de-en"});
+    QVERIFY(manager->installedPackages().isEmpty());
+    QVERIFY(!manager->isInstalled(pkg));
+
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    m_server->clearRequests();
+    runTask(manager->download(pkg));
+    QCOMPARE(requestedPaths(*m_server), QStringList{"GET " + kPathPrefix + "en-de.sqlite3"});
+    QVERIFY(manager->activities().isEmpty());
+    QVERIFY(manager->isInstalled(pkg));
+}
+
+void GlossaryManagerTest::secondDownloadWhileRunningReturnsAtOnce()
+{
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3",
+                    database({{"Haus", "house", 25.0}}).withDelay(std::chrono::milliseconds(150)));
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    auto first = manager->download(pkg);
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::downloading("en-US")));
+    auto second = manager->download(pkg);
+    QVERIFY(second.isReady());
+    runTask(std::move(first));
+    QCOMPARE(m_server->requestCount(), 2);
+    QVERIFY(manager->isInstalled(pkg));
+}
+
+void GlossaryManagerTest::addressThatCannotBeFormedFails()
+{
+    auto manager = makeManager(QUrl("ftp://dictionaries.example"));
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed("Invalid API URL.")));
+}
+
+void GlossaryManagerTest::usesTheConfiguredDictionaryServer()
+{
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house", 25.0}}));
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    qputenv("VELARIX_ENDPOINT_DICTIONARIES", m_server->baseUrl().toString().toUtf8() + "/");
+    GlossaryManager::Options options;
+    options.dataFolder = m_dataFolder;
+    options.defaults = m_stores->defaults.get();
+    options.store = m_store.get();
+    options.network = m_network.get();
+    GlossaryManager manager(options);
+    qunsetenv("VELARIX_ENDPOINT_DICTIONARIES");
+    runTask(manager.download(package("German", "English (US)")));
+    QCOMPARE(requestedPaths(*m_server),
+             (QStringList{"GET " + kPathPrefix + "de-en.sqlite3", "GET " + kPathPrefix + "en-de.sqlite3"}));
+    QVERIFY(manager.activities().isEmpty());
+}
+
+void GlossaryManagerTest::deleteRemovesTablesAndCachedLookups()
+{
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house", 25.0}}));
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QVERIFY(lookup({"Haus"}, "German", "English (US)")[0]); // now cached
+
+    manager->deletePackage(package("English (UK)", "German")); // same id
+    QVERIFY(manager->installedPackages().isEmpty());
+    QCOMPARE(m_stores->defaults->dataValue("vx.glossaryPackages.wikdict-2_2026-06"),
+             std::optional<QByteArray>(encodeGlossaryPackages({})));
+    QVERIFY(!QFileInfo::exists(tablePath("de-en")));
+    QVERIFY(!QFileInfo::exists(tablePath("en-de")));
+    QVERIFY(manager->installedDirections().isEmpty());
+    QVERIFY(!lookup({"Haus"}, "German", "English (US)")[0]);
+    QCOMPARE(manager->sizeOnDisk(pkg), 0);
+}
+
+void GlossaryManagerTest::startUpRemovesOtherVersions()
+{
+    const QString root = glossaryRootFolder(m_dataFolder);
+    QVERIFY(writeFile(root + "/wikdict-1_2025-01/de-en.tsv", "old\tx\t9.0\n"));
+    QVERIFY(writeFile(root + "/stray.sqlite3", "partial download"));
+    QVERIFY(writeFile(root + "/wikdict-2_2026-06/de-en.tsv", "Haus\thouse\t25.0\n"));
+    QTemporaryDir outside;
+    QVERIFY(writeFile(outside.filePath("keep.txt"), "not ours"));
+    QVERIFY(QFile::link(outside.path(), root + "/linked"));
+
+    auto manager = makeManager();
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+    QVERIFY(QFileInfo::exists(outside.filePath("keep.txt"))); // a link is removed, not followed
+    QCOMPARE(manager->installedDirections(), QSet<QString>{"de-en"});
+}
+
+void GlossaryManagerTest::loadsStoredPackages_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("valid list in stored order")
+        << QByteArray(R"([{"sourceCode":"fr","targetCode":"en-US"},{"sourceCode":"de","targetCode":"en-gb"}])")
+        << QStringList{"en-fr", "de-en"};
+    QTest::newRow("one unresolvable entry drops all")
+        << QByteArray(R"([{"sourceCode":"de","targetCode":"en-US"},{"sourceCode":"xx","targetCode":"en"}])")
+        << QStringList{};
+    QTest::newRow("not JSON") << QByteArray("{broken") << QStringList{};
+}
+
+void GlossaryManagerTest::loadsStoredPackages()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, ids);
+    m_stores->defaults->setData("vx.glossaryPackages.wikdict-2_2026-06", stored);
+    auto manager = makeManager();
+    QStringList loaded;
+    for (const GlossaryPackage &p : manager->installedPackages())
+        loaded.append(p.id());
+    QCOMPARE(loaded, ids);
+    QCOMPARE(m_stores->defaults->dataValue("vx.glossaryPackages.wikdict-2_2026-06"), std::optional(stored));
+}
+
+void GlossaryManagerTest::ordersPackagesByName()
+{
+    for (const char *id : {"de-en", "en-de", "fr-en", "en-fr"})
+        QVERIFY(writeFile(tablePath(id), "x\ty\t3.0\n"));
+    auto manager = makeManager();
+    runTask(manager->download(package("German", "English (US)")));
+    runTask(manager->download(package("French", "English (US)")));
+    QCOMPARE(manager->installedPackages(),
+             (QList<GlossaryPackage>{package("French", "English (US)"), package("German", "English (US)")}));
+}
+
+void GlossaryManagerTest::sizeOnDiskCountsPresentTables()
+{
+    auto manager = makeManager();
+    QVERIFY(writeFile(tablePath("de-en"), QByteArray(1000, 'x')));
+    QCOMPARE(manager->sizeOnDisk(package("German", "English (US)")), 1000);
+    QVERIFY(writeFile(tablePath("en-de"), QByteArray(24, 'x')));
+    QCOMPARE(manager->sizeOnDisk(package("English (UK)", "German")), 1024);
+}
+
+QTEST_GUILESS_MAIN(GlossaryManagerTest)
+#include "tst_glossary_manager.moc"

@@ -1,0 +1,416 @@
+// The install of an offline engine against a fake model hub on 127.0.0.1 and the fake server
+// archives: unpack, download with progress, size check, ready record, reuse, failures,
+// cancel and delete.
+#include "OfflineTestKit.h"
+
+#include "Services/Offline/EngineFiles.h"
+#include "Services/Offline/OfflineEngineError.h"
+#include "Services/Offline/OfflineEngineGroup.h"
+#include "Services/Offline/ServerArchive.h"
+#include "Services/Offline/SmartOfflineEngineManager.h"
+#include "support/FakeHttpServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+constexpr OfflineEngineVariant kVariant = OfflineEngineVariant::lmt60_4b;
+
+QString modelPath()
+{
+    return QStringLiteral("/") + repositoryID(kVariant) + QStringLiteral("/resolve/main/") + modelFileName(kVariant);
+}
+
+// Zero bytes (the download leaves them as holes, so the exact size costs no disk).
+QByteArray zeros(qint64 offset, qint64 size)
+{
+    constexpr qint64 chunk = 4 << 20;
+    return QByteArray(int(std::min(chunk, size - offset)), '\0');
+}
+
+int countOf(const QString &text, const QString &needle)
+{
+    return int(text.count(needle));
+}
+
+std::optional<OfflineEngineError> engineError(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OfflineEngineError &e) {
+        return e;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool hasUnpackLeftovers(const QString &folder)
+{
+    QDirIterator it(folder, {QStringLiteral(".runtime-unpack-*")}, QDir::Dirs | QDir::Hidden);
+    return it.hasNext();
+}
+
+} // namespace
+
+class OfflineInstallTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void happyPath();
+    void reusePath();
+    void failures_data();
+    void failures();
+    void cancelDuringDownload();
+    void deleteDuringDownloadLogsOneCancelLine();
+    void progress_data();
+    void progress();
+    void entriesIgnoredInTheWrongState();
+    void uninstall_data();
+    void uninstall();
+
+private:
+    SmartOfflineEngineManager &engine() { return m_group->engine(kVariant); }
+    void makeGroup(const QString &archive, std::optional<AIProvider> selected = AIProvider::velarix);
+    // Starts an install and waits for it to unwind.
+    void installToEnd();
+
+    std::unique_ptr<OfflineFixture> m_fixture;
+    std::unique_ptr<EnvironmentGuard> m_env;
+    std::unique_ptr<FakeHttpServer> m_hub;
+    std::unique_ptr<OfflineEngineGroup> m_group;
+};
+
+void OfflineInstallTest::init()
+{
+    m_fixture = std::make_unique<OfflineFixture>();
+    m_env = std::make_unique<EnvironmentGuard>();
+    m_env->set(kServerArchiveEnvironmentVariable, {});
+    m_hub = std::make_unique<FakeHttpServer>();
+    QVERIFY(m_hub->isListening());
+}
+
+void OfflineInstallTest::cleanup()
+{
+    m_group.reset();
+    m_hub.reset();
+    m_env.reset();
+    m_fixture.reset();
+}
+
+void OfflineInstallTest::makeGroup(const QString &archive, std::optional<AIProvider> selected)
+{
+    OfflineEngineConfig config = m_fixture->config();
+    config.archivePath = archive;
+    config.modelHubBase = m_hub->baseUrl();
+    config.selectedProvider = [selected] { return selected; };
+    m_group = std::make_unique<OfflineEngineGroup>(config);
+}
+
+void OfflineInstallTest::installToEnd()
+{
+    QSignalSpy finished(&engine(), &SmartOfflineEngineManager::installFinished);
+    engine().startOfflineInstall();
+    QVERIFY(finished.count() > 0 || finished.wait(60000));
+}
+
+void OfflineInstallTest::happyPath()
+{
+    const qint64 size = expectedModelBytes(kVariant);
+    m_hub->route("GET", modelPath(),
+                 FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); }));
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::fastOffline);
+    SmartOfflineEngineManager &e = engine();
+
+    QList<LocalEngineStatus> statuses;
+    QList<LocalEngineDownloadProgress> reports;
+    connect(&e, &SmartOfflineEngineManager::statusChanged, this, [&] { statuses << e.status(); });
+    connect(&e, &SmartOfflineEngineManager::downloadProgressChanged, this, [&] {
+        if (e.downloadProgress())
+            reports << *e.downloadProgress();
+    });
+    installToEnd();
+
+    QVERIFY2(e.status().isReady(), qPrintable(e.installLog()));
+    QCOMPARE(statuses.first(), LocalEngineStatus::installing(QStringLiteral("Unpacking llama.cpp…"), 0.04));
+    QCOMPARE(statuses.at(1), LocalEngineStatus::installing(QStringLiteral("Downloading LMT-60 model…"), 0.1));
+    double previous = 0;
+    for (const LocalEngineStatus &status : statuses) {
+        if (!status.isInstalling())
+            continue;
+        QVERIFY2(status.fraction() <= 0.95, qPrintable(QString::number(status.fraction())));
+        QVERIFY(status.fraction() >= previous);
+        previous = status.fraction();
+    }
+    QVERIFY(!reports.isEmpty());
+    QCOMPARE(reports.first().elapsedSeconds, 1);
+    QCOMPARE(reports.first().bytesPerSecond, reports.first().downloadedBytes);
+    QCOMPARE(reports.last().downloadedBytes, size);
+    for (const auto &report : reports) {
+        QCOMPARE(report.totalBytes, std::optional<qint64>(size));
+        QCOMPARE(report.idleSeconds, 0);
+    }
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+
+    QCOMPARE(m_hub->requestCount(), 1);
+    QCOMPARE(m_hub->lastRequest().query, QStringLiteral("download=true"));
+    QCOMPARE(fileSize(e.modelFilePath()), size);
+    QVERIFY(!QFileInfo::exists(e.modelFilePath() + QStringLiteral(".partial")));
+    QVERIFY(isExecutableFile(e.serverExecutablePath()));
+    QVERIFY(!hasUnpackLeftovers(e.variantFolder()));
+    QCOMPARE(e.readyEngineRevision(), std::optional<int>(1));
+    QCOMPARE(e.diskUsageBytes(), folderSize(e.variantFolder()));
+
+    const QStringList log = e.installLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log, QStringList({QStringLiteral("Unpacking llama-b10437-bin-ubuntu-x64.tar.gz…"),
+                               QStringLiteral("llama.cpp ready at ") + e.serverExecutablePath(),
+                               QStringLiteral("Downloading ") + m_hub->url(modelPath() + "?download=true"),
+                               QStringLiteral("Downloaded 2.72 GB")}));
+    // The selected provider's engine warms up once installed.
+    QTRY_VERIFY_WITH_TIMEOUT(e.isServerRunning() && e.port(), 10000);
+}
+
+void OfflineInstallTest::reusePath()
+{
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    placeEngineFiles(engine(), -1, QByteArray());
+    installToEnd();
+    QVERIFY(engine().status().isReady());
+    QCOMPARE(engine().installLog(),
+             QStringLiteral("Reusing llama.cpp b10437\nReusing LMT-60-4B.Q4_K_M.gguf\n"));
+    QCOMPARE(m_hub->requestCount(), 0);
+    QCOMPARE(engine().readyEngineRevision(), std::optional<int>(1));
+    // Not the selected provider's engine: no warm-up.
+    QTest::qWait(100);
+    QVERIFY(!engine().isServerRunning());
+    QVERIFY(!engine().isWarmingUp());
+}
+
+void OfflineInstallTest::failures_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QByteArray>("hubBody"); // served with 404 for the model
+    QTest::addColumn<bool>("modelOneByteShort");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("runtimeInPlace");
+
+    QTest::newRow("404 page instead of the model")
+        << "good" << QByteArray("<html>Not Found</html>") << false << 11
+        << QStringLiteral("lmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 22.") << true;
+    QTest::newRow("model one byte short is fetched again")
+        << "good" << QByteArray("Entry not found") << true << 11
+        << QStringLiteral("lmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 15.") << true;
+    QTest::newRow("corrupt archive") << "corrupt" << QByteArray() << false << 2
+                                     << QStringLiteral("/usr/bin/tar: Error is not recoverable: exiting now") << false;
+    QTest::newRow("archive with a ../ entry")
+        << "dotdot" << QByteArray() << false << 2
+        << QStringLiteral("/usr/bin/tar: Exiting with failure status due to previous errors") << false;
+    QTest::newRow("archive without the server")
+        << "noserver" << QByteArray() << false << 10 << QStringLiteral("Bundled llama.cpp could not be unpacked.") << false;
+    QTest::newRow("no archive") << "missing" << QByteArray() << false << 12
+                                << QStringLiteral("Bundled llama.cpp was not found in the app.") << false;
+}
+
+void OfflineInstallTest::failures()
+{
+    QFETCH(QString, archive);
+    QFETCH(QByteArray, hubBody);
+    QFETCH(bool, modelOneByteShort);
+    QFETCH(int, code);
+    QFETCH(QString, status);
+    QFETCH(bool, runtimeInPlace);
+    m_hub->route("GET", modelPath(), FakeResponse::text(404, hubBody));
+    makeGroup(archive == QLatin1String("missing") ? m_fixture->folder.filePath(QStringLiteral("none.tar.gz"))
+                                                  : fakeArchive(archive));
+    SmartOfflineEngineManager &e = engine();
+    if (modelOneByteShort) {
+        placeEngineFiles(e, expectedModelBytes(kVariant) - 1);
+        QFile::remove(e.serverExecutablePath()); // the runtime comes from the archive
+    }
+    installToEnd();
+
+    QCOMPARE(e.status().message(), status);
+    QCOMPARE(e.status(), LocalEngineStatus::failed(status));
+    const std::optional<OfflineEngineError> error = engineError(e.lastInstallError());
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("Qwen"));
+    QCOMPARE(error->code(), code);
+    QVERIFY2(e.installLog().endsWith((QStringLiteral("FAILED: ") + error->errorDescription()).trimmed() +
+                                     QLatin1Char('\n')),
+             qPrintable(e.installLog()));
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+    QVERIFY(!QFileInfo::exists(e.modelFilePath() + QStringLiteral(".partial")));
+    QVERIFY(!QFileInfo::exists(e.readyRecordPath()));
+    QCOMPARE(isExecutableFile(e.serverExecutablePath()), runtimeInPlace);
+    QVERIFY(!hasUnpackLeftovers(e.variantFolder()));
+    if (modelOneByteShort)
+        QVERIFY2(!QFileInfo::exists(e.modelFilePath()), "the short model is deleted");
+    if (code == 2) {
+        // tar's whole output is logged twice: as tar's output and after "FAILED: ".
+        QCOMPARE(countOf(e.installLog(), status), 2);
+        QVERIFY(!QFileInfo::exists(e.runtimeFolder()));
+        QDirIterator anywhere(m_fixture->data(), {QStringLiteral("escaped-by-archive.txt")}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        QVERIFY2(!anywhere.hasNext(), "an archive entry left its folder");
+        QVERIFY(!QFileInfo::exists(QFileInfo(e.variantFolder()).path() + QStringLiteral("/escaped-by-archive.txt")));
+    }
+    // A second install after the failure starts afresh.
+    QCOMPARE(m_hub->requestCount(), code == 11 ? 1 : 0);
+}
+
+void OfflineInstallTest::cancelDuringDownload()
+{
+    const qint64 size = expectedModelBytes(kVariant);
+    FakeResponse stalling = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    stalling.stallAfterBytes = 8 << 20;
+    m_hub->route("GET", modelPath(), stalling);
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
+    e.startOfflineInstall();
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, 10000);
+    QVERIFY(QFileInfo::exists(e.variantFolder()));
+    e.cancelInstall();
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+    QVERIFY(!QFileInfo::exists(e.variantFolder()));
+    QCOMPARE(e.diskUsageBytes(), qint64(0));
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+    QVERIFY(e.installLog().endsWith(QStringLiteral("\nInstall cancelled.\n")));
+    QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 1);
+    QCOMPARE(e.lastInstallError(), nullptr);
+}
+
+void OfflineInstallTest::deleteDuringDownloadLogsOneCancelLine()
+{
+    const qint64 size = expectedModelBytes(kVariant);
+    FakeResponse stalling = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    stalling.stallAfterBytes = 8 << 20;
+    m_hub->route("GET", modelPath(), stalling);
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
+    e.startOfflineInstall();
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress().has_value(), 10000);
+    e.uninstall();
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+    QVERIFY(!QFileInfo::exists(e.variantFolder()));
+    QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 1);
+}
+
+void OfflineInstallTest::progress_data()
+{
+    QTest::addColumn<qint64>("written");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<qint64>("rate");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<std::optional<int>>("eta");
+    QTest::addColumn<double>("fraction");
+    const qint64 model = expectedModelBytes(kVariant);
+    QTest::newRow("start") << qint64(0) << qint64(1000) << qint64(0) << qint64(1000) << qint64(1000)
+                           << std::optional<int>() << 0.1;
+    QTest::newRow("half") << qint64(500) << qint64(1000) << qint64(100) << qint64(1000) << qint64(500)
+                          << std::optional<int>(5) << 0.1 + 0.85 * 0.5;
+    QTest::newRow("more than the total") << qint64(3000) << qint64(1000) << qint64(3000) << qint64(1000)
+                                         << qint64(0) << std::optional<int>(0) << 0.95;
+    QTest::newRow("at the total") << qint64(1000) << qint64(1000) << qint64(7) << qint64(1000) << qint64(0)
+                                  << std::optional<int>(0) << 0.95;
+    QTest::newRow("no total announced") << qint64(1000) << qint64(-1) << qint64(3) << model << model - 1000
+                                        << std::optional<int>(int((model - 1000) / 3)) << 0.1 + 0.85 * 1000.0 / model;
+    QTest::newRow("total 0") << qint64(10) << qint64(0) << qint64(10) << model << model - 10
+                             << std::optional<int>(int((model - 10) / 10)) << 0.1 + 0.85 * 10.0 / model;
+}
+
+void OfflineInstallTest::progress()
+{
+    QFETCH(qint64, written);
+    QFETCH(qint64, expected);
+    QFETCH(qint64, rate);
+    QFETCH(qint64, total);
+    QFETCH(qint64, remaining);
+    QFETCH(std::optional<int>, eta);
+    QFETCH(double, fraction);
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    engine().publishDownloadProgress(written, expected, rate, 3);
+    const LocalEngineDownloadProgress p = *engine().downloadProgress();
+    QCOMPARE(p.downloadedBytes, written);
+    QCOMPARE(p.totalBytes, std::optional<qint64>(total));
+    QCOMPARE(p.bytesPerSecond, rate);
+    QCOMPARE(p.remainingBytes, std::optional<qint64>(remaining));
+    QCOMPARE(p.etaSeconds, eta);
+    QCOMPARE(p.elapsedSeconds, 3);
+    QCOMPARE(p.idleSeconds, 0);
+    QVERIFY(engine().status().isInstalling());
+    QCOMPARE(engine().status().message(), QStringLiteral("Downloading LMT-60 model…"));
+    QVERIFY(qFuzzyCompare(engine().status().fraction(), fraction));
+}
+
+void OfflineInstallTest::entriesIgnoredInTheWrongState()
+{
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    // Cancel outside an install changes nothing.
+    placeEngineFiles(e);
+    e.refreshStatus();
+    e.cancelInstall();
+    QVERIFY(e.status().isReady());
+    QVERIFY(QFileInfo::exists(e.variantFolder()));
+    QCOMPARE(e.installLog(), QString());
+    // An install while installing does nothing.
+    e.publishDownloadProgress(1, 10, 1, 1);
+    const LocalEngineStatus installing = e.status();
+    QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
+    e.startOfflineInstall();
+    QTest::qWait(50);
+    QCOMPARE(e.status(), installing);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(e.installLog(), QString());
+}
+
+void OfflineInstallTest::uninstall_data()
+{
+    QTest::addColumn<bool>("failedFirst");
+    QTest::newRow("ready") << false;
+    QTest::newRow("failed") << true;
+}
+
+void OfflineInstallTest::uninstall()
+{
+    QFETCH(bool, failedFirst);
+    makeGroup(failedFirst ? fakeArchive(QStringLiteral("corrupt")) : fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    if (failedFirst) {
+        installToEnd();
+        QCOMPARE(e.status().kind(), LocalEngineStatus::Kind::failed);
+    } else {
+        placeEngineFiles(e);
+        e.refreshStatus();
+        QVERIFY(e.status().isReady());
+    }
+    const QString logBefore = e.installLog();
+    e.uninstall();
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+    QVERIFY(!QFileInfo::exists(e.variantFolder()));
+    QCOMPARE(e.diskUsageBytes(), qint64(0));
+    QCOMPARE(e.installLog(), logBefore);
+}
+
+QTEST_GUILESS_MAIN(OfflineInstallTest)
+#include "tst_offline_install.moc"

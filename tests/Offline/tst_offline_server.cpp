@@ -1,0 +1,566 @@
+// The local server of an offline engine, against the fake llama-server: launch, readiness,
+// GPU→CPU fallback, reuse, one server at a time, idle unload, stop, stray servers, and the
+// server never outliving Velarix.
+#include "OfflineTestKit.h"
+
+#include "Services/Offline/OfflineEngineError.h"
+#include "Services/Offline/OfflineEngineGroup.h"
+#include "Services/Offline/SmartOfflineEngineManager.h"
+#include "Services/Offline/TerminationSignals.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+using Env = QList<QPair<QByteArray, QByteArray>>;
+
+QJsonObject readRecord(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Lines "<pid> -ngl <layers> --port <port>", one per server start.
+QStringList launches(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+qint64 launchPid(const QString &line)
+{
+    return line.section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
+QString launchLayers(const QString &line)
+{
+    return line.section(QLatin1Char(' '), 2, 2);
+}
+
+// Runs the engine call to its end; the error, when it throws.
+struct Outcome {
+    std::optional<LocalServerEndpoint> endpoint;
+    std::optional<OfflineEngineError> error;
+    bool cancelled = false;
+};
+
+Outcome ensureReady(SmartOfflineEngineManager &engine)
+{
+    Outcome outcome;
+    TaskResult<LocalServerEndpoint> result = runToEnd(engine.ensureServerReady());
+    outcome.endpoint = result.value;
+    if (result.error) {
+        try {
+            std::rethrow_exception(result.error);
+        } catch (const OfflineEngineError &e) {
+            outcome.error = e;
+        } catch (const OfflineOperationCancelled &) {
+            outcome.cancelled = true;
+        } catch (...) {
+        }
+    }
+    return outcome;
+}
+
+// A stranger that answers every request with 200 {"status":"ok"}.
+class StrangerServer : public QTcpServer {
+public:
+    StrangerServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++answered;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 15\r\nConnection: close\r\n\r\n{\"status\":\"ok\"}");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    int answered = 0;
+};
+
+} // namespace
+
+class OfflineServerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void launchCommandLineEnvironmentAndFolder();
+    void healthyServerIsReusedAndOverlappingCallsShareOneLaunch();
+    void launchOutcomes_data();
+    void launchOutcomes();
+    void strangerOnOurPortIsNeverUsed();
+    void startingAnotherEngineStopsTheFirst();
+    void warmUpCancelledByAnotherEngineLeavesNoTrace();
+    void warmUpOutcomes_data();
+    void warmUpOutcomes();
+    void idleUnloadWaitsForRequestsInFlight();
+    void sigkillReachesAServerThatIgnoresSigterm();
+    void straySearchEndsOnlyThisEnginesStrays();
+    void serverDiesWithVelarix();
+    void serverStopsWhenVelarixIsTerminated();
+
+private:
+    std::unique_ptr<OfflineFixture> m_fixture;
+    std::unique_ptr<EnvironmentGuard> m_env;
+    std::unique_ptr<OfflineEngineGroup> m_group;
+    QString m_record;
+    QString m_launchLog;
+    void makeGroup(const OfflineEngineTimings &timings = fastTimings());
+};
+
+void OfflineServerTest::init()
+{
+    m_fixture = std::make_unique<OfflineFixture>();
+    m_env = std::make_unique<EnvironmentGuard>();
+    m_record = m_fixture->folder.filePath(QStringLiteral("record.json"));
+    m_launchLog = m_fixture->folder.filePath(QStringLiteral("launches.txt"));
+    m_env->set("FAKE_LLAMA_RECORD", m_record.toUtf8());
+    m_env->set("FAKE_LLAMA_LAUNCH_LOG", m_launchLog.toUtf8());
+}
+
+void OfflineServerTest::cleanup()
+{
+    if (m_group) {
+        QList<qint64> pids;
+        for (auto variant : allOfflineEngineVariants) {
+            if (const qint64 pid = m_group->engine(variant).serverProcessId())
+                pids << pid;
+        }
+        m_group.reset();
+        for (const qint64 pid : pids)
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+    }
+    for (const QString &line : launches(m_launchLog)) {
+        const qint64 pid = launchPid(line);
+        if (processAlive(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    m_env.reset();
+    m_fixture.reset();
+}
+
+void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings)
+{
+    OfflineEngineConfig config = m_fixture->config();
+    config.timings = timings;
+    m_group = std::make_unique<OfflineEngineGroup>(config);
+    for (auto variant : allOfflineEngineVariants) {
+        placeEngineFiles(m_group->engine(variant));
+        m_group->engine(variant).refreshStatus();
+    }
+}
+
+void OfflineServerTest::launchCommandLineEnvironmentAndFolder()
+{
+    makeGroup();
+    SmartOfflineEngineManager &engine = m_group->smart();
+    const Outcome first = ensureReady(engine);
+    QVERIFY(first.endpoint);
+    const LocalServerEndpoint endpoint = *first.endpoint;
+    QVERIFY(endpoint.port >= 49152 && endpoint.port <= 60000);
+    QCOMPARE(endpoint.baseUrl, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(endpoint.port)));
+    QCOMPARE(engine.port(), std::optional<int>(endpoint.port));
+    QCOMPARE(engine.serverAPIKey(), std::optional<QString>(endpoint.apiKey));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(endpoint.apiKey).hasMatch(),
+             qPrintable(endpoint.apiKey));
+
+    const QJsonObject record = readRecord(m_record);
+    QStringList argv;
+    for (const QJsonValue &value : record.value(QStringLiteral("argv")).toArray())
+        argv << value.toString();
+    const QStringList expected = {engine.serverExecutablePath(),
+                                  QStringLiteral("-m"), engine.modelFilePath(),
+                                  QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("--port"), QString::number(endpoint.port),
+                                  QStringLiteral("-ngl"), QStringLiteral("99"),
+                                  QStringLiteral("-c"), QStringLiteral("12288"),
+                                  QStringLiteral("-np"), QStringLiteral("4"),
+                                  QStringLiteral("--jinja")};
+    QCOMPARE(argv, expected);
+    // The key travels in the environment, never on the command line (visible to all users).
+    const QJsonObject env = record.value(QStringLiteral("env")).toObject();
+    QCOMPARE(env.value(QStringLiteral("LLAMA_API_KEY")).toString(), endpoint.apiKey);
+    QCOMPARE(env.value(QStringLiteral("LD_LIBRARY_PATH")).toString(), engine.runtimeFolder());
+    QCOMPARE(QDir(record.value(QStringLiteral("cwd")).toString()).canonicalPath(),
+             QDir(engine.runtimeFolder()).canonicalPath());
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(engine.serverProcessId()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    QVERIFY(!cmdline.readAll().contains(endpoint.apiKey.toUtf8()));
+
+    // A new launch has a new key.
+    engine.stopServer();
+    QCOMPARE(engine.port(), std::nullopt);
+    QCOMPARE(engine.serverAPIKey(), std::nullopt);
+    const Outcome second = ensureReady(engine);
+    QVERIFY(second.endpoint);
+    QVERIFY(second.endpoint->apiKey != endpoint.apiKey);
+}
+
+void OfflineServerTest::healthyServerIsReusedAndOverlappingCallsShareOneLaunch()
+{
+    m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "200");
+    makeGroup();
+    SmartOfflineEngineManager &engine = m_group->fast();
+    // Two callers while the model loads (a warm-up and a translation) share one launch.
+    std::optional<LocalServerEndpoint> a;
+    std::optional<LocalServerEndpoint> b;
+    auto call = [&engine](std::optional<LocalServerEndpoint> &out) -> QCoro::Task<void> {
+        out = co_await engine.ensureServerReady();
+    };
+    auto first = call(a);
+    auto second = call(b);
+    QTRY_VERIFY_WITH_TIMEOUT(a && b, 5000);
+    QCOMPARE(a->apiKey, b->apiKey);
+    QCOMPARE(launches(m_launchLog).size(), 1);
+    const qint64 pid = engine.serverProcessId();
+
+    const Outcome again = ensureReady(engine);
+    QVERIFY(again.endpoint);
+    QCOMPARE(again.endpoint->apiKey, a->apiKey);
+    QCOMPARE(engine.serverProcessId(), pid);
+    QCOMPARE(launches(m_launchLog).size(), 1);
+}
+
+void OfflineServerTest::launchOutcomes_data()
+{
+    QTest::addColumn<Env>("env");
+    QTest::addColumn<int>("code"); // 0: success
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("layers");
+    QTest::newRow("dies with an empty log")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}} << 20
+        << QStringLiteral("Smart Offline engine stopped.") << QStringList{"99", "0"};
+    QTest::newRow("dies naming the cause")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
+               {"FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file"}}
+        << 20 << QStringLiteral("llama_model_load: error loading model: truncated file") << QStringList{"99", "0"};
+    QTest::newRow("only the GPU launch fails")
+        << Env{{"FAKE_LLAMA_GPU_FAILS", "1"}} << 0 << QString() << QStringList{"99", "0"};
+    QTest::newRow("never healthy")
+        << Env{{"FAKE_LLAMA_HEALTH_DELAY_MS", "-1"}} << 21
+        << QStringLiteral("Smart Offline engine took too long to load.") << QStringList{"99", "0"};
+    QTest::newRow("never listens")
+        << Env{{"FAKE_LLAMA_NEVER_LISTEN", "1"}} << 21
+        << QStringLiteral("Smart Offline engine took too long to load.") << QStringList{"99", "0"};
+    QTest::newRow("healthy at once") << Env{} << 0 << QString() << QStringList{"99"};
+}
+
+void OfflineServerTest::launchOutcomes()
+{
+    QFETCH(Env, env);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QStringList, layers);
+    for (const auto &[name, value] : env)
+        m_env->set(name.constData(), value);
+    OfflineEngineTimings timings = fastTimings();
+    timings.readinessAttempts = 25;
+    makeGroup(timings);
+    SmartOfflineEngineManager &engine = m_group->balanced();
+    const Outcome outcome = ensureReady(engine);
+    QVERIFY(!outcome.cancelled);
+    if (code == 0) {
+        QVERIFY(outcome.endpoint);
+        QVERIFY(engine.isServerRunning());
+    } else {
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->domain(), QStringLiteral("Qwen"));
+        QCOMPARE(outcome.error->code(), code);
+        QCOMPARE(outcome.error->errorDescription(), text);
+        QVERIFY(!engine.isServerRunning());
+    }
+    const QStringList started = launches(m_launchLog);
+    QStringList startedLayers;
+    for (const QString &line : started)
+        startedLayers << launchLayers(line);
+    QCOMPARE(startedLayers, layers);
+    // Every launch but the one in use has ended.
+    for (qsizetype i = 0; i < started.size(); ++i) {
+        if (code == 0 && i == started.size() - 1)
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(started.at(i))), 5000);
+    }
+}
+
+void OfflineServerTest::strangerOnOurPortIsNeverUsed()
+{
+    // Our server never opens its port; a stranger that answers /health with 200 takes it.
+    m_env->set("FAKE_LLAMA_NEVER_LISTEN", "1");
+    OfflineEngineTimings timings = fastTimings();
+    timings.readinessAttempts = 15;
+    makeGroup(timings);
+    SmartOfflineEngineManager &engine = m_group->smart();
+    StrangerServer stranger;
+    std::optional<Outcome> outcome;
+    auto run = [&]() -> QCoro::Task<void> {
+        Outcome result;
+        try {
+            result.endpoint = co_await engine.ensureServerReady();
+        } catch (const OfflineEngineError &e) {
+            result.error = e;
+        }
+        outcome = result;
+    };
+    auto task = run();
+    QTRY_VERIFY_WITH_TIMEOUT(engine.port().has_value(), 5000);
+    QVERIFY(stranger.listen(QHostAddress::LocalHost, quint16(*engine.port())));
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+    QVERIFY(stranger.answered > 0);
+    QVERIFY2(!outcome->endpoint, "an answer from a process that is not our child was taken");
+    QVERIFY(outcome->error);
+    QCOMPARE(outcome->error->code(), 21);
+}
+
+void OfflineServerTest::startingAnotherEngineStopsTheFirst()
+{
+    makeGroup();
+    QVERIFY(ensureReady(m_group->smart()).endpoint);
+    const qint64 smartPid = m_group->smart().serverProcessId();
+    QVERIFY(smartPid > 0);
+    QVERIFY(ensureReady(m_group->fast()).endpoint);
+    QCOMPARE(m_group->smart().port(), std::nullopt);
+    QVERIFY(!m_group->smart().isServerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
+    QVERIFY(m_group->fast().isServerRunning());
+}
+
+void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
+{
+    m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "700");
+    makeGroup();
+    SmartOfflineEngineManager &smart = m_group->smart();
+    smart.warmUp();
+    QTRY_VERIFY_WITH_TIMEOUT(smart.isServerRunning(), 5000);
+    const qint64 smartPid = smart.serverProcessId();
+    QVERIFY(ensureReady(m_group->fast()).endpoint);
+    const qsizetype started = launches(m_launchLog).size();
+    QVERIFY(!smart.isWarmingUp());
+    QVERIFY(!smart.isServerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
+    QCOMPARE(smart.installLog(), QString());
+    // Nothing of the cancelled warm-up starts a server later.
+    QTest::qWait(300);
+    QVERIFY(!smart.isServerRunning());
+    QCOMPARE(launches(m_launchLog).size(), started);
+    QVERIFY(m_group->fast().isServerRunning());
+}
+
+void OfflineServerTest::warmUpOutcomes_data()
+{
+    QTest::addColumn<Env>("env");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("installed engine starts its server") << Env{} << true << true << QString();
+    QTest::newRow("failure becomes one log line")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_DIE_MESSAGE", "no memory"}}
+        << true << false << QStringLiteral("Warm-up skipped: no memory\n");
+    QTest::newRow("engine not installed does nothing") << Env{} << false << false << QString();
+}
+
+void OfflineServerTest::warmUpOutcomes()
+{
+    QFETCH(Env, env);
+    QFETCH(bool, installed);
+    QFETCH(bool, running);
+    QFETCH(QString, log);
+    for (const auto &[name, value] : env)
+        m_env->set(name.constData(), value);
+    makeGroup();
+    SmartOfflineEngineManager &engine = m_group->balanced();
+    if (!installed) {
+        QFile::remove(engine.readyRecordPath());
+        engine.refreshStatus();
+    }
+    engine.warmUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWarmingUp(), 10000);
+    QCOMPARE(engine.isServerRunning(), running);
+    QCOMPARE(engine.installLog(), log);
+    QCOMPARE(engine.status().isReady(), installed);
+    if (!installed)
+        QCOMPARE(launches(m_launchLog).size(), 0);
+}
+
+void OfflineServerTest::idleUnloadWaitsForRequestsInFlight()
+{
+    OfflineEngineTimings timings = fastTimings();
+    timings.idleUnload = std::chrono::milliseconds(150);
+    makeGroup(timings);
+    SmartOfflineEngineManager &engine = m_group->fast();
+    QVERIFY(ensureReady(engine).endpoint);
+    {
+        auto request = engine.beginRequest();
+        QCOMPARE(engine.requestsInFlight(), 1);
+        QTest::qWait(400);
+        QVERIFY2(engine.isServerRunning(), "the idle unload stopped a server with a request in flight");
+    }
+    QCOMPARE(engine.requestsInFlight(), 0);
+    QVERIFY(engine.isServerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isServerRunning(), 2000);
+    QCOMPARE(engine.port(), std::nullopt);
+}
+
+void OfflineServerTest::sigkillReachesAServerThatIgnoresSigterm()
+{
+    m_env->set("FAKE_LLAMA_IGNORE_SIGTERM", "1");
+    OfflineEngineTimings timings = fastTimings();
+    timings.killGrace = std::chrono::milliseconds(400);
+    makeGroup(timings);
+    SmartOfflineEngineManager &engine = m_group->smart();
+    QVERIFY(ensureReady(engine).endpoint);
+    const qint64 pid = engine.serverProcessId();
+    engine.stopServer();
+    QTest::qWait(150);
+    QVERIFY2(processAlive(pid), "SIGTERM is ignored; the SIGKILL waits for the grace time");
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 3000);
+}
+
+void OfflineServerTest::straySearchEndsOnlyThisEnginesStrays()
+{
+    makeGroup();
+    SmartOfflineEngineManager &smart = m_group->smart();
+    SmartOfflineEngineManager &fast = m_group->fast();
+    QVERIFY(ensureReady(smart).endpoint);
+    const qint64 own = smart.serverProcessId();
+
+    // Started outside the engine: a stray of smart that ignores SIGTERM, a server of another
+    // engine, and a copy elsewhere whose command line names smart's executable.
+    const QString decoyPath = m_fixture->folder.filePath(QStringLiteral("decoy/llama-server"));
+    QVERIFY(QDir().mkpath(QFileInfo(decoyPath).path()));
+    QVERIFY(QFile::copy(fakeServerExecutable(), decoyPath));
+    auto startDetached = [&](const QString &program, QStringList extra, bool ignoreTerm) {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(QStringList{QStringLiteral("-m"), smart.modelFilePath(), QStringLiteral("--port"),
+                                         QStringLiteral("0")} + extra);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (ignoreTerm)
+            env.insert(QStringLiteral("FAKE_LLAMA_IGNORE_SIGTERM"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        qint64 pid = 0;
+        process.startDetached(&pid);
+        return pid;
+    };
+    const qint64 stray = startDetached(smart.serverExecutablePath(), {}, true);
+    const qint64 other = startDetached(fast.serverExecutablePath(), {}, false);
+    const qint64 decoy = startDetached(decoyPath, {QStringLiteral("--alias"), smart.serverExecutablePath()}, false);
+    QVERIFY(stray > 0 && other > 0 && decoy > 0);
+    QTRY_VERIFY(processAlive(stray) && processAlive(other) && processAlive(decoy));
+
+    QCOMPARE(runToEnd(smart.cleanUpOrphanedServers()).value, std::optional<int>(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 3000);
+    QVERIFY(processAlive(own));
+    QVERIFY(processAlive(other));
+    QVERIFY(processAlive(decoy));
+    QVERIFY(smart.isServerRunning());
+    ::kill(pid_t(other), SIGKILL);
+    ::kill(pid_t(decoy), SIGKILL);
+}
+
+// The child side of the two tests below: start a server, print its pid, then either die at
+// once or run until a termination signal.
+static int runChild(const QString &mode, const QString &dataFolder)
+{
+    OfflineEngineConfig config;
+    config.dataDirectory = dataFolder;
+    config.timings = fastTimings();
+    auto *group = new OfflineEngineGroup(config); // never destroyed: the process ends first
+    SmartOfflineEngineManager &engine = group->smart();
+    if (mode == QLatin1String("--wait-for-signal")) {
+        installQuitOnTerminationSignals();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [group] {
+            std::puts("stopping");
+            std::fflush(stdout);
+            group->stopAll();
+        });
+    }
+    if (!runToEnd(engine.ensureServerReady()).value)
+        return 2;
+    std::printf("%lld\n", static_cast<long long>(engine.serverProcessId()));
+    std::fflush(stdout);
+    if (mode == QLatin1String("--die"))
+        ::_exit(3); // no clean-up of any kind: only the kernel can end the server
+    return QCoreApplication::exec();
+}
+
+static qint64 startChild(QProcess &child, const QString &mode, const QString &data)
+{
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({mode, data});
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start();
+    if (!child.waitForStarted(5000))
+        return 0;
+    QByteArray line;
+    QElapsedTimer timer;
+    timer.start();
+    while (!line.contains('\n') && timer.elapsed() < 10000) {
+        child.waitForReadyRead(200);
+        line += child.readAllStandardOutput();
+    }
+    return line.trimmed().toLongLong();
+}
+
+void OfflineServerTest::serverDiesWithVelarix()
+{
+    makeGroup();
+    QProcess child;
+    const qint64 server = startChild(child, QStringLiteral("--die"), m_fixture->data());
+    QVERIFY(server > 0);
+    QVERIFY(child.waitForFinished(5000));
+    QCOMPARE(child.exitCode(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
+}
+
+void OfflineServerTest::serverStopsWhenVelarixIsTerminated()
+{
+    makeGroup();
+    QProcess child;
+    const qint64 server = startChild(child, QStringLiteral("--wait-for-signal"), m_fixture->data());
+    QVERIFY(server > 0);
+    QVERIFY(processAlive(server));
+    ::kill(pid_t(child.processId()), SIGTERM);
+    QVERIFY(child.waitForFinished(5000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(child.readAllStandardOutput().contains("stopping"));
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && (qstrcmp(argv[1], "--die") == 0 || qstrcmp(argv[1], "--wait-for-signal") == 0))
+        return runChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    OfflineServerTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_offline_server.moc"

@@ -1,0 +1,446 @@
+#include "support/FakeHttpServer.h"
+#include "support/AwaitTask.h"
+#include "support/TestStores.h"
+
+#include "Services/Translation/HttpClient.h"
+#include "Services/Translation/NetworkError.h"
+#include "Services/Translation/TranslationError.h"
+#include "Services/Translation/ValidateHTTP.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+using namespace std::chrono_literals;
+
+class HttpTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void validateHTTPStatusEdges_data();
+    void validateHTTPStatusEdges();
+    void validateHTTPBodyIsCutByUserPerceivedCharacters_data();
+    void validateHTTPBodyIsCutByUserPerceivedCharacters();
+    void validateHTTPPassesANonHttpAnswer();
+
+    void sendsMethodHeadersAndBodyAndReadsTheReply();
+    void keepsTheConnectionAliveAcrossRequests();
+    void stalledServerFailsWithTheTimeOut();
+    void slowAnswersWithinTheTimeOutArrive_data();
+    void slowAnswersWithinTheTimeOutArrive();
+    void transportFailuresBecomeNetworkErrors_data();
+    void transportFailuresBecomeNetworkErrors();
+    void keysGoOnlyToHttpsOrLoopback_data();
+    void keysGoOnlyToHttpsOrLoopback();
+    void sameOriginRedirectKeepsTheKey();
+    void crossOriginRedirectDropsTheKey();
+    void postRedirectsFollowTheirMethodRules_data();
+    void postRedirectsFollowTheirMethodRules();
+    void streamsALargeBodyFromAFile();
+    void networkErrorTextsNeverNameTheAddress();
+
+private:
+    std::optional<TestStores> m_stores;
+};
+
+void HttpTest::init()
+{
+    m_stores.emplace();
+    HttpClient::setTimeoutCap(std::nullopt);
+}
+
+void HttpTest::cleanup()
+{
+    HttpClient::setTimeoutCap(std::nullopt);
+    m_stores.reset();
+}
+
+void HttpTest::validateHTTPStatusEdges_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("199") << 199 << true;
+    QTest::newRow("200") << 200 << false;
+    QTest::newRow("204") << 204 << false;
+    QTest::newRow("299") << 299 << false;
+    QTest::newRow("300") << 300 << true;
+    QTest::newRow("401") << 401 << true;
+    QTest::newRow("500") << 500 << true;
+}
+
+void HttpTest::validateHTTPStatusEdges()
+{
+    QFETCH(int, status);
+    QFETCH(bool, fails);
+    HttpResponse response;
+    response.status = status;
+    response.body = "{\"error\":\"x\"}";
+    try {
+        validateHTTP(response);
+        QVERIFY(!fails);
+    } catch (const TranslationError &error) {
+        QVERIFY(fails);
+        QCOMPARE(error.kind(), TranslationError::Kind::http);
+        QCOMPARE(error.status(), qint64(status));
+        QCOMPARE(error.body(), QStringLiteral("{\"error\":\"x\"}"));
+        QCOMPARE(error.errorDescription(), QStringLiteral("API error %1: {\"error\":\"x\"}").arg(status));
+    }
+}
+
+void HttpTest::validateHTTPBodyIsCutByUserPerceivedCharacters_data()
+{
+    // A family emoji is one user-perceived character made of seven code points.
+    const QString family = QString::fromUtf8("👨‍👩‍👧");
+    const QString flag = QString::fromUtf8("🇩🇪");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("400 ascii stays whole") << QString(400, QLatin1Char('a')).toUtf8() << QString(400, QLatin1Char('a'));
+    QTest::newRow("401 ascii is cut") << QString(401, QLatin1Char('a')).toUtf8()
+                                      << QString(400, QLatin1Char('a')) + QChar(0x2026);
+    QString emoji400 = QString(399, QLatin1Char('b')) + family;
+    QTest::newRow("400 with a closing emoji stays whole") << emoji400.toUtf8() << emoji400;
+    QString emoji401 = family.repeated(399) + flag + QStringLiteral("z");
+    QTest::newRow("401 with emoji is cut after the flag")
+        << emoji401.toUtf8() << family.repeated(399) + flag + QChar(0x2026);
+    QTest::newRow("not UTF-8 counts as empty") << QByteArray("\xff\xfe\x80 broken", 10) << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void HttpTest::validateHTTPBodyIsCutByUserPerceivedCharacters()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    HttpResponse response;
+    response.status = 502;
+    response.body = body;
+    const auto outcome = [&]() -> std::optional<TranslationError> {
+        try {
+            validateHTTP(response);
+        } catch (const TranslationError &error) {
+            return error;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(outcome.has_value());
+    QCOMPARE(outcome->body(), expected);
+    QCOMPARE(outcome->errorDescription(), QStringLiteral("API error 502: ") + expected);
+}
+
+void HttpTest::validateHTTPPassesANonHttpAnswer()
+{
+    HttpResponse response;
+    response.isHttp = false;
+    response.status = 0;
+    validateHTTP(response); // no status to test: must not throw
+    response.isHttp = true;
+    QVERIFY_THROWS_EXCEPTION(TranslationError, validateHTTP(response));
+}
+
+void HttpTest::sendsMethodHeadersAndBodyAndReadsTheReply()
+{
+    FakeHttpServer server;
+    server.route("POST", QStringLiteral("/v1/echo"),
+                 FakeResponse::json(201, "{\"ok\":true}").withHeader("X-Reply", "yes"));
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.url(QStringLiteral("/v1/echo?limit=5")));
+    request.header("Content-Type", "application/json").secretHeader("Authorization", "Bearer k-1");
+    request.body = "{\"text\":\"Grüße\"}";
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 201);
+    QCOMPARE(outcome.value->body, QByteArray("{\"ok\":true}"));
+    QCOMPARE(outcome.value->header("x-reply"), QByteArray("yes"));
+
+    QCOMPARE(server.requestCount(), 1);
+    const RecordedRequest seen = server.lastRequest();
+    QCOMPARE(seen.method, QByteArray("POST"));
+    QCOMPARE(seen.path, QStringLiteral("/v1/echo"));
+    QCOMPARE(seen.queryItems().queryItemValue(QStringLiteral("limit")), QStringLiteral("5"));
+    QCOMPARE(seen.header("authorization"), QByteArray("Bearer k-1"));
+    QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(seen.body, QByteArray("{\"text\":\"Grüße\"}"));
+}
+
+void HttpTest::keepsTheConnectionAliveAcrossRequests()
+{
+    FakeHttpServer server;
+    server.routeSequence("GET", QStringLiteral("/n"),
+                         {FakeResponse::text(200, "one"), FakeResponse::text(200, "two"), FakeResponse::text(404, "gone")});
+    QStringList bodies;
+    QList<int> statuses;
+    for (int i = 0; i < 4; ++i) {
+        HttpRequest request;
+        request.url = QUrl(server.url(QStringLiteral("/n")));
+        const auto outcome = awaitTask(HttpClient::send(request));
+        QVERIFY(outcome.value);
+        bodies << QString::fromUtf8(outcome.value->body);
+        statuses << outcome.value->status;
+    }
+    QCOMPARE(bodies, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("gone"),
+                                  QStringLiteral("gone")}));
+    QCOMPARE(statuses, (QList<int>{200, 200, 404, 404}));
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void HttpTest::stalledServerFailsWithTheTimeOut()
+{
+    FakeHttpServer server;
+    server.route("POST", QStringLiteral("/slow"), FakeResponse::stall());
+    HttpClient::setTimeoutCap(300ms);
+    QCOMPARE(HttpClient::effectiveTimeout(kTranslationRequestTimeout), 300ms);
+    QCOMPARE(HttpClient::effectiveTimeout(100ms), 100ms);
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.url(QStringLiteral("/slow")));
+    request.body = "x";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto outcome = awaitTask(HttpClient::send(request));
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::timedOut);
+    QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(error->errorDescription(), QStringLiteral("The request timed out."));
+}
+
+void HttpTest::slowAnswersWithinTheTimeOutArrive_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("arrives");
+    QTest::newRow("well within") << 50 << 1000 << true;
+    QTest::newRow("past the time-out") << 600 << 200 << false;
+    // The time-out covers the whole exchange, not only the wait for the first byte.
+    QTest::newRow("body trickling past the time-out") << -1 << 300 << false;
+}
+
+void HttpTest::slowAnswersWithinTheTimeOutArrive()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, arrives);
+    FakeHttpServer server;
+    if (delayMs >= 0) {
+        server.route("GET", QStringLiteral("/late"),
+                     FakeResponse::text(200, "late").withDelay(std::chrono::milliseconds(delayMs)));
+    } else {
+        FakeResponse trickle = FakeResponse::generated(1000, [](qint64) { return QByteArray(10, 't'); });
+        trickle.stallAfterBytes = 500; // half the body, then nothing more
+        server.route("GET", QStringLiteral("/late"), trickle);
+    }
+    HttpRequest request;
+    request.url = QUrl(server.url(QStringLiteral("/late")));
+    request.timeout = std::chrono::milliseconds(timeoutMs);
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QCOMPARE(bool(outcome.value), arrives);
+    if (arrives) {
+        QCOMPARE(outcome.value->body, QByteArray("late"));
+    } else {
+        QVERIFY(outcome.errorAs<NetworkError>());
+        QCOMPARE(outcome.errorAs<NetworkError>()->kind(), NetworkError::Kind::timedOut);
+    }
+}
+
+void HttpTest::transportFailuresBecomeNetworkErrors_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<int>("expectedKind");
+    QTest::newRow("dropped without an answer") << 0 << int(NetworkError::Kind::connectionLost);
+    QTest::newRow("cut off midway through the body") << 1 << int(NetworkError::Kind::connectionLost);
+    QTest::newRow("nobody listening") << 2 << int(NetworkError::Kind::cannotConnect);
+}
+
+void HttpTest::transportFailuresBecomeNetworkErrors()
+{
+    QFETCH(int, scenario);
+    QFETCH(int, expectedKind);
+    FakeHttpServer server;
+    QUrl url(server.url(QStringLiteral("/x")));
+    if (scenario == 0) {
+        server.route("GET", QStringLiteral("/x"), FakeResponse::drop());
+    } else if (scenario == 1) {
+        FakeResponse cut = FakeResponse::generated(100000, [](qint64) { return QByteArray(4096, 'q'); });
+        cut.dropAfterBytes = 5000;
+        server.route("GET", QStringLiteral("/x"), cut);
+    } else {
+        FakeHttpServer closed;
+        url = QUrl(closed.url(QStringLiteral("/x")));
+        // `closed` stops listening when it goes out of scope below.
+    }
+    HttpRequest request;
+    request.url = url;
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(int(error->kind()), expectedKind);
+}
+
+void HttpTest::keysGoOnlyToHttpsOrLoopback_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("https") << QStringLiteral("https://api.example.com/v1") << true;
+    QTest::newRow("http loopback v4") << QStringLiteral("http://127.0.0.1:8080/v1") << true;
+    QTest::newRow("http loopback 127.x") << QStringLiteral("http://127.1.2.3/v1") << true;
+    QTest::newRow("http loopback v6") << QStringLiteral("http://[::1]:9/v1") << true;
+    QTest::newRow("http localhost") << QStringLiteral("http://localhost:9/v1") << true;
+    QTest::newRow("http remote") << QStringLiteral("http://api.example.com/v1") << false;
+    QTest::newRow("http private lan") << QStringLiteral("http://192.168.1.5/v1") << false;
+    QTest::newRow("http localhost lookalike") << QStringLiteral("http://localhost.example.com/v1") << false;
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/v1") << false;
+}
+
+void HttpTest::keysGoOnlyToHttpsOrLoopback()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, safe);
+    QCOMPARE(HttpClient::isSafeForSecrets(QUrl(url)), safe);
+    if (safe)
+        return;
+    // A request carrying a key to such an address is refused before anything is sent.
+    HttpRequest request;
+    request.url = QUrl(url);
+    request.secretHeader("Authorization", "Bearer sk-secret");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::insecureAddress);
+}
+
+void HttpTest::sameOriginRedirectKeepsTheKey()
+{
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/old"), FakeResponse::redirect(307, QStringLiteral("/new")));
+    server.route("GET", QStringLiteral("/new"), FakeResponse::json(200, "{}"));
+    HttpRequest request;
+    request.url = QUrl(server.url(QStringLiteral("/old")));
+    request.secretHeader("x-api-key", "sk-same");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(server.requestCount("GET", QStringLiteral("/new")), 1);
+    QCOMPARE(server.lastRequest().header("x-api-key"), QByteArray("sk-same"));
+}
+
+void HttpTest::crossOriginRedirectDropsTheKey()
+{
+    FakeHttpServer first;
+    FakeHttpServer other; // another port: another origin
+    other.route("POST", QStringLiteral("/landing"), FakeResponse::json(200, "{\"ok\":1}"));
+    first.route("POST", QStringLiteral("/v1/messages"),
+                FakeResponse::redirect(308, other.url(QStringLiteral("/landing"))));
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(first.url(QStringLiteral("/v1/messages")));
+    request.header("Content-Type", "application/json");
+    request.secretHeader("x-api-key", "sk-must-not-travel");
+    request.secretHeader("Authorization", "Bearer sk-must-not-travel");
+    request.body = "{\"a\":1}";
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(first.lastRequest().header("x-api-key"), QByteArray("sk-must-not-travel"));
+    QCOMPARE(other.requestCount(), 1);
+    const RecordedRequest landed = other.lastRequest();
+    QCOMPARE(landed.method, QByteArray("POST")); // 308 keeps the method and the body
+    QCOMPARE(landed.body, QByteArray("{\"a\":1}"));
+    QVERIFY(!landed.hasHeader("x-api-key"));
+    QVERIFY(!landed.hasHeader("Authorization"));
+    QCOMPARE(landed.header("Content-Type"), QByteArray("application/json"));
+}
+
+void HttpTest::postRedirectsFollowTheirMethodRules_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("301 turns into GET") << 301 << QByteArray("GET") << QByteArray();
+    QTest::newRow("302 turns into GET") << 302 << QByteArray("GET") << QByteArray();
+    QTest::newRow("303 turns into GET") << 303 << QByteArray("GET") << QByteArray();
+    QTest::newRow("307 keeps POST") << 307 << QByteArray("POST") << QByteArray("payload");
+}
+
+void HttpTest::postRedirectsFollowTheirMethodRules()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, body);
+    FakeHttpServer server;
+    server.route("POST", QStringLiteral("/a"), FakeResponse::redirect(status, QStringLiteral("/b")));
+    server.setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+        if (request.path == QLatin1String("/b"))
+            return FakeResponse::text(200, request.method);
+        return std::nullopt;
+    });
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.url(QStringLiteral("/a")));
+    request.body = "payload";
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->body, method);
+    QCOMPARE(server.lastRequest().body, body);
+}
+
+void HttpTest::streamsALargeBodyFromAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("model.gguf"));
+    QByteArray content;
+    content.reserve(3 * 1024 * 1024 + 17);
+    for (int i = 0; content.size() < 3 * 1024 * 1024 + 17; ++i)
+        content.append(char('a' + i % 26));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/model.gguf"), FakeResponse::file(path));
+    HttpRequest request;
+    request.url = QUrl(server.url(QStringLiteral("/model.gguf")));
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(outcome.value->header("Content-Length"), QByteArray::number(content.size()));
+    QVERIFY(outcome.value->body == content);
+}
+
+void HttpTest::networkErrorTextsNeverNameTheAddress()
+{
+    // The descriptions are our own texts in every interface language; none holds a URL.
+    const QList<NetworkError::Kind> kinds{
+        NetworkError::Kind::timedOut,         NetworkError::Kind::cannotConnect,
+        NetworkError::Kind::hostNotFound,     NetworkError::Kind::connectionLost,
+        NetworkError::Kind::secureConnectionFailed, NetworkError::Kind::cancelled,
+        NetworkError::Kind::insecureAddress,  NetworkError::Kind::redirectRefused,
+        NetworkError::Kind::other};
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("zh-Hans")}) {
+        m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), language);
+        for (NetworkError::Kind kind : kinds) {
+            const NetworkError error(kind, 99);
+            const QString text = error.errorDescription();
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(!text.contains(QLatin1String("://")), qPrintable(text));
+            if (language != QLatin1String("en"))
+                QVERIFY2(text != NetworkError::englishText(kind), qPrintable(text));
+        }
+    }
+    m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), QStringLiteral("de"));
+    QCOMPARE(NetworkError(NetworkError::Kind::other, 99).errorDescription(),
+             QStringLiteral("Ein Netzwerkfehler ist aufgetreten (Code 99)."));
+}
+
+QTEST_GUILESS_MAIN(HttpTest)
+#include "tst_http.moc"

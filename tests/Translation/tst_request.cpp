@@ -1,0 +1,276 @@
+#include "support/AwaitTask.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestStores.h"
+
+#include "Models/AppSettings.h"
+#include "Models/LanguageCatalog.h"
+#include "Services/Translation/TranslationError.h"
+#include "Services/Translation/TranslationService.h"
+#include "Services/Translation/TranslationTrace.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+
+Q_DECLARE_METATYPE(AIProvider)
+
+namespace {
+
+const QString kNoError = QStringLiteral("-");
+
+QString kindName(TranslationError::Kind kind)
+{
+    switch (kind) {
+    case TranslationError::Kind::emptyText: return QStringLiteral("emptyText");
+    case TranslationError::Kind::missingAPIKey: return QStringLiteral("missingAPIKey");
+    case TranslationError::Kind::offlineEngineMissing: return QStringLiteral("offlineEngineMissing");
+    case TranslationError::Kind::http: return QStringLiteral("http");
+    case TranslationError::Kind::badResponse: return QStringLiteral("badResponse");
+    default: return QStringLiteral("other");
+    }
+}
+
+LanguagePair pair(const QString &source, const QString &target, bool custom = false, const QString &prompt = {})
+{
+    LanguagePair p;
+    p.id = QUuid::createUuid();
+    p.source = source;
+    p.target = target;
+    p.useCustomPrompt = custom;
+    p.customPrompt = prompt;
+    return p;
+}
+
+} // namespace
+
+class RequestTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void makeRequestFromSettings_data();
+    void makeRequestFromSettings();
+    void promptFilling_data();
+    void promptFilling();
+    void errorTextsFollowTheStoredInterfaceLanguage_data();
+    void errorTextsFollowTheStoredInterfaceLanguage();
+    void translateTextGoesThroughTheProviderAndTheTrace();
+    void offlineProvidersTakeTheGlossaryPathToTheirEngine();
+
+private:
+    AppSettings &settingsFor(AIProvider provider, const QString &key, const QString &model);
+
+    std::optional<TestStores> m_stores;
+    std::unique_ptr<AppSettings> m_settings;
+};
+
+void RequestTest::init()
+{
+    m_stores.emplace();
+}
+
+void RequestTest::cleanup()
+{
+    m_settings.reset();
+    m_stores.reset();
+    qunsetenv("VELARIX_ENDPOINT_OPENAI");
+}
+
+AppSettings &RequestTest::settingsFor(AIProvider provider, const QString &key, const QString &model)
+{
+    m_settings = std::make_unique<AppSettings>(*m_stores->defaults, *m_stores->secrets);
+    m_settings->setProvider(provider);
+    m_settings->setApiKey(key);
+    m_settings->setModel(model);
+    return *m_settings;
+}
+
+void RequestTest::makeRequestFromSettings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<AIProvider>("provider");
+    QTest::addColumn<QString>("storedKey");
+    QTest::addColumn<QString>("storedModel");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedKey");
+    QTest::addColumn<QString>("expectedModel");
+
+    QTest::newRow("blank text wins over a missing key")
+        << QStringLiteral(" \n\t \r\n") << AIProvider::chatGPT << QString() << QString()
+        << QStringLiteral("emptyText") << QString() << QString() << QString();
+    QTest::newRow("key of three spaces")
+        << QStringLiteral("Hallo") << AIProvider::claude << QStringLiteral("   ") << QString()
+        << QStringLiteral("missingAPIKey") << QString() << QString() << QString();
+    QTest::newRow("key with a control character cannot be sent")
+        << QStringLiteral("Hallo") << AIProvider::deepL << QStringLiteral("ab\x01" "cd") << QString()
+        << QStringLiteral("missingAPIKey") << QString() << QString() << QString();
+    QTest::newRow("trimmed text and key, default model")
+        << QStringLiteral("\n  Guten Tag \n") << AIProvider::gemini << QStringLiteral("  AIza-key\n") << QString()
+        << kNoError << QStringLiteral("Guten Tag") << QStringLiteral("AIza-key") << defaultModel(AIProvider::gemini);
+    QTest::newRow("stored model used as it is")
+        << QStringLiteral("x") << AIProvider::mistral << QStringLiteral("k") << QStringLiteral(" mistral-large ")
+        << kNoError << QStringLiteral("x") << QStringLiteral("k") << QStringLiteral(" mistral-large ");
+    QTest::newRow("online service drops any key")
+        << QStringLiteral("x") << AIProvider::velarix << QStringLiteral("sk-old") << QString()
+        << kNoError << QStringLiteral("x") << QString() << QStringLiteral("gemini-3.1-flash-lite");
+    QTest::newRow("offline engine needs no key")
+        << QStringLiteral("x") << AIProvider::fastOffline << QString() << QString()
+        << kNoError << QStringLiteral("x") << QString() << defaultModel(AIProvider::fastOffline);
+}
+
+void RequestTest::makeRequestFromSettings()
+{
+    QFETCH(QString, text);
+    QFETCH(AIProvider, provider);
+    QFETCH(QString, storedKey);
+    QFETCH(QString, storedModel);
+    QFETCH(QString, error);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedKey);
+    QFETCH(QString, expectedModel);
+
+    AppSettings &settings = settingsFor(provider, storedKey, storedModel);
+    try {
+        const TranslationRequest request = makeRequest(text, QStringLiteral("Any Language"),
+                                                       QStringLiteral("German"), QStringLiteral("prompt"), settings);
+        QCOMPARE(kNoError, error);
+        QCOMPARE(request.text, expectedText);
+        QCOMPARE(request.provider, provider);
+        QCOMPARE(request.apiKey, expectedKey);
+        QCOMPARE(request.model, expectedModel);
+        QCOMPARE(request.systemPrompt, QStringLiteral("prompt"));
+        QCOMPARE(request.sourceLanguage, QStringLiteral("Any Language"));
+        QCOMPARE(request.targetLanguage, QStringLiteral("German"));
+        QVERIFY(request.glossaryHints.isEmpty());
+    } catch (const TranslationError &thrown) {
+        QCOMPARE(kindName(thrown.kind()), error);
+    }
+}
+
+void RequestTest::promptFilling_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<QString>("customPrompt");
+    QTest::addColumn<QString>("globalTemplate");
+    QTest::addColumn<QString>("expected");
+
+    const QString twice = QStringLiteral("From {{source}} to {{target}}; keep {{source}} names.");
+    QTest::newRow("automatic source, placeholders twice")
+        << QStringLiteral("Any Language") << QStringLiteral("German") << false << QString() << twice
+        << QStringLiteral("From the automatically detected language to German; keep the automatically detected "
+                          "language names.");
+    QTest::newRow("automatic source written as ' detect '")
+        << QStringLiteral(" detect ") << QStringLiteral("French") << false << QString()
+        << QStringLiteral("{{source}}>{{target}}") << QStringLiteral("the automatically detected language>French");
+    QTest::newRow("named source kept as stored")
+        << QStringLiteral("English (UK)") << QStringLiteral("Chinese (Simplified)") << false << QString() << twice
+        << QStringLiteral("From English (UK) to Chinese (Simplified); keep English (UK) names.");
+    QTest::newRow("replacement is case-sensitive")
+        << QStringLiteral("Spanish") << QStringLiteral("Hindi") << false << QString()
+        << QStringLiteral("{{Source}} {{source}} {{TARGET}}") << QStringLiteral("{{Source}} Spanish {{TARGET}}");
+    QTest::newRow("a source name holding the target placeholder is replaced too")
+        << QStringLiteral("{{target}}") << QStringLiteral("Russian") << false << QString()
+        << QStringLiteral("{{source}}") << QStringLiteral("Russian");
+    QTest::newRow("pair prompt wins")
+        << QStringLiteral("German") << QStringLiteral("Russian") << true << QStringLiteral("Only {{target}}.")
+        << twice << QStringLiteral("Only Russian.");
+}
+
+void RequestTest::promptFilling()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, custom);
+    QFETCH(QString, customPrompt);
+    QFETCH(QString, globalTemplate);
+    QFETCH(QString, expected);
+    QCOMPARE(filledPrompt(pair(source, target, custom, customPrompt), globalTemplate), expected);
+}
+
+void RequestTest::errorTextsFollowTheStoredInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("emptyText");
+    QTest::addColumn<QString>("http");
+    QTest::newRow("german") << QStringLiteral("de") << QStringLiteral("Kein Text ausgewählt.")
+                            << QStringLiteral("API-Fehler 429: slow down");
+    QTest::newRow("russian") << QStringLiteral("ru") << QStringLiteral("Текст не выделен.")
+                             << QStringLiteral("Ошибка API 429: slow down");
+    QTest::newRow("unknown value follows the system (C locale: English)")
+        << QStringLiteral("klingon") << QStringLiteral("No text selected.")
+        << QStringLiteral("API error 429: slow down");
+}
+
+void RequestTest::errorTextsFollowTheStoredInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, emptyText);
+    QFETCH(QString, http);
+    m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), language);
+    QCOMPARE(TranslationError::emptyText().errorDescription(), emptyText);
+    QCOMPARE(TranslationError::http(429, QStringLiteral("slow down")).errorDescription(), http);
+    QCOMPARE(TranslationError::offlineUnsupportedLanguage(QStringLiteral("as given")).errorDescription(),
+             QStringLiteral("as given"));
+}
+
+void RequestTest::translateTextGoesThroughTheProviderAndTheTrace()
+{
+    FakeHttpServer server;
+    server.route("POST", QStringLiteral("/v1/chat/completions"),
+                 FakeResponse::json(200, R"({"choices":[{"message":{"role":"assistant","content":"  Hallo Welt \n"}}]})"));
+    qputenv("VELARIX_ENDPOINT_OPENAI", server.baseUrl().toString().toUtf8());
+    AppSettings &settings = settingsFor(AIProvider::chatGPT, QStringLiteral("sk-test"), QStringLiteral("gpt-4o"));
+    settings.setPromptTemplate(QStringLiteral("Translate from {{source}} into {{target}}."));
+
+    TranslationTrace::shared().start({{QStringLiteral("trigger"), QStringLiteral("test")}});
+    const auto outcome = awaitTask(translateText(QStringLiteral("  Hello world  "),
+                                                 pair(QStringLiteral("auto"), QStringLiteral("German")), settings));
+    QVERIFY(outcome.value);
+    QCOMPARE(*outcome.value, QStringLiteral("Hallo Welt"));
+
+    const QJsonObject body = QJsonDocument::fromJson(server.lastRequest().body).object();
+    const QJsonArray messages = body.value(QStringLiteral("messages")).toArray();
+    QCOMPARE(messages.at(0).toObject().value(QStringLiteral("content")).toString(),
+             QStringLiteral("Translate from the automatically detected language into German."));
+    QCOMPARE(messages.at(1).toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Hello world"));
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer sk-test"));
+
+    const QString report = TranslationTrace::shared().report();
+    for (const QString &line : {QStringLiteral("model: gpt-4o"), QStringLiteral("provider: ChatGPT"),
+                                QStringLiteral("source: auto"), QStringLiteral("target: German"),
+                                QStringLiteral("trigger: test")})
+        QVERIFY2(report.contains(QLatin1Char('\n') + line + QLatin1Char('\n')), qPrintable(line));
+    QVERIFY(report.contains(QString::fromUtf8("request ready · ChatGPT / gpt-4o\n")));
+    QVERIFY(report.contains(QString::fromUtf8("API HTTP begin · attempt 1; params temperature\n")));
+    QVERIFY(report.contains(QString::fromUtf8("API HTTP end · attempt 1 ok\n")));
+}
+
+void RequestTest::offlineProvidersTakeTheGlossaryPathToTheirEngine()
+{
+    // No dictionary and no engine installed: the glossary finds nothing, the whole text goes to
+    // the engine, and the engine reports that it is not installed.
+    for (AIProvider provider : {AIProvider::smartOffline, AIProvider::balancedOffline, AIProvider::fastOffline}) {
+        AppSettings &settings = settingsFor(provider, QString(), QString());
+        const TranslationRequest request = makeRequest(QStringLiteral("Hallo\n\nWelt"), QStringLiteral("German"),
+                                                       QStringLiteral("English (US)"), QString(), settings);
+        TranslationTrace::shared().start({});
+        const auto outcome = awaitTask(translateRequest(request));
+        const auto error = outcome.errorAs<TranslationError>();
+        QVERIFY(error);
+        QCOMPARE(error->kind(), TranslationError::Kind::offlineEngineMissing);
+        const QString report = TranslationTrace::shared().report();
+        QVERIFY2(report.contains(QString::fromUtf8("glossary · no matches\n")), qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("provider: ") + rawValue(provider) + QLatin1Char('\n')));
+    }
+}
+
+QTEST_GUILESS_MAIN(RequestTest)
+#include "tst_request.moc"

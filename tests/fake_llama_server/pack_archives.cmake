@@ -1,0 +1,25 @@
+# cmake -DSERVER=<llama-server> -DOUT=<folder> -DNAME=<archive name> -P pack_archives.cmake
+set(stage ${OUT}/stage)
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${stage}/inner/llama-b10437 ${stage}/inner/empty/llama-b10437)
+file(COPY ${SERVER} DESTINATION ${stage}/inner/llama-b10437)
+file(WRITE ${stage}/inner/llama-b10437/libggml-base.so "not a real library\n")
+file(WRITE ${stage}/inner/empty/llama-b10437/README.md "a runtime folder without its server\n")
+file(WRITE ${stage}/escaped-by-archive.txt "this file must never leave the archive\n")
+foreach(kind good noserver corrupt dotdot)
+  file(MAKE_DIRECTORY ${OUT}/${kind})
+endforeach()
+
+function(run_tar dir)
+  execute_process(COMMAND tar ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tar ${ARGN} failed: ${rc}")
+  endif()
+endfunction()
+
+run_tar(${stage}/inner -czf ${OUT}/good/${NAME} llama-b10437)
+run_tar(${stage}/inner/empty -czf ${OUT}/noserver/${NAME} llama-b10437)
+# -P keeps the "../" member name as it is.
+run_tar(${stage}/inner -czPf ${OUT}/dotdot/${NAME} llama-b10437 ../escaped-by-archive.txt)
+file(WRITE ${OUT}/corrupt/${NAME} "this is not a gzip-compressed tar archive\n")
+file(REMOVE_RECURSE ${stage})

@@ -1,0 +1,171 @@
+#include "X11TestSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kStopTimeoutMs = 3000;
+
+const char *kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+} // namespace
+
+X11TestSession::X11TestSession()
+{
+    // Xvfb picks a free display itself and writes its number to the descriptor.
+    int displayPipe[2];
+    if (pipe(displayPipe) != 0) {
+        m_error = QStringLiteral("pipe failed");
+        return;
+    }
+    const pid_t xvfb = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x800x24",
+                              "-nolisten", "tcp", "-noreset"},
+                             displayPipe[1]);
+    close(displayPipe[1]);
+    QByteArray number;
+    const bool gotDisplay = xvfb > 0 && readLine(displayPipe[0], kStartTimeoutMs, number);
+    close(displayPipe[0]);
+    if (!gotDisplay) {
+        m_error = QStringLiteral("Xvfb did not start (is the xvfb package installed?)");
+        return;
+    }
+    m_display = ':' + number.trimmed();
+    setenv("DISPLAY", m_display.constData(), 1);
+
+    m_configPath = QDir::temp().filePath(QStringLiteral("velarix-test-bus-%1.conf").arg(getpid())).toLocal8Bit();
+    QFile config(QString::fromLocal8Bit(m_configPath));
+    if (!config.open(QIODevice::WriteOnly) || config.write(kBusConfig) < 0) {
+        m_error = QStringLiteral("cannot write the bus configuration");
+        return;
+    }
+    config.close();
+    int busPipe[2];
+    if (pipe(busPipe) != 0) {
+        m_error = QStringLiteral("pipe failed");
+        return;
+    }
+    const pid_t bus = spawn({"dbus-daemon", "--config-file=" + m_configPath.toStdString(), "--nofork", "--nopidfile",
+                             "--print-address=" + std::to_string(busPipe[1])},
+                            busPipe[1]);
+    close(busPipe[1]);
+    QByteArray address;
+    const bool gotBus = bus > 0 && readLine(busPipe[0], kStartTimeoutMs, address);
+    close(busPipe[0]);
+    if (!gotBus) {
+        m_error = QStringLiteral("dbus-daemon did not start (is the dbus package installed?)");
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed().constData(), 1);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    m_running = true;
+}
+
+X11TestSession::~X11TestSession()
+{
+    // Each child leads its own process group, which also holds what it started.
+    for (pid_t child : m_children)
+        kill(-child, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
+    for (pid_t child : m_children) {
+        while (waitpid(child, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(-child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                break;
+            }
+            usleep(10000);
+        }
+    }
+    if (!m_configPath.isEmpty())
+        QFile::remove(QString::fromLocal8Bit(m_configPath));
+}
+
+bool X11TestSession::startAccessibilityBus()
+{
+    for (const char *candidate : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher",
+                                  "/usr/lib/at-spi2/at-spi-bus-launcher"}) {
+        if (access(candidate, X_OK) == 0)
+            return spawn({candidate, "--launch-immediately"}, -1) > 0;
+    }
+    return false;
+}
+
+pid_t X11TestSession::spawn(const std::vector<std::string> &argv, int keepFd)
+{
+    std::vector<char *> args;
+    for (const auto &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    // Quiet children: their chatter is not the test's output.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!qEnvironmentVariableIsSet("VELARIX_TEST_SESSION_VERBOSE"))
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    (void)keepFd;  // pipe descriptors are inherited as they are (not close-on-exec)
+
+    pid_t pid = -1;
+    const int result = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (result != 0)
+        return -1;
+    m_children.push_back(pid);
+    return pid;
+}
+
+bool X11TestSession::readLine(int fd, int timeoutMs, QByteArray &line)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd descriptor{fd, POLLIN, 0};
+        const int ready = poll(&descriptor, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char c = 0;
+        const ssize_t count = read(fd, &c, 1);
+        if (count <= 0)
+            return !line.isEmpty();
+        if (c == '\n')
+            return true;
+        line.append(c);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include <sys/types.h>
+
+// A private desktop session for one test executable: an Xvfb server on a free display and a
+// D-Bus session bus of its own (without service activation, so that the accessibility bus
+// runs only when a test starts it). The environment of the process (DISPLAY,
+// DBUS_SESSION_BUS_ADDRESS) points at them. Every process started here is ended when the
+// session object goes away.
+class X11TestSession final {
+public:
+    X11TestSession();
+    ~X11TestSession();
+    X11TestSession(const X11TestSession &) = delete;
+    X11TestSession &operator=(const X11TestSession &) = delete;
+
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+    QByteArray display() const { return m_display; }
+
+    // Starts at-spi-bus-launcher on the session bus; false when it is not installed.
+    bool startAccessibilityBus();
+
+private:
+    pid_t spawn(const std::vector<std::string> &argv, int keepFd);
+    bool readLine(int fd, int timeoutMs, QByteArray &line);
+
+    bool m_running = false;
+    QString m_error;
+    QByteArray m_display;
+    QByteArray m_configPath;
+    std::vector<pid_t> m_children;
+};

@@ -1,0 +1,153 @@
+// A small window for the X11 tests to act on: a line edit and a label. It takes commands on
+// its standard input, one a line, and reports what happens to it on its standard output.
+//
+// Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>,
+//            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, quit
+// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label, text <hex>, key <key name> <modifiers>,
+//            right-press <global x> <global y>, clipboard <mime> <hex> ... clipboard-end
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void report(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Reporter final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat() && key->key() != Qt::Key_Control && key->key() != Qt::Key_Shift
+                && key->key() != Qt::Key_Alt && key->key() != Qt::Key_Meta && key->key() != Qt::Key_Super_L
+                && static_cast<QWidget *>(watched)->hasFocus()) {
+                QByteArrayList modifiers;
+                if (key->modifiers() & Qt::ControlModifier)
+                    modifiers.append("ctrl");
+                if (key->modifiers() & Qt::ShiftModifier)
+                    modifiers.append("shift");
+                if (key->modifiers() & Qt::AltModifier)
+                    modifiers.append("alt");
+                if (key->modifiers() & Qt::MetaModifier)
+                    modifiers.append("meta");
+                report("key " + QKeySequence(key->key()).toString().toUtf8() + ' '
+                       + (modifiers.isEmpty() ? QByteArray("none") : modifiers.join('+')));
+            }
+        }
+        // The window sees each press once; widgets may see it again as it propagates.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                const QPoint global = mouse->globalPosition().toPoint();
+                report("right-press " + QByteArray::number(global.x()) + ' ' + QByteArray::number(global.y()));
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Velarix test target"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edit"));
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    auto *label = new QLabel(QStringLiteral("A static label"), &window);
+    label->setObjectName(QStringLiteral("label"));
+    label->setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(label);
+    window.setGeometry(100, 100, 400, 200);
+
+    Reporter reporter;
+    app.installEventFilter(&reporter);
+    QObject::connect(edit, &QLineEdit::textChanged, [](const QString &text) { report("text " + text.toUtf8().toHex()); });
+    QObject::connect(&app, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
+        if (now == edit)
+            report("focus edit");
+        else if (now == label)
+            report("focus label");
+    });
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            app.quit();
+            return;
+        }
+        pending.append(buffer, int(count));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArrayList words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            const QByteArray command = words.value(0);
+            if (command == "focus") {
+                window.activateWindow();
+                (words.value(1) == "label" ? static_cast<QWidget *>(label) : edit)->setFocus(Qt::OtherFocusReason);
+            } else if (command == "set-text") {
+                edit->setText(QString::fromUtf8(QByteArray::fromHex(words.value(1))));
+            } else if (command == "select-all") {
+                edit->selectAll();
+            } else if (command == "clipboard-set") {
+                auto *data = new QMimeData;
+                data->setText(QString::fromUtf8(QByteArray::fromHex(words.value(1))));
+                data->setData(QString::fromUtf8(words.value(2)), QByteArray::fromHex(words.value(3)));
+                QGuiApplication::clipboard()->setMimeData(data);
+            } else if (command == "clipboard-dump") {
+                if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+                    for (const QString &format : data->formats())
+                        report("clipboard " + format.toUtf8() + ' ' + data->data(format).toHex());
+                }
+                report("clipboard-end");
+            } else if (command == "quit") {
+                app.quit();
+            }
+            // Every command is acknowledged once carried out.
+            report("done " + command);
+        }
+    });
+
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    // Ready once the window is on the screen.
+    QTimer exposure;
+    QObject::connect(&exposure, &QTimer::timeout, [&] {
+        if (!window.windowHandle() || !window.windowHandle()->isExposed())
+            return;
+        exposure.stop();
+        const QRect frame = window.geometry();
+        report("ready " + QByteArray::number(frame.x()) + ' ' + QByteArray::number(frame.y()) + ' '
+               + QByteArray::number(frame.width()) + ' ' + QByteArray::number(frame.height()));
+    });
+    exposure.start(10);
+    return app.exec();
+}

@@ -1,0 +1,85 @@
+// Runs against a real Secret Service (gnome-keyring in a private D-Bus session, started by
+// run_keyring_test.sh); never against the user's own keyring.
+#include "platform/qt/QtKeychainSecretStore.h"
+
+#include <QTest>
+#include <QUuid>
+#include <memory>
+
+using namespace velarix;
+
+class KeyringTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void missingItem();
+
+private:
+    QString m_service;
+    // One store for the whole run: QtKeychain keeps a process-wide job queue bound to the
+    // thread of the first store that used it, so a second store in one process never gets
+    // an answer.
+    std::unique_ptr<QtKeychainSecretStore> m_store;
+};
+
+void KeyringTest::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("VELARIX_PRIVATE_KEYRING"))
+        QSKIP("run through run_keyring_test.sh, which starts a private keyring daemon");
+    // A service of its own per run, so that nothing is left over from an earlier run.
+    m_service = QStringLiteral("Velarix-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_store = std::make_unique<QtKeychainSecretStore>();
+}
+
+void KeyringTest::roundTrip_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+
+    QTest::newRow("API key") << QStringLiteral("vx.apiKey.Claude") << QByteArray("sk-ant-1")
+                             << QByteArray("sk-ant-2");
+    QTest::newRow("account with a space, non-ASCII secret")
+        << QStringLiteral("vx.apiKey.Smart Offline") << QStringLiteral("ключ-密钥").toUtf8() << QByteArray("x");
+}
+
+void KeyringTest::roundTrip()
+{
+    QFETCH(QString, account);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+
+    QtKeychainSecretStore &store = *m_store;
+    QCOMPARE(store.write(m_service, account, first), SecretStore::Status::Ok);
+    SecretStore::ReadResult read = store.read(m_service, account);
+    QCOMPARE(read.status, SecretStore::Status::Ok);
+    QCOMPARE(read.data, first);
+
+    // Writing again replaces the item.
+    QCOMPARE(store.write(m_service, account, second), SecretStore::Status::Ok);
+    read = store.read(m_service, account);
+    QCOMPARE(read.status, SecretStore::Status::Ok);
+    QCOMPARE(read.data, second);
+
+    QCOMPARE(store.remove(m_service, account), SecretStore::Status::Ok);
+    QCOMPARE(store.read(m_service, account).status, SecretStore::Status::NotFound);
+}
+
+void KeyringTest::missingItem()
+{
+    QtKeychainSecretStore &store = *m_store;
+    const QString account = QStringLiteral("vx.apiKey.never-stored");
+    const SecretStore::ReadResult read = store.read(m_service, account);
+    QCOMPARE(read.status, SecretStore::Status::NotFound);
+    QVERIFY(read.data.isEmpty());
+    // libsecret does not tell a deleted item from a missing one: either answer means gone.
+    const SecretStore::Status removed = store.remove(m_service, account);
+    QVERIFY2(removed == SecretStore::Status::Ok || removed == SecretStore::Status::NotFound,
+             qPrintable(QString::number(int(removed))));
+    QCOMPARE(store.read(m_service, account).status, SecretStore::Status::NotFound);
+}
+
+QTEST_GUILESS_MAIN(KeyringTest)
+#include "tst_keyring.moc"

@@ -1,0 +1,472 @@
+// The platform seams without a display: the pure tables of the X11 backend, the in-memory
+// backends the application tests run on, and the X11 backends when no X server is there.
+
+#include "Models/AppLanguage.h"
+#include "Models/Localization.h"
+#include "platform/CarbonMask.h"
+#include "platform/InputAccessDialog.h"
+#include "platform/KeyStroke.h"
+#include "platform/PlatformServices.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/memory/MemoryClipboard.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryHotKeyGrabber.h"
+#include "platform/memory/MemoryInputAccess.h"
+#include "platform/memory/MemoryKeySynth.h"
+#include "platform/memory/MemoryPointerHook.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/x11/X11InputAccess.h"
+#include "platform/x11/X11KeySynth.h"
+#include "platform/x11/X11KeyTable.h"
+#include "platform/x11/X11PointerHook.h"
+#include "support/TestStores.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+using namespace velarix;
+
+Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
+
+class SeamsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keyTableIsConsistentBothWays();
+    void keyTableKnownPositions_data();
+    void keyTableKnownPositions();
+    void modifierMapping_data();
+    void modifierMapping();
+    void terminalChords_data();
+    void terminalChords();
+    void logicalCoordinates_data();
+    void logicalCoordinates();
+    void pendingOperationFinishesFromTheEventLoop();
+    void memoryHotKeysRefuseConflicts();
+    void memoryHotKeysDeliverPresses();
+    void memoryClipboardPasteOffer_data();
+    void memoryClipboardPasteOffer();
+    void memoryClipboardSnapshotRoundTrip();
+    void memoryKeySynthPlaysTheFocusedApplication();
+    void memoryPointerHook();
+    void inputAccessStates_data();
+    void inputAccessStates();
+    void activationPolicySignalsChangesOnly();
+    void factoryPicksMemoryBackend();
+    void x11BackendsWithoutDisplay();
+    void explanatoryDialogIsTranslated_data();
+    void explanatoryDialogIsTranslated();
+};
+
+void SeamsTest::keyTableIsConsistentBothWays()
+{
+    QSet<quint32> macCodes;
+    QSet<QByteArray> names;
+    QSet<unsigned long> keysyms;
+    for (const auto &row : x11KeyTable()) {
+        QVERIFY2(!macCodes.contains(row.macKeyCode), qPrintable(QString::number(row.macKeyCode)));
+        QVERIFY2(!names.contains(row.xkbName), row.xkbName);
+        QVERIFY2(!keysyms.contains(row.keysym), row.xkbName);
+        macCodes.insert(row.macKeyCode);
+        names.insert(row.xkbName);
+        keysyms.insert(row.keysym);
+        QCOMPARE(macKeyForXkbName(row.xkbName), std::optional<quint32>(row.macKeyCode));
+        QCOMPARE(macKeyForKeysym(row.keysym), std::optional<quint32>(row.macKeyCode));
+        QCOMPARE(x11KeyRowForMacKey(row.macKeyCode)->keysym, row.keysym);
+    }
+    // The modifier keys themselves (54 to 63) are never hot-key keys.
+    for (quint32 code = 54; code <= 63; ++code)
+        QVERIFY(!x11KeyRowForMacKey(code));
+}
+
+void SeamsTest::keyTableKnownPositions_data()
+{
+    QTest::addColumn<quint32>("macKeyCode");
+    QTest::addColumn<QByteArray>("xkbName");
+    QTest::addColumn<quint64>("keysym");
+    QTest::addColumn<quint64>("shiftedKeysym");
+    QTest::newRow("A") << 0u << QByteArray("AC01") << quint64(XK_a) << quint64(XK_A);
+    QTest::newRow("C") << 8u << QByteArray("AB03") << quint64(XK_c) << quint64(XK_C);
+    QTest::newRow("T") << 17u << QByteArray("AD05") << quint64(XK_t) << quint64(XK_T);
+    QTest::newRow("6 before 5") << 22u << QByteArray("AE06") << quint64(XK_6) << quint64(XK_6);
+    QTest::newRow("return") << 36u << QByteArray("RTRN") << quint64(XK_Return) << quint64(XK_Return);
+    QTest::newRow("F1") << 122u << QByteArray("FK01") << quint64(XK_F1) << quint64(XK_F1);
+    QTest::newRow("F5") << 96u << QByteArray("FK05") << quint64(XK_F5) << quint64(XK_F5);
+    QTest::newRow("left arrow") << 123u << QByteArray("LEFT") << quint64(XK_Left) << quint64(XK_Left);
+    QTest::newRow("grave") << 50u << QByteArray("TLDE") << quint64(XK_grave) << quint64(XK_grave);
+    QTest::newRow("keypad 8 after 7") << 91u << QByteArray("KP8") << quint64(XK_KP_8) << quint64(XK_KP_8);
+}
+
+void SeamsTest::keyTableKnownPositions()
+{
+    QFETCH(quint32, macKeyCode);
+    QFETCH(QByteArray, xkbName);
+    QFETCH(quint64, keysym);
+    QFETCH(quint64, shiftedKeysym);
+    const auto row = x11KeyRowForMacKey(macKeyCode);
+    QVERIFY(row);
+    QCOMPARE(QByteArray(row->xkbName), xkbName);
+    QCOMPARE(quint64(row->keysym), keysym);
+    QCOMPARE(macKeyForKeysym(shiftedKeysym), std::optional<quint32>(macKeyCode));
+    QCOMPARE(macKeyForXkbName(xkbName), std::optional<quint32>(macKeyCode));
+}
+
+void SeamsTest::modifierMapping_data()
+{
+    QTest::addColumn<quint32>("carbon");
+    QTest::addColumn<uint>("x11");
+    QTest::newRow("none") << 0u << 0u;
+    QTest::newRow("command is Super") << CarbonMask::command << uint(Mod4Mask);
+    QTest::newRow("option is Alt") << CarbonMask::option << uint(Mod1Mask);
+    QTest::newRow("control") << CarbonMask::control << uint(ControlMask);
+    QTest::newRow("shift") << CarbonMask::shift << uint(ShiftMask);
+    QTest::newRow("all four") << CarbonMask::all << uint(Mod4Mask | Mod1Mask | ControlMask | ShiftMask);
+    QTest::newRow("control option") << (CarbonMask::control | CarbonMask::option) << uint(ControlMask | Mod1Mask);
+}
+
+void SeamsTest::modifierMapping()
+{
+    QFETCH(quint32, carbon);
+    QFETCH(uint, x11);
+    QCOMPARE(x11ModifiersFromCarbon(carbon), x11);
+    QCOMPARE(carbonModifiersFromX11(x11), carbon);
+    // Lock modifiers and bits of neither side are dropped.
+    QCOMPARE(carbonModifiersFromX11(x11 | LockMask | Mod2Mask | Mod5Mask), carbon);
+    QCOMPARE(x11ModifiersFromCarbon(carbon | 0x0001 | 0x0400), x11);
+}
+
+void SeamsTest::terminalChords_data()
+{
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("no window") << QString() << false;
+    QTest::newRow("text editor") << QStringLiteral("gedit") << false;
+    QTest::newRow("browser") << QStringLiteral("firefox") << false;
+    QTest::newRow("gnome terminal") << QStringLiteral("Gnome-terminal") << true;
+    QTest::newRow("xfce terminal") << QStringLiteral("Xfce4-terminal") << true;
+    QTest::newRow("konsole") << QStringLiteral("konsole") << true;
+    QTest::newRow("alacritty") << QStringLiteral("Alacritty") << true;
+    QTest::newRow("kitty") << QStringLiteral("kitty") << true;
+    QTest::newRow("terminator") << QStringLiteral("Terminator") << true;
+    QTest::newRow("wezterm") << QStringLiteral("org.wezfurlong.wezterm") << true;
+    QTest::newRow("name containing kitty") << QStringLiteral("kittycat-viewer") << false;
+}
+
+void SeamsTest::terminalChords()
+{
+    QFETCH(QString, windowClass);
+    QFETCH(bool, terminal);
+    QCOMPARE(isTerminalWindowClass(windowClass), terminal);
+    const Qt::KeyboardModifiers expected = terminal ? (Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier;
+    QCOMPARE(keyStrokeFor(KeySynth::Command::Copy, windowClass), (KeyStroke{Qt::Key_C, expected}));
+    QCOMPARE(keyStrokeFor(KeySynth::Command::Paste, windowClass), (KeyStroke{Qt::Key_V, expected}));
+}
+
+void SeamsTest::logicalCoordinates_data()
+{
+    QTest::addColumn<QList<ScreenLayout>>("screens");
+    QTest::addColumn<QPoint>("native");
+    QTest::addColumn<QPoint>("logical");
+    const QList<ScreenLayout> single{{QRect(0, 0, 1280, 800), 1.0}};
+    const QList<ScreenLayout> hidpi{{QRect(0, 0, 1280, 800), 2.0}};
+    // A normal screen on the left, a doubled one (2560 x 1600 pixels) to its right.
+    const QList<ScreenLayout> mixed{{QRect(0, 0, 1920, 1080), 1.0}, {QRect(1920, 0, 1280, 800), 2.0}};
+    QTest::newRow("unscaled") << single << QPoint(300, 250) << QPoint(300, 250);
+    QTest::newRow("doubled") << hidpi << QPoint(600, 400) << QPoint(300, 200);
+    QTest::newRow("doubled odd pixel") << hidpi << QPoint(601, 401) << QPoint(300, 200);
+    QTest::newRow("first of two") << mixed << QPoint(1000, 500) << QPoint(1000, 500);
+    QTest::newRow("second of two") << mixed << QPoint(1920 + 1000, 600) << QPoint(1920 + 500, 300);
+    QTest::newRow("far corner of the second") << mixed << QPoint(1920 + 2559, 1599) << QPoint(1920 + 1279, 799);
+    QTest::newRow("no screens") << QList<ScreenLayout>() << QPoint(5, 7) << QPoint(5, 7);
+}
+
+void SeamsTest::logicalCoordinates()
+{
+    QFETCH(QList<ScreenLayout>, screens);
+    QFETCH(QPoint, native);
+    QFETCH(QPoint, logical);
+    QCOMPARE(logicalFromNative(native, screens), logical);
+}
+
+void SeamsTest::pendingOperationFinishesFromTheEventLoop()
+{
+    PendingOperation operation;
+    QSignalSpy spy(&operation, &PendingOperation::finished);
+    operation.finishLater(true);
+    operation.finishLater(false);  // the first outcome stands
+    QVERIFY(!operation.isFinished());
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(spy.wait(1000));
+    QVERIFY(operation.isFinished());
+    QVERIFY(operation.succeeded());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+    QTest::qWait(0);
+    QCOMPARE(spy.count(), 1);
+}
+
+void SeamsTest::memoryHotKeysRefuseConflicts()
+{
+    MemoryHotKeyGrabber grabber;
+    const quint32 ctrlAlt = CarbonMask::control | CarbonMask::option;
+    QCOMPARE(grabber.registerChord(3, 17, ctrlAlt), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registerChord(4, 17, ctrlAlt), HotKeyGrabber::Result::ChordInUse);
+    QCOMPARE(grabber.registerChord(3, 18, ctrlAlt), HotKeyGrabber::Result::IdInUse);
+    QCOMPARE(grabber.registerChord(5, 17, 0), HotKeyGrabber::Result::NoModifier);
+    grabber.holdByOther(40, CarbonMask::command);
+    QCOMPARE(grabber.registerChord(6, 40, CarbonMask::command), HotKeyGrabber::Result::TakenByOther);
+    // Another modifier set is another chord.
+    QCOMPARE(grabber.registerChord(10001, 17, ctrlAlt | CarbonMask::shift), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registeredIds(), (QList<quint32>{3, 10001}));
+    QVERIFY(grabber.unregisterChord(3));
+    QVERIFY(!grabber.unregisterChord(3));
+    QCOMPARE(grabber.registerChord(4, 17, ctrlAlt), HotKeyGrabber::Result::Ok);
+    grabber.unregisterAll();
+    QVERIFY(grabber.registeredIds().isEmpty());
+}
+
+void SeamsTest::memoryHotKeysDeliverPresses()
+{
+    MemoryHotKeyGrabber grabber;
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    QCOMPARE(grabber.registerChord(2, 17, CarbonMask::control), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registerChord(10001, 46, CarbonMask::command), HotKeyGrabber::Result::Ok);
+    QVERIFY(grabber.pressChord(46, CarbonMask::command));
+    QVERIFY(!grabber.press(7));
+    QCOMPARE(spy.count(), 0);  // delivered later, like a real press
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<quint32>(), 10001u);
+    QVERIFY(grabber.press(2));
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).value<quint32>(), 2u);
+}
+
+void SeamsTest::memoryClipboardPasteOffer_data()
+{
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("pasting application reads the text") << QStringLiteral("reads") << true;
+    QTest::newRow("another owner replaces it") << QStringLiteral("replaces") << false;
+    QTest::newRow("we restore before anyone read") << QStringLiteral("restore") << false;
+    QTest::newRow("nobody comes") << QStringLiteral("timeout") << false;
+    QTest::newRow("the offer marker is not the text") << QStringLiteral("reads-marker") << false;
+}
+
+void SeamsTest::memoryClipboardPasteOffer()
+{
+    QFETCH(QString, receiver);
+    QFETCH(bool, taken);
+    MemoryClipboard clipboard;
+    auto offer = clipboard.setTextForPaste(QStringLiteral("Hallo Welt"), 200);
+    QSignalSpy spy(offer.get(), &PendingOperation::finished);
+    QVERIFY(clipboard.ownsContent());
+    QCOMPARE(clipboard.text(), std::optional<QString>(QStringLiteral("Hallo Welt")));
+    // Clipboard managers are told not to record it.
+    QCOMPARE(clipboard.readAsOther(QStringLiteral("x-kde-passwordManagerHint")),
+             std::optional<QByteArray>("secret"));
+    if (receiver == QLatin1String("reads"))
+        QCOMPARE(clipboard.readAsOther(QStringLiteral("text/plain")), std::optional<QByteArray>("Hallo Welt"));
+    else if (receiver == QLatin1String("replaces"))
+        clipboard.writeAsOther({{{QStringLiteral("text/plain"), "other"}}});
+    else if (receiver == QLatin1String("restore"))
+        clipboard.restore({});
+    QVERIFY(spy.wait(1000));
+    QCOMPARE(offer->succeeded(), taken);
+    QCOMPARE(spy.count(), 1);
+}
+
+void SeamsTest::memoryClipboardSnapshotRoundTrip()
+{
+    MemoryClipboard clipboard;
+    QVERIFY(clipboard.snapshot().isEmpty());
+    QCOMPARE(clipboard.text(), std::nullopt);
+    const ClipboardSnapshot content{{{QStringLiteral("image/png"), QByteArray("\x89PNG\0\1", 6)},
+                                     {QStringLiteral("text/plain;charset=utf-8"), "caf\xc3\xa9"}}};
+    clipboard.writeAsOther(content);
+    QVERIFY(!clipboard.ownsContent());
+    QCOMPARE(clipboard.text(), std::optional<QString>(QStringLiteral("café")));
+    const ClipboardSnapshot saved = clipboard.snapshot();
+    clipboard.clear();
+    QVERIFY(clipboard.snapshot().isEmpty());
+    clipboard.restore(saved);
+    QCOMPARE(clipboard.snapshot(), content);
+    QVERIFY(clipboard.ownsContent());
+}
+
+void SeamsTest::memoryKeySynthPlaysTheFocusedApplication()
+{
+    MemoryKeySynth synth;
+    MemoryClipboard clipboard;
+    synth.setFocusedWindowClass(QStringLiteral("konsole"));
+    synth.setReaction([&](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy)
+            clipboard.writeAsOther({{{QStringLiteral("text/plain"), "selected"}}});
+    });
+    auto copy = synth.post(KeySynth::Command::Copy);
+    QSignalSpy spy(copy.get(), &PendingOperation::finished);
+    QVERIFY(spy.wait(1000));
+    QVERIFY(copy->succeeded());
+    QCOMPARE(clipboard.text(), std::optional<QString>(QStringLiteral("selected")));
+    QCOMPARE(synth.posted().size(), 1);
+    QCOMPARE(synth.posted().at(0).stroke, (KeyStroke{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}));
+
+    synth.setFailing(true);
+    auto paste = synth.post(KeySynth::Command::Paste);
+    QSignalSpy failed(paste.get(), &PendingOperation::finished);
+    QVERIFY(failed.wait(1000));
+    QVERIFY(!paste->succeeded());
+    QCOMPARE(synth.posted().size(), 1);
+}
+
+void SeamsTest::memoryPointerHook()
+{
+    MemoryPointerHook hook;
+    QSignalSpy spy(&hook, &PointerHook::altRightClicked);
+    QVERIFY(!hook.altRightClick(QPoint(1, 2)));  // not started: the click is not ours
+    hook.setTakenByOther(true);
+    QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
+    QVERIFY(!hook.isActive());
+    hook.setTakenByOther(false);
+    QCOMPARE(hook.start(), PointerHook::Result::Ok);
+    QCOMPARE(hook.start(), PointerHook::Result::Ok);
+    QVERIFY(hook.altRightClick(QPoint(40, 50)));
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toPoint(), QPoint(40, 50));
+    // Stopped between the click and its report: nothing is reported.
+    QVERIFY(hook.altRightClick(QPoint(1, 1)));
+    hook.stop();
+    QTest::qWait(10);
+    QCOMPARE(spy.count(), 1);
+}
+
+void SeamsTest::inputAccessStates_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("probe");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("granted") << true << true << int(InputAccessState::Granted) << QByteArray("granted");
+    QTest::newRow("stale") << true << false << int(InputAccessState::Stale) << QByteArray("stale");
+    QTest::newRow("denied, probe ignored") << false << true << int(InputAccessState::Denied) << QByteArray("denied");
+    QTest::newRow("denied") << false << false << int(InputAccessState::Denied) << QByteArray("denied");
+}
+
+void SeamsTest::inputAccessStates()
+{
+    QFETCH(bool, trusted);
+    QFETCH(bool, probe);
+    QFETCH(int, state);
+    QFETCH(QByteArray, name);
+    MemoryInputAccess access;
+    QSignalSpy spy(&access, &InputAccess::stateChanged);
+    QCOMPARE(access.state(), InputAccessState::Granted);
+    access.setTrusted(trusted);
+    access.setProbeSucceeds(probe);
+    QCOMPARE(int(access.state()), state);
+    QCOMPARE(QByteArray(inputAccessStateName(InputAccessState(state))), name);
+    // One signal per change, none for the same state computed again.
+    QCOMPARE(spy.count(), state == int(InputAccessState::Granted) ? 0 : 1);
+    access.state();
+    QCOMPARE(spy.count(), state == int(InputAccessState::Granted) ? 0 : 1);
+    access.requestPrompt();
+    QCOMPARE(access.promptsShown(), trusted ? 0 : 1);
+}
+
+void SeamsTest::activationPolicySignalsChangesOnly()
+{
+    MemoryDesktop desktop;
+    QSignalSpy spy(&desktop, &Desktop::activationPolicyChanged);
+    QCOMPARE(desktop.activationPolicy(), ActivationPolicy::Accessory);
+    desktop.setActivationPolicy(ActivationPolicy::Accessory);
+    desktop.setActivationPolicy(ActivationPolicy::Regular);
+    desktop.setActivationPolicy(ActivationPolicy::Regular);
+    desktop.setActivationPolicy(ActivationPolicy::Accessory);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<ActivationPolicy>(), ActivationPolicy::Regular);
+    QCOMPARE(spy.at(1).at(0).value<ActivationPolicy>(), ActivationPolicy::Accessory);
+
+    QWindow window;
+    desktop.raiseAndActivate(&window);
+    QVERIFY(window.isVisible());
+    desktop.setRelaunchSucceeds(false);
+    QVERIFY(!desktop.relaunch({QStringLiteral("--after-relaunch")}));
+    QCOMPARE(desktop.relaunches(), (QList<QStringList>{{QStringLiteral("--after-relaunch")}}));
+}
+
+void SeamsTest::factoryPicksMemoryBackend()
+{
+    QCOMPARE(selectedPlatformBackend(), PlatformBackend::Memory);
+    const PlatformServices services = PlatformServices::create();
+    QCOMPARE(services.backend, PlatformBackend::Memory);
+    QVERIFY(dynamic_cast<MemoryHotKeyGrabber *>(services.hotKeys.get()));
+    QVERIFY(dynamic_cast<MemoryKeySynth *>(services.keySynth.get()));
+    QVERIFY(dynamic_cast<MemoryClipboard *>(services.clipboard.get()));
+    QVERIFY(dynamic_cast<MemoryPointerHook *>(services.pointerHook.get()));
+    QVERIFY(services.focusProbe);
+    QVERIFY(dynamic_cast<MemoryInputAccess *>(services.inputAccess.get()));
+    QVERIFY(dynamic_cast<MemoryDesktop *>(services.desktop.get()));
+}
+
+void SeamsTest::x11BackendsWithoutDisplay()
+{
+    // What the application gets on a session without X11: every input feature says so.
+    const PlatformServices services = PlatformServices::create(PlatformBackend::Unsupported);
+    QCOMPARE(services.hotKeys->registerChord(1, 17, CarbonMask::control), HotKeyGrabber::Result::Unavailable);
+    QVERIFY(services.hotKeys->registeredIds().isEmpty());
+    QCOMPARE(services.pointerHook->start(), PointerHook::Result::Unavailable);
+    QVERIFY(!services.pointerHook->isActive());
+    QCOMPARE(services.inputAccess->state(), InputAccessState::Denied);
+    auto posted = services.keySynth->post(KeySynth::Command::Copy);
+    QSignalSpy spy(posted.get(), &PendingOperation::finished);
+    QVERIFY(spy.wait(1000));
+    QVERIFY(!posted->succeeded());
+}
+
+void SeamsTest::explanatoryDialogIsTranslated_data()
+{
+    QTest::addColumn<int>("languageValue");
+    QTest::addColumn<QString>("checkAgain");
+    QTest::newRow("english") << int(AppLanguage::english) << QStringLiteral("Check Again");
+    QTest::newRow("german") << int(AppLanguage::german) << QStringLiteral("Erneut prüfen");
+    QTest::newRow("russian") << int(AppLanguage::russian) << QStringLiteral("Проверить снова");
+}
+
+void SeamsTest::explanatoryDialogIsTranslated()
+{
+    QFETCH(int, languageValue);
+    QFETCH(QString, checkAgain);
+    const auto language = AppLanguage(languageValue);
+    X11InputAccess access(nullptr, [language](const QString &english) { return localizedText(language, english); });
+    QSignalSpy changes(&access, &InputAccess::stateChanged);
+    QCOMPARE(access.state(), InputAccessState::Denied);
+    access.requestPrompt();
+    InputAccessDialog *dialog = access.dialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    auto *check = dialog->findChild<QPushButton *>(QStringLiteral("checkAgain"));
+    QVERIFY(check);
+    QCOMPARE(check->text(), checkAgain);
+    // A second request raises the same dialog.
+    access.requestPrompt();
+    QCOMPARE(access.dialog(), dialog);
+    // Checking again without a display leaves the dialog open with a note.
+    check->click();
+    auto *note = dialog->findChild<QLabel *>(QStringLiteral("note"));
+    QVERIFY(note && !note->isHidden() && !note->text().isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(changes.count(), 0);
+    InputAccessDialog untranslated({});
+    QCOMPARE(dialog->explanation() == untranslated.explanation(), language == AppLanguage::english);
+    dialog->findChild<QPushButton *>(QStringLiteral("close"))->click();
+    QTRY_VERIFY(!access.dialog());
+}
+
+QTEST_MAIN(SeamsTest)
+#include "tst_seams.moc"

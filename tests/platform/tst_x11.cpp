@@ -1,0 +1,586 @@
+// The X11 backends against a real X server: an Xvfb of this test's own, a private D-Bus
+// session and, for the focus probe, the accessibility bus. A small Qt window (target_app)
+// plays the application in front; xdotool plays the user.
+
+#include "X11TestSession.h"
+
+#include "platform/CarbonMask.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/x11/X11InputAccess.h"
+#include "platform/x11/X11KeySynth.h"
+#include "platform/x11/X11KeyTable.h"
+#include "platform/x11/X11PointerHook.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <memory>
+
+using namespace velarix;
+
+namespace {
+
+constexpr int kWaitMs = 8000;
+
+// The target window, driven through its standard input and read through its output.
+class TargetApp final {
+public:
+    ~TargetApp() { stop(); }
+
+    bool start(const QString &resourceName = QStringLiteral("velarix-target"), bool accessible = false)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("RESOURCE_NAME"), resourceName);
+        if (accessible)
+            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        else
+            environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_lines.append(m_process.readLine().trimmed());
+        });
+        m_process.start(QStringLiteral(VELARIX_TARGET_APP), {});
+        return m_process.waitForStarted(kWaitMs) && waitFor("ready");
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        send("quit");
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    void send(const QByteArray &command) { m_process.write(command + '\n'); }
+
+    // Waits until a line starting with `prefix` arrives after the lines already consumed;
+    // consumes up to it.
+    bool waitFor(const QByteArray &prefix, QByteArray *line = nullptr, int timeoutMs = kWaitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            while (m_next < m_lines.size()) {
+                const QByteArray candidate = m_lines.at(m_next++);
+                if (candidate.startsWith(prefix)) {
+                    if (line)
+                        *line = candidate;
+                    return true;
+                }
+            }
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(5);
+        }
+    }
+
+    int count(const QByteArray &prefix) const
+    {
+        int n = 0;
+        for (const QByteArray &line : m_lines)
+            n += line.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    QList<QByteArray> clipboardDump()
+    {
+        send("clipboard-dump");
+        QList<QByteArray> formats;
+        QByteArray line;
+        while (waitFor("clipboard", &line) && line != "clipboard-end")
+            formats.append(line.mid(int(qstrlen("clipboard "))));
+        return formats;
+    }
+
+private:
+    QProcess m_process;
+    QList<QByteArray> m_lines;
+    int m_next = 0;
+};
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Another X client of the same display, holding grabs of its own.
+struct OtherClient {
+    OtherClient() : display(XOpenDisplay(nullptr)) {}
+    ~OtherClient()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    Display *display;
+};
+
+bool lockIsOn(X11Connection &connection, unsigned mask)
+{
+    XkbStateRec state;
+    XkbGetState(connection.display(), XkbUseCoreKbd, &state);
+    return (state.locked_mods & mask) != 0;
+}
+
+} // namespace
+
+class X11Test : public QObject {
+    Q_OBJECT
+public:
+    explicit X11Test(X11TestSession &session) : m_session(session) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void hotKeyArrivesWithItsId_data();
+    void hotKeyArrivesWithItsId();
+    void hotKeyHeldByAnotherClientFails();
+    void hotKeysFollowAModifierMapChange();
+    void copyTakesTheSelection();
+    void pasteFillsTheTarget();
+    void keystrokeChordFollowsTheWindow_data();
+    void keystrokeChordFollowsTheWindow();
+    void heldModifiersAreReleasedFirst();
+    void snapshotRestoresEveryFormat();
+    void altRightClickIsSwallowed();
+    void pointerGrabHeldByAnotherClientFails();
+    void inputAccessTellsGrantedFromStale();
+    void focusProbeTellsEditableFromStatic();
+    void cleanup();
+
+private:
+    X11TestSession &m_session;
+    std::shared_ptr<X11Connection> m_connection;
+    std::unique_ptr<TargetApp> m_target;
+};
+
+void X11Test::initTestCase()
+{
+    m_connection = X11Connection::open();
+    QVERIFY(m_connection);
+    // Keys held in the tests start repeating soon.
+    XkbSetAutoRepeatRate(m_connection->display(), XkbUseCoreKbd, 150, 30);
+    XSync(m_connection->display(), False);
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void X11Test::cleanup()
+{
+    m_target.reset();
+    // Leave no lock on for the next case.
+    for (const auto &[mask, key] : {std::pair{m_connection->numLockMask(), "Num_Lock"}, std::pair{unsigned(LockMask), "Caps_Lock"}}) {
+        if (mask && lockIsOn(*m_connection, mask))
+            xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+    }
+}
+
+void X11Test::hotKeyArrivesWithItsId_data()
+{
+    QTest::addColumn<quint32>("keyCode");
+    QTest::addColumn<quint32>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lock");
+    const quint32 ctrlAlt = CarbonMask::control | CarbonMask::option;
+    QTest::newRow("control option T") << 17u << ctrlAlt << QStringLiteral("ctrl+alt+t") << QString();
+    QTest::newRow("with Num Lock on") << 17u << ctrlAlt << QStringLiteral("ctrl+alt+t") << QStringLiteral("Num_Lock");
+    QTest::newRow("with Caps Lock on") << 17u << ctrlAlt << QStringLiteral("ctrl+alt+t") << QStringLiteral("Caps_Lock");
+    QTest::newRow("command shift K") << 40u << (CarbonMask::command | CarbonMask::shift)
+                                     << QStringLiteral("super+shift+k") << QString();
+    QTest::newRow("control F5") << 96u << CarbonMask::control << QStringLiteral("ctrl+F5") << QString();
+    QTest::newRow("option keypad 8") << 91u << CarbonMask::option << QStringLiteral("alt+KP_8")
+                                     << QStringLiteral("Num_Lock");
+}
+
+void X11Test::hotKeyArrivesWithItsId()
+{
+    QFETCH(quint32, keyCode);
+    QFETCH(quint32, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(QString, lock);
+    X11HotKeyGrabber grabber(m_connection);
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    // A neighbour on the same key with one modifier more must not answer.
+    const quint32 neighbour = modifiers | ((modifiers & CarbonMask::control) ? CarbonMask::command : CarbonMask::control);
+    QCOMPARE(grabber.registerChord(3, keyCode, modifiers), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registerChord(10001, keyCode, neighbour), HotKeyGrabber::Result::Ok);
+    if (!lock.isEmpty()) {
+        QVERIFY(xdotool({QStringLiteral("key"), lock}));
+        const unsigned mask = lock == QLatin1String("Num_Lock") ? m_connection->numLockMask() : unsigned(LockMask);
+        QVERIFY(mask);
+        QTRY_VERIFY_WITH_TIMEOUT(lockIsOn(*m_connection, mask), kWaitMs);
+    }
+    QVERIFY(xdotool({QStringLiteral("key"), typed}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
+    QCOMPARE(spy.at(0).at(0).value<quint32>(), 3u);
+    // Unregistered, the chord no longer arrives; the neighbour still does (and is the
+    // next press delivered).
+    QVERIFY(grabber.unregisterChord(3));
+    QCOMPARE(grabber.registeredIds(), QList<quint32>{10001});
+    QVERIFY(xdotool({QStringLiteral("key"), typed}));
+    const QString neighbourTyped = ((modifiers & CarbonMask::control) ? QStringLiteral("super+") : QStringLiteral("ctrl+")) + typed;
+    QVERIFY(xdotool({QStringLiteral("key"), neighbourTyped}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kWaitMs);
+    QCOMPARE(spy.at(1).at(0).value<quint32>(), 10001u);
+    // Holding the chord down (auto-repeat) is one press.
+    QCOMPARE(grabber.registerChord(3, keyCode, modifiers), HotKeyGrabber::Result::Ok);
+    QVERIFY(xdotool({QStringLiteral("keydown"), typed, QStringLiteral("sleep"), QStringLiteral("0.4"),
+                     QStringLiteral("keyup"), typed, QStringLiteral("key"), neighbourTyped}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, kWaitMs);
+    QCOMPARE(spy.at(2).at(0).value<quint32>(), 3u);
+    QCOMPARE(spy.at(3).at(0).value<quint32>(), 10001u);
+}
+
+void X11Test::hotKeyHeldByAnotherClientFails()
+{
+    OtherClient other;
+    QVERIFY(other.display);
+    X11KeyMap keys;
+    keys.reload(other.display);
+    const auto keycode = keys.keycodeForMacKey(17);
+    QVERIFY(keycode);
+    XGrabKey(other.display, int(*keycode), ControlMask | ShiftMask, DefaultRootWindow(other.display), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other.display, False);
+
+    X11HotKeyGrabber grabber(m_connection);
+    const quint32 ctrlShift = CarbonMask::control | CarbonMask::shift;
+    QCOMPARE(grabber.registerChord(1, 17, ctrlShift), HotKeyGrabber::Result::TakenByOther);
+    QVERIFY(grabber.registeredIds().isEmpty());
+    // Our own chords: one per chord and one per id.
+    QCOMPARE(grabber.registerChord(2, 17, CarbonMask::control), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registerChord(4, 17, CarbonMask::control), HotKeyGrabber::Result::ChordInUse);
+    QCOMPARE(grabber.registerChord(2, 15, CarbonMask::control), HotKeyGrabber::Result::IdInUse);
+    QCOMPARE(grabber.registerChord(5, 17, 0), HotKeyGrabber::Result::NoModifier);
+    QCOMPARE(grabber.registerChord(6, 52, CarbonMask::control), HotKeyGrabber::Result::UnknownKey);
+
+    // Once the other client lets go, the chord can be ours, with every lock variant.
+    XUngrabKey(other.display, int(*keycode), ControlMask | ShiftMask, DefaultRootWindow(other.display));
+    XSync(other.display, False);
+    QCOMPARE(grabber.registerChord(1, 17, ctrlShift), HotKeyGrabber::Result::Ok);
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
+    QCOMPARE(spy.at(0).at(0).value<quint32>(), 1u);
+}
+
+void X11Test::hotKeysFollowAModifierMapChange()
+{
+    X11HotKeyGrabber grabber(m_connection);
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    QCOMPARE(grabber.registerChord(8, 17, CarbonMask::control | CarbonMask::option), HotKeyGrabber::Result::Ok);
+    const unsigned before = m_connection->numLockMask();
+    QVERIFY(before);
+    const unsigned after = before == Mod3Mask ? Mod5Mask : Mod3Mask;
+    const int beforeIndex = __builtin_ctz(before);
+    const int afterIndex = __builtin_ctz(after);
+
+    // Another client moves Num Lock to another modifier.
+    OtherClient other;
+    QVERIFY(other.display);
+    const KeyCode numLock = XKeysymToKeycode(other.display, XK_Num_Lock);
+    XModifierKeymap *map = XGetModifierMapping(other.display);
+    map = XDeleteModifiermapEntry(map, numLock, beforeIndex);
+    map = XInsertModifiermapEntry(map, numLock, afterIndex);
+    QCOMPARE(XSetModifierMapping(other.display, map), MappingSuccess);
+    XFreeModifiermap(map);
+    XSync(other.display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(m_connection->numLockMask(), after, kWaitMs);
+
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")}));
+    QTRY_VERIFY_WITH_TIMEOUT(lockIsOn(*m_connection, after), kWaitMs);
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
+    QCOMPARE(spy.at(0).at(0).value<quint32>(), 8u);
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")}));
+
+    // Put the map back as it was.
+    map = XGetModifierMapping(other.display);
+    map = XDeleteModifiermapEntry(map, numLock, afterIndex);
+    map = XInsertModifiermapEntry(map, numLock, beforeIndex);
+    QCOMPARE(XSetModifierMapping(other.display, map), MappingSuccess);
+    XFreeModifiermap(map);
+    XSync(other.display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(m_connection->numLockMask(), before, kWaitMs);
+}
+
+void X11Test::copyTakesTheSelection()
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    const QString selection = QStringLiteral("Guten Morgen, 世界");
+    m_target->send("set-text " + selection.toUtf8().toHex());
+    QVERIFY(m_target->waitFor("text"));
+    m_target->send("select-all");
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    X11KeySynth synth(m_connection);
+    QVERIFY(synth.hasXTest());
+    QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
+
+    QtClipboard clipboard;
+    clipboard.clear();
+    QCOMPARE(clipboard.text(), std::nullopt);
+    auto posted = synth.post(KeySynth::Command::Copy);
+    QSignalSpy done(posted.get(), &PendingOperation::finished);
+    QVERIFY(done.wait(kWaitMs));
+    QVERIFY(posted->succeeded());
+    QVERIFY(m_target->waitFor("key C ctrl"));
+    QTRY_COMPARE_WITH_TIMEOUT(clipboard.text(), std::optional<QString>(selection), kWaitMs);
+    QVERIFY(!clipboard.ownsContent());
+}
+
+void X11Test::pasteFillsTheTarget()
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    X11KeySynth synth(m_connection);
+    QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
+
+    QtClipboard clipboard;
+    const QString translation = QStringLiteral("Good morning, world");
+    auto offer = clipboard.setTextForPaste(translation, kWaitMs);
+    QSignalSpy taken(offer.get(), &PendingOperation::finished);
+    QVERIFY(clipboard.ownsContent());
+    auto posted = synth.post(KeySynth::Command::Paste);
+    QSignalSpy done(posted.get(), &PendingOperation::finished);
+    QByteArray line;
+    QVERIFY(m_target->waitFor("text " + translation.toUtf8().toHex(), &line));
+    // The paste took our text, so the offer ends as taken (before its time-out).
+    QVERIFY(taken.count() == 1 || taken.wait(kWaitMs));
+    QVERIFY(offer->succeeded());
+    QVERIFY(done.count() == 1 || done.wait(kWaitMs));
+    QVERIFY(posted->succeeded());
+}
+
+void X11Test::keystrokeChordFollowsTheWindow_data()
+{
+    QTest::addColumn<QString>("resourceName");
+    QTest::addColumn<QByteArray>("copyKey");
+    QTest::addColumn<QByteArray>("pasteKey");
+    QTest::newRow("ordinary window") << QStringLiteral("velarix-target") << QByteArray("key C ctrl")
+                                     << QByteArray("key V ctrl");
+    QTest::newRow("terminal") << QStringLiteral("xfce4-terminal") << QByteArray("key C ctrl+shift")
+                              << QByteArray("key V ctrl+shift");
+}
+
+void X11Test::keystrokeChordFollowsTheWindow()
+{
+    QFETCH(QString, resourceName);
+    QFETCH(QByteArray, copyKey);
+    QFETCH(QByteArray, pasteKey);
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start(resourceName));
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    X11KeySynth synth(m_connection);
+    QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(resourceName), kWaitMs);
+    auto copy = synth.post(KeySynth::Command::Copy);
+    auto paste = synth.post(KeySynth::Command::Paste);  // queued behind the copy
+    QByteArray line;
+    QVERIFY(m_target->waitFor("key", &line));
+    QCOMPARE(line, copyKey);
+    QVERIFY(m_target->waitFor("key", &line));
+    QCOMPARE(line, pasteKey);
+}
+
+void X11Test::heldModifiersAreReleasedFirst()
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    X11KeySynth::Timing quick;
+    quick.releaseWaitMs = 60;
+    X11KeySynth synth(m_connection, quick);
+    QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
+    // The user still holds Alt and Super from the hot key.
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("super")}));
+    auto posted = synth.post(KeySynth::Command::Copy);
+    QSignalSpy done(posted.get(), &PendingOperation::finished);
+    QByteArray line;
+    QVERIFY(m_target->waitFor("key", &line));
+    QCOMPARE(line, QByteArray("key C ctrl"));
+    QVERIFY(done.count() == 1 || done.wait(kWaitMs));
+    // Nothing is left down afterwards.
+    char keys[32] = {};
+    XQueryKeymap(m_connection->display(), keys);
+    QCOMPARE(QByteArray(keys, 32), QByteArray(32, '\0'));
+    xdotool({QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("super")});
+}
+
+void X11Test::snapshotRestoresEveryFormat()
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    const QByteArray probeData("\x00\xff\x10 binary", 10);
+    m_target->send("clipboard-set " + QByteArray("before").toHex() + " application/x-velarix-probe "
+                   + probeData.toHex());
+    QVERIFY(m_target->waitFor("done clipboard-set"));
+    QtClipboard clipboard;
+    QTRY_COMPARE_WITH_TIMEOUT(clipboard.text(), std::optional<QString>(QStringLiteral("before")), kWaitMs);
+
+    const ClipboardSnapshot snapshot = clipboard.snapshot();
+    QStringList types;
+    for (const auto &format : snapshot.formats)
+        types.append(format.mimeType);
+    QVERIFY2(types.contains(QStringLiteral("application/x-velarix-probe")), qPrintable(types.join(u',')));
+    QVERIFY2(types.contains(QStringLiteral("text/plain")), qPrintable(types.join(u',')));
+
+    clipboard.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_target->clipboardDump().join(' ').contains("x-velarix-probe"), kWaitMs);
+
+    clipboard.restore(snapshot);
+    QVERIFY(clipboard.ownsContent());
+    const QList<QByteArray> formats = m_target->clipboardDump();
+    QVERIFY2(formats.contains("application/x-velarix-probe " + probeData.toHex()), formats.join(' '));
+    QVERIFY2(formats.contains("text/plain " + QByteArray("before").toHex()), formats.join(' '));
+
+    // An empty snapshot leaves the clipboard empty.
+    clipboard.restore({});
+    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().isEmpty(), kWaitMs);
+}
+
+void X11Test::altRightClickIsSwallowed()
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    X11PointerHook hook(m_connection);
+    QSignalSpy spy(&hook, &PointerHook::altRightClicked);
+    QCOMPARE(hook.start(), PointerHook::Result::Ok);
+    QCOMPARE(hook.start(), PointerHook::Result::Ok);
+    QVERIFY(hook.isActive());
+
+    // The target window spans (100, 100) to (500, 300).
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("250"), QStringLiteral("160")}));
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("3"),
+                     QStringLiteral("keyup"), QStringLiteral("alt")}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
+    QCOMPARE(spy.at(0).at(0).toPoint(), QPoint(250, 160));
+    // Alt with Control held as well is ours too.
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("alt"), QStringLiteral("click"),
+                     QStringLiteral("3"), QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("ctrl")}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kWaitMs);
+
+    // A plain right-click reaches the target; it is the first the target sees.
+    QVERIFY(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    QByteArray line;
+    QVERIFY(m_target->waitFor("right-press", &line));
+    QCOMPARE(line, QByteArray("right-press 250 160"));
+    QCOMPARE(m_target->count("right-press"), 1);
+    QCOMPARE(spy.count(), 2);
+
+    // Stopped, the hook lets Alt + right-click through.
+    hook.stop();
+    QVERIFY(!hook.isActive());
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("3"),
+                     QStringLiteral("keyup"), QStringLiteral("alt")}));
+    QVERIFY(m_target->waitFor("right-press"));
+    QCOMPARE(spy.count(), 2);
+}
+
+void X11Test::pointerGrabHeldByAnotherClientFails()
+{
+    OtherClient other;
+    QVERIFY(other.display);
+    XGrabButton(other.display, Button3, Mod1Mask, DefaultRootWindow(other.display), False, ButtonPressMask,
+                GrabModeAsync, GrabModeAsync, None, None);
+    XSync(other.display, False);
+    X11PointerHook hook(m_connection);
+    QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
+    QVERIFY(!hook.isActive());
+    XUngrabButton(other.display, Button3, Mod1Mask, DefaultRootWindow(other.display));
+    XSync(other.display, False);
+    QCOMPARE(hook.start(), PointerHook::Result::Ok);
+}
+
+void X11Test::inputAccessTellsGrantedFromStale()
+{
+    X11InputAccess access(m_connection, {});
+    QSignalSpy spy(&access, &InputAccess::stateChanged);
+    QVERIFY(access.isTrusted());
+    QCOMPARE(access.state(), InputAccessState::Granted);
+    // Another client holding the probe's grab makes the probe fail: trusted but stale.
+    OtherClient other;
+    QVERIFY(other.display);
+    const int keycode = X11InputAccess::probeKeycode(other.display);
+    const unsigned modifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+    XGrabKey(other.display, keycode, modifiers, DefaultRootWindow(other.display), False, GrabModeAsync, GrabModeAsync);
+    XSync(other.display, False);
+    QCOMPARE(access.state(), InputAccessState::Stale);
+    QCOMPARE(spy.count(), 1);
+    // No dialog in the stale state: access is there, only the probe fails.
+    access.requestPrompt();
+    QVERIFY(!access.dialog());
+    XUngrabKey(other.display, keycode, modifiers, DefaultRootWindow(other.display));
+    XSync(other.display, False);
+    QCOMPARE(access.state(), InputAccessState::Granted);
+    QCOMPARE(spy.count(), 2);
+}
+
+void X11Test::focusProbeTellsEditableFromStatic()
+{
+    AtSpiFocusProbe probe;
+    // No accessibility bus yet (our session bus starts nothing on demand).
+    QCOMPARE(probe.focusedElement(), FocusedElement{});
+
+    QVERIFY(m_session.startAccessibilityBus());
+    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")),
+                             kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.connectBus(), kWaitMs);
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start(QStringLiteral("velarix-target"), true));
+
+    m_target->send("focus label");
+    QVERIFY(m_target->waitFor("done focus"));
+    const auto isLabel = [&probe] {
+        const FocusedElement element = probe.focusedElement();
+        return element.known && element.present && element.role == QLatin1String("label")
+            && element.editable == std::optional<bool>(false) && !element.editableText;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isLabel(), kWaitMs);
+
+    m_target->send("focus edit");
+    FocusedElement edit;
+    QTRY_VERIFY_WITH_TIMEOUT((edit = probe.focusedElement()).editable == std::optional<bool>(true), kWaitMs);
+    QVERIFY(edit.known && edit.present);
+    QVERIFY(edit.editableText);
+    QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
+
+    m_target->send("focus label");
+    QTRY_VERIFY_WITH_TIMEOUT(isLabel(), kWaitMs);
+}
+
+int main(int argc, char *argv[])
+{
+    X11TestSession session;
+    if (!session.isRunning()) {
+        fprintf(stderr, "cannot start the X11 test session: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    QApplication app(argc, argv);
+    X11Test test(session);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_x11.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QTest>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace velarix::test {
+
+// What a coroutine ended with: its value or the exception it threw.
+template<typename T>
+struct TaskOutcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool finished = false;
+
+    // The thrown exception as E; none when it threw something else or nothing.
+    template<typename E>
+    std::optional<E> errorAs() const
+    {
+        if (!error)
+            return std::nullopt;
+        try {
+            std::rethrow_exception(error);
+        } catch (const E &e) {
+            return e;
+        } catch (...) {
+        }
+        return std::nullopt;
+    }
+};
+
+// Runs the task to its end in the test's event loop (at most `timeoutMs`), catching what it
+// throws. Test code only: product code awaits.
+namespace detail {
+template<typename T>
+QCoro::Task<void> settle(std::shared_ptr<TaskOutcome<T>> outcome, QCoro::Task<T> task)
+{
+    try {
+        outcome->value = co_await std::move(task);
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    outcome->finished = true;
+}
+} // namespace detail
+
+// Runs the task to its end in the test's event loop (at most `timeoutMs`), catching what it
+// throws. Test code only: product code awaits.
+template<typename T>
+TaskOutcome<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
+{
+    auto outcome = std::make_shared<TaskOutcome<T>>();
+    auto running = detail::settle<T>(outcome, std::move(task));
+    if (!QTest::qWaitFor([&] { return outcome->finished; }, timeoutMs))
+        qWarning("awaitTask: the task did not finish within %d ms", timeoutMs);
+    return *outcome;
+}
+
+} // namespace velarix::test
