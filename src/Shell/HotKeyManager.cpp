@@ -30,7 +30,7 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
 
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const LanguagePair &pair = pairs.at(index);
-        if (!pair.enabled || !pair.hotKey || pair.hotKey->carbonModifiers == 0)
+        if (!pair.enabled || !pair.hotKey || !pair.hotKey->isUsableHotKey())
             continue;
         const auto id = quint32(index + 1);
         if (m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers) != HotKeyGrabber::Result::Ok)
@@ -39,7 +39,7 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
         m_pairByHotKeyId.insert(id, pair.id);
     }
 
-    if (!manualChord || manualChord->carbonModifiers == 0)
+    if (!manualChord || !manualChord->isUsableHotKey())
         return;
     for (const LanguagePair &pair : pairs) {
         if (pair.enabled && pair.hotKey == manualChord)

@@ -54,30 +54,6 @@ private:
     QString m_path;
 };
 
-NetworkError::Kind networkErrorKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return NetworkError::Kind::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return NetworkError::Kind::cannotConnect;
-    case QNetworkReply::HostNotFoundError:
-        return NetworkError::Kind::hostNotFound;
-    case QNetworkReply::RemoteHostClosedError:
-        return NetworkError::Kind::connectionLost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return NetworkError::Kind::secureConnectionFailed;
-    case QNetworkReply::OperationCanceledError:
-        return NetworkError::Kind::cancelled;
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return NetworkError::Kind::redirectRefused;
-    default:
-        return NetworkError::Kind::other;
-    }
-}
 
 // The user text of a failed installation step.
 QString failureText(std::exception_ptr failure)
@@ -382,14 +358,14 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         qCInfo(lcGlossary) << "download failed with transport error" << int(reply->error());
-        throw NetworkError(networkErrorKind(reply->error()), int(reply->error()));
+        throw NetworkError(NetworkError::kindOf(reply->error()), int(reply->error()));
     }
     HttpResponse response;
     response.status = status.toInt();
     response.url = url;
     validateHTTP(response); // the body is not shown
     if (reply->error() != QNetworkReply::NoError) // cut off after a good status line
-        throw NetworkError(networkErrorKind(reply->error()), int(reply->error()));
+        throw NetworkError(NetworkError::kindOf(reply->error()), int(reply->error()));
 }
 
 } // namespace velarix

@@ -45,32 +45,7 @@ QString lineInstruction(qsizetype lineCount)
          + u" lines, one translation per line, in the same order."_qs;
 }
 
-NetworkError::Kind transportKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return NetworkError::Kind::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return NetworkError::Kind::cannotConnect;
-    case QNetworkReply::HostNotFoundError:
-        return NetworkError::Kind::hostNotFound;
-    case QNetworkReply::RemoteHostClosedError:
-        return NetworkError::Kind::connectionLost;
-    case QNetworkReply::OperationCanceledError:
-        return NetworkError::Kind::cancelled;
-    default:
-        return NetworkError::Kind::other;
-    }
-}
 
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure
-        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::UnknownNetworkError;
-}
 
 } // namespace
 
@@ -212,9 +187,9 @@ QCoro::Task<QString> LocalChatClient::sendLocalChatCompletion(QStringList reques
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (!statusAttribute.isValid() || isTransportFailure(error)) {
+    if (!statusAttribute.isValid() || NetworkError::isTransportFailure(error)) {
         qCInfo(lcOfflineTranslation) << "chat request failed with transport error" << int(error);
-        throw NetworkError(transportKind(error), int(error));
+        throw NetworkError(NetworkError::kindOf(error), int(error));
     }
 
     HttpResponse response;

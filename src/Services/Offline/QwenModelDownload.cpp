@@ -23,27 +23,6 @@ bool isAllZero(const char *data, qsizetype size)
     return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, size_t(size - 1)) == 0;
 }
 
-NetworkError::Kind kindOf(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return NetworkError::Kind::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-        return NetworkError::Kind::cannotConnect;
-    case QNetworkReply::HostNotFoundError:
-        return NetworkError::Kind::hostNotFound;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return NetworkError::Kind::connectionLost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return NetworkError::Kind::secureConnectionFailed;
-    case QNetworkReply::OperationCanceledError:
-        return NetworkError::Kind::cancelled;
-    default:
-        return NetworkError::Kind::other;
-    }
-}
 
 } // namespace
 
@@ -134,7 +113,7 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     // check decides. Only transport failures end here.
     if (error != QNetworkReply::NoError && !(hasHttpStatus && error >= QNetworkReply::ContentAccessDenied &&
                                              error <= QNetworkReply::UnknownServerError))
-        throw NetworkError(kindOf(error), int(error));
+        throw NetworkError(NetworkError::kindOf(error), int(error));
 }
 
 void QwenModelDownload::writeAvailable()

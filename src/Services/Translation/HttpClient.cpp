@@ -41,44 +41,7 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-NetworkError::Kind kindOf(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return NetworkError::Kind::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return NetworkError::Kind::cannotConnect;
-    case QNetworkReply::HostNotFoundError:
-        return NetworkError::Kind::hostNotFound;
-    case QNetworkReply::RemoteHostClosedError:
-        return NetworkError::Kind::connectionLost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return NetworkError::Kind::secureConnectionFailed;
-    case QNetworkReply::OperationCanceledError:
-        return NetworkError::Kind::cancelled;
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return NetworkError::Kind::redirectRefused;
-    default:
-        return NetworkError::Kind::other;
-    }
-}
 
-// Errors of the connection itself (or a proxy): whatever arrived is not a whole answer, even
-// when a status line came first. Errors of the HTTP layer (a 400 is reported as an "invalid
-// operation", a 404 as "content not found") leave the reply usable.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::UnknownNetworkError
-        || error == QNetworkReply::UnknownProxyError;
-}
 
 // The secrets a request carries: each secret header's value and its last word (the key of
 // "Bearer <key>" or "DeepL-Auth-Key <key>").
@@ -203,7 +166,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
-        if (!statusAttribute.isValid() || isTransportFailure(error)) {
+        if (!statusAttribute.isValid() || NetworkError::isTransportFailure(error)) {
             if (error == QNetworkReply::NoError && !statusAttribute.isValid()) {
                 // Answered without HTTP (no status to check).
                 HttpResponse response;
@@ -214,7 +177,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             }
             // errorString() names the address (and so a key in a query): log the code only.
             qCInfo(lcTranslation) << "request failed with transport error" << int(error);
-            throw NetworkError(kindOf(error), int(error));
+            throw NetworkError(NetworkError::kindOf(error), int(error));
         }
 
         HttpResponse response;

@@ -14,6 +14,42 @@ NetworkError::NetworkError(Kind kind, int code)
     m_what = text.toUtf8();
 }
 
+NetworkError::Kind NetworkError::kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return Kind::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Kind::cannotConnect;
+    case QNetworkReply::HostNotFoundError:
+        return Kind::hostNotFound;
+    case QNetworkReply::RemoteHostClosedError:
+        return Kind::connectionLost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return Kind::secureConnectionFailed;
+    case QNetworkReply::OperationCanceledError:
+        return Kind::cancelled;
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return Kind::redirectRefused;
+    default:
+        return Kind::other;
+    }
+}
+
+bool NetworkError::isTransportFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure
+        || error == QNetworkReply::ProtocolUnknownError;
+}
+
 QString NetworkError::englishText(Kind kind)
 {
     switch (kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 #include <exception>
 
@@ -36,6 +37,13 @@ public:
     const char *what() const noexcept override { return m_what.constData(); }
 
     static QString englishText(Kind kind);
+
+    // The kind of a failure that QNetworkReply reports.
+    static Kind kindOf(QNetworkReply::NetworkError error);
+    // Errors of the connection itself (or a proxy, or a garbled answer): whatever arrived is
+    // not a whole answer, even when a status line came first. Errors of the HTTP layer (a 400
+    // is reported as an "invalid operation", a 404 as "content not found") leave the reply usable.
+    static bool isTransportFailure(QNetworkReply::NetworkError error);
 
 private:
     Kind m_kind;

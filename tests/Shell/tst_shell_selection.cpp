@@ -1,0 +1,467 @@
+// The selection road: capture, translation, paste-back and the user's clipboard.
+
+#include "ShellFixture.h"
+#include "Services/Translation/TranslationError.h"
+#include "Services/Translation/TranslationTrace.h"
+#include "Shell/ErrorDescription.h"
+#include "Shell/TranslateSelection.h"
+#include "support/AwaitTask.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
+Q_DECLARE_METATYPE(velarix::FocusedElement)
+
+using namespace velarix;
+using namespace velarix::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kText = QStringLiteral("text/plain");
+
+ClipboardSnapshot richClipboard()
+{
+    ClipboardSnapshot snapshot;
+    snapshot.formats = {{kText, QByteArrayLiteral("user text")},
+                        {QStringLiteral("text/html"), QByteArrayLiteral("<b>user text</b>")},
+                        {QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11)}};
+    return snapshot;
+}
+
+ClipboardSnapshot textClipboard(const QString &text)
+{
+    ClipboardSnapshot snapshot;
+    snapshot.formats = {{kText, text.toUtf8()}};
+    return snapshot;
+}
+
+LanguagePair germanPair()
+{
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = QStringLiteral("English (US)");
+    pair.target = QStringLiteral("German");
+    return pair;
+}
+
+// The labels of the report's timeline, in order.
+QStringList timelineLabels(const QString &report)
+{
+    QStringList labels;
+    static const QRegularExpression line(QStringLiteral("^\\s+\\d+\\s+(.+?)(?: · .*)?$"));
+    bool inTimeline = false;
+    for (const QString &text : report.split(QLatin1Char('\n'))) {
+        if (text.startsWith(QLatin1String("timeline")))
+            inTimeline = true;
+        else if (text.isEmpty())
+            inTimeline = false;
+        else if (inTimeline) {
+            const auto match = line.match(text);
+            if (match.hasMatch())
+                labels << match.captured(1);
+        }
+    }
+    return labels;
+}
+
+enum class Translation { ok, fails };
+enum class Target { takesPaste, ignoresPaste };
+
+// The application in front and the translation service, played by the test.
+struct Scenario : ShellFixture {
+    TranslationTrace trace;
+    QString selection = QStringLiteral("  Hello world\n");
+    Translation translation = Translation::ok;
+    Target target = Target::takesPaste;
+    std::chrono::milliseconds translationTime = 500ms;
+    std::function<void()> duringTranslation;
+    QStringList pasted;
+    qint64 pasteKeyAt = -1;
+    qint64 takenAt = -1;
+    SelectionTimings timings;
+
+    Scenario()
+    {
+        timings.pasteTakeTimeout = 60ms;  // real time: the fake clipboard's offer timer
+        keys.setReaction([this](const MemoryKeySynth::Posted &posted) {
+            if (posted.command == KeySynth::Command::Copy) {
+                if (!selection.isNull())
+                    clipboard.writeAsOther(textClipboard(selection));
+            } else {
+                pasteKeyAt = timers.nowMs();
+                if (target == Target::takesPaste) {
+                    if (const auto data = clipboard.readAsOther(kText)) {
+                        pasted << QString::fromUtf8(*data);
+                        takenAt = timers.nowMs();
+                    }
+                }
+            }
+        });
+        focus.setFocusedElement({true, true, true, true, QStringLiteral("text")});
+    }
+
+    SelectionServices services()
+    {
+        return {clipboard, keys, focus, *permission, timers, *settings, trace,
+                [this](QString text, LanguagePair) -> QCoro::Task<QString> {
+                    co_await timers.sleep(translationTime);
+                    if (duringTranslation)
+                        duringTranslation();
+                    if (translation == Translation::fails)
+                        throw TranslationError::http(500, QStringLiteral("server broke"));
+                    co_return QStringLiteral("[DE] ") + text;
+                },
+                timings};
+    }
+
+    TaskOutcome<TranslateSelectionResult> run(TranslateOutputMode mode, bool autoReplace = true)
+    {
+        auto outcome = std::make_shared<TaskOutcome<TranslateSelectionResult>>();
+        auto task = [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
+                       QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
+            try {
+                out->value = co_await std::move(inner);
+            } catch (...) {
+                out->error = std::current_exception();
+            }
+            out->finished = true;
+        }(outcome, translateSelection(germanPair(), mode, autoReplace, services()));
+        if (!timers.runUntil([&] { return outcome->finished; }))
+            qWarning("the selection translation did not finish");
+        if (outcome->error)
+            qInfo() << "the selection translation failed:" << errorDescription(outcome->error);
+        return *outcome;
+    }
+
+    bool pastePosted() const
+    {
+        return std::any_of(keys.posted().cbegin(), keys.posted().cend(),
+                           [](const auto &p) { return p.command == KeySynth::Command::Paste; });
+    }
+};
+
+} // namespace
+
+class SelectionTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clipboardComesBackOnEveryOutcome_data();
+    void clipboardComesBackOnEveryOutcome();
+    void deniedPermissionNeverTouchesClipboard_data();
+    void deniedPermissionNeverTouchesClipboard();
+    void decisionTable_data();
+    void decisionTable();
+    void outcomeFollowsDecisionAndFocus_data();
+    void outcomeFollowsDecisionAndFocus();
+    void focusProbeOrder_data();
+    void focusProbeOrder();
+    void userCopyDuringTranslationIsKept_data();
+    void userCopyDuringTranslationIsKept();
+    void restoreWaitsForThePaste_data();
+    void restoreWaitsForThePaste();
+    void copyDuringPasteIsNotOverwritten();
+    void traceOfPasteBack();
+    void emojiCountsAsOneCharacter();
+};
+
+void SelectionTest::clipboardComesBackOnEveryOutcome_data()
+{
+    QTest::addColumn<ClipboardSnapshot>("before");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("translationFails");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("expectedError");  // -1: none
+    QTest::addColumn<bool>("expectPaste");
+
+    const int none = -1;
+    const int empty = int(TranslationError::Kind::emptyText);
+    const int http = int(TranslationError::Kind::http);
+    const int automatic = int(TranslateOutputMode::automatic);
+    const int window = int(TranslateOutputMode::windowOnly);
+    const struct {
+        const char *name;
+        ClipboardSnapshot before;
+    } clipboards[] = {{"rich", richClipboard()}, {"empty", ClipboardSnapshot{}}};
+    for (const auto &c : clipboards) {
+        const QByteArray n(c.name);
+        QTest::newRow(n + " / nothing selected") << c.before << QString() << false << automatic << empty << false;
+        QTest::newRow(n + " / blank selection") << c.before << QStringLiteral(" \n\t ") << false << automatic << empty
+                                                << false;
+        QTest::newRow(n + " / translation fails") << c.before << QStringLiteral("Hi") << true << automatic << http
+                                                  << false;
+        QTest::newRow(n + " / pasted") << c.before << QStringLiteral("Hi") << false << automatic << none << true;
+        QTest::newRow(n + " / window only") << c.before << QStringLiteral("Hi") << false << window << none << false;
+    }
+}
+
+void SelectionTest::clipboardComesBackOnEveryOutcome()
+{
+    QFETCH(ClipboardSnapshot, before);
+    QFETCH(QString, selection);
+    QFETCH(bool, translationFails);
+    QFETCH(int, mode);
+    QFETCH(int, expectedError);
+    QFETCH(bool, expectPaste);
+
+    Scenario s;
+    s.clipboard.writeAsOther(before);
+    s.selection = selection;
+    s.translation = translationFails ? Translation::fails : Translation::ok;
+    const auto outcome = s.run(TranslateOutputMode(mode));
+
+    QVERIFY(outcome.finished);
+    if (expectedError < 0) {
+        QVERIFY(outcome.value.has_value());
+        QCOMPARE(outcome.value->replaced, expectPaste);
+    } else {
+        const auto error = outcome.errorAs<TranslationError>();
+        QVERIFY(error.has_value());
+        QCOMPARE(int(error->kind()), expectedError);
+    }
+    QCOMPARE(s.pasted, expectPaste ? QStringList{QStringLiteral("[DE] Hi")} : QStringList{});
+    QCOMPARE(s.clipboard.snapshot(), before);
+}
+
+void SelectionTest::deniedPermissionNeverTouchesClipboard_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<int>("prompts");
+    QTest::newRow("not trusted") << false << 1;
+    QTest::newRow("stale") << true << 0;
+}
+
+void SelectionTest::deniedPermissionNeverTouchesClipboard()
+{
+    QFETCH(bool, trusted);
+    QFETCH(int, prompts);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.access.setTrusted(trusted);
+    s.access.setProbeSucceeds(false);
+    int changes = 0;
+    connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+    const auto error = outcome.errorAs<TranslationError>();
+    QVERIFY(error.has_value());
+    QCOMPARE(error->kind(), TranslationError::Kind::accessibilityDenied);
+    QCOMPARE(changes, 0);
+    QVERIFY(s.keys.posted().isEmpty());
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    // The memory backend counts a prompt only for a process that is not trusted.
+    QCOMPARE(s.access.promptsShown(), prompts);
+    QCOMPARE(timelineLabels(s.trace.report()), (QStringList{QStringLiteral("start"), QStringLiteral("accessibility denied")}));
+}
+
+void SelectionTest::decisionTable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("canPaste");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("showWindow");
+    QTest::newRow("auto, can paste") << int(TranslateOutputMode::automatic) << true << true << false;
+    QTest::newRow("auto, cannot paste") << int(TranslateOutputMode::automatic) << false << false << true;
+    QTest::newRow("autoAndWindow, can paste") << int(TranslateOutputMode::autoAndWindow) << true << true << true;
+    QTest::newRow("autoAndWindow, cannot paste") << int(TranslateOutputMode::autoAndWindow) << false << false << true;
+    QTest::newRow("windowOnly, can paste") << int(TranslateOutputMode::windowOnly) << true << false << true;
+    QTest::newRow("windowOnly, cannot paste") << int(TranslateOutputMode::windowOnly) << false << false << true;
+}
+
+void SelectionTest::decisionTable()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, canPaste);
+    QFETCH(bool, replaced);
+    QFETCH(bool, showWindow);
+    QCOMPARE(decideSelectionOutcome(TranslateOutputMode(mode), canPaste), (SelectionDecision{replaced, showWindow}));
+}
+
+void SelectionTest::outcomeFollowsDecisionAndFocus_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("autoReplace");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("showWindow");
+    const int automatic = int(TranslateOutputMode::automatic);
+    const int both = int(TranslateOutputMode::autoAndWindow);
+    const int window = int(TranslateOutputMode::windowOnly);
+    QTest::newRow("auto into a text field") << automatic << true << "text" << true << false;
+    QTest::newRow("auto over a link") << automatic << true << "link" << false << true;
+    QTest::newRow("auto with auto-replace off") << automatic << false << "text" << false << true;
+    QTest::newRow("autoAndWindow into a text field") << both << true << "text" << true << true;
+    QTest::newRow("autoAndWindow over a label") << both << true << "label" << false << true;
+    QTest::newRow("windowOnly with auto-replace on") << window << true << "text" << false << true;
+}
+
+void SelectionTest::outcomeFollowsDecisionAndFocus()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, autoReplace);
+    QFETCH(QString, role);
+    QFETCH(bool, replaced);
+    QFETCH(bool, showWindow);
+
+    Scenario s;
+    // Only the role speaks: no editability is reported.
+    s.focus.setFocusedElement({true, true, std::nullopt, false, role});
+    const auto outcome = s.run(TranslateOutputMode(mode), autoReplace);
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(outcome.value->replaced, replaced);
+    QCOMPARE(outcome.value->showWindow, showWindow);
+    QCOMPARE(s.pastePosted(), replaced);
+    QCOMPARE(outcome.value->original, QStringLiteral("Hello world"));
+    QCOMPARE(outcome.value->translated, QStringLiteral("[DE] Hello world"));
+    QVERIFY(outcome.value->diagnostics.contains(QStringLiteral("replaced: ") + (replaced ? "true" : "false")));
+}
+
+void SelectionTest::focusProbeOrder_data()
+{
+    QTest::addColumn<FocusedElement>("element");
+    QTest::addColumn<bool>("isStatic");
+    using E = FocusedElement;
+    const std::optional<bool> absent;
+    QTest::newRow("nothing known") << E{false, false, false, false, "label"} << false;
+    QTest::newRow("no focused element") << E{true, false, false, false, "label"} << false;
+    QTest::newRow("editable label") << E{true, true, true, false, "label"} << false;
+    QTest::newRow("not editable but text can be set") << E{true, true, false, true, "label"} << false;
+    QTest::newRow("not editable") << E{true, true, false, false, "text"} << true;
+    QTest::newRow("link without attributes") << E{true, true, absent, false, "link"} << true;
+    QTest::newRow("check box without attributes") << E{true, true, absent, false, "check box"} << true;
+    QTest::newRow("text field without attributes") << E{true, true, absent, false, "text"} << false;
+    QTest::newRow("unknown role") << E{true, true, absent, false, ""} << false;
+}
+
+void SelectionTest::focusProbeOrder()
+{
+    QFETCH(FocusedElement, element);
+    QFETCH(bool, isStatic);
+    QCOMPARE(focusedElementIsStatic(element), isStatic);
+}
+
+void SelectionTest::userCopyDuringTranslationIsKept_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("pasted") << int(TranslateOutputMode::automatic);
+    QTest::newRow("window only") << int(TranslateOutputMode::windowOnly);
+}
+
+void SelectionTest::userCopyDuringTranslationIsKept()
+{
+    QFETCH(int, mode);
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    ClipboardSnapshot duringTranslation;
+    s.duringTranslation = [&] {
+        // While the translation runs the user's own content is on the clipboard again ...
+        duringTranslation = s.clipboard.snapshot();
+        // ... and the user copies something new.
+        s.clipboard.writeAsOther(textClipboard(QStringLiteral("copied meanwhile")));
+    };
+    const auto outcome = s.run(TranslateOutputMode(mode));
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(duringTranslation, richClipboard());
+    QCOMPARE(s.clipboard.snapshot(), textClipboard(QStringLiteral("copied meanwhile")));
+}
+
+void SelectionTest::restoreWaitsForThePaste_data()
+{
+    QTest::addColumn<int>("takeAfterMs");  // -1: never
+    QTest::addColumn<int>("leastWaitMs");
+    QTest::newRow("target takes the paste at once") << 0 << 120;
+    QTest::newRow("target takes it late") << 300 << 300;
+    QTest::newRow("target never takes it") << -1 << 120;
+}
+
+void SelectionTest::restoreWaitsForThePaste()
+{
+    QFETCH(int, takeAfterMs);
+    QFETCH(int, leastWaitMs);
+    const bool taken = takeAfterMs >= 0;
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.target = Target::ignoresPaste;
+    s.keys.setReaction([&](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy) {
+            s.clipboard.writeAsOther(textClipboard(s.selection));
+            return;
+        }
+        s.pasteKeyAt = s.timers.nowMs();
+        if (taken) {
+            s.timers.schedule(std::chrono::milliseconds(takeAfterMs), [&] {
+                if (const auto data = s.clipboard.readAsOther(kText))
+                    s.pasted << QString::fromUtf8(*data);
+            });
+        }
+    });
+    if (taken)
+        s.timings.pasteTakeTimeout = 5000ms;
+    qint64 restoredAt = -1;
+    bool takenBeforeRestore = false;
+    connect(&s.clipboard, &Clipboard::changed, this, [&] {
+        if (s.pasteKeyAt >= 0 && restoredAt < 0 && s.clipboard.snapshot() == richClipboard()) {
+            restoredAt = s.timers.nowMs();
+            takenBeforeRestore = !s.pasted.isEmpty();
+        }
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+    QVERIFY(outcome.value.has_value());
+    QVERIFY(s.pasteKeyAt >= 0);
+    QCOMPARE(takenBeforeRestore, taken);
+    QVERIFY2(restoredAt - s.pasteKeyAt >= leastWaitMs, qPrintable(QString::number(restoredAt - s.pasteKeyAt)));
+    QCOMPARE(s.pasted, taken ? QStringList{QStringLiteral("[DE] Hello world")} : QStringList{});
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    QVERIFY(outcome.value->diagnostics.contains(taken ? QStringLiteral("pasteboard restored · taken")
+                                                      : QStringLiteral("pasteboard restored · not taken")));
+}
+
+void SelectionTest::copyDuringPasteIsNotOverwritten()
+{
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.target = Target::ignoresPaste;
+    // After the paste keystroke the user copies something before the offer was taken.
+    s.keys.setReaction([&](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy)
+            s.clipboard.writeAsOther(textClipboard(s.selection));
+        else
+            s.timers.schedule(50ms, [&] { s.clipboard.writeAsOther(textClipboard(QStringLiteral("new copy"))); });
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(s.clipboard.snapshot(), textClipboard(QStringLiteral("new copy")));
+    QVERIFY(outcome.value->diagnostics.contains(QStringLiteral("pasteboard kept")));
+}
+
+void SelectionTest::traceOfPasteBack()
+{
+    Scenario s;
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+    QVERIFY(outcome.value.has_value());
+    const QStringList expected{
+        "start",          "accessibility ok",      "pasteboard backed up", "Cmd+C posted",
+        "Cmd+C wait done", "pasteboard restored",  "selection read",       "editable detect",
+        "API begin",      "API end",               "pasteboard backed up", "pre-paste wait done",
+        "Cmd+V posted",   "post-paste wait done",  "pasteboard restored",  "done"};
+    QCOMPARE(timelineLabels(outcome.value->diagnostics), expected);
+    const QString report = outcome.value->diagnostics;
+    for (const char *meta : {"provider: ", "model: ", "pair: EN-US-DE", "mode: auto", "autoReplace: true",
+                             "chars: 11", "showWindow: false"})
+        QVERIFY2(report.contains(QString::fromUtf8(meta)), meta);
+    QVERIFY(report.contains(QStringLiteral("Cmd+C wait done · 180 ms")));
+}
+
+void SelectionTest::emojiCountsAsOneCharacter()
+{
+    Scenario s;
+    s.selection = QStringLiteral("👩‍👩‍👧");
+    const auto outcome = s.run(TranslateOutputMode::windowOnly);
+    QVERIFY(outcome.value.has_value());
+    QVERIFY(outcome.value->diagnostics.contains(QStringLiteral("chars: 1\n")));
+}
+
+QTEST_MAIN(SelectionTest)
+#include "tst_shell_selection.moc"
