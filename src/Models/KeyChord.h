@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CarbonMask.h"
+
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QJsonObject>
@@ -15,11 +17,11 @@ namespace velarix {
 // stored settings keep one form on every platform; the hot-key layer maps both to X11.
 struct KeyChord final {
     // Carbon modifier bits. Command is the Super key here, option is Alt.
-    static constexpr quint32 command = 0x100;
-    static constexpr quint32 shift = 0x200;
-    static constexpr quint32 option = 0x800;
-    static constexpr quint32 control = 0x1000;
-    static constexpr quint32 allModifiers = command | shift | option | control;
+    static constexpr quint32 command = CarbonMask::command;
+    static constexpr quint32 shift = CarbonMask::shift;
+    static constexpr quint32 option = CarbonMask::option;
+    static constexpr quint32 control = CarbonMask::control;
+    static constexpr quint32 allModifiers = CarbonMask::all;
     // A hot key needs at least one of these: Shift alone would take over typing capitals.
     static constexpr quint32 hotKeyModifiers = command | option | control;
 

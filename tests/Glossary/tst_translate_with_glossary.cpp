@@ -2,6 +2,7 @@
 
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
+#include "Services/Offline/OfflineText.h"
 #include "Services/Translation/TranslateWithGlossary.h"
 #include "Services/Translation/TranslationError.h"
 #include "Services/Translation/TranslationTrace.h"
@@ -110,10 +111,11 @@ void TranslateWithGlossaryTest::translatesRunsAndReplacements_data()
     QTest::newRow("same term twice in a run: one entry")
         << "Hund\nHund" << "German" << QList<EngineCall>{{"Hund\nHund", {{"Hund", {"dog", "hound"}}}}}
         << "[Hund\nHund]" << "2 hits";
-    QTest::newRow("windows line ends stay in their run")
+    // The empty line of CRLF text ("\r") is blank: it passes through and splits the runs.
+    QTest::newRow("windows line ends keep their empty line")
         << "Hund\r\n\r\nKatze" << "German"
-        << QList<EngineCall>{{"Hund\r\n\r\nKatze", {{"Hund\r", {"dog", "hound"}}, {"Katze", {"cat"}}}}}
-        << "[Hund\r\n\r\nKatze]" << "2 hits";
+        << QList<EngineCall>{{"Hund\r", {{"Hund\r", {"dog", "hound"}}}}, {"Katze", {{"Katze", {"cat"}}}}}
+        << "[Hund\r]\n\r\n[Katze]" << "2 hits";
     QTest::newRow("automatic source") << "Baum\nHund" << "Any Language"
                                       << QList<EngineCall>{{"Hund", {{"Hund", {"dog", "hound"}}}}} << "tree\n[Hund]"
                                       << "2 hits";
@@ -170,7 +172,8 @@ void TranslateWithGlossaryTest::blankLines_data()
     QTest::newRow("empty") << "" << true;
     QTest::newRow("spaces and tabs") << " \t " << true;
     QTest::newRow("no-break and ideographic spaces") << QStringLiteral("\u00A0\u3000") << true;
-    QTest::newRow("carriage return") << "\r" << false;
+    // The empty line of CRLF text passes through like any blank line.
+    QTest::newRow("carriage return") << "\r" << true;
     QTest::newRow("text") << " a " << false;
 }
 
@@ -178,7 +181,7 @@ void TranslateWithGlossaryTest::blankLines()
 {
     QFETCH(QString, line);
     QFETCH(bool, blank);
-    QCOMPARE(isBlankGlossaryLine(line), blank);
+    QCOMPARE(isBlankLine(line), blank);
 }
 
 QTEST_GUILESS_MAIN(TranslateWithGlossaryTest)

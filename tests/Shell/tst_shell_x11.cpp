@@ -3,6 +3,7 @@
 // OpenAI-compatible fake on 127.0.0.1 translates.
 
 #include "GrabProbe.h"
+#include "TargetApp.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
@@ -40,89 +41,6 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The application in front: commands on its input, reports on its output.
-class Target final {
-public:
-    ~Target()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.write("quit\n");
-            if (!m_process.waitForFinished(2000))
-                m_process.kill();
-        }
-    }
-
-    bool start()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines.append(m_process.readLine().trimmed());
-        });
-        m_process.start(QStringLiteral(VELARIX_TARGET_APP), {});
-        return m_process.waitForStarted(kWaitMs) && waitFor("ready");
-    }
-
-    bool command(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        return waitFor("done " + line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')));
-    }
-
-    bool waitFor(const QByteArray &prefix, QByteArray *found = nullptr)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kWaitMs) {
-            while (m_next < m_lines.size()) {
-                const QByteArray line = m_lines.at(m_next++);
-                if (line.startsWith(prefix)) {
-                    if (found)
-                        *found = line;
-                    return true;
-                }
-            }
-            QTest::qWait(5);
-        }
-        return false;
-    }
-
-    // The last text the line edit reported.
-    QString lastText() const
-    {
-        for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
-            if (m_lines.at(i).startsWith("text "))
-                return QString::fromUtf8(QByteArray::fromHex(m_lines.at(i).mid(5)));
-        }
-        return {};
-    }
-
-    QList<QByteArray> clipboard()
-    {
-        m_process.write("clipboard-dump\n");
-        QList<QByteArray> formats;
-        QByteArray line;
-        while (waitFor("clipboard", &line) && line != "clipboard-end")
-            formats.append(line.mid(int(qstrlen("clipboard "))));
-        return formats;
-    }
-
-private:
-    QProcess m_process;
-    QList<QByteArray> m_lines;
-    qsizetype m_next = 0;
-};
-
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -141,7 +59,7 @@ private:
     std::unique_ptr<TestStores> m_stores;
     std::unique_ptr<FakeHttpServer> m_server;
     std::unique_ptr<AppDelegate> m_delegate;
-    std::unique_ptr<Target> m_target;
+    std::unique_ptr<TargetApp> m_target;
     LanguagePair m_pair;
 };
 
@@ -175,7 +93,7 @@ void ShellX11Test::initTestCase()
     settings.setOptionRightClickMenu(true);
     settings.setHasSeenOnboarding(true);
 
-    m_target = std::make_unique<Target>();
+    m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
 
     m_delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11));
@@ -196,7 +114,7 @@ bool ShellX11Test::selectInTarget(const QString &text)
 
 void ShellX11Test::checkClipboardIsTheUsers()
 {
-    const QList<QByteArray> formats = m_target->clipboard();
+    const QList<QByteArray> formats = m_target->clipboardDump();
     QVERIFY2(formats.contains("text/plain " + QByteArray("users clipboard").toHex()), formats.join(", "));
     QVERIFY2(formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex()), formats.join(", "));
 }
@@ -309,7 +227,7 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-exec-key"));
     // The restore happens just after the paste; give it its bounded time.
-    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboard().contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex()),
+    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex()),
                              kWaitMs);
     checkClipboardIsTheUsers();
 

@@ -2,6 +2,7 @@
 // session and, for the focus probe, the accessibility bus. A small Qt window (target_app)
 // plays the application in front; xdotool plays the user.
 
+#include "TargetApp.h"
 #include "X11TestSession.h"
 
 #include "platform/CarbonMask.h"
@@ -28,99 +29,12 @@
 #include <memory>
 
 using namespace velarix;
+using velarix::test::TargetApp;
+using velarix::test::xdotool;
 
 namespace {
 
 constexpr int kWaitMs = 8000;
-
-// The target window, driven through its standard input and read through its output.
-class TargetApp final {
-public:
-    ~TargetApp() { stop(); }
-
-    bool start(const QString &resourceName = QStringLiteral("velarix-target"), bool accessible = false)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("RESOURCE_NAME"), resourceName);
-        if (accessible)
-            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        else
-            environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines.append(m_process.readLine().trimmed());
-        });
-        m_process.start(QStringLiteral(VELARIX_TARGET_APP), {});
-        return m_process.waitForStarted(kWaitMs) && waitFor("ready");
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        send("quit");
-        if (!m_process.waitForFinished(2000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-    void send(const QByteArray &command) { m_process.write(command + '\n'); }
-
-    // Waits until a line starting with `prefix` arrives after the lines already consumed;
-    // consumes up to it.
-    bool waitFor(const QByteArray &prefix, QByteArray *line = nullptr, int timeoutMs = kWaitMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            while (m_next < m_lines.size()) {
-                const QByteArray candidate = m_lines.at(m_next++);
-                if (candidate.startsWith(prefix)) {
-                    if (line)
-                        *line = candidate;
-                    return true;
-                }
-            }
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(5);
-        }
-    }
-
-    int count(const QByteArray &prefix) const
-    {
-        int n = 0;
-        for (const QByteArray &line : m_lines)
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-    QList<QByteArray> clipboardDump()
-    {
-        send("clipboard-dump");
-        QList<QByteArray> formats;
-        QByteArray line;
-        while (waitFor("clipboard", &line) && line != "clipboard-end")
-            formats.append(line.mid(int(qstrlen("clipboard "))));
-        return formats;
-    }
-
-private:
-    QProcess m_process;
-    QList<QByteArray> m_lines;
-    int m_next = 0;
-};
-
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 // Another X client of the same display, holding grabs of its own.
 struct OtherClient {

@@ -1,6 +1,7 @@
 #include "Services/Translation/TranslateWithGlossary.h"
 
 #include "Services/Glossary/GlossaryStore.h"
+#include "Services/Offline/OfflineText.h"
 #include "Services/Translation/TranslationTrace.h"
 
 namespace velarix {
@@ -16,15 +17,6 @@ const QString &traceLabel()
 bool hasReplacement(const std::optional<GlossaryMatch> &match) { return match && match->replacement; }
 
 } // namespace
-
-bool isBlankGlossaryLine(const QString &line)
-{
-    for (const QChar c : line) {
-        if (c != QLatin1Char('\t') && c.category() != QChar::Separator_Space)
-            return false;
-    }
-    return true;
-}
 
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine,
                                            GlossaryStore &store, TranslationTrace &trace)
@@ -50,7 +42,7 @@ QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEn
             ++i;
             continue;
         }
-        if (isBlankGlossaryLine(lines.at(i))) {
+        if (isBlankLine(lines.at(i))) {
             outputs.append(lines.at(i));
             ++i;
             continue;
@@ -58,7 +50,7 @@ QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEn
         // A run of lines for the engine, up to the next blank or replaced line.
         qsizetype end = i;
         QHash<QString, QStringList> hints;
-        while (end < count && !hasReplacement(matches[std::size_t(end)]) && !isBlankGlossaryLine(lines.at(end))) {
+        while (end < count && !hasReplacement(matches[std::size_t(end)]) && !isBlankLine(lines.at(end))) {
             if (const auto &m = matches[std::size_t(end)])
                 hints.insert(m->term, m->hints);
             ++end;

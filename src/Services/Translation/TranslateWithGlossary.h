@@ -25,7 +25,4 @@ QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEn
 // The same with the shared glossary store and trace.
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine);
 
-// True when nothing but spaces and tabs (space separators) is in the line; "\r" is not blank.
-bool isBlankGlossaryLine(const QString &line);
-
 } // namespace velarix

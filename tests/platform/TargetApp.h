@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace velarix::test {
+
+// The small Qt window (target_app) that plays the application in front in the X11 tests:
+// commands go to its standard input, reports come back on its output, one per line.
+class TargetApp final {
+public:
+    static constexpr int kWaitMs = 10000;
+
+    ~TargetApp();
+
+    bool start(const QString &resourceName = QStringLiteral("velarix-target"), bool accessible = false);
+    void stop();
+
+    void send(const QByteArray &command);
+    // Sends a command and waits for its "done <command>" report.
+    bool command(const QByteArray &line);
+    // Waits until a line starting with `prefix` arrives after the lines already consumed;
+    // consumes up to it.
+    bool waitFor(const QByteArray &prefix, QByteArray *line = nullptr, int timeoutMs = kWaitMs);
+    // How many lines so far start with `prefix`.
+    int count(const QByteArray &prefix) const;
+    // The last text the line edit reported.
+    QString lastText() const;
+    // The formats on the clipboard as the target sees them: "<mime type> <hex data>" each.
+    QList<QByteArray> clipboardDump();
+
+private:
+    QProcess m_process;
+    QList<QByteArray> m_lines;
+    qsizetype m_next = 0;
+};
+
+// Runs xdotool with the arguments; true when it ran and succeeded.
+bool xdotool(const QStringList &arguments, int timeoutMs = TargetApp::kWaitMs);
+
+} // namespace velarix::test
