@@ -1,3 +1,5 @@
+#include "Shell/AppDelegate.h"
+#include "Shell/InstanceChannel.h"
 #include "VelarixApp.h"
 
 #include <QApplication>
@@ -10,7 +12,17 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("app.quorbel.velarix"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Launched again while Velarix runs: the running instance fronts its window instead.
+    velarix::InstanceChannel instances;
+    const bool relaunched = QApplication::arguments().contains(
+        QLatin1String(velarix::InstanceChannel::relaunchedArgument));
+    if (!relaunched && instances.handOverToRunningInstance())
+        return 0;
+    instances.listen(relaunched);
+
     velarix::VelarixApp velarixApp;
     velarixApp.start();
+    QObject::connect(&instances, &velarix::InstanceChannel::reopenRequested, velarixApp.delegate(),
+                     &velarix::AppDelegate::applicationShouldHandleReopen);
     return app.exec();
 }

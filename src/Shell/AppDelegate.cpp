@@ -9,6 +9,7 @@
 #include "Shell/ActivationPolicyController.h"
 #include "Shell/AppModel.h"
 #include "Shell/HotKeyManager.h"
+#include "Shell/InstanceChannel.h"
 #include "Shell/MenuBarController.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
@@ -88,7 +89,12 @@ void AppDelegate::buildShell()
     hooks.isOnboardingVisible = [this] { return m_windows && m_windows->isOnboardingVisible(); };
     hooks.openSettings = [this](SettingsSectionRequest request) { m_settingsWindow->openSettings(request); };
     hooks.quit = &quitApplication;
-    hooks.relaunchArguments = [] { return QCoreApplication::arguments().mid(1); };
+    hooks.relaunchArguments = [] {
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (!arguments.contains(QLatin1String(InstanceChannel::relaunchedArgument)))
+            arguments.append(QLatin1String(InstanceChannel::relaunchedArgument));
+        return arguments;
+    };
     m_permission->setHooks(std::move(hooks));
 
 }
@@ -132,6 +138,16 @@ void AppDelegate::buildMenuBar()
     m_menuBar = std::make_unique<MenuBarController>(
         *m_model, m_timers, [this, actions]() -> QWidget * { return new MenuBarView(m_settings, *m_model, actions); },
         &quitApplication);
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    if (m_windows->onboardingWindow() && m_windows->onboardingWindow()->isVisible()) {
+        m_windows->showOnboardingWindow();
+        return;
+    }
+    if (!m_windows->bringManualWindowToFrontIfVisible())
+        m_settingsWindow->showSettingsIfVisible();
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -28,6 +28,9 @@ public:
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
+    // Velarix was launched again while it runs: front the onboarding panel when it is up,
+    // else the Translation Window, else the settings window; open nothing new.
+    void applicationShouldHandleReopen();
 
     AppModel *model() const { return m_model.get(); }
     const PlatformServices &platform() const { return m_platform; }
