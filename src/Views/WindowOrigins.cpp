@@ -1,0 +1,138 @@
+#include "Views/WindowOrigins.h"
+
+#include "platform/KeyValueStore.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace velarix {
+
+namespace {
+
+struct OriginKeys {
+    QString x;
+    QString y;
+};
+
+OriginKeys keys(WindowOriginKind kind)
+{
+    if (kind == WindowOriginKind::result)
+        return {QStringLiteral("vx.resultWindow.originX"), QStringLiteral("vx.resultWindow.originY")};
+    return {QStringLiteral("vx.manualWindow.originX"), QStringLiteral("vx.manualWindow.originY")};
+}
+
+std::optional<double> number(const KeyValueStore &store, const QString &key)
+{
+    const QVariant value = store.value(key);
+    if (!value.isValid() || value.typeId() == QMetaType::Bool)
+        return std::nullopt;
+    bool ok = false;
+    const double result = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return result;
+}
+
+// The stored y is the window's bottom edge counted upwards from the primary screen's bottom.
+int baseline(const WindowScreens &screens)
+{
+    return screens.primaryGeometry.y() + screens.primaryGeometry.height();
+}
+
+} // namespace
+
+WindowScreens WindowScreens::current()
+{
+    WindowScreens screens;
+    const QList<QScreen *> all = QGuiApplication::screens();
+    QScreen *primary = QGuiApplication::primaryScreen();
+    screens.mainIndex = primary ? int(all.indexOf(primary)) : -1;
+    for (QScreen *screen : all)
+        screens.workAreas << screen->availableGeometry();
+    if (primary)
+        screens.primaryGeometry = primary->geometry();
+    return screens;
+}
+
+QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screens)
+{
+    if (screens.workAreas.isEmpty())
+        return topLeft;
+    const QRect window(topLeft, size);
+    const QRect *area = nullptr;
+    for (const QRect &candidate : screens.workAreas) {
+        if (candidate.intersects(window)) {
+            area = &candidate;
+            break;
+        }
+    }
+    if (!area) {
+        if (screens.mainIndex < 0 || screens.mainIndex >= screens.workAreas.size())
+            return topLeft;
+        area = &screens.workAreas.at(screens.mainIndex);
+    }
+    const int areaRight = area->x() + area->width();
+    const int areaBottom = area->y() + area->height();
+    int x = topLeft.x();
+    int y = topLeft.y();
+    // Far edges first, then near ones: a window larger than the area keeps its left and
+    // top edges (title, close and pin buttons) inside.
+    if (x + size.width() > areaRight)
+        x = areaRight - size.width();
+    if (x < area->x())
+        x = area->x();
+    if (y + size.height() > areaBottom)
+        y = areaBottom - size.height();
+    if (y < area->y())
+        y = area->y();
+    return {x, y};
+}
+
+QPoint clampWindowOrigin(QPoint topLeft, QSize size)
+{
+    return clampWindowOrigin(topLeft, size, WindowScreens::current());
+}
+
+std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size, KeyValueStore &store,
+                                       const WindowScreens &screens)
+{
+    const OriginKeys key = keys(kind);
+    const auto x = number(store, key.x);
+    const auto y = number(store, key.y);
+    if (!x || !y)
+        return std::nullopt;
+    const QPoint topLeft(qRound(*x), baseline(screens) - qRound(*y) - size.height());
+    return clampWindowOrigin(topLeft, size, screens);
+}
+
+std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size)
+{
+    return loadWindowOrigin(kind, size, KeyValueStore::shared(), WindowScreens::current());
+}
+
+void saveWindowOrigin(WindowOriginKind kind, const QRect &frame, KeyValueStore &store, const WindowScreens &screens)
+{
+    const OriginKeys key = keys(kind);
+    store.setString(key.x, QString::number(frame.x()));
+    store.setString(key.y, QString::number(baseline(screens) - (frame.y() + frame.height())));
+}
+
+void saveWindowOrigin(WindowOriginKind kind, const QRect &frame)
+{
+    saveWindowOrigin(kind, frame, KeyValueStore::shared(), WindowScreens::current());
+}
+
+void forgetWindowOrigins(KeyValueStore &store)
+{
+    const OriginKeys manual = keys(WindowOriginKind::manual);
+    const OriginKeys result = keys(WindowOriginKind::result);
+    for (const QString &key : {manual.x, manual.y, result.x, result.y})
+        store.remove(key);
+}
+
+void forgetWindowOrigins()
+{
+    forgetWindowOrigins(KeyValueStore::shared());
+}
+
+} // namespace velarix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+namespace velarix {
+
+class KeyValueStore;
+
+// Which window a remembered position belongs to.
+enum class WindowOriginKind { manual, result };
+
+// The screens a window may be placed on: each screen's work area (without panels and docks),
+// the one to fall back on, and the geometry of the primary screen, whose bottom edge is the
+// baseline of the stored positions.
+struct WindowScreens final {
+    QList<QRect> workAreas;
+    int mainIndex = 0;       // into workAreas; -1 when there is no main screen
+    QRect primaryGeometry;
+
+    // The screens of the running application (QGuiApplication::screens()).
+    static WindowScreens current();
+};
+
+// A top-left position for a window of `size` that keeps it on a screen: on the first screen
+// whose work area it touches, else on the main screen, it is pulled inside edge by edge. A
+// window larger than the work area keeps its top and left edges inside, so its title and
+// buttons stay within reach. Without screens the position comes back unchanged.
+QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screens);
+QPoint clampWindowOrigin(QPoint topLeft, QSize size);
+
+// The remembered top-left position of a window of `size`, clamped to the screens; none when
+// either stored coordinate is missing or not a number.
+//
+// Stored under "vx.resultWindow.originX"/"originY" and "vx.manualWindow.originX"/"originY"
+// as the window's bottom-left corner, y counted upwards from the primary screen's bottom
+// edge, so a position written by any version of Velarix means the same place.
+std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size, KeyValueStore &store,
+                                       const WindowScreens &screens);
+std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size);
+// Remembers where the window (its frame in global coordinates) is.
+void saveWindowOrigin(WindowOriginKind kind, const QRect &frame, KeyValueStore &store, const WindowScreens &screens);
+void saveWindowOrigin(WindowOriginKind kind, const QRect &frame);
+// Forgets both windows' positions.
+void forgetWindowOrigins(KeyValueStore &store);
+void forgetWindowOrigins();
+
+} // namespace velarix
