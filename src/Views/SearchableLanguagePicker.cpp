@@ -2,6 +2,7 @@
 
 #include "Models/Localization.h"
 #include "Views/StyleTweaker.h"
+#include "Views/Symbols.h"
 #include "Views/VelarixStyles.h"
 
 #include <QApplication>
@@ -32,22 +33,6 @@ constexpr int kNoMatchesMargin = 8;
 constexpr int kButtonPadding = 8;
 // Keyboard focus is dropped at once and again a moment later, after the popup has gone.
 constexpr int kFocusDropAgainMs = 80;
-
-QIcon plusCircleIcon(const QPalette &palette)
-{
-    QIcon themed = QIcon::fromTheme(QStringLiteral("list-add"));
-    if (!themed.isNull())
-        return themed;
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette.color(QPalette::WindowText), 2.5));
-    painter.drawEllipse(QRectF(3, 3, 26, 26));
-    painter.drawLine(QPointF(16, 10), QPointF(16, 22));
-    painter.drawLine(QPointF(10, 16), QPointF(22, 16));
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -132,7 +117,7 @@ void LanguagePickerPopup::rebuild()
         const QString typed = m_model.trimmedQuery();
         m_customRow = new VelarixListRowButton(localizedFormat(QStringLiteral("Use “%@”"), {typed}), m_rowsHost,
                                                &m_tweaker);
-        m_customRow->setLeadingIcon(plusCircleIcon(palette()));
+        m_customRow->setLeadingIcon(symbolIcon(Symbol::plusCircle, palette().color(QPalette::WindowText)));
         connect(m_customRow, &QAbstractButton::clicked, this, [this, typed] { m_model.choose(typed); });
         m_rows->addWidget(m_customRow);
     } else {

@@ -1,62 +1,213 @@
 #include "Views/TranslationResultView.h"
 
 #include "Models/Localization.h"
+#include "Views/StyleTweaker.h"
+#include "Views/Symbols.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <memory>
 #include <QVBoxLayout>
 
 namespace velarix {
 
 namespace {
 
-QPlainTextEdit *readOnlyText(const QString &text, QWidget *parent)
+constexpr int kCloseButtonSize = 22;
+constexpr int kCopyButtonMinWidth = 110;
+constexpr int kCopyButtonHeight = 32;
+
+QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
 {
-    auto *edit = new QPlainTextEdit(text, parent);
-    edit->setReadOnly(true);
-    return edit;
+    auto *label = new QLabel(text, parent);
+    label->setFont(font(role));
+    label->setForegroundRole(colour);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QTextEdit *readOnlyArea(const QString &text, QWidget *parent)
+{
+    auto *area = new QTextEdit(parent);
+    area->setPlainText(text);
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+    area->document()->setDocumentMargin(0);
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return area;
 }
 
 } // namespace
 
+ResultWindowMetrics ResultWindowMetrics::forSize(TranslationWindowSize size)
+{
+    switch (size) {
+    case TranslationWindowSize::extraSmall: return {400, 90, 110};
+    case TranslationWindowSize::small: return {460, 115, 145};
+    case TranslationWindowSize::medium: return {520, 140, 180};
+    case TranslationWindowSize::large: return {660, 190, 240};
+    case TranslationWindowSize::extraLarge: return {800, 250, 320};
+    }
+    return {520, 140, 180};
+}
+
+int resultWindowWidth(TranslationWindowSize size, const StyleTweaker &tweaker)
+{
+    return ResultWindowMetrics::forSize(size).baseWidth + int(tweaker.sheets.resultWidth) - 500;
+}
+
 TranslationResultView::TranslationResultView(const QString &original, const QString &translated,
-                                             const QString &diagnostics, QWidget *parent)
-    : VelarixKeyablePanel(false, parent), m_original(original), m_translated(translated), m_diagnostics(diagnostics)
+                                             TranslationWindowSize size, QWidget *parent, const StyleTweaker *tweaker)
+    : VelarixFloatingSurface(parent, std::nullopt, tweaker),
+      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()),
+      m_original(original),
+      m_translated(translated),
+      m_size(size)
 {
     setObjectName(QStringLiteral("VelarixResultWindow"));
-    setWindowTitle(L("Translation"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(L("Original"), this));
-    layout->addWidget(readOnlyText(original, this));
-    layout->addWidget(new QLabel(L("Translation"), this));
-    auto *translation = readOnlyText(translated, this);
-    translation->setObjectName(QStringLiteral("translation"));
-    layout->addWidget(translation, 2);
+    setAccessibleName(L("Translation"));
+    const SpacingTokens &spacing = m_tweaker.spacing;
+    const int padding = int(m_tweaker.sheets.resultPadding);
+    auto *content = new QVBoxLayout(this);
+    content->setContentsMargins(padding, padding, padding, padding);
+    content->setSpacing(int(spacing.md) + 2);
 
-    auto *details = new QToolButton(this);
-    details->setText(L("Timing details"));
-    details->setCheckable(true);
-    auto *report = readOnlyText(diagnostics, this);
-    report->setVisible(false);
-    connect(details, &QToolButton::toggled, report, &QWidget::setVisible);
-    layout->addWidget(details);
-    layout->addWidget(report, 1);
+    // Header: title, hint, close button.
+    auto *header = new QHBoxLayout;
+    header->addWidget(passThroughLabel(L("Translation"), m_tweaker.typography.resultTitle, QPalette::WindowText, this));
+    header->addSpacing(int(spacing.sm));
+    header->addStretch(1);
+    header->addWidget(passThroughLabel(L("Esc to close"), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this));
+    m_close = new QPushButton(this);
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setAccessibleName(L("Close"));
+    m_close->setToolTip(L("Close"));
+    m_close->setFixedSize(kCloseButtonSize, kCloseButtonSize);
+    m_close->setIconSize(QSize(10, 10));
+    m_close->setFocusPolicy(Qt::TabFocus);
+    connect(m_close, &QPushButton::clicked, this, &TranslationResultView::closeRequested);
+    header->addWidget(m_close);
+    content->addLayout(header);
 
-    auto *buttons = new QHBoxLayout;
-    auto *copy = new QPushButton(L("Copy"), this);
-    connect(copy, &QPushButton::clicked, this, [translated] { QApplication::clipboard()->setText(translated); });
-    auto *close = new QPushButton(L("Close"), this);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addStretch();
-    buttons->addWidget(copy);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    resize(520, 360);
+    // The two sections.
+    const auto section = [&](const QString &caption, QTextEdit *area, const QString &name) {
+        auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
+        auto *stack = new QVBoxLayout(well);
+        const int inset = int(spacing.md);
+        stack->setContentsMargins(inset, inset, inset, inset);
+        stack->setSpacing(int(spacing.sm) - 2);
+        stack->addWidget(passThroughLabel(caption, m_tweaker.typography.sectionLabel, QPalette::PlaceholderText, well));
+        area->setParent(well);
+        area->setObjectName(name);
+        area->setAccessibleName(caption);
+        stack->addWidget(area);
+        content->addWidget(well);
+    };
+    m_originalArea = readOnlyArea(original, this);
+    m_translationArea = readOnlyArea(translated, this);
+    section(L("Original"), m_originalArea, QStringLiteral("original"));
+    section(L("Translation"), m_translationArea, QStringLiteral("translation"));
+
+    // Footer: "Copied" while copied, the Copy button.
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(6);
+    m_copiedIcon = new QLabel(this);
+    m_copiedIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_copiedLabel = passThroughLabel(L("Copied"), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this);
+    footer->addWidget(m_copiedIcon);
+    footer->addWidget(m_copiedLabel);
+    footer->addStretch(1);
+    m_copy = new QPushButton(this);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setDefault(true);
+    m_copy->setAutoDefault(true);
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setMinimumSize(kCopyButtonMinWidth, kCopyButtonHeight);
+    connect(m_copy, &QPushButton::clicked, this, &TranslationResultView::copyResultTranslation);
+    footer->addWidget(m_copy);
+    content->addLayout(footer);
+
+    updateSymbols();
+    updateCopied();
+    setWindowSize(size);
+    setFocusProxy(m_copy);
+}
+
+void TranslationResultView::setWindowSize(TranslationWindowSize size)
+{
+    m_size = size;
+    setFixedWidth(resultWindowWidth(size, m_tweaker));
+    fitAreas();
+}
+
+void TranslationResultView::fitAreas()
+{
+    const ResultWindowMetrics metrics = ResultWindowMetrics::forSize(m_size);
+    // The text width inside a section: the window's width less the paddings of the view and
+    // of the section. Measured on a copy, so the area lays its own text out for its width.
+    const int padding = int(m_tweaker.sheets.resultPadding);
+    const int inset = int(m_tweaker.spacing.md);
+    const int textWidth = std::max(40, width() - 2 * padding - 2 * inset);
+    for (auto [area, maximum] : {std::pair{m_originalArea, metrics.originalMaxHeight},
+                                 std::pair{m_translationArea, metrics.translationMaxHeight}}) {
+        const std::unique_ptr<QTextDocument> probe(area->document()->clone());
+        probe->setTextWidth(textWidth - 2 * area->frameWidth());
+        const int needed = int(std::ceil(probe->size().height())) + 2 * area->frameWidth();
+        area->setFixedHeight(std::clamp(needed, ResultWindowMetrics::kMinAreaHeight, maximum));
+    }
+}
+
+int TranslationResultView::fittingHeight()
+{
+    fitAreas();
+    layout()->activate();
+    return std::min(layout()->totalHeightForWidth(width()) > 0 ? layout()->totalHeightForWidth(width())
+                                                               : layout()->totalSizeHint().height(),
+                    ResultWindowMetrics::kMaxContentHeight);
+}
+
+void TranslationResultView::copyResultTranslation()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_translated);
+    m_copied = true;
+    updateCopied();
+}
+
+void TranslationResultView::updateCopied()
+{
+    m_copy->setText(m_copied ? L("Copied") : L("Copy"));
+    m_copy->setAccessibleName(m_copy->text());
+    m_copiedLabel->setVisible(m_copied);
+    m_copiedIcon->setVisible(m_copied);
+}
+
+void TranslationResultView::updateSymbols()
+{
+    m_close->setIcon(symbolIcon(Symbol::xmark, palette().color(QPalette::ButtonText)));
+    const int glyph = QFontMetrics(m_copiedLabel->font()).height();
+    m_copiedIcon->setPixmap(symbolIcon(Symbol::checkmarkCircleFill, palette().color(QPalette::PlaceholderText))
+                                .pixmap(QSize(glyph - 2, glyph - 2), devicePixelRatioF()));
+}
+
+void TranslationResultView::changeEvent(QEvent *event)
+{
+    VelarixFloatingSurface::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSymbols();
 }
 
 } // namespace velarix

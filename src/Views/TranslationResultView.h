@@ -1,24 +1,80 @@
 #pragma once
 
-#include "Views/VelarixKeyablePanel.h"
+#include "Models/TranslationWindowSize.h"
+#include "Views/VelarixStyles.h"
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
 
 namespace velarix {
 
-// The floating result window: the captured text, its translation and the timing report.
-class TranslationResultView final : public VelarixKeyablePanel {
+class StyleTweaker;
+
+// Result window sizes, by the result-window size setting.
+struct ResultWindowMetrics final {
+    int baseWidth;
+    int originalMaxHeight;    // the "Original" text area
+    int translationMaxHeight; // the "Translation" text area
+
+    static constexpr int kMinAreaHeight = 64;
+    static constexpr int kMinContentHeight = 280;
+    static constexpr int kMaxContentHeight = 1200;
+
+    static ResultWindowMetrics forSize(TranslationWindowSize size);
+};
+
+// The window's width: the size's base width, moved by how far the result-width token is
+// from its usual 500.
+int resultWindowWidth(TranslationWindowSize size, const StyleTweaker &tweaker);
+
+// The result window's view: the captured text and its translation, each in a scrolling
+// area that grows with its text up to the size's maximum, a Copy button and a close button.
+class TranslationResultView final : public VelarixFloatingSurface {
     Q_OBJECT
 public:
-    TranslationResultView(const QString &original, const QString &translated, const QString &diagnostics,
-                          QWidget *parent = nullptr);
+    TranslationResultView(const QString &original, const QString &translated, TranslationWindowSize size,
+                          QWidget *parent = nullptr, const StyleTweaker *tweaker = nullptr);
 
     QString originalText() const { return m_original; }
     QString translatedText() const { return m_translated; }
-    QString diagnosticsText() const { return m_diagnostics; }
+    bool copied() const { return m_copied; }
+
+    // Follows a new size setting: width and the text areas' maxima.
+    void setWindowSize(TranslationWindowSize size);
+    // The height the view needs at its width (without the window's minimum).
+    int fittingHeight();
+
+    QPushButton *copyButton() const { return m_copy; }
+    QPushButton *closeButton() const { return m_close; }
+    QTextEdit *originalArea() const { return m_originalArea; }
+    QTextEdit *translationArea() const { return m_translationArea; }
+
+    // Puts the translation on the clipboard; the button and the footer then read "Copied".
+    void copyResultTranslation();
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitAreas();
+    void updateCopied();
+    void updateSymbols();
+
+    const StyleTweaker &m_tweaker;
     QString m_original;
     QString m_translated;
-    QString m_diagnostics;
+    TranslationWindowSize m_size;
+    bool m_copied = false;
+    QTextEdit *m_originalArea = nullptr;
+    QTextEdit *m_translationArea = nullptr;
+    QPushButton *m_copy = nullptr;
+    QPushButton *m_close = nullptr;
+    QLabel *m_copiedLabel = nullptr;
+    QLabel *m_copiedIcon = nullptr;
 };
 
 } // namespace velarix

@@ -8,7 +8,6 @@
 #include "Shell/ShellTimers.h"
 #include "Views/ManualTranslationView.h"
 #include "Views/OnboardingView.h"
-#include "Views/TranslationResultView.h"
 #include "platform/Desktop.h"
 
 #include <QAbstractButton>
@@ -34,13 +33,13 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
       m_permission(permission),
       m_timers(timers)
 {
+    m_result = new ResultWindowPresenter(settings, [this](VelarixKeyablePanel *panel) { front(panel); }, this);
     if (!g_shared)
         g_shared = this;
 }
 
 WindowHost::~WindowHost()
 {
-    delete m_result;
     delete m_manual;
     delete m_onboarding;
     if (g_shared == this)
@@ -64,7 +63,7 @@ void WindowHost::front(VelarixKeyablePanel *panel)
 void WindowHost::activateApplication()
 {
     for (QWidget *window : {static_cast<QWidget *>(m_onboarding), static_cast<QWidget *>(m_manual),
-                            static_cast<QWidget *>(m_result), m_settingsWindow.window()}) {
+                            static_cast<QWidget *>(m_result->panel()), m_settingsWindow.window()}) {
         if (window && window->isVisible()) {
             window->raise();
             window->activateWindow();
@@ -72,12 +71,10 @@ void WindowHost::activateApplication()
     }
 }
 
-void WindowHost::showResultWindow(const QString &original, const QString &translated, const QString &diagnostics)
+void WindowHost::showResultWindow(const QString &original, const QString &translated, const QString &)
 {
-    if (m_result)
-        m_result->close();
-    m_result = new TranslationResultView(original, translated, diagnostics);
-    front(m_result);
+    // The timing report stays in the trace; the window shows the two texts.
+    m_result->showResultWindow(original, translated);
 }
 
 void WindowHost::showManualWindow()
@@ -196,6 +193,24 @@ void finishOnboarding()
 {
     if (WindowHost *host = WindowHost::shared())
         host->finishOnboarding();
+}
+
+void closeResultWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->resultWindows().closeResultWindow();
+}
+
+void refitResultWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->resultWindows().refitResultWindow();
+}
+
+void recenterResultWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->resultWindows().recenterResultWindow();
 }
 
 bool isOnboardingVisible()

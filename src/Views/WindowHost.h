@@ -3,7 +3,7 @@
 #include "Shell/ShellWindows.h"
 #include "Views/ManualTranslationView.h"
 #include "Views/OnboardingView.h"
-#include "Views/TranslationResultView.h"
+#include "Views/ResultWindowPresenter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,7 +43,9 @@ public:
     void closeOnboardingWindow();
     bool isOnboardingVisible() const { return m_onboardingVisible; }
     OnboardingView *onboardingWindow() const { return m_onboarding; }
-    TranslationResultView *resultWindow() const { return m_result; }
+    // The result window's panel while it is open.
+    VelarixKeyablePanel *resultWindow() const { return m_result->panel(); }
+    ResultWindowPresenter &resultWindows() { return *m_result; }
     ManualTranslationView *manualWindow() const { return m_manual; }
 
 private:
@@ -55,7 +57,7 @@ private:
     SettingsWindowController &m_settingsWindow;
     AccessibilityPermission &m_permission;
     ShellTimers &m_timers;
-    QPointer<TranslationResultView> m_result;
+    ResultWindowPresenter *m_result = nullptr;
     QPointer<ManualTranslationView> m_manual;
     QPointer<OnboardingView> m_onboarding;
     bool m_onboardingVisible = false;
@@ -69,5 +71,8 @@ bool bringManualWindowToFrontIfVisible();
 void showOnboardingWindow();
 void finishOnboarding();
 bool isOnboardingVisible();
+void closeResultWindow();
+void refitResultWindow();
+void recenterResultWindow();
 
 } // namespace velarix

@@ -4,7 +4,9 @@
 #include "Views/VelarixStyles.h"
 
 #include <QLineEdit>
-#include "Views/TranslationResultView.h"
+#include "Views/ResultWindowPresenter.h"
+#include "Models/AppSettings.h"
+#include "support/TestStores.h"
 
 #include <QTest>
 
@@ -20,10 +22,26 @@ private Q_SLOTS:
 
 void ViewsScreenshots::resultWindow()
 {
-    TranslationResultView window(QStringLiteral("Select text anywhere and press the hot key."),
-                                 QStringLiteral("Выделите текст где угодно и нажмите горячую клавишу."), QString());
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    QVERIFY(test::saveScreenshot(&window, QStringLiteral("result-window")));
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setAppLanguage(test::screenshotAppLanguage());
+    ResultWindowPresenter presenter(settings, [](VelarixKeyablePanel *panel) { panel->show(); });
+    const bool russian = test::screenshotLanguage() == QLatin1String("ru");
+    presenter.showResultWindow(
+        QStringLiteral("Select the text in any application, press the pair's hot key, and the translation "
+                       "replaces the selection or appears in this window."),
+        russian ? QStringLiteral("Выделите текст в любом приложении и нажмите горячую клавишу пары: перевод "
+                                 "заменит выделенный текст или появится в этом окне.")
+                : QStringLiteral("Markieren Sie den Text in einer beliebigen Anwendung und drücken Sie das "
+                                 "Tastenkürzel des Paares: Die Übersetzung ersetzt die Auswahl."));
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window")));
+    presenter.view()->copyResultTranslation();
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-copied")));
+    QString longText;
+    for (int i = 0; i < 30; ++i)
+        longText += QStringLiteral("A long paragraph that keeps going so that the area has to scroll. ");
+    presenter.showResultWindow(longText, longText);
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-long")));
 }
 
 void ViewsScreenshots::languagePicker()

@@ -1,0 +1,134 @@
+#include "Views/ResultWindowPresenter.h"
+
+#include "Models/AppSettings.h"
+#include "Views/StyleTweaker.h"
+#include "Views/TranslationResultView.h"
+#include "Views/WindowOrigins.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace velarix {
+
+bool resultWindowTakesEscape(const QWidget *resultPanel, const QWidget *activeWindow, const QWidget *activePopup)
+{
+    if (activePopup)
+        return false;
+    return !activeWindow || activeWindow == resultPanel;
+}
+
+ResultWindowPresenter::ResultWindowPresenter(AppSettings &settings, std::function<void(VelarixKeyablePanel *)> front,
+                                             QObject *parent, const StyleTweaker *tweaker)
+    : QObject(parent),
+      m_settings(settings),
+      m_front(std::move(front)),
+      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared())
+{
+    connect(&m_settings, &AppSettings::resultWindowSizeChanged, this, &ResultWindowPresenter::refitResultWindow);
+}
+
+ResultWindowPresenter::~ResultWindowPresenter()
+{
+    if (m_monitorInstalled && qApp)
+        qApp->removeEventFilter(this);
+    delete m_panel;
+}
+
+int ResultWindowPresenter::resultWindowWidth() const
+{
+    return velarix::resultWindowWidth(m_settings.resultWindowSize(), m_tweaker);
+}
+
+QSize ResultWindowPresenter::contentSize()
+{
+    m_view->setWindowSize(m_settings.resultWindowSize());
+    return {resultWindowWidth(), std::max(ResultWindowMetrics::kMinContentHeight, m_view->fittingHeight())};
+}
+
+void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated)
+{
+    closeResultWindow();
+    auto *panel = new VelarixKeyablePanel(false);
+    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel->setObjectName(QStringLiteral("VelarixResultPanel"));
+    auto *view = new TranslationResultView(original, translated, m_settings.resultWindowSize(), panel, &m_tweaker);
+    panel->setWindowTitle(view->accessibleName());
+    panel->installRoundedChrome(view, m_tweaker.usedPanelRadius());
+    connect(view, &TranslationResultView::closeRequested, this, &ResultWindowPresenter::closeResultWindow);
+    m_panel = panel;
+    m_view = view;
+
+    const QSize size = contentSize();
+    panel->setContentSize(size);
+    if (const auto origin = loadWindowOrigin(WindowOriginKind::result, size))
+        panel->setPanelFrameOrigin(*origin);
+    else
+        panel->centerPanel();
+    if (m_front)
+        m_front(panel);
+    else
+        panel->show();
+    view->setFocus(Qt::ActiveWindowFocusReason);
+    if (!m_monitorInstalled) {
+        qApp->installEventFilter(this);
+        m_monitorInstalled = true;
+    }
+}
+
+void ResultWindowPresenter::closeResultWindow()
+{
+    if (m_monitorInstalled) {
+        qApp->removeEventFilter(this);
+        m_monitorInstalled = false;
+    }
+    if (m_panel) {
+        saveWindowOrigin(WindowOriginKind::result, m_panel->panelFrame());
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+    m_panel.clear();
+    m_view.clear();
+}
+
+void ResultWindowPresenter::refitResultWindow()
+{
+    if (!m_panel || !m_view)
+        return;
+    QTimer::singleShot(0, this, &ResultWindowPresenter::refitResultPanel);
+}
+
+void ResultWindowPresenter::refitResultPanel()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QPoint corner = m_panel->panelFrame().bottomLeft();
+    const QSize size = contentSize();
+    m_panel->setContentSize(size);
+    // The bottom-left corner stays where it was, as far as the screen allows.
+    const QPoint topLeft(corner.x(), corner.y() + 1 - size.height());
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(topLeft, size));
+}
+
+void ResultWindowPresenter::recenterResultWindow()
+{
+    if (!m_panel || !m_panel->isVisible() || !m_view)
+        return;
+    m_panel->setContentSize(contentSize());
+    m_panel->centerPanel();
+}
+
+bool ResultWindowPresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Escape || !m_panel)
+        return false;
+    if (!resultWindowTakesEscape(m_panel, QApplication::activeWindow(), QApplication::activePopupWidget()))
+        return false;
+    closeResultWindow();
+    return true;
+}
+
+} // namespace velarix

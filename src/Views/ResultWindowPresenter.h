@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Views/TranslationResultView.h"
+#include "Views/VelarixKeyablePanel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+namespace velarix {
+
+class AppSettings;
+class StyleTweaker;
+
+// Whether Escape closes the result window: only while the result window has the keyboard,
+// or no other window of ours has it (no other window, dialog or popup is active), so that an
+// Escape meant for another window, sheet or popup reaches it.
+bool resultWindowTakesEscape(const QWidget *resultPanel, const QWidget *activeWindow, const QWidget *activePopup);
+
+// Shows the result of a selection translation in the floating result window: at most one at
+// a time, a new result replacing the open one in place. The window closes on Escape (an
+// application-wide key filter while it is open), its close button or Copy's neighbour; its
+// position is remembered when it closes.
+class ResultWindowPresenter final : public QObject {
+    Q_OBJECT
+public:
+    // `front` makes the new panel key and brings it to the front (activating the application).
+    ResultWindowPresenter(AppSettings &settings, std::function<void(VelarixKeyablePanel *)> front,
+                          QObject *parent = nullptr, const StyleTweaker *tweaker = nullptr);
+    ~ResultWindowPresenter() override;
+
+    void showResultWindow(const QString &original, const QString &translated);
+    void closeResultWindow();
+    // After the size setting changed: resizes an open window on the next turn of the event
+    // loop, keeping its corner where it was unless that leaves it partly off screen.
+    void refitResultWindow();
+    // After the remembered positions were forgotten: resizes a visible window and centres it.
+    void recenterResultWindow();
+
+    VelarixKeyablePanel *panel() const { return m_panel; }
+    TranslationResultView *view() const { return m_view; }
+    int resultWindowWidth() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QSize contentSize();
+    void refitResultPanel();
+
+    AppSettings &m_settings;
+    std::function<void(VelarixKeyablePanel *)> m_front;
+    const StyleTweaker &m_tweaker;
+    QPointer<VelarixKeyablePanel> m_panel;
+    QPointer<TranslationResultView> m_view;
+    bool m_monitorInstalled = false;
+};
+
+} // namespace velarix

@@ -1,0 +1,219 @@
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "support/TestStores.h"
+#include "Views/ResultWindowPresenter.h"
+#include "Views/StyleTweaker.h"
+#include "Views/TranslationResultView.h"
+#include "Views/WindowOrigins.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QScrollBar>
+#include <QTextEdit>
+
+using namespace velarix;
+
+namespace {
+
+struct Fixture {
+    test::TestStores stores;
+    AppSettings settings{*stores.defaults, *stores.secrets};
+    ResultWindowPresenter presenter{settings, [](VelarixKeyablePanel *panel) {
+                                        panel->show();
+                                        panel->activateWindow();
+                                    }};
+};
+
+QString lines(int count)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << QStringLiteral("Line %1 of a long text that wraps and keeps going on").arg(i);
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class ResultWindowTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { setCurrentInterfaceLanguage(AppLanguage::english); }
+    void sizesFollowTheSetting_data();
+    void sizesFollowTheSetting();
+    void oneWindowAtATime();
+    void copyPutsTheTranslationOnTheClipboard();
+    void escapeRouting_data();
+    void escapeRouting();
+    void escapeClosesOnlyWhenMeantForIt();
+    void sizeChangeRefitsTheOpenWindow();
+    void closingRemembersThePosition();
+};
+
+void ResultWindowTest::sizesFollowTheSetting_data()
+{
+    QTest::addColumn<TranslationWindowSize>("size");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("originalMax");
+    QTest::addColumn<int>("translationMax");
+    QTest::newRow("extraSmall") << TranslationWindowSize::extraSmall << 400 << 90 << 110;
+    QTest::newRow("small") << TranslationWindowSize::small << 460 << 115 << 145;
+    QTest::newRow("medium") << TranslationWindowSize::medium << 520 << 140 << 180;
+    QTest::newRow("large") << TranslationWindowSize::large << 660 << 190 << 240;
+    QTest::newRow("extraLarge") << TranslationWindowSize::extraLarge << 800 << 250 << 320;
+}
+
+void ResultWindowTest::sizesFollowTheSetting()
+{
+    QFETCH(TranslationWindowSize, size);
+    QFETCH(int, width);
+    QFETCH(int, originalMax);
+    QFETCH(int, translationMax);
+    Fixture f;
+    f.settings.setResultWindowSize(size);
+
+    // Short texts: the areas keep their minimum and the window its minimum height.
+    f.presenter.showResultWindow(QStringLiteral("Hi"), QStringLiteral("Hallo"));
+    QVERIFY(f.presenter.panel());
+    QCOMPARE(f.presenter.panel()->panelFrame().width(), width);
+    const int shortHeight = f.presenter.panel()->panelFrame().height();
+    QCOMPARE(shortHeight, std::max(280, f.presenter.view()->fittingHeight()));
+    QCOMPARE(f.presenter.view()->height(), shortHeight);
+    QCOMPARE(f.presenter.view()->originalArea()->height(), 64);
+
+    // Long texts: each area stops at its maximum and scrolls; the window does not grow past.
+    f.presenter.showResultWindow(lines(40), lines(60));
+    TranslationResultView *view = f.presenter.view();
+    QCOMPARE(view->originalArea()->height(), originalMax);
+    QCOMPARE(view->translationArea()->height(), translationMax);
+    QVERIFY(view->translationArea()->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(f.presenter.panel()->panelFrame().width(), width);
+    QCOMPARE(f.presenter.panel()->panelFrame().height(),
+             shortHeight + (originalMax - 64) + (translationMax - 64));
+
+    // The token moves every width by its distance from 500.
+    StyleTweaker wider;
+    wider.sheets.resultWidth = 540;
+    QCOMPARE(resultWindowWidth(size, wider), width + 40);
+}
+
+void ResultWindowTest::oneWindowAtATime()
+{
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("one"), QStringLiteral("eins"));
+    QPointer<VelarixKeyablePanel> first = f.presenter.panel();
+    f.presenter.view()->copyResultTranslation();
+    first->move(first->pos() + QPoint(-37, 21));
+    const QRect moved = first->panelFrame();
+
+    f.presenter.showResultWindow(QStringLiteral("two"), QStringLiteral("zwei"));
+    QVERIFY(!first || !first->isVisible());
+    QTRY_VERIFY(!first);
+    QCOMPARE(f.presenter.view()->translatedText(), QStringLiteral("zwei"));
+    QVERIFY(!f.presenter.view()->copied());
+    QCOMPARE(f.presenter.panel()->panelFrame().topLeft(), moved.topLeft());
+    int panels = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        panels += qobject_cast<VelarixKeyablePanel *>(window) && window->isVisible();
+    QCOMPARE(panels, 1);
+}
+
+void ResultWindowTest::copyPutsTheTranslationOnTheClipboard()
+{
+    Fixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    f.presenter.showResultWindow(QStringLiteral("Bonjour"), QStringLiteral("Hello there"));
+    TranslationResultView *view = f.presenter.view();
+    QCOMPARE(view->copyButton()->text(), QStringLiteral("Copy"));
+    view->copyButton()->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hello there"));
+    QCOMPARE(view->copyButton()->text(), QStringLiteral("Copied"));
+    const auto labels = view->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](QLabel *label) {
+        return label->text() == QLatin1String("Copied") && label->isVisible();
+    }));
+
+    // The close button closes the window.
+    view->closeButton()->click();
+    QVERIFY(!f.presenter.panel());
+}
+
+void ResultWindowTest::escapeRouting_data()
+{
+    QTest::addColumn<int>("active");   // 0 none, 1 the result window, 2 another window
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("result window active") << 1 << false << true;
+    QTest::newRow("no window of ours active") << 0 << false << true;
+    QTest::newRow("another window active") << 2 << false << false;
+    QTest::newRow("popup open over the result window") << 1 << true << false;
+}
+
+void ResultWindowTest::escapeRouting()
+{
+    QFETCH(int, active);
+    QFETCH(bool, popup);
+    QFETCH(bool, closes);
+    QWidget result;
+    QWidget other;
+    QWidget menu;
+    const QWidget *activeWindow = active == 1 ? &result : active == 2 ? &other : nullptr;
+    QCOMPARE(resultWindowTakesEscape(&result, activeWindow, popup ? &menu : nullptr), closes);
+}
+
+void ResultWindowTest::escapeClosesOnlyWhenMeantForIt()
+{
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
+    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel()));
+
+    // Another window of ours has the keyboard (a settings sheet): its Escape is its own.
+    QDialog sheet;
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    QCOMPARE(rejected.size(), 1);
+    QVERIFY(f.presenter.panel());
+
+    // The result window has the keyboard: Escape closes it and goes nowhere else.
+    f.presenter.panel()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.presenter.panel()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.presenter.panel(), Qt::Key_Escape);
+    QVERIFY(!f.presenter.panel());
+}
+
+void ResultWindowTest::sizeChangeRefitsTheOpenWindow()
+{
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
+    VelarixKeyablePanel *panel = f.presenter.panel();
+    panel->setPanelFrameOrigin(QPoint(10, 100));
+    const QPoint corner = panel->panelFrame().bottomLeft();
+    f.settings.setResultWindowSize(TranslationWindowSize::small);
+    QTRY_COMPARE(panel->panelFrame().width(), 460);
+    QCOMPARE(panel->panelFrame().bottomLeft(), corner);
+    QCOMPARE(f.presenter.view()->width(), 460);
+}
+
+void ResultWindowTest::closingRemembersThePosition()
+{
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
+    f.presenter.panel()->setPanelFrameOrigin(QPoint(40, 50));
+    const QRect frame = f.presenter.panel()->panelFrame();
+    f.presenter.closeResultWindow();
+    QVERIFY(f.stores.defaults->contains(QStringLiteral("vx.resultWindow.originX")));
+    QCOMPARE(loadWindowOrigin(WindowOriginKind::result, frame.size()), frame.topLeft());
+    f.presenter.showResultWindow(QStringLiteral("c"), QStringLiteral("d"));
+    QCOMPARE(f.presenter.panel()->panelFrame().topLeft(), QPoint(40, 50));
+}
+
+QTEST_MAIN(ResultWindowTest)
+#include "tst_result_window.moc"
