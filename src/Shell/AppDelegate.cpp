@@ -109,6 +109,7 @@ void AppDelegate::buildMenuBar()
     };
     m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,
                                          std::move(runner));
+    m_windows->setHotKeyTranslationRunning([this] { return m_model && m_model->isBusy(); });
 
     m_settingsWindow->setWindowFactory([this]() -> QWidget * {
         return new SettingsView(m_settings, *m_model, *m_optionClick, *m_permission, *m_settingsWindow);

@@ -3,109 +3,330 @@
 #include "Models/AppSettings.h"
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
-#include "Services/Offline/OfflineText.h"
-#include "Services/Translation/TranslationService.h"
-#include "Services/Translation/TranslationTrace.h"
-#include "Shell/ErrorDescription.h"
+#include "Views/BusyIndicator.h"
+#include "Views/SearchableLanguagePicker.h"
+#include "Views/StyleTweaker.h"
+#include "Views/Symbols.h"
 
-#include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace velarix {
 
-ManualTranslationView::ManualTranslationView(AppSettings &settings, QWidget *parent)
-    : VelarixKeyablePanel(true, parent), m_settings(settings)
+namespace {
+
+constexpr int kArrowTopPadding = 18;
+constexpr int kEditorPadding = 6;
+constexpr int kIconButtonSize = 24;
+constexpr int kFooterButtonHeight = 34;
+constexpr int kErrorLines = 3;
+// Orange of the error line, readable on light and dark surfaces.
+const QColor kErrorColor(0xE0, 0x6C, 0x00);
+
+QLabel *textLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font(role));
+    label->setForegroundRole(colour);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QPushButton *iconButton(QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setFixedSize(kIconButtonSize, kIconButtonSize);
+    button->setIconSize(QSize(12, 12));
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+// A footer button: its title and, after it, the shortcut in a small fixed-width font.
+QPushButton *footerButton(const QString &hint, QLabel *&title, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(6);
+    title = new QLabel(button);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *shortcut = new QLabel(hint, button);
+    shortcut->setFont(velarix::font(StyleFontRole::monospacedCaption));
+    shortcut->setForegroundRole(QPalette::PlaceholderText);
+    shortcut->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(title);
+    row->addWidget(shortcut);
+    button->setMinimumHeight(kFooterButtonHeight);
+    return button;
+}
+
+QPlainTextEdit *textArea(const QString &placeholder, bool editable, QWidget *parent)
+{
+    auto *editor = new QPlainTextEdit(parent);
+    editor->setPlaceholderText(placeholder);
+    editor->setReadOnly(!editable);
+    if (!editable)
+        editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->viewport()->setAutoFillBackground(false);
+    editor->setAutoFillBackground(false);
+    editor->setTabChangesFocus(true);
+    return editor;
+}
+
+} // namespace
+
+ManualWindowMetrics ManualWindowMetrics::forSize(TranslationWindowSize size)
+{
+    switch (size) {
+    case TranslationWindowSize::extraSmall: return {430, 390, 125};
+    case TranslationWindowSize::small: return {520, 470, 150};
+    case TranslationWindowSize::medium: return {640, 560, 170};
+    case TranslationWindowSize::large: return {780, 680, 190};
+    case TranslationWindowSize::extraLarge: return {940, 800, 190};
+    }
+    return {640, 560, 170};
+}
+
+ManualTranslationView::ManualTranslationView(AppSettings &settings, const QString &defaultTarget, QWidget *parent,
+                                             const StyleTweaker *tweaker)
+    : VelarixFloatingSurface(parent, std::nullopt, tweaker),
+      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()),
+      m_settings(settings),
+      m_model(settings, defaultTarget)
 {
     setObjectName(QStringLiteral("VelarixTranslationWindow"));
-    setWindowTitle(L("Translation Window"));
-    auto *layout = new QVBoxLayout(this);
-    m_pairs = new QComboBox(this);
-    layout->addWidget(m_pairs);
-    m_input = new QPlainTextEdit(this);
-    m_input->setPlaceholderText(L("Type or paste text to translate"));
-    layout->addWidget(m_input, 1);
-    m_translate = new QPushButton(L("Translate"), this);
-    connect(m_translate, &QPushButton::clicked, this, &ManualTranslationView::translateNow);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_translate);
-    layout->addLayout(row);
-    m_output = new QPlainTextEdit(this);
-    m_output->setReadOnly(true);
-    layout->addWidget(m_output, 1);
-    m_error = new QLabel(this);
-    m_error->setWordWrap(true);
-    m_error->setVisible(false);
-    layout->addWidget(m_error);
-    reloadPairs();
-    connect(&m_settings, &AppSettings::pairsChanged, this, &ManualTranslationView::reloadPairs);
-    resize(560, 440);
+    setAccessibleName(L("Translation Window"));
+    const SpacingTokens &spacing = m_tweaker.spacing;
+    const TypographyTokens &type = m_tweaker.typography;
+    const int padding = int(m_tweaker.sheets.resultPadding);
+    auto *content = new QVBoxLayout(this);
+    content->setContentsMargins(padding, padding, padding, padding);
+    content->setSpacing(int(spacing.md) + 2);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    header->addWidget(textLabel(L("Translation Window"), type.resultTitle, QPalette::WindowText, this), 1);
+    m_pin = iconButton(this);
+    m_pin->setObjectName(QStringLiteral("pin"));
+    connect(m_pin, &QPushButton::clicked, &m_model, &ManualTranslationModel::togglePin);
+    m_close = iconButton(this);
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setAccessibleName(L("Close"));
+    m_close->setToolTip(L("Close") + QStringLiteral(" (Esc)"));
+    connect(m_close, &QPushButton::clicked, this, &ManualTranslationView::closeRequested);
+    header->addWidget(m_pin);
+    header->addWidget(m_close);
+    content->addLayout(header);
+
+    // Languages.
+    const auto column = [&](const QString &caption, SearchableLanguagePicker *picker) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(4);
+        stack->addWidget(textLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        picker->setAccessibleName(caption);
+        stack->addWidget(picker);
+        return stack;
+    };
+    m_sourcePicker = new SearchableLanguagePicker(m_model.sourceLanguage(), 170, true, true, languageCatalog(), this,
+                                                  &m_tweaker);
+    m_sourcePicker->setObjectName(QStringLiteral("source"));
+    m_targetPicker = new SearchableLanguagePicker(m_model.targetLanguage(), 170, true, true, targetLanguageOptions(),
+                                                  this, &m_tweaker);
+    m_targetPicker->setObjectName(QStringLiteral("target"));
+    connect(m_sourcePicker, &SearchableLanguagePicker::selectionChanged, &m_model,
+            &ManualTranslationModel::setSourceLanguage);
+    connect(m_targetPicker, &SearchableLanguagePicker::selectionChanged, &m_model,
+            &ManualTranslationModel::setTargetLanguage);
+    auto *languages = new QHBoxLayout;
+    languages->setSpacing(int(spacing.sm));
+    languages->addLayout(column(L("Source"), m_sourcePicker));
+    m_arrow = new QLabel(this);
+    m_arrow->setContentsMargins(0, kArrowTopPadding, 0, 0);
+    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    languages->addWidget(m_arrow);
+    languages->addLayout(column(L("Target"), m_targetPicker));
+    languages->addStretch(1);
+    content->addLayout(languages);
+
+    // The two texts.
+    const auto section = [&](const QString &caption, QPlainTextEdit *editor) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(int(spacing.sm) - 2);
+        stack->addWidget(textLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
+        auto *inner = new QVBoxLayout(well);
+        inner->setContentsMargins(kEditorPadding, kEditorPadding, kEditorPadding, kEditorPadding);
+        editor->setParent(well);
+        editor->setAccessibleName(caption);
+        inner->addWidget(editor);
+        stack->addWidget(well, 1);
+        content->addLayout(stack, 1);
+    };
+    m_sourceEditor = textArea(L("Enter or paste text…"), true, this);
+    m_sourceEditor->setObjectName(QStringLiteral("sourceText"));
+    m_translationArea = textArea(L("The translation will appear here."), false, this);
+    m_translationArea->setObjectName(QStringLiteral("translation"));
+    section(L("Text to translate"), m_sourceEditor);
+    section(L("Translation"), m_translationArea);
+    connect(m_sourceEditor, &QPlainTextEdit::textChanged, this,
+            [this] { m_model.setSourceText(m_sourceEditor->toPlainText()); });
+
+    // The error line.
+    m_errorRow = new QWidget(this);
+    auto *errorLayout = new QHBoxLayout(m_errorRow);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(6);
+    m_errorIcon = new QLabel(m_errorRow);
+    m_errorLabel = new QLabel(m_errorRow);
+    m_errorLabel->setObjectName(QStringLiteral("error"));
+    m_errorLabel->setFont(velarix::font(type.bodyHint));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_errorLabel->setMaximumHeight(kErrorLines * QFontMetrics(m_errorLabel->font()).lineSpacing());
+    QPalette orange = m_errorLabel->palette();
+    orange.setColor(QPalette::WindowText, kErrorColor);
+    m_errorLabel->setPalette(orange);
+    errorLayout->addWidget(m_errorIcon, 0, Qt::AlignTop);
+    errorLayout->addWidget(m_errorLabel, 1);
+    content->addWidget(m_errorRow);
+
+    // Footer.
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(6);
+    m_busy = new BusyIndicator(this);
+    m_statusIcon = new QLabel(this);
+    m_status = new QLabel(this);
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_status->setForegroundRole(QPalette::PlaceholderText);
+    footer->addWidget(m_busy);
+    footer->addWidget(m_statusIcon);
+    footer->addWidget(m_status);
+    footer->addStretch(1);
+    QLabel *translateTitle = nullptr;
+    m_copy = footerButton(QStringLiteral("Ctrl+C"), m_copyTitle, this);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setToolTip(L("Copy") + QStringLiteral(" (Ctrl+C)"));
+    m_translate = footerButton(QStringLiteral("Ctrl+↵"), translateTitle, this);
+    m_translate->setObjectName(QStringLiteral("translate"));
+    m_translate->setDefault(true);
+    translateTitle->setText(L("Translate"));
+    m_translate->setAccessibleName(L("Translate"));
+    m_translate->setToolTip(L("Translate") + QStringLiteral(" (Ctrl+↵)"));
+    connect(m_copy, &QPushButton::clicked, &m_model, &ManualTranslationModel::copyManualTranslation);
+    connect(m_translate, &QPushButton::clicked, &m_model, &ManualTranslationModel::startManualTranslation);
+    footer->addWidget(m_copy);
+    footer->addWidget(m_translate);
+    content->addLayout(footer);
+
+    // Keys: Escape closes, Ctrl+Return translates, Ctrl+C copies the translation (an editor
+    // with a selection copies its selection first).
+    const auto shortcut = [this](const QKeySequence &keys, auto action) {
+        auto *key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { Q_EMIT closeRequested(); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        shortcut(keys, [this] {
+            if (m_model.canTranslate())
+                m_model.startManualTranslation();
+        });
+    shortcut(QKeySequence::Copy, [this] {
+        if (m_model.canCopy())
+            m_model.copyManualTranslation();
+    });
+
+    connect(&m_model, &ManualTranslationModel::changed, this, &ManualTranslationView::render);
+    connect(&m_model, &ManualTranslationModel::pinnedChanged, this, &ManualTranslationView::pinChanged);
+    updateSymbols();
+    setWindowSize(m_settings.manualWindowSize());
+    render();
+    setFocusProxy(m_sourceEditor);
 }
 
-void ManualTranslationView::reloadPairs()
+void ManualTranslationView::setWindowSize(TranslationWindowSize size)
 {
-    const QUuid current = m_pairs->currentData().toUuid();
-    m_pairs->clear();
-    for (const LanguagePair &pair : m_settings.enabledPairs())
-        m_pairs->addItem(pair.source + QStringLiteral(" → ") + pair.target, pair.id);
-    const int index = m_pairs->findData(current);
-    if (index >= 0)
-        m_pairs->setCurrentIndex(index);
+    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(size);
+    setFixedSize(metrics.width, metrics.height);
+    m_sourcePicker->setPickerWidth(metrics.pickerWidth);
+    m_targetPicker->setPickerWidth(metrics.pickerWidth);
 }
 
-void ManualTranslationView::translateNow()
+QString ManualTranslationView::statusText() const
 {
-    if (m_running)
-        return;
-    runTranslation();
+    return m_status->text();
 }
 
-QCoro::Task<void> ManualTranslationView::runTranslation()
+void ManualTranslationView::render()
 {
-    const QUuid id = m_pairs->currentData().toUuid();
-    const QList<LanguagePair> pairs = m_settings.enabledPairs();
-    const auto found = std::find_if(pairs.cbegin(), pairs.cend(), [&](const LanguagePair &p) { return p.id == id; });
-    if (found == pairs.cend())
-        co_return;
-    const LanguagePair pair = *found;
-    const QString text = m_input->toPlainText();
+    m_sourcePicker->setSelection(m_model.sourceLanguage());
+    m_targetPicker->setSelection(m_model.targetLanguage());
+    if (m_translationArea->toPlainText() != m_model.translatedText())
+        m_translationArea->setPlainText(m_model.translatedText());
+    m_errorRow->setVisible(m_model.hasError());
+    m_errorLabel->setText(m_model.errorText());
 
-    QPointer<ManualTranslationView> self(this);
-    m_running = true;
-    m_translate->setEnabled(false);
-    m_error->setVisible(false);
-    const ProviderCredentials credentials = m_settings.currentCredentials();
-    TranslationTrace &trace = TranslationTrace::shared();
-    trace.start({{QStringLiteral("provider"), rawValue(credentials.provider)},
-                 {QStringLiteral("model"), credentials.model.isEmpty() ? defaultModel(credentials.provider)
-                                                                        : credentials.model},
-                 {QStringLiteral("pair"), languageShortLabel(pair.source) + QLatin1Char('-')
-                                              + languageShortLabel(pair.target)},
-                 {QStringLiteral("mode"), QStringLiteral("manual")},
-                 {QStringLiteral("chars"), QString::number(graphemeCount(text.trimmed()))}});
-    trace.mark(QStringLiteral("API begin"));
-    try {
-        const QString translated = co_await translateText(text, pair, m_settings);
-        trace.mark(QStringLiteral("API end"), QString::number(graphemeCount(translated)) + QStringLiteral(" chars"));
-        if (self)
-            m_output->setPlainText(translated);
-    } catch (...) {
-        const QString description = errorDescription(std::current_exception());
-        trace.mark(QStringLiteral("error"), description);
-        if (self) {
-            m_error->setText(description);
-            m_error->setVisible(true);
-        }
+    const bool pinned = m_model.isPinned();
+    m_pin->setIcon(symbolIcon(pinned ? Symbol::pinFill : Symbol::pin, palette().color(QPalette::ButtonText)));
+    m_pin->setToolTip(pinned ? L("Stop keeping window on top") : L("Keep window on top"));
+    m_pin->setAccessibleName(m_pin->toolTip());
+    m_pin->setCheckable(true);
+    m_pin->setChecked(pinned);
+
+    m_copyTitle->setText(m_model.copied() ? L("Copied") : L("Copy"));
+    m_copy->setAccessibleName(m_copyTitle->text());
+    m_copy->setEnabled(m_model.canCopy());
+    m_translate->setEnabled(m_model.canTranslate());
+    // The buttons hold their title and shortcut in a layout of their own: make room for it.
+    for (QPushButton *button : {m_copy, m_translate})
+        button->setMinimumWidth(button->layout()->sizeHint().width());
+
+    m_busy->setVisible(m_model.isTranslating());
+    m_statusIcon->setVisible(!m_model.isTranslating() && m_model.copied());
+    if (m_model.isTranslating()) {
+        m_status->setText(L("Translating…"));
+        m_status->setFont(velarix::font(m_tweaker.typography.bodyHint));
+    } else if (m_model.copied()) {
+        m_status->setText(L("Copied"));
+        m_status->setFont(velarix::font(m_tweaker.typography.bodyHint));
+    } else {
+        m_status->setText(L("Esc to close"));
+        m_status->setFont(velarix::font(StyleFontRole::caption));
     }
-    if (!self)
-        co_return;
-    m_running = false;
-    m_translate->setEnabled(true);
+}
+
+void ManualTranslationView::updateSymbols()
+{
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    m_close->setIcon(symbolIcon(Symbol::xmark, palette().color(QPalette::ButtonText)));
+    const int glyph = QFontMetrics(velarix::font(m_tweaker.typography.bodyHint)).height() - 2;
+    m_arrow->setPixmap(symbolIcon(Symbol::arrowRight, secondary).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
+    m_statusIcon->setPixmap(
+        symbolIcon(Symbol::checkmarkCircleFill, secondary).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
+    m_errorIcon->setPixmap(
+        symbolIcon(Symbol::exclamationTriangleFill, kErrorColor).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
+}
+
+void ManualTranslationView::changeEvent(QEvent *event)
+{
+    VelarixFloatingSurface::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        updateSymbols();
+        render();
+    }
+}
+
+void ManualTranslationView::hideEvent(QHideEvent *event)
+{
+    // The window went away: a running translation is dropped when it arrives.
+    m_model.cancel();
+    VelarixFloatingSurface::hideEvent(event);
 }
 
 } // namespace velarix

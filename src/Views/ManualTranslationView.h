@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Views/VelarixKeyablePanel.h"
+#include "Models/TranslationWindowSize.h"
+#include "Views/ManualTranslationModel.h"
+#include "Views/VelarixStyles.h"
 
-#include <QCoroTask>
-
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -12,26 +11,75 @@ class QPushButton;
 namespace velarix {
 
 class AppSettings;
+class BusyIndicator;
+class SearchableLanguagePicker;
+class StyleTweaker;
 
-// The Translation Window: translates typed or pasted text with one of the language pairs.
-class ManualTranslationView final : public VelarixKeyablePanel {
+// The Translation Window's sizes, by the manual-window size setting.
+struct ManualWindowMetrics final {
+    int width;
+    int height;
+    int pickerWidth;
+
+    static ManualWindowMetrics forSize(TranslationWindowSize size);
+};
+
+// The Translation Window's view: source and target pickers, the text to translate, the
+// translation, an error line, and Copy and Translate. Escape closes the window, Ctrl+Return
+// translates, Ctrl+C copies the whole translation.
+class ManualTranslationView final : public VelarixFloatingSurface {
     Q_OBJECT
 public:
-    explicit ManualTranslationView(AppSettings &settings, QWidget *parent = nullptr);
+    ManualTranslationView(AppSettings &settings, const QString &defaultTarget, QWidget *parent = nullptr,
+                          const StyleTweaker *tweaker = nullptr);
 
-    void translateNow();
+    ManualTranslationModel &model() { return m_model; }
+    // Follows the size setting: the view's fixed size and the pickers' width.
+    void setWindowSize(TranslationWindowSize size);
+
+    SearchableLanguagePicker *sourcePicker() const { return m_sourcePicker; }
+    SearchableLanguagePicker *targetPicker() const { return m_targetPicker; }
+    QPlainTextEdit *sourceEditor() const { return m_sourceEditor; }
+    QPlainTextEdit *translationArea() const { return m_translationArea; }
+    QLabel *errorLabel() const { return m_errorLabel; }
+    QPushButton *pinButton() const { return m_pin; }
+    QPushButton *closeButton() const { return m_close; }
+    QPushButton *copyButton() const { return m_copy; }
+    QPushButton *translateButton() const { return m_translate; }
+    // The status at the footer's left: "Translating…", "Copied" or "Esc to close".
+    QString statusText() const;
+
+Q_SIGNALS:
+    void closeRequested();
+    void pinChanged(bool pinned);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    void reloadPairs();
-    QCoro::Task<void> runTranslation();
+    void render();
+    void updateSymbols();
 
+    const StyleTweaker &m_tweaker;
     AppSettings &m_settings;
-    QComboBox *m_pairs = nullptr;
-    QPlainTextEdit *m_input = nullptr;
-    QPlainTextEdit *m_output = nullptr;
+    ManualTranslationModel m_model;
+    SearchableLanguagePicker *m_sourcePicker = nullptr;
+    SearchableLanguagePicker *m_targetPicker = nullptr;
+    QPlainTextEdit *m_sourceEditor = nullptr;
+    QPlainTextEdit *m_translationArea = nullptr;
+    QWidget *m_errorRow = nullptr;
+    QLabel *m_errorIcon = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QLabel *m_arrow = nullptr;
+    QPushButton *m_pin = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_copy = nullptr;
+    QLabel *m_copyTitle = nullptr;
     QPushButton *m_translate = nullptr;
-    QLabel *m_error = nullptr;
-    bool m_running = false;
+    BusyIndicator *m_busy = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QLabel *m_status = nullptr;
 };
 
 } // namespace velarix

@@ -6,7 +6,6 @@
 #include "Shell/ActivationPolicyController.h"
 #include "Shell/SettingsWindowController.h"
 #include "Shell/ShellTimers.h"
-#include "Views/ManualTranslationView.h"
 #include "Views/OnboardingView.h"
 #include "platform/Desktop.h"
 
@@ -34,13 +33,16 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
       m_timers(timers)
 {
     m_result = new ResultWindowPresenter(settings, [this](VelarixKeyablePanel *panel) { front(panel); }, this);
+    m_manual = new ManualWindowPresenter(
+        settings, desktop,
+        {[this](VelarixKeyablePanel *panel) { front(panel); }, [this] { m_policy.scheduleActivationPolicyUpdate(); }, {}},
+        this);
     if (!g_shared)
         g_shared = this;
 }
 
 WindowHost::~WindowHost()
 {
-    delete m_manual;
     delete m_onboarding;
     if (g_shared == this)
         g_shared = nullptr;
@@ -62,7 +64,7 @@ void WindowHost::front(VelarixKeyablePanel *panel)
 
 void WindowHost::activateApplication()
 {
-    for (QWidget *window : {static_cast<QWidget *>(m_onboarding), static_cast<QWidget *>(m_manual),
+    for (QWidget *window : {static_cast<QWidget *>(m_onboarding), static_cast<QWidget *>(m_manual->panel()),
                             static_cast<QWidget *>(m_result->panel()), m_settingsWindow.window()}) {
         if (window && window->isVisible()) {
             window->raise();
@@ -79,20 +81,17 @@ void WindowHost::showResultWindow(const QString &original, const QString &transl
 
 void WindowHost::showManualWindow()
 {
-    if (!m_manual)
-        m_manual = new ManualTranslationView(m_settings);
-    m_desktop.setActivationPolicy(ActivationPolicy::Regular);
-    front(m_manual);
+    m_manual->showManualWindow();
 }
 
 bool WindowHost::bringManualWindowToFrontIfVisible()
 {
-    if (!m_manual || !m_manual->isVisible())
-        return false;
-    m_desktop.setActivationPolicy(ActivationPolicy::Regular);
-    front(m_manual);
-    m_policy.scheduleActivationPolicyUpdate();
-    return true;
+    return m_manual->bringManualWindowToFrontIfVisible();
+}
+
+void WindowHost::setHotKeyTranslationRunning(std::function<bool()> running)
+{
+    m_manual->setHotKeyTranslationRunning(std::move(running));
 }
 
 void WindowHost::showOnboardingWindow()
@@ -211,6 +210,12 @@ void recenterResultWindow()
 {
     if (WindowHost *host = WindowHost::shared())
         host->resultWindows().recenterResultWindow();
+}
+
+void recenterManualWindow()
+{
+    if (WindowHost *host = WindowHost::shared())
+        host->manualWindows().recenterManualWindow();
 }
 
 bool isOnboardingVisible()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shell/ShellWindows.h"
-#include "Views/ManualTranslationView.h"
+#include "Views/ManualWindowPresenter.h"
 #include "Views/OnboardingView.h"
 #include "Views/ResultWindowPresenter.h"
 
@@ -46,7 +46,11 @@ public:
     // The result window's panel while it is open.
     VelarixKeyablePanel *resultWindow() const { return m_result->panel(); }
     ResultWindowPresenter &resultWindows() { return *m_result; }
-    ManualTranslationView *manualWindow() const { return m_manual; }
+    // The Translation Window's panel while it exists.
+    VelarixKeyablePanel *manualWindow() const { return m_manual->panel(); }
+    ManualWindowPresenter &manualWindows() { return *m_manual; }
+    // Tells the Translation Window whether a hot-key translation is running.
+    void setHotKeyTranslationRunning(std::function<bool()> running);
 
 private:
     void front(VelarixKeyablePanel *panel);
@@ -58,7 +62,7 @@ private:
     AccessibilityPermission &m_permission;
     ShellTimers &m_timers;
     ResultWindowPresenter *m_result = nullptr;
-    QPointer<ManualTranslationView> m_manual;
+    ManualWindowPresenter *m_manual = nullptr;
     QPointer<OnboardingView> m_onboarding;
     bool m_onboardingVisible = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -74,5 +78,6 @@ bool isOnboardingVisible();
 void closeResultWindow();
 void refitResultWindow();
 void recenterResultWindow();
+void recenterManualWindow();
 
 } // namespace velarix

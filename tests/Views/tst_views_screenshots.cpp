@@ -3,8 +3,14 @@
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/VelarixStyles.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include "Views/ManualWindowPresenter.h"
 #include "Views/ResultWindowPresenter.h"
+#include "Services/Translation/TranslationError.h"
+#include "platform/memory/MemoryDesktop.h"
 #include "Models/AppSettings.h"
 #include "support/TestStores.h"
 
@@ -18,6 +24,7 @@ class ViewsScreenshots final : public QObject {
 private Q_SLOTS:
     void resultWindow();
     void languagePicker();
+    void translationWindow();
 };
 
 void ViewsScreenshots::resultWindow()
@@ -56,6 +63,65 @@ void ViewsScreenshots::languagePicker()
     QVERIFY(test::saveScreenshot(picker.popup(), QStringLiteral("language-picker")));
     QTest::keyClicks(picker.popup()->searchField(), QStringLiteral("Klingon"));
     QVERIFY(test::saveScreenshot(picker.popup(), QStringLiteral("language-picker-custom")));
+}
+
+namespace {
+
+QCoro::Task<QString> answer(QString text, bool fail)
+{
+    if (fail)
+        throw TranslationError::badResponse();
+    co_return text;
+}
+
+} // namespace
+
+void ViewsScreenshots::translationWindow()
+{
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setAppLanguage(test::screenshotAppLanguage());
+    settings.setProvider(AIProvider::velarix);
+    MemoryDesktop desktop;
+    ManualWindowPresenter presenter(settings, desktop, {});
+    presenter.showManualWindow();
+    ManualTranslationView *view = presenter.view();
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("translation-window-idle")));
+
+    const bool russian = test::screenshotLanguage() == QLatin1String("ru");
+    bool fail = false;
+    const QString translated = russian ? QStringLiteral("Доброе утро! Встреча переносится на четверг, 10:00.")
+                                       : QStringLiteral("Good morning! The meeting moves to Thursday at 10:00.");
+    view->model().setTranslator([&](TranslationRequest) { return answer(translated, fail); });
+    view->model().setSourceLanguage(QStringLiteral("German"));
+    view->model().setTargetLanguage(russian ? QStringLiteral("Russian") : QStringLiteral("English (US)"));
+    view->sourceEditor()->setPlainText(QStringLiteral("Guten Morgen! Das Treffen wird auf Donnerstag, 10 Uhr, verschoben."));
+    view->model().startManualTranslation();
+    QTRY_VERIFY(!view->model().isTranslating());
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("translation-window-translated")));
+    view->model().copyManualTranslation();
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("translation-window-copied")));
+
+    fail = true;
+    view->model().startManualTranslation();
+    QTRY_VERIFY(!view->model().isTranslating());
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("translation-window-error")));
+
+    // The target picker open over the window, as the user sees both.
+    view->targetPicker()->click();
+    LanguagePickerPopup *popup = view->targetPicker()->popup();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QTest::qWait(50);
+    QPixmap both = presenter.panel()->grab();
+    {
+        QPainter painter(&both);
+        painter.drawPixmap(popup->pos() - presenter.panel()->pos(), popup->grab());
+    }
+    QLabel picture;
+    picture.setPixmap(both);
+    picture.resize(both.size() / both.devicePixelRatio());
+    QVERIFY(test::saveScreenshot(&picture, QStringLiteral("translation-window-picker")));
+    popup->hide();
 }
 
 QTEST_MAIN(ViewsScreenshots)

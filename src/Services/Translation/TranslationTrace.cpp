@@ -55,6 +55,7 @@ void TranslationTrace::start(const QMap<QString, QString> &meta)
     QMutexLocker locker(&m_lock);
     const qint64 now = m_clock->monotonicNanoseconds();
     m_startedAt = now;
+    ++m_runNumber;
     m_events = {Event{QStringLiteral("start"), now, std::nullopt}};
     m_meta = meta;
 }
@@ -63,6 +64,12 @@ void TranslationTrace::mark(const QString &label, const std::optional<QString> &
 {
     QMutexLocker locker(&m_lock);
     m_events.append(Event{label, m_clock->monotonicNanoseconds(), detail});
+}
+
+quint64 TranslationTrace::runNumber() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_runNumber;
 }
 
 void TranslationTrace::setMeta(const QString &key, const QString &value)

@@ -34,6 +34,9 @@ public:
     void start(const QMap<QString, QString> &meta);
     void mark(const QString &label, const std::optional<QString> &detail = std::nullopt);
     void setMeta(const QString &key, const QString &value);
+    // How many runs have started; a writer that started one can tell whether the trace is
+    // still its own.
+    quint64 runNumber() const;
 
     // The plain-text report of the current run (lines joined by "\n", none at the end).
     QString report() const;
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<const TraceClock> m_clock;
     mutable QMutex m_lock;
     qint64 m_startedAt = 0;
+    quint64 m_runNumber = 0;
     QList<Event> m_events;
     QMap<QString, QString> m_meta;
 };

@@ -1,0 +1,131 @@
+#include "Views/ManualWindowPresenter.h"
+
+#include "Models/AppSettings.h"
+#include "Views/StyleTweaker.h"
+#include "Views/WindowOrigins.h"
+#include "platform/Desktop.h"
+
+namespace velarix {
+
+ManualWindowPresenter::ManualWindowPresenter(AppSettings &settings, Desktop &desktop, Hooks hooks, QObject *parent,
+                                             const StyleTweaker *tweaker)
+    : QObject(parent),
+      m_settings(settings),
+      m_desktop(desktop),
+      m_hooks(std::move(hooks)),
+      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared())
+{
+    connect(&m_settings, &AppSettings::manualWindowSizeChanged, this, &ManualWindowPresenter::applySize);
+}
+
+ManualWindowPresenter::~ManualWindowPresenter()
+{
+    disconnect(m_moveObserver);
+    delete m_panel;
+}
+
+void ManualWindowPresenter::front()
+{
+    if (m_desktop.activationPolicy() != ActivationPolicy::Regular)
+        m_desktop.setActivationPolicy(ActivationPolicy::Regular);
+    if (m_hooks.front)
+        m_hooks.front(m_panel);
+    else
+        m_panel->show();
+    if (m_view)
+        m_view->setFocus(Qt::ActiveWindowFocusReason);
+    if (m_hooks.scheduleActivationPolicyUpdate)
+        m_hooks.scheduleActivationPolicyUpdate();
+}
+
+void ManualWindowPresenter::showManualWindow()
+{
+    if (m_panel) {
+        front();
+        return;
+    }
+    auto *panel = new VelarixKeyablePanel(true);
+    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel->setObjectName(QStringLiteral("VelarixTranslationPanel"));
+    auto *view = new ManualTranslationView(m_settings, ManualTranslationModel::defaultTarget(m_settings), panel,
+                                           &m_tweaker);
+    view->model().setHotKeyTranslationRunning([this] {
+        return m_hooks.hotKeyTranslationRunning && m_hooks.hotKeyTranslationRunning();
+    });
+    panel->setWindowTitle(view->accessibleName());
+    panel->installRoundedChrome(view, m_tweaker.usedPanelRadius());
+    connect(view, &ManualTranslationView::closeRequested, this, &ManualWindowPresenter::closeManualWindow);
+    connect(view, &ManualTranslationView::pinChanged, this, &ManualWindowPresenter::setManualWindowPinned);
+    // Closed another way (the window manager): the same as the close button.
+    connect(panel, &VelarixKeyablePanel::closed, this, &ManualWindowPresenter::closeManualWindow,
+            Qt::QueuedConnection);
+
+    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
+    const QSize size(metrics.width, metrics.height);
+    panel->setContentSize(size);
+    if (const auto origin = loadWindowOrigin(WindowOriginKind::manual, size))
+        panel->setPanelFrameOrigin(*origin);
+    else
+        panel->centerPanel();
+    m_moveObserver = connect(panel, &VelarixKeyablePanel::moved, this, [panel] {
+        saveWindowOrigin(WindowOriginKind::manual, panel->panelFrame());
+    });
+    m_panel = panel;
+    m_view = view;
+    front();
+}
+
+bool ManualWindowPresenter::bringManualWindowToFrontIfVisible()
+{
+    if (!m_panel || !m_panel->isVisible())
+        return false;
+    front();
+    return true;
+}
+
+void ManualWindowPresenter::recenterManualWindow()
+{
+    if (!m_panel || !m_panel->isVisible())
+        return;
+    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
+    m_panel->setContentSize({metrics.width, metrics.height});
+    m_panel->centerPanel();
+}
+
+void ManualWindowPresenter::applySize()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QPoint corner = m_panel->panelFrame().bottomLeft();
+    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
+    const QSize size(metrics.width, metrics.height);
+    m_view->setWindowSize(m_settings.manualWindowSize());
+    m_panel->setContentSize(size);
+    // The bottom-left corner stays where it was, as far as the screen allows.
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(QPoint(corner.x(), corner.y() + 1 - size.height()), size));
+}
+
+void ManualWindowPresenter::closeManualWindow()
+{
+    if (m_panel)
+        saveWindowOrigin(WindowOriginKind::manual, m_panel->panelFrame());
+    disconnect(m_moveObserver);
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+    m_panel.clear();
+    m_view.clear();
+    if (m_hooks.scheduleActivationPolicyUpdate)
+        m_hooks.scheduleActivationPolicyUpdate();
+}
+
+void ManualWindowPresenter::setManualWindowPinned(bool pinned)
+{
+    if (m_panel)
+        m_panel->setFloatingPanel(pinned);
+    if (m_hooks.scheduleActivationPolicyUpdate)
+        m_hooks.scheduleActivationPolicyUpdate();
+}
+
+} // namespace velarix

@@ -1,0 +1,408 @@
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "Services/Translation/TranslationError.h"
+#include "Services/Translation/TranslationService.h"
+#include "Services/Translation/TranslationTrace.h"
+#include "support/TestStores.h"
+#include "Views/ManualTranslationModel.h"
+#include "Views/ManualWindowPresenter.h"
+#include "Views/SearchableLanguagePicker.h"
+#include "Views/WindowOrigins.h"
+#include "platform/memory/MemoryDesktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace velarix;
+
+namespace {
+
+// The translation service as the window sees it: records each request and answers when the
+// test releases it, with a translation or a failure.
+struct FakeService : QObject {
+    QList<TranslationRequest> requests;
+    QString reply = QStringLiteral("Hallo Welt");
+    bool fail = false;
+    QTimer gate;
+
+    FakeService() { gate.setSingleShot(true); }
+    void release() { gate.start(0); }
+};
+
+QCoro::Task<QString> fakeTranslate(FakeService *service, TranslationRequest request)
+{
+    service->requests << request;
+    co_await qCoro(&service->gate, &QTimer::timeout);
+    if (service->fail)
+        throw TranslationError::badResponse();
+    co_return service->reply;
+}
+
+// The trace's facts and its timeline labels (with details), from its report.
+struct TraceView {
+    QMap<QString, QString> meta;
+    QStringList events;
+};
+
+TraceView read(const TranslationTrace &trace)
+{
+    TraceView view;
+    bool timeline = false;
+    for (const QString &line : trace.report().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("timeline"))) {
+            timeline = true;
+            continue;
+        }
+        if (timeline) {
+            if (line.isEmpty())
+                break;
+            view.events << line.trimmed().section(QLatin1Char(' '), 1).trimmed();
+        } else if (line.contains(QLatin1String(": ")) && !line.startsWith(QLatin1String("generated"))) {
+            view.meta.insert(line.section(QStringLiteral(": "), 0, 0), line.section(QStringLiteral(": "), 1));
+        }
+    }
+    return view;
+}
+
+struct ModelFixture {
+    test::TestStores stores;
+    AppSettings settings{*stores.defaults, *stores.secrets};
+    FakeService service;
+    TranslationTrace trace;
+    bool hotKeyRunning = false;
+    std::unique_ptr<ManualTranslationModel> model;
+
+    ModelFixture()
+    {
+        settings.setProvider(AIProvider::velarix);
+        model = std::make_unique<ManualTranslationModel>(settings, QStringLiteral("German"));
+        attach(*model);
+    }
+    void attach(ManualTranslationModel &m)
+    {
+        FakeService *s = &service;
+        m.setTranslator([s](TranslationRequest request) { return fakeTranslate(s, std::move(request)); });
+        m.setTrace(trace);
+        m.setHotKeyTranslationRunning([this] { return hotKeyRunning; });
+    }
+};
+
+LanguagePair pair(const QString &target, bool enabled = true)
+{
+    LanguagePair p;
+    p.id = QUuid::createUuid();
+    p.enabled = enabled;
+    p.source = QStringLiteral("Any Language");
+    p.target = target;
+    return p;
+}
+
+} // namespace
+
+class TranslationWindowTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { setCurrentInterfaceLanguage(AppLanguage::english); }
+    void defaultTarget_data();
+    void defaultTarget();
+    void enabledStates_data();
+    void enabledStates();
+    void successFillsThePromptAndTheTrace();
+    void failuresShowTheErrorLine_data();
+    void failuresShowTheErrorLine();
+    void lateResultAfterClosingIsDropped();
+    void leavesARunningHotKeyTraceAlone();
+    void stopsWritingOnceAnotherTranslationTookTheTrace();
+    void copyUntilTheNextTranslation();
+    void windowOpensOnceAndStartsFresh();
+    void windowSizePinAndPosition();
+};
+
+void TranslationWindowTest::defaultTarget_data()
+{
+    QTest::addColumn<QList<LanguagePair>>("pairs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no pairs") << QList<LanguagePair>{} << "English (US)";
+    QTest::newRow("only automatic targets") << QList<LanguagePair>{pair(QStringLiteral("auto"))} << "English (US)";
+    QTest::newRow("first suitable enabled pair")
+        << QList<LanguagePair>{pair(QStringLiteral("French"), false), pair(QStringLiteral("Any Language")),
+                               pair(QStringLiteral("Japanese")), pair(QStringLiteral("German"))}
+        << "Japanese";
+}
+
+void TranslationWindowTest::defaultTarget()
+{
+    QFETCH(QList<LanguagePair>, pairs);
+    QFETCH(QString, expected);
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setPairs(pairs);
+    QCOMPARE(ManualTranslationModel::defaultTarget(settings), expected);
+}
+
+void TranslationWindowTest::enabledStates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("canTranslate");
+    QTest::newRow("text and target") << "Hello" << "German" << true;
+    QTest::newRow("blank text") << " \n\t " << "German" << false;
+    QTest::newRow("empty text") << "" << "German" << false;
+    QTest::newRow("no target") << "Hello" << "" << false;
+}
+
+void TranslationWindowTest::enabledStates()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(bool, canTranslate);
+    ModelFixture f;
+    f.model->setSourceText(text);
+    f.model->setTargetLanguage(target);
+    QCOMPARE(f.model->canTranslate(), canTranslate);
+    QVERIFY(!f.model->canCopy());
+    if (!canTranslate)
+        return;
+    // While translating neither button works, and a second start does nothing.
+    f.model->startManualTranslation();
+    QVERIFY(f.model->isTranslating());
+    QVERIFY(!f.model->canTranslate());
+    f.model->startManualTranslation();
+    QCOMPARE(f.service.requests.size(), 1);
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QVERIFY(f.model->canCopy());
+    QVERIFY(f.model->canTranslate());
+}
+
+void TranslationWindowTest::successFillsThePromptAndTheTrace()
+{
+    ModelFixture f;
+    f.settings.setPromptTemplate(QStringLiteral("From {{source}} to {{target}}; again {{source}}/{{target}}."));
+    const QString text = QStringLiteral("  Crème brûlée 👍🏽\n");
+    f.model->setSourceText(text);
+    f.model->startManualTranslation();
+    QCOMPARE(f.service.requests.size(), 1);
+    const TranslationRequest request = f.service.requests.first();
+    // The prompt speaks of automatic detection; the request and the trace keep the name.
+    const QString automatic = automaticSourceWording();
+    QCOMPARE(request.systemPrompt,
+             QStringLiteral("From %1 to German; again %1/German.").arg(automatic));
+    QCOMPARE(request.sourceLanguage, QStringLiteral("Any Language"));
+    QCOMPARE(request.targetLanguage, QStringLiteral("German"));
+    QCOMPARE(request.text, QStringLiteral("Crème brûlée 👍🏽"));
+
+    // Changing languages or text meanwhile does not touch the running translation.
+    f.model->setTargetLanguage(QStringLiteral("French"));
+    f.service.reply = QStringLiteral("Crème 👍🏽");
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QCOMPARE(f.model->translatedText(), QStringLiteral("Crème 👍🏽"));
+    QVERIFY(!f.model->hasError());
+
+    const TraceView trace = read(f.trace);
+    QCOMPARE(trace.meta.value(QStringLiteral("mode")), QStringLiteral("manual"));
+    QCOMPARE(trace.meta.value(QStringLiteral("source")), QStringLiteral("Any Language"));
+    QCOMPARE(trace.meta.value(QStringLiteral("target")), QStringLiteral("German"));
+    QCOMPARE(trace.meta.value(QStringLiteral("provider")), QStringLiteral("Velarix"));
+    QCOMPARE(trace.meta.value(QStringLiteral("model")), defaultModel(AIProvider::velarix));
+    // Characters as the user sees them, of the untrimmed text: 2 + 12 + 1 + 1 + newline.
+    QCOMPARE(trace.meta.value(QStringLiteral("chars")), QStringLiteral("17"));
+    QCOMPARE(trace.events, (QStringList{"start", "API begin", "API end · 7 chars"}));
+}
+
+void TranslationWindowTest::failuresShowTheErrorLine_data()
+{
+    QTest::addColumn<bool>("missingKey");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("request cannot be built") << true << "API key is not set. Open Settings and add your key.";
+    QTest::newRow("translation fails") << false << "Unexpected response from the AI provider.";
+}
+
+void TranslationWindowTest::failuresShowTheErrorLine()
+{
+    QFETCH(bool, missingKey);
+    QFETCH(QString, message);
+    ModelFixture f;
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QVERIFY(!f.model->translatedText().isEmpty());
+
+    if (missingKey) {
+        f.settings.setProvider(AIProvider::chatGPT);
+        f.settings.setApiKey(QString());
+    } else {
+        f.service.fail = true;
+    }
+    f.model->startManualTranslation();
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QVERIFY(f.model->hasError());
+    QCOMPARE(f.model->errorText(), message);
+    QVERIFY(f.model->translatedText().isEmpty());
+    QCOMPARE(read(f.trace).events.last(), QStringLiteral("error · ") + message);
+    QCOMPARE(f.service.requests.size(), missingKey ? 1 : 2);
+}
+
+void TranslationWindowTest::lateResultAfterClosingIsDropped()
+{
+    ModelFixture f;
+    QSignalSpy changed(f.model.get(), &ManualTranslationModel::changed);
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    f.model->cancel();   // the window closed
+    QVERIFY(!f.model->isTranslating());
+    const int changes = changed.size();
+    f.service.release();
+    QTRY_COMPARE(read(f.trace).events.last(), QStringLiteral("cancelled"));
+    QCOMPARE(changed.size(), changes);
+    QVERIFY(f.model->translatedText().isEmpty());
+    QVERIFY(!f.model->hasError());
+
+    // The window's model is gone before the result arrives: nothing is touched.
+    f.model->startManualTranslation();
+    f.model.reset();
+    f.service.release();
+    QTRY_COMPARE(read(f.trace).events.last(), QStringLiteral("cancelled"));
+}
+
+void TranslationWindowTest::leavesARunningHotKeyTraceAlone()
+{
+    ModelFixture f;
+    f.trace.start({{QStringLiteral("mode"), QStringLiteral("replace")}});
+    f.trace.mark(QStringLiteral("copy"));
+    f.hotKeyRunning = true;
+    const TraceView before = read(f.trace);
+
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QCOMPARE(f.model->translatedText(), QStringLiteral("Hallo Welt"));
+    const TraceView after = read(f.trace);
+    QCOMPARE(after.meta, before.meta);
+    QCOMPARE(after.events, before.events);
+}
+
+void TranslationWindowTest::stopsWritingOnceAnotherTranslationTookTheTrace()
+{
+    ModelFixture f;
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    // A hot-key translation starts, and finishes, while the manual one waits.
+    f.trace.start({{QStringLiteral("mode"), QStringLiteral("replace")}});
+    f.trace.mark(QStringLiteral("pasted"));
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    const TraceView trace = read(f.trace);
+    QCOMPARE(trace.meta.value(QStringLiteral("mode")), QStringLiteral("replace"));
+    QCOMPARE(trace.events, (QStringList{"start", "pasted"}));
+}
+
+void TranslationWindowTest::copyUntilTheNextTranslation()
+{
+    ModelFixture f;
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    f.model->copyManualTranslation();
+    QVERIFY(f.model->copied());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hallo Welt"));
+    f.model->startManualTranslation();
+    QVERIFY(!f.model->copied());
+    QVERIFY(!f.model->canCopy());
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+}
+
+void TranslationWindowTest::windowOpensOnceAndStartsFresh()
+{
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setPairs({pair(QStringLiteral("Japanese"))});
+    MemoryDesktop desktop;
+    int policyUpdates = 0;
+    ManualWindowPresenter presenter(settings, desktop, {{}, [&] { ++policyUpdates; }, {}});
+
+    presenter.showManualWindow();
+    VelarixKeyablePanel *panel = presenter.panel();
+    QVERIFY(panel && panel->isVisible());
+    QVERIFY(panel->promotesDockIcon());
+    QCOMPARE(panel->level(), 0);
+    QCOMPARE(desktop.activationPolicy(), ActivationPolicy::Regular);
+    ManualTranslationView *view = presenter.view();
+    QCOMPARE(view->model().sourceLanguage(), QStringLiteral("Any Language"));
+    QCOMPARE(view->model().targetLanguage(), QStringLiteral("Japanese"));
+    QCOMPARE(view->targetPicker()->selection(), QStringLiteral("Japanese"));
+    QVERIFY(!view->translateButton()->isEnabled());
+    QVERIFY(!view->copyButton()->isEnabled());
+    QTest::keyClicks(view->sourceEditor(), QStringLiteral("Hello"));
+    QVERIFY(view->translateButton()->isEnabled());
+    QCOMPARE(view->statusText(), QStringLiteral("Esc to close"));
+
+    // A second opening fronts the same window with its texts.
+    presenter.showManualWindow();
+    QCOMPARE(presenter.panel(), panel);
+    QCOMPARE(presenter.view()->sourceEditor()->toPlainText(), QStringLiteral("Hello"));
+
+    // Escape closes it; the next one starts empty.
+    panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(view->sourceEditor(), Qt::Key_Escape);
+    QVERIFY(!presenter.panel());
+    QVERIFY(stores.defaults->contains(QStringLiteral("vx.manualWindow.originX")));
+    presenter.showManualWindow();
+    QVERIFY(presenter.view()->sourceEditor()->toPlainText().isEmpty());
+    QCOMPARE(presenter.view()->model().sourceLanguage(), QStringLiteral("Any Language"));
+    QVERIFY(policyUpdates >= 3);
+    presenter.closeManualWindow();
+}
+
+void TranslationWindowTest::windowSizePinAndPosition()
+{
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setManualWindowSize(TranslationWindowSize::extraSmall);
+    MemoryDesktop desktop;
+    ManualWindowPresenter presenter(settings, desktop, {});
+    presenter.showManualWindow();
+    VelarixKeyablePanel *panel = presenter.panel();
+    QCOMPARE(panel->panelFrame().size(), QSize(430, 390));
+    QCOMPARE(presenter.view()->sourcePicker()->sizeHint(), presenter.view()->targetPicker()->sizeHint());
+
+    // Pinning floats it at level 3; unpinning brings it back to 0.
+    presenter.view()->pinButton()->click();
+    QVERIFY(panel->isFloatingPanel());
+    QCOMPARE(panel->level(), 3);
+    QCOMPARE(presenter.view()->pinButton()->toolTip(), QStringLiteral("Stop keeping window on top"));
+    presenter.view()->pinButton()->click();
+    QCOMPARE(panel->level(), 0);
+
+    // Every move is remembered at once.
+    panel->setPanelFrameOrigin(QPoint(33, 44));
+    QCOMPARE(loadWindowOrigin(WindowOriginKind::manual, QSize(430, 390)), QPoint(33, 44));
+
+    // The size setting resizes the open window; both large sizes give 190 wide pickers.
+    const int pickerAt170 = presenter.view()->sourcePicker()->sizeHint().width() + (170 - 125);
+    settings.setManualWindowSize(TranslationWindowSize::large);
+    QCOMPARE(panel->panelFrame().size(), QSize(780, 680));
+    const int large = presenter.view()->sourcePicker()->sizeHint().width();
+    settings.setManualWindowSize(TranslationWindowSize::extraLarge);
+    QCOMPARE(panel->panelFrame().size(), QSize(940, 800));
+    QCOMPARE(presenter.view()->sourcePicker()->sizeHint().width(), large);
+    QCOMPARE(large, pickerAt170 + 20);
+    presenter.closeManualWindow();
+}
+
+QTEST_MAIN(TranslationWindowTest)
+#include "tst_translation_window.moc"
