@@ -28,15 +28,6 @@ constexpr int kErrorLines = 3;
 // Orange of the error line, readable on light and dark surfaces.
 const QColor kErrorColor(0xE0, 0x6C, 0x00);
 
-QLabel *textLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font(role));
-    label->setForegroundRole(colour);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QPushButton *iconButton(QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -111,7 +102,7 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
 
     // Header.
     auto *header = new QHBoxLayout;
-    header->addWidget(textLabel(L("Translation Window"), type.resultTitle, QPalette::WindowText, this), 1);
+    header->addWidget(passThroughLabel(L("Translation Window"), type.resultTitle, QPalette::WindowText, this), 1);
     m_pin = iconButton(this);
     m_pin->setObjectName(QStringLiteral("pin"));
     connect(m_pin, &QPushButton::clicked, &m_model, &ManualTranslationModel::togglePin);
@@ -128,7 +119,7 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     const auto column = [&](const QString &caption, SearchableLanguagePicker *picker) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(4);
-        stack->addWidget(textLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        stack->addWidget(passThroughLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
         picker->setAccessibleName(caption);
         stack->addWidget(picker);
         return stack;
@@ -158,7 +149,7 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     const auto section = [&](const QString &caption, QPlainTextEdit *editor) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(int(spacing.sm) - 2);
-        stack->addWidget(textLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        stack->addWidget(passThroughLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
         auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
         auto *inner = new QVBoxLayout(well);
         inner->setContentsMargins(kEditorPadding, kEditorPadding, kEditorPadding, kEditorPadding);

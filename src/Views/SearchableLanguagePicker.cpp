@@ -172,6 +172,8 @@ SearchableLanguagePicker::SearchableLanguagePicker(const QString &selection, dou
       m_width(width)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Callers name it after its caption ("Source", "Target").
+    setAccessibleName(L("Language"));
     connect(this, &QPushButton::clicked, this, &SearchableLanguagePicker::toggle);
     connect(&m_model, &LanguagePickerModel::selectionChanged, this, [this](const QString &value) {
         updateLabel();

@@ -24,15 +24,6 @@ constexpr int kCloseButtonSize = 22;
 constexpr int kCopyButtonMinWidth = 110;
 constexpr int kCopyButtonHeight = 32;
 
-QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font(role));
-    label->setForegroundRole(colour);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QTextEdit *readOnlyArea(const QString &text, QWidget *parent)
 {
     auto *area = new QTextEdit(parent);

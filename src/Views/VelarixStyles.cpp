@@ -4,6 +4,7 @@
 #include "platform/DesktopAppearance.h"
 
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,6 +39,15 @@ QPainterPath roundedPath(const QRectF &rect, double radius)
 }
 
 } // namespace
+
+QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font(role));
+    label->setForegroundRole(colour);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
 QColor VelarixListRowButtonStyle::fill(const QPalette &palette) const
 {

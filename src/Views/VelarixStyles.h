@@ -10,12 +10,18 @@
 #include <QRectF>
 #include <optional>
 
+class QLabel;
 class QPainter;
 class QVariantAnimation;
 
 namespace velarix {
 
 class StyleTweaker;
+enum class StyleFontRole;
+
+// A label in a text-style role and palette colour that lets presses through to the drag
+// surface behind it.
+QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent);
 
 // The fill of a selectable list row, by the first state that applies: pressed (accent at
 // 0.22), selected (accent at 0.16), hovered (the selection colour at 0.12), else clear.
