@@ -1,11 +1,11 @@
 #include "Shell/ActivationPolicyController.h"
 
 #include "Shell/ShellTimers.h"
-#include "Views/VelarixKeyablePanel.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace velarix {
@@ -28,8 +28,9 @@ QWidget *ActivationPolicyController::findSettingsWindow() const
 
 bool ActivationPolicyController::countsAsRegularWindow(const QWidget *window) const
 {
-    if (const auto *panel = qobject_cast<const VelarixKeyablePanel *>(window))
-        return panel->promotesDockIcon();
+    // A floating panel says itself whether it asks for the regular policy.
+    if (const QVariant promotes = window->property(promotesDockIconProperty); promotes.isValid())
+        return promotes.toBool();
     // Floating panels (tool windows, pop-ups, windows kept on top) never count.
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Window && type != Qt::Dialog)

@@ -16,6 +16,10 @@ class ShellTimers;
 class ActivationPolicyController final : public QObject {
     Q_OBJECT
 public:
+    // The property by which a floating panel tells whether, while visible, it keeps the
+    // application a regular one (the panels of the views declare it).
+    static constexpr char promotesDockIconProperty[] = "promotesDockIcon";
+
     ActivationPolicyController(Desktop &desktop, ShellTimers &timers, QObject *parent = nullptr);
 
     // Tells the settings window apart; set by whoever builds that window.

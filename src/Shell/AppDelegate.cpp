@@ -15,10 +15,8 @@
 #include "Shell/SettingsWindowController.h"
 #include "Shell/ShellLog.h"
 #include "Shell/ShellTimers.h"
+#include "Shell/ShellWindows.h"
 #include "Shell/TranslateSelection.h"
-#include "Views/MenuBarView.h"
-#include "Views/SettingsView.h"
-#include "Views/WindowHost.h"
 #include "platform/KeyValueStore.h"
 
 #include <QApplication>
@@ -27,11 +25,6 @@
 namespace velarix {
 
 namespace {
-
-void quitApplication()
-{
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
 
 QCoro::Task<void> refreshOnlineService(AppSettings &settings)
 {
@@ -61,9 +54,18 @@ void popUpChoiceMenu(QPoint position, const QList<OptionClickMenuManager::MenuIt
 
 } // namespace
 
-AppDelegate::AppDelegate(PlatformServices platform, QObject *parent)
-    : QObject(parent), m_platform(std::move(platform)), m_timers(ShellTimers::system()), m_settings(AppSettings::shared())
+AppDelegate::AppDelegate(PlatformServices platform, ShellViews views, QObject *parent)
+    : QObject(parent),
+      m_platform(std::move(platform)),
+      m_views(std::move(views)),
+      m_timers(ShellTimers::system()),
+      m_settings(AppSettings::shared())
 {
+}
+
+void AppDelegate::terminateApplication()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 AppDelegate::~AppDelegate()
@@ -79,8 +81,7 @@ void AppDelegate::buildShell()
                                                              *m_platform.desktop);
     m_policy = std::make_unique<ActivationPolicyController>(*m_platform.desktop, m_timers);
     m_settingsWindow = std::make_unique<SettingsWindowController>(*m_policy, *m_platform.desktop, m_timers);
-    m_windows = std::make_unique<WindowHost>(m_settings, *m_platform.desktop, *m_policy, *m_settingsWindow,
-                                             *m_permission, m_timers);
+    m_windows = m_views.windows(*this);
     m_hotKeys = std::make_unique<HotKeyManager>(*m_platform.hotKeys);
     m_optionClick = std::make_unique<OptionClickMenuManager>(*m_platform.pointerHook, *m_permission, m_timers, m_settings);
     m_optionClick->setMenuPresenter(&popUpChoiceMenu);
@@ -88,7 +89,7 @@ void AppDelegate::buildShell()
     AccessibilityPermission::Hooks hooks;
     hooks.isOnboardingVisible = [this] { return m_windows && m_windows->isOnboardingVisible(); };
     hooks.openSettings = [this](SettingsSectionRequest request) { m_settingsWindow->openSettings(request); };
-    hooks.quit = &quitApplication;
+    hooks.quit = &AppDelegate::terminateApplication;
     hooks.relaunchArguments = [] {
         QStringList arguments = QCoreApplication::arguments().mid(1);
         if (!arguments.contains(QLatin1String(InstanceChannel::relaunchedArgument)))
@@ -109,11 +110,9 @@ void AppDelegate::buildMenuBar()
     };
     m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,
                                          std::move(runner));
-    m_windows->setHotKeyTranslationRunning([this] { return m_model && m_model->isBusy(); });
 
-    m_settingsWindow->setWindowFactory([this]() -> QWidget * {
-        return new SettingsView(m_settings, *m_model, *m_optionClick, *m_permission, *m_settingsWindow);
-    });
+    m_settingsWindow->setWindowFactory(
+        [this]() -> QWidget * { return m_views.settingsWindow ? m_views.settingsWindow(*this) : nullptr; });
     connect(m_settingsWindow.get(), &SettingsWindowController::settingsDisappearedSignal, this,
             [this] { m_permission->clearPromptPending(); });
 
@@ -127,26 +126,15 @@ void AppDelegate::buildMenuBar()
             m_optionClick->recheckPermissions();
     });
 
-    MenuBarView::Actions actions;
-    actions.onShown = [this] {
-        m_model->startHotKeys();
-        m_optionClick->setEnabled(m_settings.optionRightClickMenu());
-        m_model->refreshIdleStatus();
-    };
-    actions.translationWindow = [this] { m_model->manualTranslationAction(); };
-    actions.settings = [this] { m_settingsWindow->openSettings(SettingsSectionRequest::none); };
-    actions.quit = &quitApplication;
     m_menuBar = std::make_unique<MenuBarController>(
-        *m_model, m_timers, [this, actions]() -> QWidget * { return new MenuBarView(m_settings, *m_model, actions); },
-        &quitApplication);
+        *m_model, m_timers, [this]() -> QWidget * { return m_views.trayPanel ? m_views.trayPanel(*this) : nullptr; },
+        &AppDelegate::terminateApplication);
 }
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    if (m_windows->onboardingWindow() && m_windows->onboardingWindow()->isVisible()) {
-        m_windows->showOnboardingWindow();
+    if (m_windows->bringOnboardingToFrontIfVisible())
         return;
-    }
     if (!m_windows->bringManualWindowToFrontIfVisible())
         m_settingsWindow->showSettingsIfVisible();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/ShellViews.h"
 #include "platform/PlatformServices.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ class MenuBarController;
 class OptionClickMenuManager;
 class SettingsWindowController;
 class ShellTimers;
-class WindowHost;
+class ShellWindows;
 
 // Builds the running application on the desktop's seams and starts it in the launch order:
 // accessory policy, window observers, the tray item (which brings up the settings and the
@@ -24,16 +25,28 @@ class WindowHost;
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(PlatformServices platform, QObject *parent = nullptr);
+    AppDelegate(PlatformServices platform, ShellViews views, QObject *parent = nullptr);
     ~AppDelegate() override;
+
+    // Asks the application to quit once the event loop turns (the tray's and menu's "Quit").
+    static void terminateApplication();
 
     void applicationDidFinishLaunching();
     // Velarix was launched again while it runs: front the onboarding panel when it is up,
     // else the Translation Window, else the settings window; open nothing new.
     void applicationShouldHandleReopen();
 
-    AppModel *model() const { return m_model.get(); }
+    // The shell's parts, for the views the top of the application builds on them.
     const PlatformServices &platform() const { return m_platform; }
+    ShellTimers &timers() const { return m_timers; }
+    AppSettings &settings() const { return m_settings; }
+    AccessibilityPermission &permission() const { return *m_permission; }
+    ActivationPolicyController &policy() const { return *m_policy; }
+    SettingsWindowController &settingsWindow() const { return *m_settingsWindow; }
+    OptionClickMenuManager &optionClick() const { return *m_optionClick; }
+    ShellWindows &windows() const { return *m_windows; }
+    // Null until the tray item is built (at the end of launching).
+    AppModel *model() const { return m_model.get(); }
 
 private:
     void buildShell();
@@ -41,12 +54,13 @@ private:
     void buildMenuBar();
 
     PlatformServices m_platform;
+    ShellViews m_views;
     ShellTimers &m_timers;
     AppSettings &m_settings;
     std::unique_ptr<AccessibilityPermission> m_permission;
     std::unique_ptr<ActivationPolicyController> m_policy;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
-    std::unique_ptr<WindowHost> m_windows;
+    std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<HotKeyManager> m_hotKeys;
     std::unique_ptr<OptionClickMenuManager> m_optionClick;
     std::unique_ptr<AppModel> m_model;

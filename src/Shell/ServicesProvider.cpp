@@ -8,7 +8,7 @@
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/ErrorDescription.h"
 #include "Shell/ShellTimers.h"
-#include "Views/WindowHost.h"
+#include "Shell/ShellWindows.h"
 #include "platform/Clipboard.h"
 
 #include <QPointer>

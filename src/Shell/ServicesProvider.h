@@ -28,7 +28,7 @@ public:
         TranslationTrace &trace;
         // Empty: translateRequest.
         std::function<QCoro::Task<QString>(TranslationRequest)> translate;
-        // Empty: the shared window host's result window.
+        // Empty: the result window of the registered windows.
         std::function<void(const QString &, const QString &, const QString &)> showResultWindow;
     };
 

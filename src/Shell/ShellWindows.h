@@ -13,19 +13,40 @@ enum class TranslationAlertChoice {
     relaunch,           // "Relaunch Velarix"
 };
 
-// The windows the application model opens. The views provide them; tests record the calls.
+// The windows the shell opens. The views provide them (the top of the application registers
+// them); tests record the calls. The shell never constructs a view itself.
 class ShellWindows {
 public:
     virtual ~ShellWindows() = default;
 
+    // The application's windows (null before the top of the application registered them).
+    static ShellWindows *shared();
+    // Registers `windows` when none is registered yet; `unregister` forgets them again.
+    static void registerShared(ShellWindows *windows);
+    static void unregisterShared(ShellWindows *windows);
+
     virtual void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) = 0;
     virtual void showManualWindow() = 0;
     virtual void showOnboardingWindow() = 0;
+    // Fronts the Translation Window when it is visible; false (and nothing changes) otherwise.
+    virtual bool bringManualWindowToFrontIfVisible() = 0;
+    // Fronts the onboarding panel when it is visible; false otherwise.
+    virtual bool bringOnboardingToFrontIfVisible() = 0;
+    // The onboarding panel is up: the permission flow holds its prompt back meanwhile.
+    virtual bool isOnboardingVisible() const = 0;
     // Brings the application's windows to the front, ahead of other applications.
     virtual void activateApplication() = 0;
     // The "Translation failed" alert with the error's description; completes once the user
     // has dismissed it. With `offerPermission` it offers the permission request and relaunch.
     virtual QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) = 0;
 };
+
+// The calls the rest of the application makes into the registered windows; each does
+// nothing (or answers false) before they are registered.
+void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics);
+void showManualWindow();
+bool bringManualWindowToFrontIfVisible();
+void showOnboardingWindow();
+bool isOnboardingVisible();
 
 } // namespace velarix

@@ -16,6 +16,8 @@ namespace velarix {
 // shadow of its own where a compositor runs; an opaque rounded shape where none does.
 class VelarixKeyablePanel : public QWidget {
     Q_OBJECT
+    // Read by the activation policy (by name: the shell sees no view type).
+    Q_PROPERTY(bool promotesDockIcon READ promotesDockIcon CONSTANT)
 public:
     static constexpr int kFloatingLevel = 3;
     static constexpr int kNormalLevel = 0;

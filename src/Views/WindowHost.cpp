@@ -17,10 +17,6 @@
 
 namespace velarix {
 
-namespace {
-WindowHost *g_shared = nullptr;
-}
-
 WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
                        SettingsWindowController &settingsWindow, AccessibilityPermission &permission,
                        ShellTimers &timers, QObject *parent)
@@ -37,20 +33,13 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
         settings, desktop,
         {[this](VelarixKeyablePanel *panel) { front(panel); }, [this] { m_policy.scheduleActivationPolicyUpdate(); }, {}},
         this);
-    if (!g_shared)
-        g_shared = this;
+    ShellWindows::registerShared(this);
 }
 
 WindowHost::~WindowHost()
 {
     delete m_onboarding;
-    if (g_shared == this)
-        g_shared = nullptr;
-}
-
-WindowHost *WindowHost::shared()
-{
-    return g_shared;
+    ShellWindows::unregisterShared(this);
 }
 
 void WindowHost::front(VelarixKeyablePanel *panel)
@@ -112,6 +101,14 @@ void WindowHost::showOnboardingWindow()
     front(m_onboarding);
 }
 
+bool WindowHost::bringOnboardingToFrontIfVisible()
+{
+    if (!m_onboarding || !m_onboarding->isVisible())
+        return false;
+    showOnboardingWindow();
+    return true;
+}
+
 void WindowHost::closeOnboardingWindow()
 {
     m_onboardingVisible = false;
@@ -164,64 +161,42 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     co_return TranslationAlertChoice::dismissed;
 }
 
-void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics)
+namespace {
+// The registered windows when they are this host.
+WindowHost *sharedHost()
 {
-    if (WindowHost *host = WindowHost::shared())
-        host->showResultWindow(original, translated, diagnostics);
+    return dynamic_cast<WindowHost *>(ShellWindows::shared());
 }
-
-void showManualWindow()
-{
-    if (WindowHost *host = WindowHost::shared())
-        host->showManualWindow();
-}
-
-bool bringManualWindowToFrontIfVisible()
-{
-    WindowHost *host = WindowHost::shared();
-    return host && host->bringManualWindowToFrontIfVisible();
-}
-
-void showOnboardingWindow()
-{
-    if (WindowHost *host = WindowHost::shared())
-        host->showOnboardingWindow();
-}
+} // namespace
 
 void finishOnboarding()
 {
-    if (WindowHost *host = WindowHost::shared())
+    if (WindowHost *host = sharedHost())
         host->finishOnboarding();
 }
 
 void closeResultWindow()
 {
-    if (WindowHost *host = WindowHost::shared())
+    if (WindowHost *host = sharedHost())
         host->resultWindows().closeResultWindow();
 }
 
 void refitResultWindow()
 {
-    if (WindowHost *host = WindowHost::shared())
+    if (WindowHost *host = sharedHost())
         host->resultWindows().refitResultWindow();
 }
 
 void recenterResultWindow()
 {
-    if (WindowHost *host = WindowHost::shared())
+    if (WindowHost *host = sharedHost())
         host->resultWindows().recenterResultWindow();
 }
 
 void recenterManualWindow()
 {
-    if (WindowHost *host = WindowHost::shared())
+    if (WindowHost *host = sharedHost())
         host->manualWindows().recenterManualWindow();
-}
-
-bool isOnboardingVisible()
-{
-    const WindowHost *host = WindowHost::shared();
-    return host && host->isOnboardingVisible();
 }
 
 } // namespace velarix

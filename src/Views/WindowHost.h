@@ -30,18 +30,17 @@ public:
                QObject *parent = nullptr);
     ~WindowHost() override;
 
-    static WindowHost *shared();
-
     void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) override;
     void showManualWindow() override;
     void showOnboardingWindow() override;
+    bool bringManualWindowToFrontIfVisible() override;
+    bool bringOnboardingToFrontIfVisible() override;
+    bool isOnboardingVisible() const override { return m_onboardingVisible; }
     void activateApplication() override;
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override;
 
-    bool bringManualWindowToFrontIfVisible();
     void finishOnboarding();
     void closeOnboardingWindow();
-    bool isOnboardingVisible() const { return m_onboardingVisible; }
     OnboardingView *onboardingWindow() const { return m_onboarding; }
     // The result window's panel while it is open.
     VelarixKeyablePanel *resultWindow() const { return m_result->panel(); }
@@ -68,13 +67,8 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// The calls the rest of the application makes into the windows (on the shared host).
-void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics);
-void showManualWindow();
-bool bringManualWindowToFrontIfVisible();
-void showOnboardingWindow();
+// The onboarding panel's completion hand-back, on the registered windows.
 void finishOnboarding();
-bool isOnboardingVisible();
 void closeResultWindow();
 void refitResultWindow();
 void recenterResultWindow();

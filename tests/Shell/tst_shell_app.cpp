@@ -10,8 +10,6 @@
 #include "Shell/ServicesProvider.h"
 #include "Shell/ActivationPolicyController.h"
 #include "Shell/SettingsWindowController.h"
-#include "Views/WindowHost.h"
-#include "Views/SettingsView.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/ShellWindows.h"
 
@@ -60,6 +58,9 @@ public:
     }
     void showManualWindow() override { ++manualShown; }
     void showOnboardingWindow() override { ++onboardingShown; }
+    bool bringManualWindowToFrontIfVisible() override { return false; }
+    bool bringOnboardingToFrontIfVisible() override { return false; }
+    bool isOnboardingVisible() const override { return false; }
     void activateApplication() override {}
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override
     {
@@ -194,7 +195,6 @@ private Q_SLOTS:
     void servicesTimeout();
 
     void activationPolicyFollowsWindows();
-    void onboardingThenPermissionCheck();
     void idleStatusFollowsTheInterfaceLanguage();
 };
 
@@ -973,14 +973,20 @@ void AppTest::activationPolicyFollowsWindows()
     policy.installWindowObservers();
     QCOMPARE(f.desktop.activationPolicy(), ActivationPolicy::Accessory);
 
-    // A floating panel keeps the accessory policy; one that asks for it makes it regular.
-    // Panels delete themselves when closed.
-    QPointer<VelarixKeyablePanel> floating = new VelarixKeyablePanel(false);
+    // A floating panel keeps the accessory policy; one that asks for it makes it regular,
+    // whatever kind of window it is.
+    const auto panel = [](bool promotes, Qt::WindowFlags flags) {
+        auto *window = new QWidget(nullptr, flags);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setProperty(ActivationPolicyController::promotesDockIconProperty, promotes);
+        return window;
+    };
+    QPointer<QWidget> floating = panel(false, Qt::Window);
     floating->setWindowTitle(QStringLiteral("Result"));
     floating->show();
     f.timers.advanceBy(0ms);
     QCOMPARE(f.desktop.activationPolicy(), ActivationPolicy::Accessory);
-    QPointer<VelarixKeyablePanel> promoting = new VelarixKeyablePanel(true);
+    QPointer<QWidget> promoting = panel(true, Qt::Tool | Qt::WindowStaysOnTopHint);
     promoting->show();
     f.timers.advanceBy(0ms);
     QCOMPARE(f.desktop.activationPolicy(), ActivationPolicy::Regular);
@@ -1001,36 +1007,6 @@ void AppTest::activationPolicyFollowsWindows()
     QCOMPARE(f.desktop.activationPolicy(), ActivationPolicy::Accessory);
     delete settingsWindow.window();
     delete floating;
-}
-
-void AppTest::onboardingThenPermissionCheck()
-{
-    ShellFixture f;
-    f.access.setTrusted(false);
-    ActivationPolicyController policy(f.desktop, f.timers);
-    SettingsWindowController settingsWindow(policy, f.desktop, f.timers);
-    WindowHost host(*f.settings, f.desktop, policy, settingsWindow, *f.permission, f.timers);
-    QList<SettingsSectionRequest> opens;
-    f.permission->setHooks({[&] { return host.isOnboardingVisible(); },
-                            [&](SettingsSectionRequest request) { opens << request; }, {}, {}});
-
-    host.showOnboardingWindow();
-    QVERIFY(host.isOnboardingVisible());
-    QVERIFY(host.onboardingWindow() && host.onboardingWindow()->isVisible());
-    // No prompt while the panel is up.
-    f.permission->schedulePrompt();
-    f.timers.advanceBy(3000ms);
-    QCOMPARE(f.access.promptsShown(), 0);
-
-    host.finishOnboarding();
-    QVERIFY(!host.isOnboardingVisible());
-    QVERIFY(f.settings->hasSeenOnboarding());
-    f.timers.advanceBy(249ms);
-    QVERIFY(opens.isEmpty());
-    f.timers.advanceBy(1ms);
-    QCOMPARE(opens, QList<SettingsSectionRequest>{SettingsSectionRequest::accessibility});
-    f.timers.advanceBy(1650ms);  // 0.25 s + 1.4 s
-    QCOMPARE(f.access.promptsShown(), 1);
 }
 
 void AppTest::idleStatusFollowsTheInterfaceLanguage()

@@ -8,6 +8,7 @@
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
+#include "Shell/ShellWindows.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestStores.h"
 #include "platform/PlatformServices.h"
@@ -38,6 +39,22 @@ using namespace velarix;
 using namespace velarix::test;
 
 namespace {
+
+// Windows that show nothing: the selection road never needs one here.
+class QuietWindows final : public ShellWindows {
+public:
+    void showResultWindow(const QString &, const QString &, const QString &) override {}
+    void showManualWindow() override {}
+    void showOnboardingWindow() override {}
+    bool bringManualWindowToFrontIfVisible() override { return false; }
+    bool bringOnboardingToFrontIfVisible() override { return false; }
+    bool isOnboardingVisible() const override { return false; }
+    void activateApplication() override {}
+    QCoro::Task<TranslationAlertChoice> presentTranslationError(QString, bool) override
+    {
+        co_return TranslationAlertChoice::dismissed;
+    }
+};
 
 constexpr int kWaitMs = 10000;
 
@@ -96,7 +113,10 @@ void ShellX11Test::initTestCase()
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
 
-    m_delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11));
+    // The road needs no window: the windows are a quiet stand-in, the tray has no panel.
+    ShellViews views;
+    views.windows = [](AppDelegate &) -> std::unique_ptr<ShellWindows> { return std::make_unique<QuietWindows>(); };
+    m_delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11), std::move(views));
     m_delegate->applicationDidFinishLaunching();
     QVERIFY(m_delegate->model());
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->accessibilityState(), AccessibilityPermission::State::Granted, kWaitMs);
