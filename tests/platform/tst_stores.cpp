@@ -1,7 +1,9 @@
+#include "Models/AppSettings.h"
 #include "platform/memory/MemorySecretStore.h"
 #include "platform/qt/IniKeyValueStore.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,7 +13,12 @@ class StoresTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void iniKeepsTypesAcrossReopen();
-    void iniReadsAFileWrittenByHand();
+    void iniReadsLinesWrittenByHand_data();
+    void iniReadsLinesWrittenByHand();
+    void iniReadsWhatQSettingsWrites();
+    void iniKeepsLinesItDoesNotWrite();
+    void iniKeepsJsonDataReadable();
+    void settingsLoadFromAHandWrittenFile();
     void memorySecretsScriptedFailures();
 };
 
@@ -43,18 +50,219 @@ void StoresTest::iniKeepsTypesAcrossReopen()
     QCOMPARE(reopened.stringValue(QStringLiteral("vx.pairs")), std::nullopt);
 }
 
-void StoresTest::iniReadsAFileWrittenByHand()
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void StoresTest::iniReadsLinesWrittenByHand_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected"); // invalid: unreadable
+
+    const QString provider = QStringLiteral("vx.provider");
+    QTest::newRow("plain text") << QByteArray("vx.provider=ChatGPT") << provider << QVariant(QStringLiteral("ChatGPT"));
+    QTest::newRow("spaces around") << QByteArray("  vx.provider =  ChatGPT  ") << provider
+                                   << QVariant(QStringLiteral("ChatGPT"));
+    QTest::newRow("CRLF") << QByteArray("vx.provider=ChatGPT\r") << provider << QVariant(QStringLiteral("ChatGPT"));
+    QTest::newRow("plain text with commas") << QByteArray("vx.prompt=Translate, please: {text}")
+                                            << QStringLiteral("vx.prompt")
+                                            << QVariant(QStringLiteral("Translate, please: {text}"));
+    QTest::newRow("key with a space") << QByteArray("vx.model.Smart Offline=hymt2") << QStringLiteral("vx.model.Smart Offline")
+                                      << QVariant(QStringLiteral("hymt2"));
+    QTest::newRow("true") << QByteArray("vx.autoReplace=true") << QStringLiteral("vx.autoReplace") << QVariant(true);
+    QTest::newRow("false") << QByteArray("vx.autoReplace=false") << QStringLiteral("vx.autoReplace") << QVariant(false);
+    QTest::newRow("other words stay text") << QByteArray("vx.autoReplace=yes") << QStringLiteral("vx.autoReplace")
+                                           << QVariant(QStringLiteral("yes"));
+    QTest::newRow("quoted JSON string") << QByteArray(R"(vx.prompt="Say \"hi\"\n\u6587 = ok")")
+                                        << QStringLiteral("vx.prompt")
+                                        << QVariant(QStringLiteral("Say \"hi\"\n\u6587 = ok"));
+    QTest::newRow("quoted true is text") << QByteArray(R"(vx.autoReplace="true")") << QStringLiteral("vx.autoReplace")
+                                         << QVariant(QStringLiteral("true"));
+    QTest::newRow("JSON array is data") << QByteArray(R"(vx.pairs=[{"source":"English"}])") << QStringLiteral("vx.pairs")
+                                        << QVariant(QByteArray(R"([{"source":"English"}])"));
+    QTest::newRow("JSON object is data") << QByteArray(R"(vx.manualTranslationHotKey={"keyCode":2})")
+                                         << QStringLiteral("vx.manualTranslationHotKey")
+                                         << QVariant(QByteArray(R"({"keyCode":2})"));
+    QTest::newRow("brackets that are no JSON are text") << QByteArray("vx.prompt=[draft]") << QStringLiteral("vx.prompt")
+                                                        << QVariant(QStringLiteral("[draft]"));
+    QTest::newRow("base64 data") << QByteArray("vx.pairs=@data:AGJpbg==") << QStringLiteral("vx.pairs")
+                                 << QVariant(QByteArray("\0bin", 4));
+    QTest::newRow("Qt byte array") << QByteArray(R"(vx.pairs=@ByteArray(a\0\x62\xff))") << QStringLiteral("vx.pairs")
+                                   << QVariant(QByteArray("a\0b\xff", 4));
+    QTest::newRow("percent-escaped key") << QByteArray("vx.model.Fast%20Offline=m") << QStringLiteral("vx.model.Fast Offline")
+                                         << QVariant(QStringLiteral("m"));
+    QTest::newRow("unterminated quote") << QByteArray(R"(vx.prompt="half)") << QStringLiteral("vx.prompt") << QVariant();
+    QTest::newRow("broken base64") << QByteArray("vx.pairs=@data:***") << QStringLiteral("vx.pairs") << QVariant();
+    QTest::newRow("Qt variant") << QByteArray(R"(vx.when=@Variant(\0\0\0\x7f))") << QStringLiteral("vx.when") << QVariant();
+    QTest::newRow("comment") << QByteArray("# vx.provider=ChatGPT") << provider << QVariant();
+}
+
+void StoresTest::iniReadsLinesWrittenByHand()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "# written by hand\n" + line + "\nvx.hasSeenOnboarding=true\n");
+    IniKeyValueStore store(path);
+    const QVariant value = store.value(key);
+    QCOMPARE(value.typeId(), expected.typeId());
+    QCOMPARE(value, expected);
+    QCOMPARE(store.boolValue(QStringLiteral("vx.hasSeenOnboarding")), std::optional<bool>(true));
+}
+
+void StoresTest::iniReadsWhatQSettingsWrites()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("# comment\nvx.hasSeenOnboarding=true\nvx.appLanguage=\"de\"\nbroken=not json\n");
-    file.close();
+    const QString prompt = QStringLiteral("  Line one\nLine \"two\" = ünïcode 文, x; y\t");
+    const QByteArray binary("[{\"id\":\"A\"}]\n\0bin\xff\x80 \xc3\xa9", 22);
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("vx.autoReplace"), false);
+        qt.setValue(QStringLiteral("vx.provider"), QStringLiteral("ChatGPT"));
+        qt.setValue(QStringLiteral("vx.prompt"), prompt);
+        qt.setValue(QStringLiteral("vx.at"), QStringLiteral("@home"));
+        qt.setValue(QStringLiteral("vx.model.Smart Offline"), QStringLiteral("hymt2"));
+        qt.setValue(QStringLiteral("vx.blob"), binary);
+        qt.setValue(QStringLiteral("vx.size"), QSize(3, 4));
+        qt.setValue(QStringLiteral("group/inner"), QStringLiteral("v"));
+        qt.sync();
+        QCOMPARE(qt.status(), QSettings::NoError);
+    }
+    QVERIFY(readFile(path).startsWith("[General]"));
+
+    const auto check = [&](const IniKeyValueStore &store, const QString &provider) {
+        QCOMPARE(store.boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(false));
+        QCOMPARE(store.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(provider));
+        QCOMPARE(store.stringValue(QStringLiteral("vx.prompt")), std::optional<QString>(prompt));
+        QCOMPARE(store.stringValue(QStringLiteral("vx.at")), std::optional<QString>(QStringLiteral("@home")));
+        QCOMPARE(store.stringValue(QStringLiteral("vx.model.Smart Offline")), std::optional<QString>(QStringLiteral("hymt2")));
+        QCOMPARE(store.dataValue(QStringLiteral("vx.blob")), std::optional<QByteArray>(binary));
+        QCOMPARE(store.stringValue(QStringLiteral("group/inner")), std::optional<QString>(QStringLiteral("v")));
+        QVERIFY(!store.contains(QStringLiteral("vx.size")));
+    };
     IniKeyValueStore store(path);
-    QCOMPARE(store.boolValue(QStringLiteral("vx.hasSeenOnboarding")), std::optional<bool>(true));
-    QCOMPARE(store.stringValue(QStringLiteral("vx.appLanguage")).value(), QStringLiteral("de"));
-    QVERIFY(!store.contains(QStringLiteral("broken")));
+    check(store, QStringLiteral("ChatGPT"));
+
+    // Writing one key rewrites that key only; Qt still reads the rest as it wrote it.
+    store.setString(QStringLiteral("vx.provider"), QStringLiteral("Gemini"));
+    check(IniKeyValueStore(path), QStringLiteral("Gemini"));
+    QSettings qt(path, QSettings::IniFormat);
+    QCOMPARE(qt.value(QStringLiteral("vx.prompt")).toString(), prompt);
+    QCOMPARE(qt.value(QStringLiteral("vx.blob")).toByteArray(), binary);
+    QCOMPARE(qt.value(QStringLiteral("vx.size")).toSize(), QSize(3, 4));
+}
+
+void StoresTest::iniKeepsLinesItDoesNotWrite()
+{
+    QTemporaryDir dir;
+    const QByteArray handWritten = "# my notes: keep ChatGPT\n"
+                                   "vx.provider=ChatGPT\n"
+                                   "vx.prompt=\"half\n"
+                                   "just some words\n"
+                                   "\n"
+                                   "[General]\n"
+                                   "vx.when=@Variant(\\0\\0\\0\\x7f)\n";
+    const QString path = writeFile(dir, handWritten);
+    {
+        IniKeyValueStore store(path);
+        QVERIFY(!store.contains(QStringLiteral("vx.prompt")));
+        store.setBool(QStringLiteral("vx.autoReplace"), false);
+        store.remove(QStringLiteral("vx.notThere"));
+    }
+    // What Velarix did not write stays byte for byte; its own key joins the lines before the section.
+    const QByteArray afterSave = readFile(path);
+    QCOMPARE(afterSave, QByteArray("# my notes: keep ChatGPT\n"
+                                   "vx.provider=ChatGPT\n"
+                                   "vx.prompt=\"half\n"
+                                   "just some words\n"
+                                   "vx.autoReplace=false\n"
+                                   "\n"
+                                   "[General]\n"
+                                   "vx.when=@Variant(\\0\\0\\0\\x7f)\n"));
+
+    // An edit made while Velarix runs survives Velarix's next write.
+    IniKeyValueStore store(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("vx.appLanguage=de\n");
+    file.close();
+    store.setBool(QStringLiteral("vx.autoReplace"), true);
+    QVERIFY(readFile(path).contains("vx.appLanguage=de\n"));
+    QCOMPARE(store.stringValue(QStringLiteral("vx.appLanguage")), std::optional<QString>(QStringLiteral("de")));
+
+    // Writing a key that could not be read replaces its line, in place or out of its section.
+    store.setString(QStringLiteral("vx.prompt"), QStringLiteral("whole"));
+    store.setString(QStringLiteral("vx.when"), QStringLiteral("now"));
+    const QByteArray rewritten = readFile(path);
+    QVERIFY(rewritten.contains("vx.provider=ChatGPT\nvx.prompt=\"whole\"\njust some words\n"));
+    QVERIFY(!rewritten.contains("@Variant"));
+    IniKeyValueStore reopened(path);
+    QCOMPARE(reopened.stringValue(QStringLiteral("vx.when")), std::optional<QString>(QStringLiteral("now")));
+    QCOMPARE(reopened.stringValue(QStringLiteral("vx.prompt")), std::optional<QString>(QStringLiteral("whole")));
+}
+
+void StoresTest::iniKeepsJsonDataReadable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray pairs(R"([{"id":"A","source":"Русский","target":"中文"}])");
+    {
+        IniKeyValueStore store(path);
+        store.setData(QStringLiteral("vx.pairs"), pairs);
+        store.setData(QStringLiteral("vx.spread"), QByteArray("{\n  \"a\": [1, 2]\n}\n"));
+    }
+    const QByteArray file = readFile(path);
+    QVERIFY2(file.contains("\nvx.pairs=" + pairs + "\n"), file.constData());
+    IniKeyValueStore reopened(path);
+    QCOMPARE(reopened.dataValue(QStringLiteral("vx.pairs")), std::optional<QByteArray>(pairs));
+    QCOMPARE(reopened.dataValue(QStringLiteral("vx.spread")), std::optional<QByteArray>(R"({"a":[1,2]})"));
+}
+
+void StoresTest::settingsLoadFromAHandWrittenFile()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "vx.provider=ChatGPT\n"
+                                        "vx.autoReplace=false\n"
+                                        "vx.doubleHotKeyWindow=no\n"
+                                        "vx.pairs=[{\"id\":\"8A1B2C3D-0000-4000-8000-000000000001\",\"enabled\":true,"
+                                        "\"source\":\"English\",\"target\":\"German\",\"useCustomPrompt\":false,"
+                                        "\"customPrompt\":\"\"}]\n");
+    MemorySecretStore secrets;
+    QList<LanguagePair> pairs;
+    {
+        IniKeyValueStore defaults(path);
+        AppSettings settings(defaults, secrets);
+        QCOMPARE(settings.provider(), AIProvider::chatGPT);
+        QCOMPARE(settings.autoReplace(), false);
+        QCOMPARE(settings.doubleHotKeyWindow(), true); // a word that is no boolean falls back
+        QCOMPARE(settings.pairs().size(), 1);
+        QCOMPARE(settings.pairs().front().target, QStringLiteral("German"));
+        pairs = settings.pairs();
+        pairs.front().target = QStringLiteral("French");
+        settings.setPairs(pairs);
+    }
+    QVERIFY(readFile(path).contains("\"target\":\"French\""));
+    IniKeyValueStore defaults(path);
+    AppSettings reloaded(defaults, secrets);
+    QCOMPARE(reloaded.pairs(), pairs);
 }
 
 void StoresTest::memorySecretsScriptedFailures()

@@ -1,11 +1,13 @@
 #include "platform/qt/IniKeyValueStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -16,22 +18,93 @@ namespace {
 Q_LOGGING_CATEGORY(lcStore, "app.quorbel.velarix.settings")
 
 const QByteArray dataPrefix = QByteArrayLiteral("@data:");
+const QByteArray fileHeader = QByteArrayLiteral("# Velarix settings");
 
 QByteArray encodeKey(const QString &key)
 {
-    // '=' separates key and value; keep keys readable otherwise.
-    return QUrl::toPercentEncoding(key, QByteArrayLiteral(" .()&!-_~+,;:@'\""));
+    // '=' separates key and value; keep keys readable otherwise, but never let a key read as a
+    // comment or a section header.
+    QByteArray encoded = QUrl::toPercentEncoding(key, QByteArrayLiteral(" .()&!-_~+,;:@'\""));
+    if (!encoded.isEmpty() && (encoded.front() == '#' || encoded.front() == ';'))
+        encoded = '%' + QByteArray::number(uchar(encoded.front()), 16).toUpper() + encoded.mid(1);
+    return encoded;
 }
 
-QString decodeKey(const QByteArray &raw) { return QUrl::fromPercentEncoding(raw); }
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// Percent escapes of both writers: %XX (UTF-8 bytes) and Qt's %UXXXX (one UTF-16 unit).
+QString decodeKey(QByteArrayView raw)
+{
+    QString key;
+    QByteArray bytes;
+    const auto flush = [&] {
+        key += QString::fromUtf8(bytes);
+        bytes.clear();
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '%' && i + 5 < raw.size() && raw[i + 1] == 'U') {
+            int code = 0;
+            bool ok = true;
+            for (qsizetype j = i + 2; j < i + 6; ++j) {
+                const int d = hexDigit(char16_t(uchar(raw[j])));
+                ok = ok && d >= 0;
+                code = code * 16 + d;
+            }
+            if (ok) {
+                flush();
+                key += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
+        if (c == '%' && i + 2 < raw.size() && hexDigit(char16_t(uchar(raw[i + 1]))) >= 0
+            && hexDigit(char16_t(uchar(raw[i + 2]))) >= 0) {
+            bytes += char(hexDigit(char16_t(uchar(raw[i + 1]))) * 16 + hexDigit(char16_t(uchar(raw[i + 2]))));
+            i += 2;
+            continue;
+        }
+        bytes += c;
+    }
+    flush();
+    return key;
+}
+
+// JSON text in braces or brackets, the form in which data that is JSON is kept readable.
+bool isJsonText(const QByteArray &raw)
+{
+    if (raw.isEmpty() || !(raw.front() == '{' || raw.front() == '[') || !(raw.back() == '}' || raw.back() == ']'))
+        return false;
+    if (QString::fromUtf8(raw).toUtf8() != raw)
+        return false;
+    QJsonParseError error;
+    QJsonDocument::fromJson(raw, &error);
+    return error.error == QJsonParseError::NoError;
+}
 
 QByteArray encodeValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case QMetaType::QByteArray:
-        return dataPrefix + value.toByteArray().toBase64();
+    case QMetaType::QByteArray: {
+        // JSON text stays readable: as it is when it fits on the line, else in its compact form.
+        const QByteArray data = value.toByteArray();
+        if (isJsonText(data) && !data.contains('\n') && !data.contains('\r'))
+            return data;
+        if (isJsonText(data.trimmed()))
+            return QJsonDocument::fromJson(data).toJson(QJsonDocument::Compact);
+        return dataPrefix + data.toBase64();
+    }
     default: {
         // A one-element array is the simplest way to get a JSON string literal out of Qt.
         QByteArray json = QJsonDocument(QJsonArray{value.toString()}).toJson(QJsonDocument::Compact);
@@ -40,52 +113,149 @@ QByteArray encodeValue(const QVariant &value)
     }
 }
 
-std::optional<QVariant> decodeValue(const QByteArray &raw)
+// Qt's INI escapes: "quoted parts", \a \b \f \n \r \t \v, \x<hex digits>, \<octal digits>, and a
+// backslash before any other character standing for that character.
+QString unescapeQtValue(const QByteArray &raw)
+{
+    const QString s = QString::fromUtf8(raw);
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c == u'"')
+            continue;
+        if (c != u'\\' || i + 1 == s.size()) {
+            out += QChar(c);
+            continue;
+        }
+        const char16_t e = s.at(++i).unicode();
+        switch (e) {
+        case u'a': out += u'\a'; break;
+        case u'b': out += u'\b'; break;
+        case u'f': out += u'\f'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'v': out += u'\v'; break;
+        case u'x': {
+            uint code = 0;
+            while (i + 1 < s.size() && hexDigit(s.at(i + 1).unicode()) >= 0)
+                code = code * 16 + uint(hexDigit(s.at(++i).unicode()));
+            out += QChar(char16_t(code));
+            break;
+        }
+        default:
+            if (e >= u'0' && e <= u'7') {
+                uint code = e - u'0';
+                while (i + 1 < s.size() && s.at(i + 1) >= u'0' && s.at(i + 1) <= u'7')
+                    code = code * 8 + uint(s.at(++i).unicode() - u'0');
+                out += QChar(char16_t(code));
+            } else {
+                out += QChar(e);
+            }
+        }
+    }
+    return out;
+}
+
+// What Qt's INI format makes of an unescaped value: "@@" escapes a leading '@',
+// @ByteArray(...) holds data, other @Type(...) forms hold types this store does not keep.
+std::optional<QVariant> fromQtString(const QString &s)
+{
+    if (s.startsWith(QLatin1String("@@")))
+        return QVariant(s.mid(1));
+    static const QLatin1String byteArray("@ByteArray(");
+    if (s.startsWith(byteArray) && s.endsWith(u')')) {
+        QByteArray bytes;
+        for (const QChar ch : QStringView(s).mid(byteArray.size(), s.size() - byteArray.size() - 1)) {
+            if (ch.unicode() <= 0xFF)
+                bytes += char(ch.unicode());
+            else
+                bytes += QString(ch).toUtf8();
+        }
+        return QVariant(bytes);
+    }
+    static const QLatin1String string("@String(");
+    if (s.startsWith(string) && s.endsWith(u')'))
+        return QVariant(s.mid(string.size(), s.size() - string.size() - 1));
+    const qsizetype paren = s.indexOf(u'(');
+    if (s.startsWith(u'@') && paren > 1 && s.endsWith(u')')) {
+        bool word = true;
+        for (const QChar ch : QStringView(s).mid(1, paren - 1))
+            word = word && ch.isLetter();
+        if (word)
+            return std::nullopt;
+    }
+    return QVariant(s);
+}
+
+// One value as it stands after '='. Inside a section (what Qt's INI format writes) Qt's escapes
+// apply; outside, a value is read as a person writes it.
+std::optional<QVariant> readValue(const QByteArray &raw, bool qtEscapes)
 {
     if (raw == "true")
         return QVariant(true);
     if (raw == "false")
         return QVariant(false);
-    if (raw.startsWith(dataPrefix))
-        return QVariant(QByteArray::fromBase64(raw.mid(dataPrefix.size())));
-    if (raw.startsWith('"')) {
+    if (raw.startsWith(dataPrefix)) {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(raw.mid(dataPrefix.size()), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        return QVariant(decoded.decoded);
+    }
+    if (isJsonText(raw))
+        return QVariant(raw);
+    if (!qtEscapes && raw.startsWith('"')) {
         const QJsonDocument doc = QJsonDocument::fromJson("[" + raw + "]");
         if (doc.isArray() && doc.array().size() == 1 && doc.array().at(0).isString())
             return QVariant(doc.array().at(0).toString());
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (qtEscapes || raw.startsWith('@'))
+        return fromQtString(unescapeQtValue(raw));
+    return QVariant(QString::fromUtf8(raw));
 }
 
-bool readTyped(QIODevice &device, QSettings::SettingsMap &map)
+struct Entry {
+    qsizetype line;
+    QString key;
+    std::optional<QVariant> value;
+    bool inSection;
+};
+
+struct Layout {
+    QList<Entry> entries;
+    qsizetype firstSection = -1;
+};
+
+Layout parse(const QList<QByteArray> &lines)
 {
-    while (!device.atEnd()) {
-        const QByteArray line = device.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith('['))
+    Layout layout;
+    QString section;
+    bool inSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            inSection = true;
+            section = decodeKey(line.mid(1, line.size() - 2)).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            if (layout.firstSection < 0)
+                layout.firstSection = i;
+            continue;
+        }
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
             continue;
-        const QString key = decodeKey(line.left(eq).trimmed());
-        if (const auto value = decodeValue(line.mid(eq + 1).trimmed()))
-            map.insert(key, *value);
-        else
-            qCWarning(lcStore) << "ignoring unreadable value of" << key;
+        QString key = decodeKey(line.left(eq).trimmed());
+        if (inSection)
+            key = (section.isEmpty() ? QString() : section + u'/') + key.replace(u'\\', u'/');
+        layout.entries.append({i, key, readValue(line.mid(eq + 1).trimmed(), inSection), inSection});
     }
-    return true;
-}
-
-bool writeTyped(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    device.write("# Velarix settings\n");
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        device.write(encodeKey(it.key()) + '=' + encodeValue(it.value()) + '\n');
-    return true;
-}
-
-QSettings::Format typedFormat()
-{
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), readTyped, writeTyped);
-    return format;
+    return layout;
 }
 
 } // namespace
@@ -94,49 +264,134 @@ IniKeyValueStore::IniKeyValueStore(const QString &path)
     : m_path(path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_settings = std::make_unique<QSettings>(path, typedFormat());
+    load();
 }
 
 QVariant IniKeyValueStore::value(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings->value(key);
+    return m_values.value(key);
 }
 
 void IniKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    reloadIfChanged();
     const int type = value.typeId();
-    if (type == QMetaType::Bool || type == QMetaType::QByteArray)
-        m_settings->setValue(key, value);
-    else
-        m_settings->setValue(key, value.toString());
-    m_settings->sync();
+    const QVariant stored = type == QMetaType::Bool || type == QMetaType::QByteArray ? value : QVariant(value.toString());
+    m_values.insert(key, stored);
+    replaceKey(key, encodeKey(key) + '=' + encodeValue(stored));
+    save();
 }
 
 void IniKeyValueStore::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->remove(key);
-    m_settings->sync();
+    reloadIfChanged();
+    m_values.remove(key);
+    replaceKey(key, std::nullopt);
+    save();
 }
 
 void IniKeyValueStore::sync()
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->sync();
+    reloadIfChanged();
 }
 
-QSettings::Status IniKeyValueStore::status() const
+bool IniKeyValueStore::writable() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings->status();
+    return m_writable;
 }
 
 QString IniKeyValueStore::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + QStringLiteral("/app.quorbel.velarix/settings.ini");
+}
+
+void IniKeyValueStore::reloadIfChanged()
+{
+    const QFileInfo info(m_path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (size != m_fileSize || (info.exists() && info.lastModified() != m_fileModified))
+        load();
+}
+
+void IniKeyValueStore::load()
+{
+    m_lines.clear();
+    m_values.clear();
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly)) {
+        m_lines = file.readAll().split('\n');
+        if (!m_lines.isEmpty() && m_lines.back().isEmpty())
+            m_lines.removeLast();
+        for (QByteArray &line : m_lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+        }
+    }
+    const QFileInfo info(m_path);
+    m_fileSize = info.exists() ? info.size() : -1;
+    m_fileModified = info.exists() ? info.lastModified() : QDateTime();
+
+    for (const Entry &entry : parse(m_lines).entries) {
+        if (entry.value)
+            m_values.insert(entry.key, *entry.value);
+        else
+            qCWarning(lcStore) << "keeping the unreadable value of" << entry.key << "as it stands";
+    }
+}
+
+void IniKeyValueStore::replaceKey(const QString &key, const std::optional<QByteArray> &line)
+{
+    const Layout layout = parse(m_lines);
+    QList<qsizetype> stale;
+    qsizetype topLevel = -1;
+    for (const Entry &entry : layout.entries) {
+        if (entry.key != key)
+            continue;
+        stale.append(entry.line);
+        if (!entry.inSection)
+            topLevel = entry.line;
+    }
+    if (line && topLevel >= 0) {
+        // The key's own line is rewritten where it stands; further copies of the key go.
+        m_lines[topLevel] = *line;
+        stale.removeOne(topLevel);
+    }
+    for (auto it = stale.crbegin(); it != stale.crend(); ++it)
+        m_lines.removeAt(*it);
+    if (!line || topLevel >= 0)
+        return;
+    // A new key joins the lines before the first section (lines removed above were all inside
+    // sections, after it), ahead of the blank lines that set the section apart.
+    if (m_lines.isEmpty())
+        m_lines.append(fileHeader);
+    qsizetype at = layout.firstSection >= 0 ? layout.firstSection : m_lines.size();
+    while (layout.firstSection >= 0 && at > 0 && m_lines.at(at - 1).trimmed().isEmpty())
+        --at;
+    m_lines.insert(at, *line);
+}
+
+void IniKeyValueStore::save()
+{
+    QSaveFile file(m_path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (const QByteArray &line : std::as_const(m_lines)) {
+        if (!ok)
+            break;
+        ok = file.write(line + '\n') == line.size() + 1;
+    }
+    ok = ok && file.commit();
+    if (!ok)
+        qCWarning(lcStore) << "could not write" << m_path << file.errorString();
+    m_writable = ok;
+    const QFileInfo info(m_path);
+    m_fileSize = info.exists() ? info.size() : -1;
+    m_fileModified = info.exists() ? info.lastModified() : QDateTime();
 }
 
 } // namespace velarix

@@ -2,13 +2,21 @@
 
 #include "platform/KeyValueStore.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QMutex>
-#include <QSettings>
 
 namespace velarix {
 
-// The user-defaults store as an INI file. Each value keeps its type in the file:
-// booleans as true/false, strings as JSON string literals, data as "@data:" plus base64.
+// The user-defaults store as an INI file that a person may edit by hand.
+//
+// Reads what a person writes (key=value: true/false a boolean, other text a string, a quoted
+// JSON string a string, JSON text in braces or brackets data) and what Qt's own INI format
+// writes ([General] and other sections, its escapes, @ByteArray(...)). Writes booleans as
+// true/false, strings as JSON string literals, data that is JSON as that JSON text and other
+// data as "@data:" plus base64. Every line it does not own stays as it is: comments, lines it
+// cannot read, sections; a key's line is rewritten in place when Velarix writes that key.
 class IniKeyValueStore final : public KeyValueStore {
 public:
     explicit IniKeyValueStore(const QString &path);
@@ -16,18 +24,29 @@ public:
     QVariant value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
+    // Picks up changes made to the file by someone else.
     void sync() override;
 
     QString path() const { return m_path; }
-    QSettings::Status status() const;
+    // False when the last write of the file failed.
+    bool writable() const;
 
     // $XDG_CONFIG_HOME/app.quorbel.velarix/settings.ini
     static QString defaultPath();
 
 private:
+    void reloadIfChanged();
+    void load();
+    void replaceKey(const QString &key, const std::optional<QByteArray> &line);
+    void save();
+
     QString m_path;
     mutable QMutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    QList<QByteArray> m_lines;
+    QHash<QString, QVariant> m_values;
+    QDateTime m_fileModified;
+    qint64 m_fileSize = -1;
+    bool m_writable = true;
 };
 
 } // namespace velarix
