@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libicu-dev
   libx11-dev libxtst-dev libxi-dev
   libbenchmark-dev
-  tar xz-utils
+  tar xz-utils desktop-file-utils
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
 )
 

@@ -3,6 +3,7 @@
 #include "VelarixApp.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velarix"));
     QApplication::setOrganizationDomain(QStringLiteral("quorbel.app"));
     QApplication::setDesktopFileName(QStringLiteral("app.quorbel.velarix"));
+    // Every window carries the application's icon: the installed theme's, else the built-in one.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quorbel.velarix"),
+                                                 QIcon(QStringLiteral(":/icons/app.quorbel.velarix.svg"))));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Launched again while Velarix runs: the running instance fronts its window instead.
