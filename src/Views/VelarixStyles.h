@@ -49,8 +49,10 @@ public:
     bool isSelected() const { return m_selected; }
     // An icon before the text (the custom row's plus sign).
     void setLeadingIcon(const QIcon &icon);
-    // The fill the row paints now (the end of a running animation).
+    // The fill the row is heading for (the end of a running animation), and the one it
+    // paints now.
     QColor targetFill() const;
+    QColor currentFill() const { return m_fill; }
 
     QSize sizeHint() const override;
 

@@ -2,9 +2,11 @@
 #include "Views/VelarixKeyablePanel.h"
 #include "Views/VelarixStyles.h"
 #include "Views/WindowOrigins.h"
+#include "platform/DesktopAppearance.h"
 #include "platform/memory/MemoryKeyValueStore.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFontInfo>
 #include <QTest>
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void originWithOneKeyMissingCountsAsNone();
     void rowFillFollowsPriority_data();
     void rowFillFollowsPriority();
+    void rowChangesAnimateUnlessMotionIsReduced_data();
+    void rowChangesAnimateUnlessMotionIsReduced();
     void tokensAreBoundedWhereUsed();
     void surfaceLook_data();
     void surfaceLook();
@@ -165,6 +169,35 @@ void WindowChromeTest::rowFillFollowsPriority()
     }
     QCOMPARE(fill.rgb(), QColor(10, 100, 200).rgb());
     QVERIFY2(qAbs(fill.alphaF() - opacity) < 0.01, qPrintable(QString::number(fill.alphaF())));
+}
+
+void WindowChromeTest::rowChangesAnimateUnlessMotionIsReduced_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+void WindowChromeTest::rowChangesAnimateUnlessMotionIsReduced()
+{
+    QFETCH(bool, reduceMotion);
+    DesktopAppearance::shared().setReduceMotion(reduceMotion);
+    QWidget list;
+    auto *row = new VelarixListRowButton(QStringLiteral("German"), &list);
+    row->resize(200, 30);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    QVERIFY(row->targetFill().alpha() > 0);
+    // Without reduced motion the fill eases in over 0.12 s; with it, it is there at once.
+    QCOMPARE(row->currentFill().rgba() == row->targetFill().rgba(), reduceMotion);
+    QTRY_COMPARE(row->currentFill().rgba(), row->targetFill().rgba());
+    QTest::mousePress(row, Qt::LeftButton);
+    QCOMPARE(row->currentFill().rgba() == row->targetFill().rgba(), reduceMotion);
+    QTRY_COMPARE(row->currentFill().rgba(), row->targetFill().rgba());
+    QTest::mouseRelease(row, Qt::LeftButton);
+    DesktopAppearance::shared().setReduceMotion(false);
 }
 
 void WindowChromeTest::tokensAreBoundedWhereUsed()
