@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -159,8 +160,21 @@ void LanguagePickerPopup::hideEvent(QHideEvent *event)
 void LanguagePickerPopup::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintFloatingSurface(painter, QRectF(rect()), m_tweaker.controlRadius > 0 ? m_tweaker.controlRadius : 0,
-                         FloatingSurfaceLook::opaque, palette());
+    paintFloatingSurface(painter, QRectF(rect()), popupRadius(), FloatingSurfaceLook::opaque, palette());
+}
+
+double LanguagePickerPopup::popupRadius() const
+{
+    return std::max(0.0, m_tweaker.controlRadius);
+}
+
+void LanguagePickerPopup::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // An opaque popup: its corners are cut to the rounded shape.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), popupRadius(), popupRadius());
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 SearchableLanguagePicker::SearchableLanguagePicker(const QString &selection, double width, bool localizesLanguageNames,

@@ -39,8 +39,11 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    double popupRadius() const;
+
     LanguagePickerModel &m_model;
     const StyleTweaker &m_tweaker;
     QLineEdit *m_search = nullptr;

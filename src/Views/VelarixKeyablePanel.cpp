@@ -1,5 +1,6 @@
 #include "Views/VelarixKeyablePanel.h"
 
+#include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ void VelarixKeyablePanel::installRoundedChrome(QWidget *host, double cornerRadiu
                                                kShadowRadius + kShadowOffsetY)
                                     : QMargins();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    setProperty(kTranslucentPanelProperty, m_translucent);
     setAttribute(Qt::WA_NoSystemBackground, m_translucent);
     if (!layout()) {
         auto *stack = new QVBoxLayout(this);

@@ -235,7 +235,10 @@ double VelarixFloatingSurface::cornerRadius() const
 FloatingSurfaceLook VelarixFloatingSurface::look() const
 {
     const DesktopAppearance &appearance = DesktopAppearance::shared();
-    return floatingSurfaceLook(appearance.reduceTransparency(), appearance.compositingActive());
+    // A panel knows whether it was made translucent; ask the display only elsewhere.
+    const QVariant translucent = window()->property(kTranslucentPanelProperty);
+    const bool compositing = translucent.isValid() ? translucent.toBool() : appearance.compositingActive();
+    return floatingSurfaceLook(appearance.reduceTransparency(), compositing);
 }
 
 void VelarixFloatingSurface::paintEvent(QPaintEvent *)

@@ -72,6 +72,9 @@ private:
     QVariantAnimation *m_animation = nullptr;
 };
 
+// Set on a panel's window: whether it was made translucent (a compositor runs).
+inline constexpr char kTranslucentPanelProperty[] = "velarixTranslucentPanel";
+
 // How a floating panel's surface is drawn.
 enum class FloatingSurfaceLook {
     opaqueForReducedTransparency, // window colour, 1 px separator border
