@@ -3,7 +3,7 @@
 //
 //   build-*/bench/glossary_bench [--benchmark_filter=...]
 
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryLookup.h"
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"

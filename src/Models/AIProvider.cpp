@@ -2,7 +2,7 @@
 
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
-#include "Services/Online/WorkerAddress.h"
+#include "Models/WorkerBaseURL.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "Models/LocaleLanguageNames.h"
 #include "Models/Localization.h"
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "Models/LanguageCatalog.h"
 #include "Models/LanguagePair.h"
 #include "Services/Glossary/GlossaryDirection.h"
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryPackage.h"
 #include "support/TestStores.h"
 

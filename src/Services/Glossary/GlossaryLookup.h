@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryDirection.h"
-#include "Services/Glossary/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryMatch.h"
 #include "Services/Glossary/GlossaryTable.h"
 

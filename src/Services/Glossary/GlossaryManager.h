@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryPackage.h"
 
 #include <QHash>

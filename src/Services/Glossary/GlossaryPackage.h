@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryDirection.h"
-#include "Services/Glossary/GlossaryLanguage.h"
 
 #include <QByteArray>
 #include <QHashFunctions>

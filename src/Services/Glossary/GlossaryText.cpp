@@ -1,6 +1,6 @@
 #include "Services/Glossary/GlossaryText.h"
 
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>

@@ -1,4 +1,4 @@
-#include "Services/Glossary/GlossaryLanguage.h"
+#include "Models/GlossaryLanguage.h"
 
 #include "Models/LocaleLanguageNames.h"
 #include "Models/Localization.h"
