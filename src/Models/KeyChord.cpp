@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,18 @@ constexpr NamedKey kKeyNames[] = {
     {122, "F1"}, {120, "F2"}, {99, "F3"},  {118, "F4"}, {96, "F5"},  {97, "F6"},  {98, "F7"},
     {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"},
     {123, "\u2190"}, {124, "\u2192"}, {125, "\u2193"}, {126, "\u2191"},
+};
+
+// Keys whose desktop name differs from keyName(); the rest share it.
+constexpr NamedKey kDesktopKeyNames[] = {
+    {36, "Return"}, {48, "Tab"},     {51, "Backspace"}, {53, "Esc"},    {117, "Delete"},
+    {114, "Insert"}, {115, "Home"},  {119, "End"},      {116, "Page Up"}, {121, "Page Down"},
+    {123, "Left"},  {124, "Right"},  {125, "Down"},     {126, "Up"},      {50, "`"},
+    {10, "<"},      {113, "F15"},    {106, "F16"},      {64, "F17"},      {79, "F18"},
+    {80, "F19"},    {90, "F20"},     {65, "Num ."},     {67, "Num *"},    {69, "Num +"},
+    {75, "Num /"},  {76, "Enter"},   {78, "Num -"},     {81, "Num ="},    {82, "Num 0"},
+    {83, "Num 1"},  {84, "Num 2"},   {85, "Num 3"},     {86, "Num 4"},    {87, "Num 5"},
+    {88, "Num 6"},  {89, "Num 7"},   {91, "Num 8"},     {92, "Num 9"},
 };
 
 std::optional<quint32> unsigned32(const QJsonValue &value)
@@ -89,6 +102,30 @@ QString KeyChord::keyName(quint32 keyCode)
             return QString::fromUtf8(key.name);
     }
     return QStringLiteral("Key") + QString::number(keyCode);
+}
+
+QString KeyChord::desktopString() const
+{
+    QStringList parts;
+    if (carbonModifiers & control)
+        parts << QStringLiteral("Ctrl");
+    if (carbonModifiers & option)
+        parts << QStringLiteral("Alt");
+    if (carbonModifiers & shift)
+        parts << QStringLiteral("Shift");
+    if (carbonModifiers & command)
+        parts << QStringLiteral("Super");
+    parts << desktopKeyName(keyCode);
+    return parts.join(QLatin1Char('+'));
+}
+
+QString KeyChord::desktopKeyName(quint32 keyCode)
+{
+    for (const NamedKey &key : kDesktopKeyNames) {
+        if (key.code == keyCode)
+            return QString::fromUtf8(key.name);
+    }
+    return keyName(keyCode);
 }
 
 QJsonObject KeyChord::toJson() const

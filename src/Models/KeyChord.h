@@ -43,6 +43,11 @@ struct KeyChord final {
     // The name of a virtual key code ("A", "F5", "Space", "↩"); "Key" + code for unnamed keys.
     static QString keyName(quint32 keyCode);
 
+    // The chord in the words of a Linux desktop: "Ctrl+Alt+Shift+Super+K", the modifiers in
+    // that order, then the key ("Return", "Backspace", "Left", "F5", "Num 7").
+    QString desktopString() const;
+    static QString desktopKeyName(quint32 keyCode);
+
     // JSON form {"keyCode": n, "carbonModifiers": n}. Both members are required and must be
     // unsigned 32-bit integers; other members are ignored.
     QJsonObject toJson() const;

@@ -57,6 +57,8 @@ public:
 
     void startHotKeys();
     void reloadHotKeys();
+    // The global hot keys (a binding sheet suspends them while it is open).
+    HotKeyManager &hotKeyManager() const { return m_hotKeys; }
     void handleHotKey(const QUuid &pairId);
     void handleOptionClickSelection(const LanguagePair &pair, TranslateOutputMode mode);
     void translate(const LanguagePair &pair, TranslateOutputMode mode);

@@ -26,7 +26,11 @@ void HotKeyManager::unregisterAll()
 void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord)
 {
     installHandlerIfNeeded();
+    m_pairs = pairs;
+    m_manualChord = manualChord;
     unregisterAll();
+    if (isSuspended())
+        return;
 
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const LanguagePair &pair = pairs.at(index);
@@ -50,8 +54,25 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
         m_registered.append(manualTranslationHotKeyId);
 }
 
+void HotKeyManager::suspend()
+{
+    if (m_suspensions++ == 0)
+        unregisterAll();
+}
+
+void HotKeyManager::resume()
+{
+    if (m_suspensions == 0 || --m_suspensions > 0)
+        return;
+    if (m_installed)
+        registerHotKeys(m_pairs, m_manualChord);
+}
+
 void HotKeyManager::dispatchHotKey(quint32 id)
 {
+    // A press that was on its way when the hot keys were suspended is dropped.
+    if (isSuspended())
+        return;
     if (id == manualTranslationHotKeyId) {
         if (onManualTranslationHotKey)
             onManualTranslationHotKey();

@@ -26,8 +26,15 @@ public:
     explicit HotKeyManager(HotKeyGrabber &grabber, QObject *parent = nullptr);
 
     // Replaces every registration by those of the pairs and the manual chord. Refused
-    // registrations are skipped silently.
+    // registrations are skipped silently. While suspended, only remembers them.
     void registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord);
+
+    // Releases every hot key until the matching resume(), so that their chords reach the
+    // application's own windows (a hot-key binding sheet). Suspensions nest; the last
+    // resume() registers the most recent pairs and chord again.
+    void suspend();
+    void resume();
+    bool isSuspended() const { return m_suspensions > 0; }
 
     std::function<void(const QUuid &pairId)> onHotKey;
     std::function<void()> onManualTranslationHotKey;
@@ -46,6 +53,21 @@ private:
     QList<quint32> m_registered;
     QHash<quint32, QUuid> m_pairByHotKeyId;
     bool m_installed = false;
+    int m_suspensions = 0;
+    QList<LanguagePair> m_pairs;
+    std::optional<KeyChord> m_manualChord;
+};
+
+// Keeps the hot keys suspended for as long as it lives.
+class HotKeySuspension final {
+public:
+    explicit HotKeySuspension(HotKeyManager &manager) : m_manager(manager) { m_manager.suspend(); }
+    ~HotKeySuspension() { m_manager.resume(); }
+    HotKeySuspension(const HotKeySuspension &) = delete;
+    HotKeySuspension &operator=(const HotKeySuspension &) = delete;
+
+private:
+    HotKeyManager &m_manager;
 };
 
 } // namespace velarix

@@ -1,0 +1,191 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>%@ GB</source>
+      <translation>%@ GB</translation>
+    </message>
+    <message>
+      <source>%@ MB</source>
+      <translation>%@ MB</translation>
+    </message>
+    <message>
+      <source>Add at least Ctrl, Alt or Super plus a key</source>
+      <translation>Mindestens Strg, Alt oder Super plus eine Taste verwenden</translation>
+    </message>
+    <message>
+      <source>Add or remove pairs as needed. Bind Keys → press your shortcut → Save. Hotkeys work globally (select text first). Needs Accessibility for replace.</source>
+      <translation>Paare nach Bedarf hinzufügen oder entfernen. Tasten zuweisen → Tastenkürzel drücken → Speichern. Tastenkürzel wirken überall (zuerst Text markieren). Zum Ersetzen ist Bedienungshilfen-Zugriff nötig.</translation>
+    </message>
+    <message>
+      <source>Add pair</source>
+      <translation>Paar hinzufügen</translation>
+    </message>
+    <message>
+      <source>Alt + right-click translation menu</source>
+      <translation>Übersetzungsmenü mit Alt + Rechtsklick</translation>
+    </message>
+    <message>
+      <source>Auto-replace translated text</source>
+      <translation>Übersetzten Text automatisch ersetzen</translation>
+    </message>
+    <message>
+      <source>Bind Keys</source>
+      <translation>Tasten zuweisen</translation>
+    </message>
+    <message>
+      <source>Bind keys</source>
+      <translation>Tasten zuweisen</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>Abbrechen</translation>
+    </message>
+    <message>
+      <source>Captured %@. Press Save to keep it.</source>
+      <translation>%@ erkannt. Zum Übernehmen auf Speichern klicken.</translation>
+    </message>
+    <message>
+      <source>Classic Translation Window Size</source>
+      <translation>Größe des klassischen Übersetzungsfensters</translation>
+    </message>
+    <message>
+      <source>Clear</source>
+      <translation>Entfernen</translation>
+    </message>
+    <message>
+      <source>Custom prompt set</source>
+      <translation>Eigener Prompt festgelegt</translation>
+    </message>
+    <message>
+      <source>Delete</source>
+      <translation>Löschen</translation>
+    </message>
+    <message>
+      <source>Double-press hotkey also opens the window</source>
+      <translation>Doppeltes Drücken öffnet zusätzlich das Fenster</translation>
+    </message>
+    <message>
+      <source>Download</source>
+      <translation>Laden</translation>
+    </message>
+    <message>
+      <source>Downloading</source>
+      <translation>Wird geladen</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary…</source>
+      <translation>Glossar %@ wird geladen…</translation>
+    </message>
+    <message>
+      <source>Enable this pair</source>
+      <translation>Dieses Paar aktivieren</translation>
+    </message>
+    <message>
+      <source>Glossary source language</source>
+      <translation>Ausgangssprache des Glossars</translation>
+    </message>
+    <message>
+      <source>Glossary target language</source>
+      <translation>Zielsprache des Glossars</translation>
+    </message>
+    <message>
+      <source>Hotkey</source>
+      <translation>Kürzel</translation>
+    </message>
+    <message>
+      <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
+      <translation>Das Tastenkürzel öffnet immer das Übersetzungsfenster mit einer Kopieren-Taste – der markierte Text wird nie ersetzt.</translation>
+    </message>
+    <message>
+      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
+      <translation>Das Tastenkürzel ersetzt den markierten Text sofort. Um eine Übersetzung in einem Fenster zu sehen, das Symbol in der Menüleiste verwenden.</translation>
+    </message>
+    <message>
+      <source>Information</source>
+      <translation>Information</translation>
+    </message>
+    <message>
+      <source>Listening…</source>
+      <translation>Warte auf Eingabe…</translation>
+    </message>
+    <message>
+      <source>Needs Accessibility. Ordinary right-click is unchanged.</source>
+      <translation>Erfordert Bedienungshilfen-Zugriff. Der normale Rechtsklick bleibt unverändert.</translation>
+    </message>
+    <message>
+      <source>No data</source>
+      <translation>Keine Daten</translation>
+    </message>
+    <message>
+      <source>Not set</source>
+      <translation>Nicht festgelegt</translation>
+    </message>
+    <message>
+      <source>Open Text Translation</source>
+      <translation>Textübersetzung öffnen</translation>
+    </message>
+    <message>
+      <source>Open Translation Window</source>
+      <translation>Übersetzungsfenster öffnen</translation>
+    </message>
+    <message>
+      <source>Preparing %@ glossary…</source>
+      <translation>Glossar %@ wird vorbereitet…</translation>
+    </message>
+    <message>
+      <source>Press a shortcut (include Ctrl / Alt / Super)</source>
+      <translation>Tastenkürzel drücken (mit Strg / Alt / Super)</translation>
+    </message>
+    <message>
+      <source>Press once to replace the selected text; press twice within 1 second to replace it and also open the translation window. A single press waits ~1 second before acting.</source>
+      <translation>Einmal drücken ersetzt den markierten Text; zweimal innerhalb von 1 Sekunde ersetzt ihn und öffnet zusätzlich das Übersetzungsfenster. Nach einmaligem Drücken wird ~1 Sekunde gewartet.</translation>
+    </message>
+    <message>
+      <source>Remove this pair</source>
+      <translation>Dieses Paar entfernen</translation>
+    </message>
+    <message>
+      <source>Retry</source>
+      <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+      <source>Save</source>
+      <translation>Speichern</translation>
+    </message>
+    <message>
+      <source>Set Prompt</source>
+      <translation>Prompt festlegen</translation>
+    </message>
+    <message>
+      <source>Shortcut</source>
+      <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+      <source>Shortcut cleared — press Save, or type a new combo</source>
+      <translation>Tastenkürzel entfernt – auf Speichern klicken oder ein neues drücken</translation>
+    </message>
+    <message>
+      <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
+      <translation>Das Texteingabefenster übersetzt getippten oder eingefügten Text ohne Bedienungshilfen-Zugriff. Die Fenstergrößen werden getrennt gespeichert.</translation>
+    </message>
+    <message>
+      <source>This shortcut is already used.</source>
+      <translation>Dieses Tastenkürzel ist bereits belegt.</translation>
+    </message>
+    <message>
+      <source>Translation Result Popup Size</source>
+      <translation>Größe des Übersetzungs-Popups</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt</source>
+      <translation>Eigenen Prompt verwenden</translation>
+    </message>
+    <message>
+      <source>Using default text until Set Prompt</source>
+      <translation>Standardtext, bis ein Prompt festgelegt ist</translation>
+    </message>
+  </context>
+</TS>
