@@ -100,7 +100,7 @@ GlossaryManager::GlossaryManager(Options options, QObject *parent)
     , m_store(options.store ? options.store : &GlossaryStore::shared())
     , m_network(options.network ? options.network : &HttpClient::networkManager())
     , m_downloadIdleTimeout(options.downloadIdleTimeout)
-    , m_systemLanguage(GlossaryLanguage::system())
+    , m_systemLanguage(options.systemLanguage ? *options.systemLanguage : GlossaryLanguage::system())
 {
     if (!m_versionFolder.isEmpty() && !QDir().mkpath(m_versionFolder))
         qCWarning(lcGlossary) << "could not create" << m_versionFolder;

@@ -54,6 +54,8 @@ public:
         GlossaryStore *store = nullptr;
         QNetworkAccessManager *network = nullptr;
         std::chrono::milliseconds downloadIdleTimeout = kDownloadIdleTimeout;
+        // none: GlossaryLanguage::system().
+        std::optional<GlossaryLanguage> systemLanguage;
     };
 
     // Creates the version folder, removes folders and files of other data versions from the

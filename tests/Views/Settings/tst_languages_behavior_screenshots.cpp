@@ -1,0 +1,172 @@
+// The Languages and Behavior categories' sections and the hot-key sheet, rendered in the
+// run's interface language.
+
+#include "support/FakeHttpServer.h"
+#include "support/Screenshots.h"
+#include "support/TestStores.h"
+
+#include "Models/AppSettings.h"
+#include "Services/Glossary/GlossaryManager.h"
+#include "Services/Glossary/GlossaryPaths.h"
+#include "Services/Glossary/GlossaryStore.h"
+#include "Views/Settings/BehaviorSection.h"
+#include "Views/Settings/BehaviorSettings.h"
+#include "Views/Settings/GlossaryDownloads.h"
+#include "Views/Settings/GlossaryDownloadsView.h"
+#include "Views/Settings/HotKeyBindSheet.h"
+#include "Views/Settings/HotKeyBinder.h"
+#include "Views/Settings/TranslationWindowsSection.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+// The width the settings window's detail column gives a section.
+constexpr int kSectionWidth = 560;
+
+LanguagePair makePair(const QString &source, const QString &target, std::optional<KeyChord> hotKey = std::nullopt)
+{
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = source;
+    pair.target = target;
+    pair.hotKey = hotKey;
+    return pair;
+}
+
+// A section on a plain window of the detail column's width.
+struct SectionHost {
+    QWidget window;
+    QVBoxLayout *layout;
+    SectionHost()
+    {
+        window.setFixedWidth(kSectionWidth);
+        layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addStretch(1);
+    }
+    void add(QWidget *section) { layout->insertWidget(layout->count() - 1, section); }
+};
+
+GlossaryLanguage language(const char *name)
+{
+    return GlossaryLanguage::resolve(QString::fromUtf8(name)).value();
+}
+
+} // namespace
+
+class LanguagesBehaviorScreenshots final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void hotKeySheet();
+    void behavior();
+    void glossary();
+
+private:
+    std::unique_ptr<TestStores> m_stores;
+    std::unique_ptr<AppSettings> m_settings;
+};
+
+void LanguagesBehaviorScreenshots::init()
+{
+    m_stores = std::make_unique<TestStores>();
+    m_settings = std::make_unique<AppSettings>(*m_stores->defaults, *m_stores->secrets);
+    m_settings->setAppLanguage(screenshotAppLanguage());
+}
+
+void LanguagesBehaviorScreenshots::cleanup()
+{
+    m_settings.reset();
+    m_stores.reset();
+}
+
+void LanguagesBehaviorScreenshots::hotKeySheet()
+{
+    QWidget settings;
+    settings.resize(820, 580);
+    settings.show();
+    const KeyChord taken{40, KeyChord::control | KeyChord::shift};
+    HotKeyBindSheet sheet(QStringLiteral("Any Language → English (US)"), std::nullopt, {taken}, nullptr, &settings);
+    sheet.open();
+    QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-listening")));
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-captured")));
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-reserved")));
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_A, Qt::ShiftModifier);
+    QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-rejected")));
+    sheet.clearButton()->click();
+    QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-cleared")));
+    sheet.reject();
+}
+
+void LanguagesBehaviorScreenshots::behavior()
+{
+    m_settings->setManualTranslationHotKey(KeyChord{17, KeyChord::control | KeyChord::option});
+    BehaviorSettings behavior(*m_settings, {});
+    SectionHost host;
+    host.add(new BehaviorSection(behavior, &host.window));
+    host.add(new TranslationWindowsSection(behavior, nullptr, &host.window));
+    QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-behavior")));
+    m_settings->setAutoReplace(false);
+    m_settings->setManualTranslationHotKey(std::nullopt);
+    QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-behavior-window-only")));
+}
+
+void LanguagesBehaviorScreenshots::glossary()
+{
+    QTemporaryDir dir;
+    FakeHttpServer server;
+    // German ↔ French stays busy; everything else is missing (a failure).
+    server.route("GET", QStringLiteral("/dictionaries/sqlite/2_2026-06/de-fr.sqlite3"), FakeResponse::stall());
+    QNetworkAccessManager network;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    GlossaryStore store(glossaryVersionFolder(data));
+    GlossaryManager::Options options;
+    options.dataFolder = data;
+    options.dictionaryServer = server.baseUrl();
+    options.defaults = m_stores->defaults.get();
+    options.store = &store;
+    options.network = &network;
+    options.systemLanguage = language("French");
+    GlossaryManager manager(options);
+
+    const GlossaryPackage installed{language("German"), language("English (US)")};
+    for (const GlossaryDirection &direction : installed.directions()) {
+        QFile table(glossaryTableFile(glossaryVersionFolder(data), direction.id()));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(QByteArray(3'400'000, 'x'));
+    }
+    manager.download(installed);
+    QTRY_VERIFY(manager.isInstalled(installed));
+
+    GlossaryDownloads downloads(*&manager,
+                                {makePair(QStringLiteral("German"), QStringLiteral("English (US)")),
+                                 makePair(QStringLiteral("Any Language"), QStringLiteral("Welsh")),
+                                 makePair(QStringLiteral("German"), QStringLiteral("French")),
+                                 makePair(QStringLiteral("Spanish"), QStringLiteral("Italian"))},
+                                locale(screenshotAppLanguage()));
+    downloads.downloadPackage(GlossaryPackage{language("German"), language("French")});
+    downloads.downloadPackage(GlossaryPackage{language("Spanish"), language("Italian")});
+    QTRY_VERIFY(manager.activity(QStringLiteral("es-it")).has_value()
+                && manager.activity(QStringLiteral("es-it"))->kind == GlossaryManager::Activity::Kind::failed);
+    downloads.setManualTarget(QStringLiteral("Welsh"));
+
+    SectionHost host;
+    host.add(new GlossaryDownloadsView(downloads, &host.window));
+    QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-glossary")));
+}
+
+QTEST_MAIN(LanguagesBehaviorScreenshots)
+#include "tst_languages_behavior_screenshots.moc"
