@@ -7,8 +7,9 @@
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
 #include "Views/MenuBarView.h"
-#include "Views/SettingsView.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/WindowHost.h"
+#include "Views/WindowOrigins.h"
 #include "platform/PlatformServices.h"
 
 namespace velarix {
@@ -26,20 +27,21 @@ ShellViews applicationViews()
         return host;
     };
     views.trayPanel = [](AppDelegate &app) -> QWidget * {
-        MenuBarView::Actions actions;
-        actions.onShown = [&app] {
-            app.model()->startHotKeys();
-            app.optionClick().setEnabled(app.settings().optionRightClickMenu());
-            app.model()->refreshIdleStatus();
-        };
-        actions.translationWindow = [&app] { app.model()->manualTranslationAction(); };
-        actions.settings = [&app] { app.settingsWindow().openSettings(SettingsSectionRequest::none); };
-        actions.quit = &AppDelegate::terminateApplication;
-        return new MenuBarView(app.settings(), *app.model(), actions);
+        return new MenuBarView(
+            app.settings(), *app.model(), app.optionClick(),
+            [&app] { app.settingsWindow().openSettings(SettingsSectionRequest::none); }, &AppDelegate::terminateApplication);
     };
     views.settingsWindow = [](AppDelegate &app) -> QWidget * {
-        return new SettingsView(app.settings(), *app.model(), app.optionClick(), app.permission(),
-                                app.settingsWindow());
+        SettingsWindowState::Hooks hooks;
+        hooks.showManualWindow = [] { showManualWindow(); };
+        hooks.resetWindowLocations = [] {
+            forgetWindowOrigins();
+            recenterManualWindow();
+            recenterResultWindow();
+        };
+        return new SettingsView({app.settings(), *app.model(), app.permission(), app.optionClick(),
+                                 app.settingsWindow(), app.timers()},
+                                std::move(hooks));
     };
     return views;
 }

@@ -1,84 +1,319 @@
 #include "Views/MenuBarView.h"
 
 #include "Models/AppSettings.h"
+#include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
 #include "Shell/AppModel.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Views/BusyIndicator.h"
+#include "Views/StyleTweaker.h"
+#include "Views/VelarixStyles.h"
+#include "platform/DesktopAppearance.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace velarix {
 
-MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, Actions actions, QWidget *parent)
-    : QWidget(parent, Qt::Popup), m_settings(settings), m_model(model), m_actions(std::move(actions))
+namespace {
+
+QColor secondaryColor(const QPalette &palette, double alpha)
 {
-    setObjectName(QStringLiteral("VelarixTray"));
-    auto *layout = new QVBoxLayout(this);
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(alpha);
+    return color;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
+}
+
+// A one-line label that cuts its text at the end when it is too narrow, and gives way first.
+class ElidedLabel final : public QLabel {
+public:
+    ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+        setAccessibleName(text);
+        setText(text);
+    }
+    QString fullText() const { return m_full; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width())));
+    }
+
+private:
+    QString m_full;
+};
+
+QFrame *rowDivider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette colors = line->palette();
+    colors.setColor(QPalette::WindowText, secondaryColor(colors, 0.14));
+    line->setPalette(colors);
+    return line;
+}
+
+} // namespace
+
+MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *tweaker, QWidget *parent)
+    : QWidget(parent), m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()), m_actions(std::move(actions))
+{
+    const int padding = int(m_tweaker.usedTrayPadding());
+    const int width = int(m_tweaker.usedTrayWidth());
+    setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(int(m_tweaker.usedTrayContentSpacing()));
+
+    // Header: the title over the status, the spinner at the right.
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(int(m_tweaker.spacing.xs), 0, int(m_tweaker.spacing.xs), 0);
+    header->setSpacing(int(m_tweaker.spacing.sm));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Velarix"), this);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
+    title->setObjectName(QStringLiteral("trayTitle"));
+    title->setFont(velarix::font(m_tweaker.typography.panelTitle));
+    texts->addWidget(title);
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-    layout->addWidget(m_status);
-    m_pairsBox = new QWidget(this);
-    m_pairsLayout = new QVBoxLayout(m_pairsBox);
-    m_pairsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pairsBox);
+    m_status->setObjectName(QStringLiteral("trayStatus"));
+    m_status->setFont(velarix::font(m_tweaker.typography.bodyHint));
+    m_status->setWordWrap(true);
+    setTextColor(m_status, secondaryColor(palette(), 0.62));
+    // At most two lines.
+    m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2 + 2);
+    texts->addWidget(m_status);
+    header->addLayout(texts, 1);
+    m_spinner = new BusyIndicator(this);
+    m_spinner->setAccessibleName(L("Translating…"));
+    m_spinner->hide();
+    header->addWidget(m_spinner, 0, Qt::AlignTop);
+    column->addLayout(header);
 
-    const auto addAction = [&](const QString &text, const std::function<void()> &action) {
-        auto *button = new QPushButton(text, this);
-        button->setFlat(true);
-        connect(button, &QPushButton::clicked, this, [this, action] {
-            hide();
-            if (action)
-                action();
-        });
-        layout->addWidget(button);
-    };
-    addAction(L("Translation Window"), m_actions.translationWindow);
-    addAction(L("Settings…"), m_actions.settings);
-    addAction(L("Quit"), m_actions.quit);
+    // The pairs, in a content well.
+    m_pairsWell = new VelarixContentWell(this, std::nullopt, &m_tweaker);
+    m_pairsWell->setObjectName(QStringLiteral("trayPairs"));
+    m_pairsLayout = new QVBoxLayout(m_pairsWell);
+    m_pairsLayout->setSpacing(0);
+    column->addWidget(m_pairsWell);
 
-    connect(&m_model, &AppModel::statusChanged, this, &MenuBarView::updateStatus);
-    connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarView::updateStatus);
-    connect(&m_settings, &AppSettings::pairsChanged, this, &MenuBarView::rebuildPairs);
-    updateStatus();
-    rebuildPairs();
+    auto *manual = new QPushButton(L("Translation Window"), this);
+    manual->setObjectName(QStringLiteral("trayTranslationWindow"));
+    manual->setAccessibleName(L("Translation Window"));
+    manual->setDefault(true);
+    manual->setMinimumHeight(30);
+    connect(manual, &QPushButton::clicked, this, [this] {
+        if (m_actions.onManualTranslation)
+            m_actions.onManualTranslation();
+    });
+    column->addWidget(manual);
+
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(int(m_tweaker.spacing.footerSpacing));
+    auto *settings = new QPushButton(L("Settings"), this);
+    settings->setObjectName(QStringLiteral("traySettings"));
+    settings->setAccessibleName(L("Settings"));
+    settings->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
+    connect(settings, &QPushButton::clicked, this, [this] {
+        if (m_actions.onSettings)
+            m_actions.onSettings();
+    });
+    auto *quit = new QPushButton(L("Quit"), this);
+    quit->setObjectName(QStringLiteral("trayQuit"));
+    quit->setAccessibleName(L("Quit"));
+    quit->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
+    connect(quit, &QPushButton::clicked, this, [this] {
+        if (m_actions.onQuit)
+            m_actions.onQuit();
+    });
+    footer->addWidget(settings);
+    footer->addStretch(1);
+    footer->addWidget(quit);
+    column->addLayout(footer);
 }
 
-QString MenuBarView::statusText() const
+bool MenuBarTrayContent::handleShortcut(const QKeyCombination &keys)
 {
-    return m_status->text();
+    // Ctrl+, opens the settings, Ctrl+Q quits (a pop-up takes no window shortcuts).
+    const std::function<void()> *action = nullptr;
+    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Comma))
+        action = &m_actions.onSettings;
+    else if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Q))
+        action = &m_actions.onQuit;
+    if (!action || !*action)
+        return false;
+    (*action)();
+    return true;
 }
 
-void MenuBarView::updateStatus()
+bool MenuBarTrayContent::showsSpinner() const
 {
-    m_status->setText(m_model.isBusy() ? m_model.status() + QStringLiteral(" ⏳") : m_model.status());
+    return !m_spinner->isHidden();
 }
 
-void MenuBarView::rebuildPairs()
+void MenuBarTrayContent::setStatus(const QString &status, bool isBusy)
+{
+    m_status->setText(status);
+    m_status->setAccessibleName(status);
+    m_spinner->setVisible(isBusy);
+}
+
+void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocale &locale)
 {
     while (QLayoutItem *item = m_pairsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const LanguagePair &pair : m_settings.enabledPairs()) {
-        QString text = pair.source + QStringLiteral(" → ") + pair.target;
-        if (pair.hotKey)
-            text += QStringLiteral("   ") + pair.hotKey->displayString();
-        m_pairsLayout->addWidget(new QLabel(text, m_pairsBox));
+    m_rows.clear();
+    m_empty = nullptr;
+    const int xs = int(m_tweaker.spacing.xs);
+    const int sm = int(m_tweaker.spacing.sm);
+    if (pairs.isEmpty()) {
+        const int md = int(m_tweaker.spacing.md);
+        m_pairsLayout->setContentsMargins(md, md, md, md);
+        m_empty = new QLabel(L("No language pairs enabled"), m_pairsWell);
+        m_empty->setObjectName(QStringLiteral("trayNoPairs"));
+        m_empty->setFont(velarix::font(m_tweaker.typography.bodyHint));
+        m_empty->setWordWrap(true);
+        setTextColor(m_empty, secondaryColor(palette(), 0.62));
+        m_pairsLayout->addWidget(m_empty);
+        return;
     }
+    m_pairsLayout->setContentsMargins(0, xs, 0, xs);
+    for (qsizetype n = 0; n < pairs.size(); ++n) {
+        const LanguagePair &pair = pairs.at(n);
+        Row row;
+        if (n >= 1) {
+            auto *dividerBox = new QWidget(m_pairsWell);
+            auto *dividerLayout = new QHBoxLayout(dividerBox);
+            dividerLayout->setContentsMargins(xs, 0, xs, 0);
+            dividerLayout->addWidget(rowDivider(dividerBox));
+            m_pairsLayout->addWidget(dividerBox);
+            row.divided = true;
+        }
+        auto *line = new QWidget(m_pairsWell);
+        line->setObjectName(QStringLiteral("trayPair-") + pair.id.toString(QUuid::WithoutBraces));
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(sm, xs, sm, xs);
+        layout->setSpacing(sm);
+        const QString direction = languageDisplayName(pair.source, locale) + QStringLiteral(" → ")
+            + languageDisplayName(pair.target, locale);
+        auto *directionLabel = new ElidedLabel(direction, line);
+        directionLabel->setFont(velarix::font(m_tweaker.typography.pairDirection));
+        row.direction = directionLabel;
+        auto *hotKey = new QLabel(pair.hotKey ? pair.hotKey->displayString() : QStringLiteral("—"), line);
+        hotKey->setFont(velarix::font(m_tweaker.typography.hotKeyLabel));
+        hotKey->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        hotKey->setAccessibleName(pair.hotKey ? hotKey->text() : L("No hotkey"));
+        setTextColor(hotKey, secondaryColor(palette(), pair.hotKey ? 0.62 : 0.35));
+        row.hotKey = hotKey;
+        layout->addWidget(directionLabel, 1);
+        layout->addSpacing(sm);
+        layout->addWidget(hotKey);
+        m_pairsLayout->addWidget(line);
+        m_rows.append(row);
+    }
+}
+
+MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenuManager &optionClick,
+                         std::function<void()> openSettings, std::function<void()> quit, QWidget *parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint),
+      m_settings(settings),
+      m_model(model),
+      m_optionClick(optionClick)
+{
+    setObjectName(QStringLiteral("VelarixTray"));
+    setAccessibleName(QStringLiteral("Velarix"));
+    const bool rounded = DesktopAppearance::shared().compositingActive();
+    if (rounded)
+        setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *surface = new VelarixFloatingSurface(this, rounded ? std::nullopt : std::optional<double>(0.0));
+    auto *surfaceLayout = new QVBoxLayout(surface);
+    surfaceLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+
+    MenuBarTrayContent::Actions actions;
+    actions.onManualTranslation = [this] {
+        hide();
+        m_model.manualTranslationAction();
+    };
+    actions.onSettings = [this, openSettings = std::move(openSettings)] {
+        hide();
+        if (openSettings)
+            openSettings();
+    };
+    actions.onQuit = [this, quit = std::move(quit)] {
+        hide();
+        if (quit)
+            quit();
+    };
+    m_content = new MenuBarTrayContent(std::move(actions), nullptr, surface);
+    surfaceLayout->addWidget(m_content);
+
+    connect(&m_model, &AppModel::statusChanged, this, &MenuBarView::updateStatus);
+    connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarView::updateStatus);
+    connect(&m_settings, &AppSettings::pairsChanged, this, &MenuBarView::updatePairs);
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &MenuBarView::updatePairs);
+    updatePairs();
+    updateStatus();
+}
+
+QList<LanguagePair> MenuBarView::enabledPairs() const
+{
+    return m_settings.enabledPairs();
+}
+
+void MenuBarView::onAppearAction()
+{
+    m_model.startHotKeys();
+    m_optionClick.setEnabled(m_settings.optionRightClickMenu());
+    m_model.refreshIdleStatus();
+}
+
+void MenuBarView::updatePairs()
+{
+    m_content->setPairs(enabledPairs(), velarix::locale(m_settings.appLanguage()));
+}
+
+void MenuBarView::updateStatus()
+{
+    m_content->setStatus(m_model.status(), m_model.isBusy());
+}
+
+void MenuBarView::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_content->handleShortcut(event->keyCombination()))
+        QWidget::keyPressEvent(event);
 }
 
 void MenuBarView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_actions.onShown)
-        m_actions.onShown();
-    rebuildPairs();
+    onAppearAction();
+    updatePairs();
     updateStatus();
 }
 

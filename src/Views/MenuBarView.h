@@ -1,46 +1,93 @@
 #pragma once
 
+#include "Models/LanguagePair.h"
+
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace velarix {
 
 class AppModel;
 class AppSettings;
+class OptionClickMenuManager;
+class StyleTweaker;
+class BusyIndicator;
 
-// The tray panel: the status line, the enabled pairs with their hot keys, and the actions
-// Translation Window, Settings and Quit. Each time it is shown it re-registers the hot keys,
-// switches the Alt + right-click menu per the settings and refreshes the idle status.
-class MenuBarView final : public QWidget {
+// The tray's layout: the title and the two-line status (with a spinner while a translation
+// runs), the pairs to list with their hot keys (or "—"), the Translation Window button, and
+// Settings and Quit. It only shows what it is given.
+class MenuBarTrayContent final : public QWidget {
     Q_OBJECT
 public:
     struct Actions {
-        std::function<void()> onShown;  // the per-showing refresh
-        std::function<void()> translationWindow;
-        std::function<void()> settings;
-        std::function<void()> quit;
+        std::function<void()> onManualTranslation;
+        std::function<void()> onSettings;
+        std::function<void()> onQuit;
     };
 
-    MenuBarView(AppSettings &settings, AppModel &model, Actions actions, QWidget *parent = nullptr);
+    explicit MenuBarTrayContent(Actions actions, const StyleTweaker *tweaker = nullptr, QWidget *parent = nullptr);
 
-    QString statusText() const;
+    void setPairs(const QList<LanguagePair> &pairs, const QLocale &locale);
+    void setStatus(const QString &status, bool isBusy);
+    // Ctrl+, and Ctrl+Q; false for other keys.
+    bool handleShortcut(const QKeyCombination &keys);
+
+    // What it shows (for tests).
+    QLabel *statusLabel() const { return m_status; }
+    bool showsSpinner() const;
+    // One per listed pair: the direction and the hot-key text, and whether a divider heads it.
+    struct Row {
+        QLabel *direction = nullptr;
+        QLabel *hotKey = nullptr;
+        bool divided = false;
+    };
+    QList<Row> rows() const { return m_rows; }
+    QLabel *emptyLabel() const { return m_empty; }
+
+private:
+    const StyleTweaker &m_tweaker;
+    Actions m_actions;
+    QLabel *m_status = nullptr;
+    BusyIndicator *m_spinner = nullptr;
+    QWidget *m_pairsWell = nullptr;
+    QVBoxLayout *m_pairsLayout = nullptr;
+    QLabel *m_empty = nullptr;
+    QList<Row> m_rows;
+};
+
+// The tray panel the tray icon toggles: a pop-up holding MenuBarTrayContent for the enabled
+// pairs and the application model's status. Each time it comes on screen it registers the hot
+// keys again, applies the Alt + right-click setting and refreshes the idle status.
+class MenuBarView final : public QWidget {
+    Q_OBJECT
+public:
+    MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenuManager &optionClick,
+                std::function<void()> openSettings, std::function<void()> quit, QWidget *parent = nullptr);
+
+    // The pairs of the settings whose enabled flag is set, in stored order.
+    QList<LanguagePair> enabledPairs() const;
+    MenuBarTrayContent *content() const { return m_content; }
+
+    // The per-showing refresh.
+    void onAppearAction();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void updatePairs();
     void updateStatus();
-    void rebuildPairs();
 
     AppSettings &m_settings;
     AppModel &m_model;
-    Actions m_actions;
-    QLabel *m_status = nullptr;
-    QVBoxLayout *m_pairsLayout = nullptr;
-    QWidget *m_pairsBox = nullptr;
+    OptionClickMenuManager &m_optionClick;
+    MenuBarTrayContent *m_content = nullptr;
 };
 
 } // namespace velarix

@@ -1,0 +1,119 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>Velarix</name>
+    <message>
+      <source>About</source>
+      <translation>Über</translation>
+    </message>
+    <message>
+      <source>Accessibility permission required</source>
+      <translation>Bedienungshilfen-Berechtigung erforderlich</translation>
+    </message>
+    <message>
+      <source>App Language</source>
+      <translation>App-Sprache</translation>
+    </message>
+    <message>
+      <source>Behavior</source>
+      <translation>Verhalten</translation>
+    </message>
+    <message>
+      <source>Choose AI engines and models.</source>
+      <translation>KI-Engines und Modelle wählen.</translation>
+    </message>
+    <message>
+      <source>Done</source>
+      <translation>Fertig</translation>
+    </message>
+    <message>
+      <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
+      <translation>Tastenkürzel und die Übersetzung an Ort und Stelle brauchen die Bedienungshilfen, um markierten Text zu lesen.</translation>
+    </message>
+    <message>
+      <source>Hotkeys, windows, and how translation is applied.</source>
+      <translation>Tastenkürzel, Fenster und wie die Übersetzung eingesetzt wird.</translation>
+    </message>
+    <message>
+      <source>Install ID</source>
+      <translation>Installations-ID</translation>
+    </message>
+    <message>
+      <source>Language pairs, hotkeys, and glossary downloads.</source>
+      <translation>Sprachpaare, Tastenkürzel und Glossar-Downloads.</translation>
+    </message>
+    <message>
+      <source>Languages</source>
+      <translation>Sprachen</translation>
+    </message>
+    <message>
+      <source>Permission granted</source>
+      <translation>Berechtigung erteilt</translation>
+    </message>
+    <message>
+      <source>Permission not granted</source>
+      <translation>Berechtigung nicht erteilt</translation>
+    </message>
+    <message>
+      <source>Permissions needed to read and replace selected text.</source>
+      <translation>Berechtigungen zum Lesen und Ersetzen von markiertem Text.</translation>
+    </message>
+    <message>
+      <source>Privacy Policy</source>
+      <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+      <source>Reset translation windows location</source>
+      <translation>Position der Übersetzungsfenster zurücksetzen</translation>
+    </message>
+    <message>
+      <source>Source link</source>
+      <translation>Quelllink</translation>
+    </message>
+    <message>
+      <source>System</source>
+      <translation>System</translation>
+    </message>
+    <message>
+      <source>Terms of Service</source>
+      <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+      <source>Third-Party Licenses</source>
+      <translation>Lizenzen von Drittanbietern</translation>
+    </message>
+    <message>
+      <source>Third-Party Licenses…</source>
+      <translation>Lizenzen von Drittanbietern …</translation>
+    </message>
+    <message>
+      <source>Translation Windows</source>
+      <translation>Übersetzungsfenster</translation>
+    </message>
+    <message>
+      <source>Use this button if you lost your translation window or result popup and want to return it to the center of the screen.</source>
+      <translation>Verwenden Sie diese Schaltfläche, wenn Sie das Übersetzungsfenster oder das Ergebnisfenster verloren haben und es zurück in die Bildschirmmitte holen möchten.</translation>
+    </message>
+    <message>
+      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
+      <translation>Velarix kopiert Ihre Auswahl mit ⌘C und fügt die Übersetzung mit ⌘V ein, was macOS nur Apps erlaubt, denen unter Datenschutz &amp; Sicherheit → Bedienungshilfen vertraut wird. Ohne diese Berechtigung können Tastenkürzel und das Menü ⌥ + Rechtsklick den markierten Text nicht lesen.</translation>
+    </message>
+    <message>
+      <source>Version</source>
+      <translation>Version</translation>
+    </message>
+    <message>
+      <source>Version, legal links, and this Mac's install ID.</source>
+      <translation>Version, rechtliche Links und die Installations-ID dieses Mac.</translation>
+    </message>
+    <message>
+      <source>Website</source>
+      <translation>Website</translation>
+    </message>
+    <message>
+      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
+      <translation>macOS blockiert Velarix weiterhin. Starten Sie die App neu, damit macOS erneut nach der Berechtigung fragt, oder schalten Sie sie selbst in der Liste der Bedienungshilfen ein.</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,358 @@
+#include "Views/Settings/SettingsView.h"
+
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "Shell/AppModel.h"
+#include "Views/Settings/AboutCategory.h"
+#include "Views/Settings/AccessibilityCategory.h"
+#include "Views/Settings/SettingsForm.h"
+#include "Views/Settings/SettingsWindowChrome.h"
+#include "Views/StyleTweaker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace velarix {
+
+namespace {
+
+constexpr int kPopUpHeight = 28;
+
+// The pop-up's titles: "System" in the interface language, each language in its own.
+QString languageTitle(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system: return L("System");
+    case AppLanguage::english: return QStringLiteral("English");
+    case AppLanguage::russian: return QStringLiteral("Русский");
+    case AppLanguage::chineseSimplified: return QStringLiteral("中文（简体）");
+    case AppLanguage::spanish: return QStringLiteral("Español");
+    case AppLanguage::hindi: return QStringLiteral("हिन्दी");
+    case AppLanguage::german: return QStringLiteral("Deutsch");
+    case AppLanguage::french: return QStringLiteral("Français");
+    }
+    return QString();
+}
+
+QIcon categoryIcon(SettingsCategory category)
+{
+    for (const QString &name : settingsCategoryIconNames(category)) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return icon;
+    }
+    QStyle *style = QApplication::style();
+    switch (category) {
+    case SettingsCategory::translation: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case SettingsCategory::languages: return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case SettingsCategory::behavior: return style->standardIcon(QStyle::SP_ComputerIcon);
+    case SettingsCategory::accessibility: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case SettingsCategory::general: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+    return {};
+}
+
+QFrame *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette colors = line->palette();
+    QColor color = colors.color(QPalette::WindowText);
+    color.setAlphaF(0.14);
+    colors.setColor(QPalette::WindowText, color);
+    line->setPalette(colors);
+    return line;
+}
+
+} // namespace
+
+SettingsSections settingsCategorySections(SettingsCategory category, SettingsView &view)
+{
+    switch (category) {
+    case SettingsCategory::translation: return translationCategorySections(view);
+    case SettingsCategory::languages: return languagesCategorySections(view);
+    case SettingsCategory::behavior: return behaviorCategorySections(view);
+    case SettingsCategory::accessibility: return accessibilityCategorySections(view);
+    case SettingsCategory::general: return aboutCategorySections(view);
+    }
+    return {};
+}
+
+SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks hooks, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    if (!hooks.clearKeyFocus) {
+        hooks.clearKeyFocus = [] {
+            if (QWidget *window = QApplication::activeWindow()) {
+                if (QWidget *focused = window->focusWidget())
+                    focused->clearFocus();
+            }
+        };
+    }
+    m_state = std::make_unique<SettingsWindowState>(context, std::move(hooks));
+    setObjectName(QStringLiteral("VelarixSettingsWindow"));
+    const SettingsLayoutTokens &tokens = StyleTweaker::shared().settings;
+    const QSize minimum(int(tokens.minWidth), int(tokens.minHeight));
+    setMinimumSize(minimum);
+    resize(minimum + QSize(80, 60));
+    m_chrome = new SettingsWindowChrome(this);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    connect(m_state.get(), &SettingsWindowState::selectedCategoryChanged, this, &SettingsView::showSelectedCategory);
+    connect(m_state.get(), &SettingsWindowState::sheetFlagsChanged, this, &SettingsView::presentRequestedSheets);
+    connect(&context.model, &AppModel::accessibilityStateChanged, this, &SettingsView::updateBanners);
+    // A new interface language replaces the whole content (after the pop-up's own signal).
+    connect(&context.settings, &AppSettings::appLanguageChanged, this, &SettingsView::rebuild, Qt::QueuedConnection);
+
+    registerSheet([this] { return m_state->showModelLicensesSheet(); },
+                  [this]() -> QDialog * { return new ModelLicensesSheet(this); },
+                  [this] { m_state->setShowModelLicensesSheet(false); });
+    buildContent();
+}
+
+SettingsView::~SettingsView() = default;
+
+void SettingsView::registerSheet(std::function<bool()> isRequested, std::function<QDialog *()> make,
+                                 std::function<void()> dismissed)
+{
+    m_sheets.append(Sheet{std::move(isRequested), std::move(make), std::move(dismissed), {}});
+}
+
+void SettingsView::presentRequestedSheets()
+{
+    for (Sheet &sheet : m_sheets) {
+        if (sheet.open || !sheet.isRequested())
+            continue;
+        QDialog *dialog = sheet.make();
+        if (!dialog)
+            continue;
+        sheet.open = dialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        const std::function<void()> dismissed = sheet.dismissed;
+        connect(dialog, &QDialog::finished, this, [dismissed] {
+            if (dismissed)
+                dismissed();
+        });
+        dialog->open();
+    }
+}
+
+void SettingsView::rebuild()
+{
+    buildContent();
+}
+
+void SettingsView::buildContent()
+{
+    setWindowTitle(L("Velarix Settings"));
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_built.clear();
+    m_content = new QWidget(this);
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSidebar());
+    row->addWidget(divider(Qt::Vertical, m_content));
+    row->addWidget(buildDetail(), 1);
+    layout()->addWidget(m_content);
+    showSelectedCategory();
+}
+
+QWidget *SettingsView::buildSidebar()
+{
+    auto *sidebar = new QWidget(m_content);
+    sidebar->setObjectName(QStringLiteral("settingsSidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+    sidebar->setAutoFillBackground(true);
+    QPalette colors = sidebar->palette();
+    colors.setColor(QPalette::Window, colors.color(QPalette::Window).darker(colorSchemeOfPalette(colors) == ColorScheme::dark ? 115 : 104));
+    sidebar->setPalette(colors);
+
+    auto *column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(10, 8, 10, 8);
+    m_translationWindowButton = new QPushButton(L("Translation Window"), sidebar);
+    m_translationWindowButton->setObjectName(QStringLiteral("translationWindowButton"));
+    m_translationWindowButton->setAccessibleName(L("Translation Window"));
+    m_translationWindowButton->setDefault(true);
+    m_translationWindowButton->setMinimumHeight(32);
+    connect(m_translationWindowButton, &QPushButton::clicked, m_state.get(), &SettingsWindowState::showManualWindow);
+    top->addWidget(m_translationWindowButton);
+    column->addLayout(top);
+
+    m_categories = new QListWidget(sidebar);
+    m_categories->setObjectName(QStringLiteral("settingsCategories"));
+    m_categories->setAccessibleName(L("Settings"));
+    m_categories->setFrameShape(QFrame::NoFrame);
+    m_categories->setIconSize(QSize(18, 18));
+    m_categories->setSpacing(1);
+    m_categories->viewport()->setAutoFillBackground(false);
+    m_categories->setAutoFillBackground(false);
+    for (SettingsCategory category : allSettingsCategories) {
+        auto *item = new QListWidgetItem(categoryIcon(category), settingsCategoryTitle(category), m_categories);
+        item->setData(Qt::UserRole, int(category));
+        item->setSizeHint(QSize(sidebarWidth - 20, 32));
+    }
+    m_categories->setCurrentRow(int(m_state->selectedCategory()));
+    connect(m_categories, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < int(allSettingsCategories.size()))
+            m_state->setSelectedCategory(allSettingsCategories[std::size_t(row)]);
+    });
+    column->addWidget(m_categories, 1);
+
+    column->addWidget(divider(Qt::Horizontal, sidebar));
+    auto *language = new QVBoxLayout;
+    language->setContentsMargins(10, 12, 10, 12);
+    language->setSpacing(6);
+    QLabel *caption = secondaryLabel(L("App Language"), sidebar);
+    QFont captionFont = caption->font();
+    captionFont.setWeight(QFont::Medium);
+    caption->setFont(captionFont);
+    language->addWidget(caption);
+    m_languagePopUp = new QComboBox(sidebar);
+    m_languagePopUp->setObjectName(QStringLiteral("sidebar-app-language-") + rawValue(context().settings.appLanguage()));
+    m_languagePopUp->setAccessibleName(L("App Language"));
+    m_languagePopUp->setFixedHeight(kPopUpHeight);
+    for (AppLanguage option : allAppLanguages)
+        m_languagePopUp->addItem(languageTitle(option), int(option));
+    const auto current = std::find(allAppLanguages.begin(), allAppLanguages.end(), context().settings.appLanguage());
+    m_languagePopUp->setCurrentIndex(int(current - allAppLanguages.begin()));
+    connect(m_languagePopUp, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < int(allAppLanguages.size()))
+            m_state->chooseAppLanguage(allAppLanguages[std::size_t(index)]);
+    });
+    caption->setBuddy(m_languagePopUp);
+    language->addWidget(m_languagePopUp);
+    column->addLayout(language);
+    return sidebar;
+}
+
+QWidget *SettingsView::buildDetail()
+{
+    auto *detail = new QWidget(m_content);
+    auto *column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QVBoxLayout;
+    header->setContentsMargins(24, 16, 24, 10);
+    header->setSpacing(2);
+    m_title = new QLabel(detail);
+    m_title->setObjectName(QStringLiteral("categoryTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setWeight(QFont::Bold);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    m_title->setFont(titleFont);
+    m_subtitle = secondaryLabel(QString(), detail);
+    m_subtitle->setObjectName(QStringLiteral("categorySubtitle"));
+    header->addWidget(m_title);
+    header->addWidget(m_subtitle);
+    column->addLayout(header);
+    column->addWidget(divider(Qt::Horizontal, detail));
+
+    m_pages = new QStackedWidget(detail);
+    column->addWidget(m_pages, 1);
+    return detail;
+}
+
+SettingsView::Page SettingsView::buildPage(SettingsCategory category)
+{
+    Page page;
+    if (category != SettingsCategory::accessibility) {
+        auto *banner = new AccessibilityBanner;
+        connect(banner, &QAbstractButton::clicked, m_state.get(), &SettingsWindowState::showAccessibilityCategory);
+        page.banner = banner;
+    }
+    page.sections = settingsCategorySections(category, *this);
+    auto *scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("form-") + rawValue(category));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget *form = buildSettingsForm(page.sections, page.banner);
+    scroll->setWidget(form);
+    scroll->viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
+    page.page = scroll;
+    m_pages->addWidget(scroll);
+    return page;
+}
+
+void SettingsView::showSelectedCategory()
+{
+    const SettingsCategory category = m_state->selectedCategory();
+    const int key = int(category);
+    if (!m_built.contains(key))
+        m_built.insert(key, buildPage(category));
+    const Page &page = m_built[key];
+    m_pages->setCurrentWidget(page.page);
+    if (m_categories->currentRow() != key) {
+        const QSignalBlocker blocker(m_categories);
+        m_categories->setCurrentRow(key);
+    }
+    m_title->setText(settingsCategoryTitle(category));
+    m_subtitle->setText(settingsCategorySubtitle(category));
+    updateBanners();
+    if (isVisible()) {
+        for (const SettingsSection &section : page.sections) {
+            if (section.didAppear)
+                section.didAppear();
+        }
+    }
+}
+
+void SettingsView::updateBanners()
+{
+    const bool missing = context().model.accessibilityState() != AccessibilityPermission::State::Granted;
+    for (const Page &page : std::as_const(m_built)) {
+        if (page.banner)
+            page.banner->setVisible(missing);
+    }
+}
+
+QWidget *SettingsView::currentForm() const
+{
+    return m_pages ? m_pages->currentWidget() : nullptr;
+}
+
+QWidget *SettingsView::currentBanner() const
+{
+    const auto it = m_built.constFind(int(m_state->selectedCategory()));
+    if (it == m_built.constEnd() || !it->banner || it->banner->isHidden())
+        return nullptr;
+    return it->banner;
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const SettingsCategory before = m_state->selectedCategory();
+    m_state->handleAppear();
+    if (m_state->selectedCategory() == before)
+        showSelectedCategory();  // a changed category has just been shown
+}
+
+} // namespace velarix

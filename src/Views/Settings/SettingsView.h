@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Views/Settings/SettingsCategory.h"
+#include "Views/Settings/SettingsSection.h"
+#include "Views/Settings/SettingsWindowState.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace velarix {
+
+class SettingsWindowChrome;
+
+// The settings window: a fixed-width sidebar (the Translation Window button, the five
+// categories, the interface-language pop-up) beside the selected category's scrollable
+// form, headed by the permission banner while the permission is missing. Each category's
+// form is built when it is first shown; the whole content is built anew when the interface
+// language changes. The logic and the view state live in `state()`.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int sidebarWidth = 220;
+
+    explicit SettingsView(SettingsContext context, SettingsWindowState::Hooks hooks = {}, QWidget *parent = nullptr);
+    ~SettingsView() override;
+
+    SettingsWindowState &state() { return *m_state; }
+    const SettingsContext &context() const { return m_state->context(); }
+
+    // Presents `make()`'s dialog as a window-modal sheet each time `isRequested()` turns true
+    // (checked when the state's sheet flags change), and runs `dismissed` once it closes.
+    void registerSheet(std::function<bool()> isRequested, std::function<QDialog *()> make,
+                       std::function<void()> dismissed);
+
+    // Builds the whole content anew, in the current interface language.
+    void rebuild();
+
+    // What the window shows now (for tests and screenshots).
+    QWidget *currentForm() const;
+    QWidget *currentBanner() const;
+    QListWidget *categoryList() const { return m_categories; }
+    QComboBox *languagePopUp() const { return m_languagePopUp; }
+    QPushButton *translationWindowButton() const { return m_translationWindowButton; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *subtitleLabel() const { return m_subtitle; }
+    SettingsWindowChrome *chrome() const { return m_chrome; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Sheet {
+        std::function<bool()> isRequested;
+        std::function<QDialog *()> make;
+        std::function<void()> dismissed;
+        QPointer<QDialog> open;
+    };
+    struct Page {
+        QWidget *page = nullptr;
+        QWidget *banner = nullptr;
+        SettingsSections sections;
+    };
+
+    void buildContent();
+    QWidget *buildSidebar();
+    QWidget *buildDetail();
+    Page buildPage(SettingsCategory category);
+    void showSelectedCategory();
+    void updateBanners();
+    void presentRequestedSheets();
+
+    std::unique_ptr<SettingsWindowState> m_state;
+    SettingsWindowChrome *m_chrome = nullptr;
+    QPointer<QWidget> m_content;
+    QListWidget *m_categories = nullptr;
+    QComboBox *m_languagePopUp = nullptr;
+    QPushButton *m_translationWindowButton = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QHash<int, Page> m_built;
+    QList<Sheet> m_sheets;
+};
+
+// The sections of `category` for `view`, in order.
+SettingsSections settingsCategorySections(SettingsCategory category, SettingsView &view);
+
+} // namespace velarix

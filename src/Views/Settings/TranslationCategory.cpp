@@ -1,0 +1,10 @@
+#include "Views/Settings/SettingsSection.h"
+
+namespace velarix {
+
+SettingsSections translationCategorySections(SettingsView &)
+{
+    return {};
+}
+
+} // namespace velarix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+class QDBusVariant;
+#include <optional>
+
+namespace velarix {
+
+enum class ColorScheme { light, dark };
+
+// The desktop's light or dark preference as the freedesktop appearance portal tells it
+// ("org.freedesktop.appearance" "color-scheme": 1 prefers dark, 2 prefers light). Asked once,
+// without waiting, then followed through the portal's change signal. None while the portal
+// has not answered, where there is none, and when the user states no preference. Main
+// thread only.
+class DesktopColorScheme final : public QObject {
+    Q_OBJECT
+public:
+    static DesktopColorScheme &shared();
+
+    std::optional<ColorScheme> portalPreference() const { return m_preference; }
+    // Tests, and the portal's answers.
+    void setPortalPreference(std::optional<ColorScheme> preference);
+
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+private:
+    DesktopColorScheme();
+    void askPortal();
+
+    std::optional<ColorScheme> m_preference;
+};
+
+// The portal's value: 1 dark, 2 light, anything else no preference.
+std::optional<ColorScheme> colorSchemeFromPortalValue(uint value);
+
+} // namespace velarix

@@ -1,0 +1,383 @@
+// The settings window: what it shows when it comes on screen, the permission banner, the
+// change handlers, the interface-language pop-up, the Accessibility category and the About
+// pane, on the in-memory desktop and virtual time.
+
+#include "ViewsFixture.h"
+#include "Models/Localization.h"
+#include "Views/Settings/AboutCategory.h"
+#include "Views/Settings/AccessibilityCategory.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWindowChrome.h"
+#include "platform/DesktopColorScheme.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
+
+// The window on the fixture's shell, with the focus drops counted.
+struct WindowFixture : ViewsFixture {
+    int focusDrops = 0;
+    int manualOpens = 0;
+    int locationResets = 0;
+    std::unique_ptr<SettingsView> view;
+
+    explicit WindowFixture(bool trusted = true) : ViewsFixture(trusted)
+    {
+        SettingsWindowState::Hooks hooks;
+        hooks.clearKeyFocus = [this] { ++focusDrops; };
+        hooks.showManualWindow = [this] { ++manualOpens; };
+        hooks.resetWindowLocations = [this] { ++locationResets; };
+        view = std::make_unique<SettingsView>(
+            SettingsContext{*settings, *model, *permission, optionClick, controller, timers}, std::move(hooks));
+    }
+    SettingsWindowState &state() { return view->state(); }
+    void setPermission(AccessibilityPermission::State wanted)
+    {
+        access.setTrusted(wanted != AccessibilityPermission::State::Denied);
+        access.setProbeSucceeds(wanted == AccessibilityPermission::State::Granted);
+        model->refreshAccessibilityState();
+    }
+};
+
+QStringList categoryTitles(const SettingsView &view)
+{
+    QStringList titles;
+    for (int row = 0; row < view.categoryList()->count(); ++row)
+        titles << view.categoryList()->item(row)->text();
+    return titles;
+}
+
+} // namespace
+
+class SettingsWindowTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { DesktopColorScheme::shared().setPortalPreference(std::nullopt); }
+
+    void handleAppear_data();
+    void handleAppear();
+    void bannerInEveryCategoryButAccessibility();
+    void changeHandlersRunOnChangesOnly();
+    void languagePopUp();
+    void accessibilityRows_data();
+    void accessibilityRows();
+    void requestPermissionTwice();
+    void resetDoneStaysForEachReset();
+    void versionText_data();
+    void versionText();
+    void licencesSheet();
+    void copyInstallId();
+    void appearanceAppliedOnlyWhenItChanges();
+};
+
+void SettingsWindowTest::handleAppear_data()
+{
+    QTest::addColumn<bool>("askAccessibility");
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<bool>("promptPending");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("promptScheduled");
+    QTest::newRow("plain opening, granted") << false << true << false << "translation" << false;
+    QTest::newRow("plain opening, missing") << false << false << false << "translation" << true;
+    QTest::newRow("after onboarding, granted") << true << true << false << "accessibility" << false;
+    QTest::newRow("after onboarding, missing, pending") << true << false << true << "accessibility" << false;
+    QTest::newRow("pending alone selects Accessibility") << false << false << true << "accessibility" << false;
+}
+
+void SettingsWindowTest::handleAppear()
+{
+    QFETCH(bool, askAccessibility);
+    QFETCH(bool, granted);
+    QFETCH(bool, promptPending);
+    QFETCH(QString, category);
+    QFETCH(bool, promptScheduled);
+
+    WindowFixture f(granted);
+    if (promptPending) {
+        f.permission->checkAfterOnboarding();  // marks the prompt pending and asks for the category
+        f.timers.advanceBy(0ms);
+    }
+    // The shell's request for this opening.
+    auto opening = f.controller.openSettings(askAccessibility ? SettingsSectionRequest::accessibility
+                                                              : SettingsSectionRequest::none);
+    const bool scheduledBefore = f.permission->promptScheduled();
+    const int dropsBefore = f.focusDrops;
+    f.state().handleAppear();
+
+    QCOMPARE(rawValue(f.state().selectedCategory()), category);
+    QCOMPARE(f.permission->promptScheduled() && !scheduledBefore, promptScheduled);
+    QCOMPARE(f.focusDrops, dropsBefore + 1);
+    f.timers.advanceBy(SettingsWindowState::focusDropRepeat);
+    QCOMPARE(f.focusDrops, dropsBefore + 2);
+    // The request is taken: the next opening is a plain one.
+    QCOMPARE(f.controller.takeSettingsOpenRequest(), SettingsSectionRequest::none);
+}
+
+void SettingsWindowTest::bannerInEveryCategoryButAccessibility()
+{
+    WindowFixture f(false);
+    f.view->show();
+    for (SettingsCategory category : allSettingsCategories) {
+        f.state().setSelectedCategory(category);
+        QCOMPARE(f.view->currentBanner() != nullptr, category != SettingsCategory::accessibility);
+        QCOMPARE(f.view->titleLabel()->text(), settingsCategoryTitle(category));
+        QCOMPARE(f.state().showsAccessibilityBanner(), category != SettingsCategory::accessibility);
+    }
+    // The banner takes the user to the Accessibility category.
+    f.state().setSelectedCategory(SettingsCategory::general);
+    QTest::mouseClick(f.view->currentBanner(), Qt::LeftButton);
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
+    QCOMPARE(f.view->currentBanner(), nullptr);
+    QCOMPARE(f.view->categoryList()->currentRow(), int(SettingsCategory::accessibility));
+
+    // Granted meanwhile: the banner goes from every category.
+    f.setPermission(AccessibilityPermission::State::Granted);
+    f.state().setSelectedCategory(SettingsCategory::translation);
+    QCOMPARE(f.view->currentBanner(), nullptr);
+    QVERIFY(!f.state().showsAccessibilityBanner());
+}
+
+void SettingsWindowTest::changeHandlersRunOnChangesOnly()
+{
+    const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltT);
+    WindowFixture f;
+    f.settings->setPairs({pair});
+    f.timers.advanceBy(1000ms);
+    f.grabber.unregisterAll();
+    const int drops = f.focusDrops;
+
+    // A second window on the same settings: its opening values run nothing.
+    SettingsWindowState second(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers},
+                               {[&f] { ++f.focusDrops; }, {}, {}});
+    f.settings->setPairs({pair});  // the same list again
+    f.settings->setManualWindowSize(f.settings->manualWindowSize());
+    QVERIFY(f.grabber.registeredIds().isEmpty());
+    QCOMPARE(f.focusDrops, drops);
+
+    // Any edit of a pair registers the hot keys again.
+    LanguagePair edited = pair;
+    edited.customPrompt = QStringLiteral("Keep it short.");
+    f.settings->setPairs({edited});
+    QVERIFY(!f.grabber.registeredIds().isEmpty());
+    QVERIFY(f.focusDrops > drops);
+
+    f.grabber.unregisterAll();
+    f.settings->setManualTranslationHotKey(KeyChord{46, KeyChord::command | KeyChord::shift});
+    QVERIFY(!f.grabber.registeredIds().isEmpty());
+
+    const int beforeSize = f.focusDrops;
+    f.settings->setManualWindowSize(TranslationWindowSize::large);
+    QVERIFY(f.focusDrops > beforeSize);
+}
+
+void SettingsWindowTest::languagePopUp()
+{
+    WindowFixture f;
+    f.view->show();
+    f.state().setSelectedCategory(SettingsCategory::accessibility);
+    QComboBox *popUp = f.view->languagePopUp();
+    QStringList items;
+    for (int i = 0; i < popUp->count(); ++i)
+        items << popUp->itemText(i);
+    QCOMPARE(items, (QStringList{"System", "English", "Русский", "中文（简体）", "Español", "हिन्दी", "Deutsch", "Français"}));
+    QCOMPARE(popUp->currentIndex(), 0);
+
+    // The language already chosen: nothing happens.
+    const int drops = f.focusDrops;
+    f.state().chooseAppLanguage(AppLanguage::system);
+    QCOMPARE(f.focusDrops, drops);
+
+    // Another one: stored, the idle status relocalised, the focus dropped, the content rebuilt.
+    popUp->activated(2);
+    QCOMPARE(f.settings->appLanguage(), AppLanguage::russian);
+    QCOMPARE(f.model->status(), QStringLiteral("Готово"));
+    QCOMPARE(f.focusDrops, drops + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(categoryTitles(*f.view).at(3), QStringLiteral("Универсальный доступ"));
+    QCOMPARE(f.view->languagePopUp()->itemText(0), QStringLiteral("Системный"));
+    QCOMPARE(f.view->languagePopUp()->currentIndex(), 2);
+    QCOMPARE(f.view->titleLabel()->text(), QStringLiteral("Универсальный доступ"));
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
+}
+
+void SettingsWindowTest::accessibilityRows_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("denied") << int(AccessibilityPermission::State::Denied) << "Permission not granted" << true << false;
+    QTest::newRow("stale") << int(AccessibilityPermission::State::Stale) << "Permission not granted" << true << true;
+    QTest::newRow("granted") << int(AccessibilityPermission::State::Granted) << "Permission granted" << false << false;
+}
+
+void SettingsWindowTest::accessibilityRows()
+{
+    QFETCH(int, state);
+    QFETCH(QString, status);
+    QFETCH(bool, request);
+    QFETCH(bool, stale);
+    WindowFixture f;
+    f.setPermission(AccessibilityPermission::State(state));
+    f.state().setSelectedCategory(SettingsCategory::accessibility);
+    f.view->show();
+    QWidget *form = f.view->currentForm();
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("accessibilityStatus"))->text(), status);
+    QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("requestPermissionButton"))->isVisibleTo(form), request);
+    QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("relaunchButton"))->isVisibleTo(form), stale);
+
+    // The row follows the published state.
+    f.setPermission(AccessibilityPermission::State::Granted);
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("accessibilityStatus"))->text(), QStringLiteral("Permission granted"));
+    QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("requestPermissionButton"))->isVisibleTo(form));
+}
+
+void SettingsWindowTest::requestPermissionTwice()
+{
+    WindowFixture f(false);
+    f.state().requestAccessibilityPermission();
+    f.timers.advanceBy(1000ms);
+    f.state().requestAccessibilityPermission();
+    QCOMPARE(f.access.promptsShown(), 1);  // the second within 2.5 s is skipped
+
+    // The state is read again 1.5 s after each press: a grant shows without another click.
+    f.access.setTrusted(true);
+    f.timers.advanceBy(499ms);
+    QCOMPARE(f.model->accessibilityState(), AccessibilityPermission::State::Denied);
+    f.timers.advanceBy(1ms);
+    QCOMPARE(f.model->accessibilityState(), AccessibilityPermission::State::Granted);
+}
+
+void SettingsWindowTest::resetDoneStaysForEachReset()
+{
+    WindowFixture f;
+    f.state().setSelectedCategory(SettingsCategory::accessibility);
+    f.view->show();
+    QLabel *done = f.view->currentForm()->findChild<QLabel *>(QStringLiteral("resetDone"));
+    QVERIFY(!done->isVisibleTo(f.view.get()));
+    auto *reset = f.view->currentForm()->findChild<QPushButton *>(QStringLiteral("resetWindowsLocationButton"));
+
+    reset->click();
+    QCOMPARE(f.locationResets, 1);
+    QVERIFY(done->isVisibleTo(f.view.get()));
+    f.timers.advanceBy(1500ms);
+    reset->click();  // within 2 s: the first hide task is cancelled
+    QCOMPARE(f.locationResets, 2);
+    f.timers.advanceBy(100ms);
+    QVERIFY(f.state().showsTranslationWindowsResetDone());
+    // The first task's 2 s have passed: the notice still belongs to the second reset.
+    f.timers.advanceBy(1000ms);
+    QVERIFY(f.state().showsTranslationWindowsResetDone());
+    QVERIFY(done->isVisibleTo(f.view.get()));
+    f.timers.advanceBy(900ms);
+    QVERIFY(!f.state().showsTranslationWindowsResetDone());
+    QVERIFY(!done->isVisibleTo(f.view.get()));
+    QCOMPARE(f.state().translationWindowsResetDoneTask(), ShellTimers::Id(0));
+}
+
+void SettingsWindowTest::versionText_data()
+{
+    QTest::addColumn<QString>("shortVersion");
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both") << "1.2" << "45" << "1.2 (45)";
+    QTest::newRow("equal") << "1.2" << "1.2" << "1.2";
+    QTest::newRow("no build") << "1.2" << "—" << "1.2";
+    QTest::newRow("no short version") << "—" << "45" << "— (45)";
+    QTest::newRow("neither") << "—" << "—" << "—";
+    QTest::newRow("kept as written") << " 1.2" << "45 " << " 1.2 (45 )";
+}
+
+void SettingsWindowTest::versionText()
+{
+    QFETCH(QString, shortVersion);
+    QFETCH(QString, build);
+    QFETCH(QString, text);
+    QCOMPARE(appVersionText(shortVersion, build), text);
+}
+
+void SettingsWindowTest::licencesSheet()
+{
+    WindowFixture f;
+    f.state().setSelectedCategory(SettingsCategory::general);
+    f.view->show();
+    f.view->currentForm()->findChild<QPushButton *>(QStringLiteral("licensesButton"))->click();
+    QVERIFY(f.state().showModelLicensesSheet());
+    auto *sheet = f.view->findChild<ModelLicensesSheet *>();
+    QVERIFY(sheet && sheet->isVisible());
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+
+    QStringList ids;
+    for (const auto &entry : ModelLicenseCatalog::entries()) {
+        ids << entry.id;
+        QVERIFY(entry.licenseURL.isValid() && !entry.licenseURL.isRelative());
+        QVERIFY(entry.sourceURL.isValid() && !entry.sourceURL.isRelative());
+        QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("license-") + entry.id));
+    }
+    QCOMPARE(ids, (QStringList{"llama", "hymt2", "eurollm", "lmt60", "wikdict"}));
+    // Dividers between the blocks, none after the last.
+    const QWidget *list = sheet->findChild<QWidget *>(QStringLiteral("license-llama"))->parentWidget();
+    int dividers = 0;
+    for (const QFrame *frame : list->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        dividers += frame->frameShape() == QFrame::HLine;
+    QCOMPARE(dividers, 4);
+
+    QTest::keyClick(sheet, Qt::Key_Return);  // Return is "Done"
+    QTRY_VERIFY(!f.state().showModelLicensesSheet());
+    // It opens again.
+    f.state().setShowModelLicensesSheet(true);
+    QTRY_VERIFY(f.view->findChild<ModelLicensesSheet *>());
+}
+
+void SettingsWindowTest::copyInstallId()
+{
+    WindowFixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    f.state().setSelectedCategory(SettingsCategory::general);
+    f.view->show();
+    const QString id = f.view->currentForm()->findChild<QLabel *>(QStringLiteral("installId"))->text();
+    QVERIFY(!QUuid::fromString(id).isNull());
+    f.view->currentForm()->findChild<QPushButton *>(QStringLiteral("copyInstallId"))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), id);
+}
+
+void SettingsWindowTest::appearanceAppliedOnlyWhenItChanges()
+{
+    WindowFixture f;
+    f.view->show();
+    SettingsWindowChrome *chrome = f.view->chrome();
+    const int applied = chrome->applications();
+    QVERIFY(applied >= 1);
+    // Resizes, activations and layout passes leave the look alone.
+    for (int i = 0; i < 5; ++i) {
+        f.view->resize(900 + i * 10, 640);
+        QCoreApplication::sendPostedEvents();
+        chrome->refresh();
+    }
+    QCOMPARE(chrome->applications(), applied);
+
+    // The desktop switches to the other scheme: applied once, and the window draws it.
+    const ColorScheme other = chrome->desktopScheme() == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+    DesktopColorScheme::shared().setPortalPreference(other);
+    QCOMPARE(chrome->applications(), applied + 1);
+    QCOMPARE(colorSchemeOfPalette(f.view->palette()), other);
+    f.view->resize(880, 600);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(chrome->applications(), applied + 1);
+}
+
+QTEST_MAIN(SettingsWindowTest)
+#include "tst_settings_window.moc"

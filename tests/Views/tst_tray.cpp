@@ -1,0 +1,162 @@
+// The tray panel: its rows and the calls it makes each time it opens.
+
+#include "ViewsFixture.h"
+#include "Views/MenuBarView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
+
+struct TrayFixture : ViewsFixture {
+    int settingsOpened = 0;
+    int quits = 0;
+    std::unique_ptr<MenuBarView> tray;
+
+    TrayFixture()
+    {
+        tray = std::make_unique<MenuBarView>(*settings, *model, optionClick, [this] { ++settingsOpened; },
+                                             [this] { ++quits; });
+    }
+};
+
+} // namespace
+
+class TrayTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rows_data();
+    void rows();
+    void longDirectionIsCutAndTheHotKeyStaysWhole();
+    void eachOpeningRegistersAndRefreshes();
+    void statusAndSpinner();
+    void actions();
+};
+
+void TrayTest::rows_data()
+{
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::addColumn<QStringList>("expected");  // direction|hot key per listed row; empty: the empty text
+    QTest::newRow("none stored") << QList<bool>{} << QStringList{};
+    QTest::newRow("all disabled") << QList<bool>{false, false} << QStringList{};
+    QTest::newRow("disabled ones are left out")
+        << QList<bool>{true, false, true}
+        << QStringList{"English (US) → German|" + kCtrlAltT.displayString(), "Japanese → French|—"};
+}
+
+void TrayTest::rows()
+{
+    QFETCH(QList<bool>, enabled);
+    QFETCH(QStringList, expected);
+    TrayFixture f;
+    const QList<LanguagePair> all{makePair("English (US)", "German", kCtrlAltT), makePair("Italian", "Spanish", std::nullopt),
+                                  makePair("Japanese", "French", std::nullopt)};
+    QList<LanguagePair> pairs;
+    for (qsizetype i = 0; i < enabled.size(); ++i) {
+        LanguagePair pair = all.at(i);
+        pair.enabled = enabled.at(i);
+        pairs << pair;
+    }
+    f.settings->setPairs(pairs);
+    f.tray->show();
+
+    MenuBarTrayContent *content = f.tray->content();
+    if (expected.isEmpty()) {
+        QVERIFY(content->emptyLabel());
+        QCOMPARE(content->emptyLabel()->text(), QStringLiteral("No language pairs enabled"));
+        QVERIFY(content->rows().isEmpty());
+        QVERIFY(content->findChild<QPushButton *>(QStringLiteral("trayTranslationWindow"))->isVisible());
+        return;
+    }
+    QVERIFY(!content->emptyLabel());
+    QStringList shown;
+    for (const auto &row : content->rows())
+        shown << row.direction->toolTip() + QLatin1Char('|') + row.hotKey->text();
+    QCOMPARE(shown, expected);
+    // A divider above every row but the first.
+    for (qsizetype i = 0; i < content->rows().size(); ++i)
+        QCOMPARE(content->rows().at(i).divided, i >= 1);
+    // A row without a hot key is fainter than one with.
+    const auto alpha = [](QLabel *label) { return label->palette().color(QPalette::WindowText).alphaF(); };
+    QVERIFY(alpha(content->rows().last().hotKey) < alpha(content->rows().first().hotKey));
+}
+
+void TrayTest::longDirectionIsCutAndTheHotKeyStaysWhole()
+{
+    TrayFixture f;
+    f.settings->setPairs({makePair("Chinese (Traditional, Hong Kong)", "Portuguese (Brazil, Old Orthography Variant)",
+                                   KeyChord{17, KeyChord::control | KeyChord::option | KeyChord::shift | KeyChord::command})});
+    f.tray->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get()));
+    const auto row = f.tray->content()->rows().first();
+    const QString full = row.direction->toolTip();
+    QVERIFY(row.direction->text() != full);
+    QVERIFY(row.direction->text().endsWith(QStringLiteral("…")));
+    QCOMPARE(row.hotKey->text(), row.hotKey->text().trimmed());
+    QVERIFY(row.hotKey->width() >= row.hotKey->fontMetrics().horizontalAdvance(row.hotKey->text()));
+    QVERIFY(row.direction->geometry().right() < row.hotKey->geometry().left());
+}
+
+void TrayTest::eachOpeningRegistersAndRefreshes()
+{
+    TrayFixture f;
+    f.settings->setPairs({makePair("English (US)", "German", kCtrlAltT)});
+    f.settings->setOptionRightClickMenu(true);
+    f.optionClick.setEnabled(false);
+    f.grabber.unregisterAll();
+    QCOMPARE(f.model->status(), QStringLiteral("Ready"));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        // Nothing changed since the last opening: the calls run all the same.
+        f.grabber.unregisterAll();
+        f.optionClick.setEnabled(false);
+        f.tray->show();
+        QVERIFY(!f.grabber.registeredIds().isEmpty());  // hot keys registered again
+        QVERIFY(f.pointer.isActive());                   // the menu follows the setting
+        QCOMPARE(f.model->status(), QStringLiteral("⌥‑menu: active"));  // idle status refreshed
+        f.tray->hide();
+    }
+}
+
+void TrayTest::statusAndSpinner()
+{
+    TrayFixture f;
+    f.tray->show();
+    MenuBarTrayContent *content = f.tray->content();
+    QCOMPARE(content->statusLabel()->text(), f.model->status());
+    QVERIFY(!content->showsSpinner());
+    content->setStatus(QStringLiteral("Translating EN-DE…"), true);
+    QVERIFY(content->showsSpinner());
+    content->setStatus(QStringLiteral("Done · EN-DE"), false);
+    QVERIFY(!content->showsSpinner());
+    // A long status takes two lines at most.
+    content->setStatus(QString(400, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")), false);
+    QVERIFY(content->statusLabel()->maximumHeight() <= content->statusLabel()->fontMetrics().lineSpacing() * 2 + 2);
+}
+
+void TrayTest::actions()
+{
+    TrayFixture f;
+    f.tray->show();
+    f.tray->content()->findChild<QPushButton *>(QStringLiteral("trayTranslationWindow"))->click();
+    QCOMPARE(f.windows.manualShown, 1);
+    QVERIFY(!f.tray->isVisible());
+    f.tray->show();
+    f.tray->content()->findChild<QPushButton *>(QStringLiteral("traySettings"))->click();
+    QCOMPARE(f.settingsOpened, 1);
+    f.tray->show();
+    f.tray->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.tray.get()));
+    QTest::keyClick(f.tray.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(f.quits, 1);
+}
+
+QTEST_MAIN(TrayTest)
+#include "tst_tray.moc"

@@ -1,0 +1,36 @@
+// The tray panel rendered with pairs and empty, in the run's interface language.
+
+#include "ViewsFixture.h"
+#include "support/Screenshots.h"
+#include "Views/MenuBarView.h"
+
+#include <QTest>
+
+using namespace velarix;
+using namespace velarix::test;
+
+class TrayScreenshots final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tray();
+};
+
+void TrayScreenshots::tray()
+{
+    ViewsFixture f;
+    f.settings->setAppLanguage(screenshotAppLanguage());
+    f.model->relocalizeIdleStatus();
+    MenuBarView tray(*f.settings, *f.model, f.optionClick, {}, {});
+    QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-empty")));
+    tray.hide();
+    const KeyChord ctrlAltT{17, KeyChord::control | KeyChord::option};
+    const KeyChord ctrlShiftG{5, KeyChord::control | KeyChord::shift};
+    f.settings->setPairs({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), ctrlAltT),
+                          makePair(QStringLiteral("English (US)"), QStringLiteral("German"), ctrlShiftG),
+                          makePair(QStringLiteral("Chinese (Simplified)"), QStringLiteral("Portuguese"), std::nullopt),
+                          makePair(QStringLiteral("French"), QStringLiteral("Spanish"), std::nullopt, false)});
+    QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-pairs")));
+}
+
+QTEST_MAIN(TrayScreenshots)
+#include "tst_tray_screenshots.moc"
