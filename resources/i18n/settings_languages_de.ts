@@ -168,6 +168,14 @@
       <translation>Tastenkürzel entfernt – auf Speichern klicken oder ein neues drücken</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>Ausgangssprache</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>Zielsprache</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>Das Texteingabefenster übersetzt getippten oder eingefügten Text ohne Bedienungshilfen-Zugriff. Die Fenstergrößen werden getrennt gespeichert.</translation>
     </message>

@@ -168,6 +168,14 @@
       <translation>Atajo borrado: pulsa Guardar o escribe una nueva combinación</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>Idioma de origen</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>Idioma de destino</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>La ventana de entrada de texto traduce texto escrito o pegado sin permiso de Accesibilidad. Los tamaños de ventana se guardan por separado.</translation>
     </message>
@@ -185,7 +193,7 @@
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
-      <translation>Se usa el texto predeterminado hasta usar Definir prompt</translation>
+      <translation>Texto predeterminado hasta definir el prompt</translation>
     </message>
   </context>
 </TS>

@@ -168,6 +168,14 @@
       <translation>Raccourci effacé — cliquez sur Enregistrer ou tapez une nouvelle combinaison</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>Langue source</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>Langue cible</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>La fenêtre de saisie traduit le texte tapé ou collé sans l’autorisation Accessibilité. Les tailles des fenêtres sont enregistrées séparément.</translation>
     </message>
@@ -185,7 +193,7 @@
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
-      <translation>Texte par défaut jusqu’à la définition du prompt</translation>
+      <translation>Texte par défaut jusqu’à Définir le prompt</translation>
     </message>
   </context>
 </TS>

@@ -168,6 +168,14 @@
       <translation>शॉर्टकट साफ़ हुआ — सहेजें दबाएँ या नया संयोजन दबाएँ</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>स्रोत भाषा</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>लक्ष्य भाषा</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>पाठ इनपुट विंडो सुगम्यता अनुमति के बिना टाइप या पेस्ट किया गया पाठ अनुवाद करती है। विंडो के आकार अलग-अलग सहेजे जाते हैं।</translation>
     </message>
@@ -185,7 +193,7 @@
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
-      <translation>प्रॉम्प्ट सेट करने तक डिफ़ॉल्ट पाठ उपयोग होगा</translation>
+      <translation>प्रॉम्प्ट सेट करने तक डिफ़ॉल्ट पाठ</translation>
     </message>
   </context>
 </TS>

@@ -168,6 +168,14 @@
       <translation>Сочетание очищено — нажмите «Сохранить» или введите новое</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>Исходный язык</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>Язык перевода</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>Окно ввода текста переводит набранный или вставленный текст без разрешения универсального доступа. Размеры окон сохраняются независимо.</translation>
     </message>
@@ -185,7 +193,7 @@
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
-      <translation>Используется стандартный текст, пока не задан свой</translation>
+      <translation>Стандартный текст, пока не задан свой</translation>
     </message>
   </context>
 </TS>

@@ -168,6 +168,14 @@
       <translation>快捷键已清除——点击“保存”，或输入新的组合</translation>
     </message>
     <message>
+      <source>Source language</source>
+      <translation>源语言</translation>
+    </message>
+    <message>
+      <source>Target language</source>
+      <translation>目标语言</translation>
+    </message>
+    <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>
       <translation>文本输入窗口无需辅助功能权限即可翻译输入或粘贴的文本。两个窗口的大小分别保存。</translation>
     </message>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Settings/HotKeyBindSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +12,6 @@ class QPushButton;
 namespace velarix {
 
 class BehaviorSettings;
-class HotKeyBindSheet;
 class HotKeyManager;
 
 // The "Translation Windows" section of the Behavior category: the Translation Window's hot

@@ -15,6 +15,8 @@
 #include "Views/Settings/GlossaryDownloadsView.h"
 #include "Views/Settings/HotKeyBindSheet.h"
 #include "Views/Settings/HotKeyBinder.h"
+#include "Views/Settings/LanguagePairsModel.h"
+#include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/TranslationWindowsSection.h"
 
 #include <QFile>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void hotKeySheet();
     void behavior();
     void glossary();
+    void pairsList();
 
 private:
     std::unique_ptr<TestStores> m_stores;
@@ -166,6 +169,26 @@ void LanguagesBehaviorScreenshots::glossary()
     SectionHost host;
     host.add(new GlossaryDownloadsView(downloads, &host.window));
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-glossary")));
+}
+
+void LanguagesBehaviorScreenshots::pairsList()
+{
+    LanguagePair withPrompt = makePair(QStringLiteral("German"), QStringLiteral("English (US)"),
+                                       KeyChord{17, KeyChord::control | KeyChord::option});
+    withPrompt.useCustomPrompt = true;
+    withPrompt.customPrompt = QStringLiteral("Keep it formal.");
+    LanguagePair disabled = makePair(QStringLiteral("French"), QStringLiteral("Polish"));
+    disabled.enabled = false;
+    LanguagePair automatic = makePair(QStringLiteral("Any Language"), QStringLiteral("Russian"));
+    automatic.useCustomPrompt = true;
+    m_settings->setPairs({withPrompt, automatic, disabled});
+    LanguagePairsModel model(*m_settings);
+    SectionHost host;
+    auto *section = new LanguagePairsSection(model, nullptr, {}, &host.window);
+    host.add(section);
+    QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs")));
+    section->setShowsCustomPromptUI(true);
+    QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs-prompts")));
 }
 
 QTEST_MAIN(LanguagesBehaviorScreenshots)

@@ -1,0 +1,227 @@
+// The language pairs list as the user drives it: 10/10 disables "Add pair", each row edits
+// its own pair by id, the sheets it opens save into that pair only.
+
+#include "support/TestStores.h"
+
+#include "Models/AppSettings.h"
+#include "Shell/HotKeyManager.h"
+#include "Views/SearchableLanguagePicker.h"
+#include "Views/Settings/HotKeyBindSheet.h"
+#include "Views/Settings/LanguagePairRow.h"
+#include "Views/Settings/LanguagePairsModel.h"
+#include "Views/Settings/LanguagePairsSection.h"
+#include "Views/VelarixStyles.h"
+#include "platform/memory/MemoryHotKeyGrabber.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+LanguagePair makePair(const QString &source, const QString &target, std::optional<KeyChord> hotKey = std::nullopt)
+{
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = source;
+    pair.target = target;
+    pair.hotKey = hotKey;
+    return pair;
+}
+
+} // namespace
+
+class TestLanguagePairsList final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addRowAndCounter();
+    void rowShowsItsPair();
+    void rowsFollowTheirPairsById();
+    void bindingAPairReregistersHotKeys();
+    void sheetOfARemovedPairSavesNothing();
+    void promptSheetTicksUseCustomPrompt();
+
+private:
+    std::unique_ptr<TestStores> m_stores;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<LanguagePairsModel> m_model;
+};
+
+void TestLanguagePairsList::init()
+{
+    m_stores = std::make_unique<TestStores>();
+    m_stores->defaults->setString("vx.appLanguage", "en");
+    m_settings = std::make_unique<AppSettings>(*m_stores->defaults, *m_stores->secrets);
+    m_settings->setAppLanguage(AppLanguage::english);
+    m_settings->setPairs({});
+    m_model = std::make_unique<LanguagePairsModel>(*m_settings);
+}
+
+void TestLanguagePairsList::cleanup()
+{
+    m_model.reset();
+    m_settings.reset();
+    m_stores.reset();
+}
+
+void TestLanguagePairsList::addRowAndCounter()
+{
+    LanguagePairsSection section(*m_model, nullptr);
+    QVERIFY(section.rows().isEmpty());
+    QCOMPARE(section.counterLabel()->text(), QStringLiteral("0/10"));
+    for (int i = 0; i < 10; ++i)
+        section.addButton()->click();
+    QCOMPARE(section.rows().size(), 10);
+    QCOMPARE(section.counterLabel()->text(), QStringLiteral("10/10"));
+    QVERIFY(!section.addButton()->isEnabled());
+
+    section.rows().at(4)->removeButton()->click();
+    QCOMPARE(m_settings->pairs().size(), 9);
+    QCOMPARE(section.rows().size(), 9);
+    QVERIFY(section.addButton()->isEnabled());
+    QCOMPARE(section.counterLabel()->text(), QStringLiteral("9/10"));
+}
+
+void TestLanguagePairsList::rowShowsItsPair()
+{
+    m_settings->setPairs({makePair("Any Language", "English (US)")});
+    LanguagePairsSection section(*m_model, nullptr);
+    section.show();
+    LanguagePairRow *row = section.rows().first();
+    QCOMPARE(row->directionTag()->text(), QStringLiteral("ANY-EN-US"));
+    QCOMPARE(row->chordPill()->text(), QStringLiteral("Not set"));
+    QVERIFY(!row->clearButton()->isVisible());
+    QVERIFY(!row->customPromptBox()->isVisible());
+
+    section.setShowsCustomPromptUI(true);
+    QVERIFY(row->customPromptBox()->isVisible());
+    QVERIFY(!row->setPromptButton()->isEnabled());
+    row->customPromptBox()->click();
+    QVERIFY(row->setPromptButton()->isEnabled());
+    QCOMPARE(row->promptStatusLabel()->text(), QStringLiteral("Using default text until Set Prompt"));
+
+    // Hiding the prompt line leaves the stored values alone.
+    section.setShowsCustomPromptUI(false);
+    QVERIFY(m_settings->pairs().first().useCustomPrompt);
+
+    row->enabledBox()->click();
+    QVERIFY(!m_settings->pairs().first().enabled);
+}
+
+void TestLanguagePairsList::rowsFollowTheirPairsById()
+{
+    const LanguagePair a = makePair("German", "English (US)");
+    const LanguagePair b = makePair("French", "German");
+    m_settings->setPairs({a, b});
+    LanguagePairsSection section(*m_model, nullptr);
+    LanguagePairRow *rowA = section.rows().at(0);
+    LanguagePairRow *rowB = section.rows().at(1);
+
+    // Reordered: the same rows, in the new order, still editing their own pairs.
+    m_settings->setPairs({b, a});
+    QCOMPARE(section.rows(), (QList<LanguagePairRow *>{rowB, rowA}));
+    static_cast<SearchableLanguagePicker *>(rowA->targetPicker())->model().choose(QStringLiteral("Polish"));
+    QCOMPARE(m_settings->pairs().at(1).target, QStringLiteral("Polish"));
+    QCOMPARE(m_settings->pairs().at(0), b);
+    QCOMPARE(rowA->directionTag()->text(), QStringLiteral("DE-PL"));
+}
+
+void TestLanguagePairsList::bindingAPairReregistersHotKeys()
+{
+    const KeyChord other{40, KeyChord::control | KeyChord::shift};
+    m_settings->setPairs({makePair("German", "English (US)"), makePair("French", "German", other)});
+    MemoryHotKeyGrabber grabber;
+    HotKeyManager hotKeys(grabber);
+    hotKeys.registerHotKeys(m_settings->pairs(), std::nullopt);
+    QObject::connect(m_settings.get(), &AppSettings::pairsChanged,
+                     [&] { hotKeys.registerHotKeys(m_settings->pairs(), std::nullopt); });
+
+    QWidget window;
+    LanguagePairsSection section(*m_model, &hotKeys, {}, &window);
+    window.show();
+    LanguagePairRow *row = section.rows().first();
+    row->bindButton()->click();
+    HotKeyBindSheet *sheet = row->binderSheet();
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("pairLabel"))->text(), QStringLiteral("German → English (US)"));
+    QVERIFY(grabber.registeredIds().isEmpty());
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!sheet->saveButton()->isEnabled());
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    sheet->saveButton()->click();
+
+    QCOMPARE(m_settings->pairs().first().hotKey, std::optional(KeyChord{5, KeyChord::control | KeyChord::option}));
+    QCOMPARE(row->chordPill()->text(), QStringLiteral("Ctrl+Alt+G"));
+    QCOMPARE(grabber.chordOf(1), std::make_pair(quint32(5), KeyChord::control | KeyChord::option));
+    QCOMPARE(grabber.registeredIds().size(), 2);
+
+    row->clearButton()->click();
+    QVERIFY(!m_settings->pairs().first().hotKey);
+    QCOMPARE(grabber.registeredIds(), QList<quint32>{2});
+}
+
+void TestLanguagePairsList::sheetOfARemovedPairSavesNothing()
+{
+    const LanguagePair a = makePair("German", "English (US)");
+    const LanguagePair b = makePair("French", "German");
+    m_settings->setPairs({a, b});
+    QWidget window;
+    LanguagePairsSection section(*m_model, nullptr, {}, &window);
+    window.show();
+    section.rows().first()->bindButton()->click();
+    QPointer<HotKeyBindSheet> sheet = section.rows().first()->binderSheet();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+
+    // The pair goes while its sheet is open (the list was rewritten elsewhere).
+    m_settings->removePair(a.id);
+    QCOMPARE(section.rows().size(), 1);
+    sheet->saveButton()->click();
+    QCOMPARE(m_settings->pairs(), QList<LanguagePair>{b});
+    QVERIFY(!sheet || !sheet->isVisible());
+}
+
+void TestLanguagePairsList::promptSheetTicksUseCustomPrompt()
+{
+    m_settings->setPairs({makePair("German", "English (US)")});
+    // The sheet the section is given: it records what it was opened with and how to save.
+    QString openedFor;
+    std::function<void(const QString &)> save;
+    const LanguagePairRow::PromptSheetFactory factory =
+        [&](const QString &label, const QString &, QWidget *parent, std::function<void(const QString &)> onSave) {
+            openedFor = label;
+            save = std::move(onSave);
+            return new QDialog(parent);
+        };
+    QWidget window;
+    LanguagePairsSection section(*m_model, nullptr, factory, &window);
+    section.setShowsCustomPromptUI(true);
+    window.show();
+    LanguagePairRow *row = section.rows().first();
+    // "Set Prompt" works only while the box is ticked.
+    QVERIFY(!row->setPromptButton()->isEnabled());
+    row->customPromptBox()->click();
+    row->setPromptButton()->click();
+    QVERIFY(row->promptSheet());
+    QCOMPARE(openedFor, QStringLiteral("German → English (US)"));
+    // Unticked meanwhile: saving the prompt ticks the box again.
+    row->customPromptBox()->click();
+    QVERIFY(!m_settings->pairs().first().useCustomPrompt);
+    save(QStringLiteral("Translate {{source}} to {{target}} formally."));
+    QVERIFY(m_settings->pairs().first().useCustomPrompt);
+    QCOMPARE(m_settings->pairs().first().customPrompt, QStringLiteral("Translate {{source}} to {{target}} formally."));
+    QCOMPARE(row->promptStatusLabel()->text(), QStringLiteral("Custom prompt set"));
+}
+
+QTEST_MAIN(TestLanguagePairsList)
+#include "tst_language_pairs_list.moc"
