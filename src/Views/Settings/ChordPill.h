@@ -4,18 +4,15 @@
 
 namespace velarix {
 
-// A text on a rounded, faintly tinted fill taken from the palette: the chord of a hot-key row
-// ("Not set" when there is none) and, larger, the chord display of the binding sheet.
+// The chord of a hot-key row ("Not set" when there is none) on a rounded, faintly tinted fill
+// taken from the palette.
 class ChordPill final : public QLabel {
     Q_OBJECT
 public:
-    explicit ChordPill(int radius, QWidget *parent = nullptr);
+    explicit ChordPill(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_radius;
 };
 
 } // namespace velarix

@@ -29,9 +29,6 @@ constexpr int kLineSpacing = 10;
 constexpr int kPickerWidth = 150;
 constexpr int kTagWidth = 56;
 constexpr int kHotKeyTitleWidth = 52;
-constexpr int kPillRadius = 8;
-constexpr int kPillPaddingX = 10;
-constexpr int kPillPaddingY = 4;
 constexpr int kMinimumGap = 8;
 
 } // namespace
@@ -92,8 +89,7 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     auto *hotKeyTitle = new QLabel(L("Hotkey"), this);
     setSecondaryColor(hotKeyTitle);
     hotKeyTitle->setMinimumWidth(kHotKeyTitleWidth);
-    m_chord = new ChordPill(kPillRadius, this);
-    m_chord->setContentsMargins(kPillPaddingX, kPillPaddingY, kPillPaddingX, kPillPaddingY);
+    m_chord = new ChordPill(this);
     m_bind = new QPushButton(L("Bind Keys"), this);
     m_clear = new QPushButton(L("Clear"), this);
     hotKey->addWidget(hotKeyTitle);

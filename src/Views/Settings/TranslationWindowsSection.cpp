@@ -20,9 +20,6 @@ namespace velarix {
 namespace {
 
 constexpr int kSpacing = 8;
-constexpr int kPillRadius = 8;
-constexpr int kPillPaddingX = 10;
-constexpr int kPillPaddingY = 4;
 
 QComboBox *makeSizePicker(const QString &title, QVBoxLayout *layout, QWidget *parent)
 {
@@ -53,9 +50,8 @@ TranslationWindowsSection::TranslationWindowsSection(BehaviorSettings &behavior,
 
     auto *hotKeyRow = new QHBoxLayout;
     auto *hotKeyTitle = new QLabel(L("Open Text Translation"), this);
-    m_chord = new ChordPill(kPillRadius, this);
+    m_chord = new ChordPill(this);
     m_chord->setObjectName(QStringLiteral("manualHotKey"));
-    m_chord->setContentsMargins(kPillPaddingX, kPillPaddingY, kPillPaddingX, kPillPaddingY);
     m_bind = new QPushButton(L("Bind Keys"), this);
     m_bind->setAccessibleDescription(L("Open Text Translation"));
     m_clear = new QPushButton(L("Clear"), this);

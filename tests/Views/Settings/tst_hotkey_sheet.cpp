@@ -2,6 +2,7 @@
 // lets through, and the global hot keys it releases while it is open.
 
 #include "Models/KeyChord.h"
+#include "PairFixtures.h"
 #include "Models/LanguagePair.h"
 #include "Shell/HotKeyManager.h"
 #include "Views/Settings/HotKeyBindSheet.h"
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 using namespace velarix;
+using namespace velarix::test;
 
 namespace {
 
@@ -38,17 +40,6 @@ using Steps = QList<Step>;
 
 Step key(quint32 code, Qt::KeyboardModifiers modifiers = {}) { return {code, modifiers}; }
 Step clearStep() { return {std::nullopt, {}, true}; }
-
-LanguagePair pairWith(std::optional<KeyChord> chord, bool enabled = true)
-{
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.enabled = enabled;
-    pair.source = QStringLiteral("German");
-    pair.target = QStringLiteral("English (US)");
-    pair.hotKey = chord;
-    return pair;
-}
 
 void pressIn(HotKeyBindSheet &sheet, Qt::Key qtKey, Qt::KeyboardModifiers modifiers = {})
 {
@@ -287,7 +278,8 @@ void TestHotKeySheet::hotKeysSuspendedWhileOpen()
     MemoryHotKeyGrabber grabber;
     HotKeyManager hotKeys(grabber);
     const KeyChord other{kK, ctrl | shift};
-    QList<LanguagePair> pairs{pairWith(KeyChord{kT, ctrl | alt}), pairWith(other)};
+    QList<LanguagePair> pairs{makePair("German", "English (US)", KeyChord{kT, ctrl | alt}),
+                              makePair("French", "German", other)};
     const KeyChord manual{kF5, super};
     hotKeys.registerHotKeys(pairs, manual);
     QCOMPARE(grabber.registeredIds().size(), 3);

@@ -1,6 +1,7 @@
 // The language pairs list as the user drives it: 10/10 disables "Add pair", each row edits
 // its own pair by id, the sheets it opens save into that pair only.
 
+#include "PairFixtures.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -25,16 +26,6 @@ using namespace velarix;
 using namespace velarix::test;
 
 namespace {
-
-LanguagePair makePair(const QString &source, const QString &target, std::optional<KeyChord> hotKey = std::nullopt)
-{
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.source = source;
-    pair.target = target;
-    pair.hotKey = hotKey;
-    return pair;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The Languages and Behavior categories' sections and the hot-key sheet, rendered in the
 // run's interface language.
 
+#include "PairFixtures.h"
 #include "support/FakeHttpServer.h"
 #include "support/Screenshots.h"
 #include "support/TestStores.h"
@@ -34,16 +35,6 @@ namespace {
 
 // The width the settings window's detail column gives a section.
 constexpr int kSectionWidth = 560;
-
-LanguagePair makePair(const QString &source, const QString &target, std::optional<KeyChord> hotKey = std::nullopt)
-{
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.source = source;
-    pair.target = target;
-    pair.hotKey = hotKey;
-    return pair;
-}
 
 // A section on a plain window of the detail column's width.
 struct SectionHost {

@@ -1,6 +1,7 @@
 // The Behavior category: the hint under the switches, the Alt + right-click reaction, the
 // Translation Window's hot key and the two window sizes.
 
+#include "PairFixtures.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -30,17 +31,6 @@ const QString hintDoublePress = QStringLiteral(
     "translation window. A single press waits ~1 second before acting.");
 const QString hintReplace = QStringLiteral(
     "Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.");
-
-LanguagePair pairWith(std::optional<KeyChord> chord, bool enabled)
-{
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.enabled = enabled;
-    pair.source = QStringLiteral("German");
-    pair.target = QStringLiteral("English (US)");
-    pair.hotKey = chord;
-    return pair;
-}
 
 } // namespace
 
@@ -145,7 +135,8 @@ void TestSettingsBehavior::manualBinderRefusesEveryPairsChord()
     const KeyChord enabledChord{40, KeyChord::control | KeyChord::shift};
     const KeyChord disabledChord{2, KeyChord::option};
     const KeyChord manual{96, KeyChord::command};
-    m_settings->setPairs({pairWith(enabledChord, true), pairWith(disabledChord, false), pairWith(std::nullopt, true)});
+    m_settings->setPairs({makePair("German", "English (US)", enabledChord), makePair("French", "German", disabledChord, false),
+                          makePair("Polish", "Czech")});
     m_settings->setManualTranslationHotKey(manual);
     QCOMPARE(m_behavior->manualReservedHotKeys(), (QSet<KeyChord>{enabledChord, disabledChord}));
 

@@ -2,6 +2,7 @@
 // the downloads section lists and in which state.
 
 #include "GlossaryFixtures.h"
+#include "PairFixtures.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestStores.h"
 
@@ -25,18 +26,6 @@ using namespace velarix::test;
 namespace {
 
 constexpr quint32 ctrl = KeyChord::control, alt = KeyChord::option, shift = KeyChord::shift;
-
-LanguagePair makePair(const QString &source, const QString &target, bool enabled = true,
-                      std::optional<KeyChord> hotKey = std::nullopt)
-{
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.enabled = enabled;
-    pair.source = source;
-    pair.target = target;
-    pair.hotKey = hotKey;
-    return pair;
-}
 
 GlossaryLanguage language(const char *name)
 {
@@ -176,9 +165,9 @@ void TestSettingsLanguages::reservedChords()
 {
     const KeyChord own{17, ctrl | alt}, enabledOther{40, ctrl | shift}, disabledOther{2, alt},
         manual{96, KeyChord::command};
-    const LanguagePair a = makePair("German", "English (US)", true, own);
-    const LanguagePair b = makePair("French", "German", true, enabledOther);
-    const LanguagePair c = makePair("Polish", "Czech", false, disabledOther);
+    const LanguagePair a = makePair("German", "English (US)", own);
+    const LanguagePair b = makePair("French", "German", enabledOther);
+    const LanguagePair c = makePair("Polish", "Czech", disabledOther, false);
     const LanguagePair d = makePair("Spanish", "Italian");
     m_settings->setPairs({a, b, c, d});
     m_settings->setManualTranslationHotKey(manual);
@@ -229,8 +218,8 @@ void TestSettingsLanguages::editsOfARemovedPairChangeNothing_data()
 void TestSettingsLanguages::editsOfARemovedPairChangeNothing()
 {
     QFETCH(int, edit);
-    const LanguagePair a = makePair("German", "English (US)", true, KeyChord{17, ctrl});
-    const LanguagePair b = makePair("French", "German", true, KeyChord{40, alt});
+    const LanguagePair a = makePair("German", "English (US)", KeyChord{17, ctrl});
+    const LanguagePair b = makePair("French", "German", KeyChord{40, alt});
     m_settings->setPairs({a, b});
     LanguagePairsModel model(*m_settings);
     model.removePair(a.id);
@@ -319,7 +308,7 @@ void TestSettingsLanguages::englishVariantsAreOneLanguage()
 void TestSettingsLanguages::disabledPairListedOnlyWhenInstalled()
 {
     auto manager = makeManager("English (US)");
-    GlossaryDownloads downloads(*manager, {makePair("German", "French", false)}, QLocale(QLocale::English));
+    GlossaryDownloads downloads(*manager, {makePair("German", "French", std::nullopt, false)}, QLocale(QLocale::English));
     QVERIFY(downloads.displayedPackages().isEmpty());
 
     QSignalSpy changed(&downloads, &GlossaryDownloads::changed);
