@@ -32,6 +32,10 @@
       <translation>Übersetzten Text automatisch ersetzen</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>Verhalten</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>Tasten zuweisen</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>Information</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>Sprachpaare und Tastenkürzel (bis zu %lld)</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>Größe des Übersetzungs-Popups</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>Übersetzungsfenster</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>Übersetzungsglossare</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>Eigenen Prompt verwenden</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>Standardtext, bis ein Prompt festgelegt ist</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>Wir empfehlen außerdem, Wörterbücher für Ihre Sprachpaare zu laden. Sie helfen den Offline-Engines, Fachbegriffe genauer und einheitlicher zu übersetzen.</translation>
     </message>
   </context>
 </TS>

@@ -32,6 +32,10 @@
       <translation>Reemplazar automáticamente el texto traducido</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>Comportamiento</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>Asignar teclas</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>Información</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>Pares de idiomas y atajos (hasta %lld)</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>Tamaño de la ventana emergente de resultados</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>Ventanas de traducción</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>Glosarios de traducción</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>Usar prompt personalizado</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>Texto predeterminado hasta definir el prompt</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>También recomendamos descargar diccionarios para tus pares de idiomas. Ayudan a los motores sin conexión a traducir los términos con más precisión y coherencia.</translation>
     </message>
   </context>
 </TS>

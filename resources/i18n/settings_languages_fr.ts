@@ -32,6 +32,10 @@
       <translation>Remplacer automatiquement le texte traduit</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>Comportement</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>Attribuer</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>Information</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>Paires de langues et raccourcis (jusqu’à %lld)</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>Taille de la fenêtre de résultat</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>Fenêtres de traduction</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>Glossaires de traduction</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>Prompt personnalisé</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>Texte par défaut jusqu’à Définir le prompt</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>Nous recommandons aussi de télécharger les dictionnaires de vos paires de langues. Ils aident les moteurs hors ligne à traduire les termes avec plus de précision et de cohérence.</translation>
     </message>
   </context>
 </TS>

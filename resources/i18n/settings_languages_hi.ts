@@ -32,6 +32,10 @@
       <translation>अनुवादित पाठ से अपने-आप बदलें</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>व्यवहार</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>कुंजियाँ बाँधें</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>जानकारी</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>भाषा जोड़ियाँ और हॉटकी (अधिकतम %lld)</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>अनुवाद परिणाम पॉपअप का आकार</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>अनुवाद विंडो</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>अनुवाद शब्दावलियाँ</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>कस्टम प्रॉम्प्ट उपयोग करें</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>प्रॉम्प्ट सेट करने तक डिफ़ॉल्ट पाठ</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>हम आपकी भाषा जोड़ियों के लिए शब्दकोश डाउनलोड करने की भी सलाह देते हैं। इनसे ऑफ़लाइन इंजन शब्दों का अनुवाद अधिक सटीक और एकरूप करते हैं।</translation>
     </message>
   </context>
 </TS>

@@ -32,6 +32,10 @@
       <translation>Автоматически заменять переведённый текст</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>Поведение</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>Назначить</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>Информация</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>Языковые пары и сочетания клавиш (до %lld)</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>Размер всплывающего окна с переводом</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>Окна перевода</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>Глоссарии для перевода</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>Свой промпт</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>Стандартный текст, пока не задан свой</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>Рекомендуем также загрузить словари для ваших языковых пар. Они помогают офлайн-движкам переводить термины точнее и единообразнее.</translation>
     </message>
   </context>
 </TS>

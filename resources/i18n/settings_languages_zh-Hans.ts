@@ -32,6 +32,10 @@
       <translation>自动替换为译文</translation>
     </message>
     <message>
+      <source>Behavior</source>
+      <translation>行为</translation>
+    </message>
+    <message>
       <source>Bind Keys</source>
       <translation>绑定按键</translation>
     </message>
@@ -106,6 +110,10 @@
     <message>
       <source>Information</source>
       <translation>信息</translation>
+    </message>
+    <message>
+      <source>Language pairs &amp; hotkeys (up to %lld)</source>
+      <translation>语言对与快捷键（最多 %lld 个）</translation>
     </message>
     <message>
       <source>Listening…</source>
@@ -188,12 +196,24 @@
       <translation>翻译结果弹窗大小</translation>
     </message>
     <message>
+      <source>Translation Windows</source>
+      <translation>翻译窗口</translation>
+    </message>
+    <message>
+      <source>Translation glossaries</source>
+      <translation>翻译词汇表</translation>
+    </message>
+    <message>
       <source>Use Custom prompt</source>
       <translation>使用自定义提示词</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>
       <translation>在设置提示词前使用默认文本</translation>
+    </message>
+    <message>
+      <source>We also recommend downloading dictionaries for your language pairs. They help offline engines translate terms more accurately and consistently.</source>
+      <translation>我们还建议为您的语言对下载词典。它们能帮助离线引擎更准确、更一致地翻译术语。</translation>
     </message>
   </context>
 </TS>
