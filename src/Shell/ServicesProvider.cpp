@@ -117,7 +117,9 @@ QCoro::Task<std::optional<QString>> ServicesProvider::handleServiceRequest(Clipb
 
     auto outcome = std::make_shared<Outcome>();
     runTranslation(outcome, m_deps.translate, std::move(request), trace);
-    co_await OutcomeAwaiter{outcome, m_deps.timers};
+    // Named: GCC 12 destroys a braced awaiter temporary twice, releasing its shared_ptr twice.
+    OutcomeAwaiter awaiter{outcome, m_deps.timers};
+    co_await awaiter;
 
     if (outcome->timedOut)
         co_return QStringLiteral("Translation timed out after 60 seconds.");

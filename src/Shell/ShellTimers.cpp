@@ -63,7 +63,8 @@ private:
 
 QCoro::Task<void> ShellTimers::sleep(std::chrono::milliseconds delay)
 {
-    co_await SleepAwaiter{*this, delay};
+    SleepAwaiter awaiter{*this, delay}; // named: GCC 12 destroys awaiter temporaries twice
+    co_await awaiter;
 }
 
 ShellTimers &ShellTimers::system()

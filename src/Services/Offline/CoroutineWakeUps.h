@@ -21,6 +21,8 @@ public:
         void await_suspend(std::coroutine_handle<> handle) { list.m_waiting.push_back(handle); }
         void await_resume() const noexcept {}
     };
+    // Name the awaiter before awaiting it: GCC 12 destroys an awaiter temporary of a
+    // co_await expression twice.
     Awaiter wait() { return Awaiter{*this}; }
 
     void wakeAll()

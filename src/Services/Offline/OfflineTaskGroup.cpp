@@ -88,8 +88,10 @@ QCoro::Task<void> runBoundedTaskGroup(int count, int maxInFlight, OfflineGroupWo
     state->maxInFlight = std::max(1, maxInFlight);
     state->work = &work;
     startUnits(state);
-    while (state->inFlight > 0)
-        co_await AllUnitsEnded{state.get()};
+    while (state->inFlight > 0) {
+        AllUnitsEnded allEnded{state.get()}; // named: GCC 12 destroys awaiter temporaries twice
+        co_await allEnded;
+    }
     if (state->firstError)
         std::rethrow_exception(state->firstError);
 }
