@@ -2,15 +2,24 @@
 
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
+#include "Services/Offline/OfflineEngineGroup.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
+#include "Shell/ShellLog.h"
 #include "Views/MenuBarView.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/WindowHost.h"
 #include "Views/WindowOrigins.h"
 #include "platform/PlatformServices.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace velarix {
 
@@ -46,6 +55,25 @@ ShellViews applicationViews()
     return views;
 }
 
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int signal)
+{
+    const char byte = char(signal);
+    // Only async-signal-safe work here: the event loop does the rest.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+void stopOfflineEngines()
+{
+    // Only engines that exist have servers to stop.
+    if (!OfflineEngineGroup::sharedExists())
+        return;
+    OfflineEngineGroup &group = OfflineEngineGroup::shared();
+    group.stopAll();
+    group.stopLegacyEngines();
+}
+
 } // namespace
 
 VelarixApp::VelarixApp() = default;
@@ -53,10 +81,39 @@ VelarixApp::~VelarixApp() = default;
 
 void VelarixApp::start()
 {
+    installQuitSteps();
     PlatformServices platform =
         PlatformServices::create([](const QString &english) { return localizedFormat(english); });
     m_delegate = std::make_unique<AppDelegate>(std::move(platform), applicationViews());
     m_delegate->applicationDidFinishLaunching();
+}
+
+void VelarixApp::installQuitSteps()
+{
+    static bool installed = false;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = true;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopOfflineEngines);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        qCWarning(lcShell) << "termination signals: no socket pair";
+        return;
+    }
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        char byte = 0;
+        if (::read(signalPipe[1], &byte, 1) == 1) {
+            qCInfo(lcShell) << "signal" << int(byte) << "received; quitting";
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace velarix

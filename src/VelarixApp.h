@@ -20,6 +20,11 @@ public:
 
     AppDelegate *delegate() const { return m_delegate.get(); }
 
+    // The steps of quitting: SIGTERM and SIGINT end the event loop the orderly way, and when
+    // the application quits the shared offline engines stop their servers. Installed once by
+    // start(); needs a QCoreApplication.
+    static void installQuitSteps();
+
 private:
     std::unique_ptr<AppDelegate> m_delegate;
 };

@@ -36,8 +36,16 @@
       <translation>Die Smart-Offline-Engine wurde beendet.</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>Die Smart-Offline-Engine wurde beendet: %@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Das Laden der Smart-Offline-Engine hat zu lange gedauert.</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>Der Download des Modells ist fehlgeschlagen: Der Server antwortete mit dem HTTP-Status %@.</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -36,8 +36,16 @@
       <translation>El motor Smart Offline se detuvo.</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>El motor Smart Offline se detuvo: %@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>El motor Smart Offline tardó demasiado en cargarse.</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>No se pudo descargar el modelo: el servidor respondió con el estado HTTP %@.</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

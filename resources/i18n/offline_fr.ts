@@ -36,8 +36,16 @@
       <translation>Le moteur Smart Offline s’est arrêté.</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>Le moteur Smart Offline s’est arrêté : %@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Le moteur Smart Offline a mis trop de temps à se charger.</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>Le téléchargement du modèle a échoué : le serveur a répondu avec le statut HTTP %@.</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

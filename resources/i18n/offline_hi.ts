@@ -36,8 +36,16 @@
       <translation>Smart Offline इंजन रुक गया।</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>Smart Offline इंजन रुक गया: %@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Smart Offline इंजन को लोड होने में बहुत समय लगा।</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>मॉडल डाउनलोड विफल रहा: सर्वर ने HTTP स्थिति %@ के साथ उत्तर दिया।</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -36,8 +36,16 @@
       <translation>Движок Smart Offline остановился.</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>Движок Smart Offline остановился: %@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Движок Smart Offline загружался слишком долго.</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>Не удалось скачать модель: сервер ответил с кодом HTTP %@.</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -36,8 +36,16 @@
       <translation>Smart Offline 引擎已停止。</translation>
     </message>
     <message>
+      <source>Smart Offline engine stopped: %@</source>
+      <translation>Smart Offline 引擎已停止：%@</translation>
+    </message>
+    <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Smart Offline 引擎加载时间过长。</translation>
+    </message>
+    <message>
+      <source>The model download failed: the server answered with HTTP status %@.</source>
+      <translation>模型下载失败：服务器返回了 HTTP 状态码 %@。</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -1,5 +1,6 @@
 #include "Shell/ErrorDescription.h"
 
+#include "Models/AppSupportDirectory.h"
 #include "Services/Glossary/GlossaryError.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Online/CloudflareKeyError.h"
@@ -26,6 +27,8 @@ QString errorDescription(std::exception_ptr error)
         return e.errorDescription();
     } catch (const GlossaryError &e) {
         return e.errorDescription();
+    } catch (const AppSupportDirectoryError &e) {
+        return e.description();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

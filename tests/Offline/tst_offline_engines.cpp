@@ -394,25 +394,31 @@ void OfflineEnginesTest::serverLogDropsInvalidChunks()
 
 void OfflineEnginesTest::portChecks()
 {
+    // A port inside the servers' range, held by us, and a free one beside it.
     QTcpServer listener;
-    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
-    const int taken = listener.serverPort();
+    int taken = 0;
+    for (int port = kLocalServerPortFirst + 1000; port < kLocalServerPortLast && !taken; ++port) {
+        if (listener.listen(QHostAddress::LocalHost, quint16(port)))
+            taken = port;
+    }
+    QVERIFY(taken);
+    int free = taken + 1;
+    while (free <= kLocalServerPortLast && !isLoopbackPortFree(free))
+        ++free;
+    QVERIFY(free <= kLocalServerPortLast);
     QVERIFY(!isLoopbackPortFree(taken));
     QVERIFY2(isPortListenedByProcess(QCoreApplication::applicationPid(), taken), "our own listener");
     QVERIFY2(!isPortListenedByProcess(1, taken), "another process does not hold it");
 
-    // A draw that lands on the taken port moves on to a free one.
-    int draws = 0;
-    const std::optional<int> port = pickFreeLocalServerPort([&](int) {
-        ++draws;
-        return draws == 1 ? taken - kLocalServerPortFirst : 7;
+    // A draw that lands on the taken port moves on to the next draw.
+    QList<int> drawn;
+    const std::optional<int> port = pickFreeLocalServerPort([&](int bound) {
+        const int offset = (drawn.isEmpty() ? taken : free) - kLocalServerPortFirst;
+        drawn.append(offset);
+        return offset <= bound ? offset : 0;
     });
-    QVERIFY(port);
-    if (taken >= kLocalServerPortFirst && taken <= kLocalServerPortLast) {
-        QCOMPARE(draws, 2);
-        QCOMPARE(*port, kLocalServerPortFirst + 7);
-    }
-    QVERIFY(*port >= kLocalServerPortFirst && *port <= kLocalServerPortLast);
+    QCOMPARE(port, std::optional<int>(free));
+    QCOMPARE(drawn, (QList<int>{taken - kLocalServerPortFirst, free - kLocalServerPortFirst}));
     listener.close();
     QVERIFY(!isPortListenedByProcess(QCoreApplication::applicationPid(), taken));
 }

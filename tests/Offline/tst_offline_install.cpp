@@ -3,6 +3,8 @@
 // cancel and delete.
 #include "OfflineTestKit.h"
 
+#include "Models/AppSupportDirectory.h"
+
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineEngineGroup.h"
@@ -32,10 +34,12 @@ QString modelPath()
 }
 
 // Zero bytes (the download leaves them as holes, so the exact size costs no disk).
+// The model's bytes from `offset` on: a view of one shared block of zeros (the server asks
+// for every 64 KB it writes, so nothing is allocated per call).
 QByteArray zeros(qint64 offset, qint64 size)
 {
-    constexpr qint64 chunk = 4 << 20;
-    return QByteArray(int(std::min(chunk, size - offset)), '\0');
+    static const QByteArray block(4 << 20, '\0');
+    return QByteArray::fromRawData(block.constData(), qsizetype(std::min<qint64>(block.size(), size - offset)));
 }
 
 int countOf(const QString &text, const QString &needle)
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void progress_data();
     void progress();
     void entriesIgnoredInTheWrongState();
+    void noDataFolderTouchesNothing();
     void uninstall_data();
     void uninstall();
 
@@ -142,9 +147,15 @@ void OfflineInstallTest::happyPath()
         if (e.downloadProgress())
             reports << *e.downloadProgress();
     });
+    QElapsedTimer clock;
+    clock.start();
     installToEnd();
+    const qint64 elapsedMs = clock.elapsed();
 
     QVERIFY2(e.status().isReady(), qPrintable(e.installLog()));
+    // Progress goes out at most ten times a second (and once at the end), not per chunk.
+    QVERIFY2(reports.size() <= elapsedMs / 100 + 2,
+             qPrintable(QStringLiteral("%1 reports in %2 ms").arg(reports.size()).arg(elapsedMs)));
     QCOMPARE(statuses.first(), LocalEngineStatus::installing(QStringLiteral("Unpacking llama.cpp…"), 0.04));
     QCOMPARE(statuses.at(1), LocalEngineStatus::installing(QStringLiteral("Downloading LMT-60 model…"), 0.1));
     double previous = 0;
@@ -202,38 +213,42 @@ void OfflineInstallTest::reusePath()
 void OfflineInstallTest::failures_data()
 {
     QTest::addColumn<QString>("archive");
-    QTest::addColumn<QByteArray>("hubBody"); // served with 404 for the model
+    QTest::addColumn<int>("hubStatus");
+    QTest::addColumn<QByteArray>("hubBody"); // served for the model
     QTest::addColumn<bool>("modelOneByteShort");
+    QTest::addColumn<QString>("domain");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("runtimeInPlace");
 
     QTest::newRow("404 page instead of the model")
-        << "good" << QByteArray("<html>Not Found</html>") << false << 11
-        << QStringLiteral("lmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 22.") << true;
+        << "good" << 404 << QByteArray("<html>Not Found</html>") << false << "Network" << 404
+        << QStringLiteral("The model download failed: the server answered with HTTP status 404.") << true;
     QTest::newRow("model one byte short is fetched again")
-        << "good" << QByteArray("Entry not found") << true << 11
+        << "good" << 200 << QByteArray("Entry not found") << true << "Qwen" << 11
         << QStringLiteral("lmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 15.") << true;
-    QTest::newRow("corrupt archive") << "corrupt" << QByteArray() << false << 2
+    QTest::newRow("corrupt archive") << "corrupt" << 404 << QByteArray() << false << "Qwen" << 2
                                      << QStringLiteral("/usr/bin/tar: Error is not recoverable: exiting now") << false;
     QTest::newRow("archive with a ../ entry")
-        << "dotdot" << QByteArray() << false << 2
+        << "dotdot" << 404 << QByteArray() << false << "Qwen" << 2
         << QStringLiteral("/usr/bin/tar: Exiting with failure status due to previous errors") << false;
     QTest::newRow("archive without the server")
-        << "noserver" << QByteArray() << false << 10 << QStringLiteral("Bundled llama.cpp could not be unpacked.") << false;
-    QTest::newRow("no archive") << "missing" << QByteArray() << false << 12
+        << "noserver" << 404 << QByteArray() << false << "Qwen" << 10 << QStringLiteral("Bundled llama.cpp could not be unpacked.") << false;
+    QTest::newRow("no archive") << "missing" << 404 << QByteArray() << false << "Qwen" << 12
                                 << QStringLiteral("Bundled llama.cpp was not found in the app.") << false;
 }
 
 void OfflineInstallTest::failures()
 {
     QFETCH(QString, archive);
+    QFETCH(int, hubStatus);
     QFETCH(QByteArray, hubBody);
     QFETCH(bool, modelOneByteShort);
+    QFETCH(QString, domain);
     QFETCH(int, code);
     QFETCH(QString, status);
     QFETCH(bool, runtimeInPlace);
-    m_hub->route("GET", modelPath(), FakeResponse::text(404, hubBody));
+    m_hub->route("GET", modelPath(), FakeResponse::text(hubStatus, hubBody));
     makeGroup(archive == QLatin1String("missing") ? m_fixture->folder.filePath(QStringLiteral("none.tar.gz"))
                                                   : fakeArchive(archive));
     SmartOfflineEngineManager &e = engine();
@@ -247,7 +262,7 @@ void OfflineInstallTest::failures()
     QCOMPARE(e.status(), LocalEngineStatus::failed(status));
     const std::optional<OfflineEngineError> error = engineError(e.lastInstallError());
     QVERIFY(error);
-    QCOMPARE(error->domain(), QStringLiteral("Qwen"));
+    QCOMPARE(error->domain(), domain);
     QCOMPARE(error->code(), code);
     QVERIFY2(e.installLog().endsWith((QStringLiteral("FAILED: ") + error->errorDescription()).trimmed() +
                                      QLatin1Char('\n')),
@@ -269,7 +284,7 @@ void OfflineInstallTest::failures()
         QVERIFY(!QFileInfo::exists(QFileInfo(e.variantFolder()).path() + QStringLiteral("/escaped-by-archive.txt")));
     }
     // A second install after the failure starts afresh.
-    QCOMPARE(m_hub->requestCount(), code == 11 ? 1 : 0);
+    QCOMPARE(m_hub->requestCount(), hubBody.isEmpty() ? 0 : 1);
 }
 
 void OfflineInstallTest::cancelDuringDownload()
@@ -360,6 +375,41 @@ void OfflineInstallTest::progress()
     QVERIFY(engine().status().isInstalling());
     QCOMPARE(engine().status().message(), QStringLiteral("Downloading LMT-60 model…"));
     QVERIFY(qFuzzyCompare(engine().status().fraction(), fraction));
+}
+
+void OfflineInstallTest::noDataFolderTouchesNothing()
+{
+    // The working folder holds a folder of the engine's name, as if the data folder were it.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir(work.path()).mkpath(folderName(kVariant) + QStringLiteral("/model")));
+    const QStringList before = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    OfflineEngineConfig config = m_fixture->config();
+    config.dataDirectory.clear();
+    config.dataDirectoryLookup = [] { return QString(); };
+    config.modelHubBase = m_hub->baseUrl();
+    m_group = std::make_unique<OfflineEngineGroup>(config);
+    SmartOfflineEngineManager &e = engine();
+    QCOMPARE(e.variantFolder(), QString());
+    QCOMPARE(e.modelFilePath(), QString());
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+
+    installToEnd();
+    const QString dataFolderError = AppSupportDirectoryError(QString()).description();
+    QCOMPARE(e.status(), LocalEngineStatus::failed(dataFolderError));
+    const TaskResult<LocalServerEndpoint> launch = runToEnd(e.ensureServerReady());
+    QVERIFY(launch.error);
+    QVERIFY_THROWS_EXCEPTION(AppSupportDirectoryError, std::rethrow_exception(launch.error));
+    e.uninstall();
+    m_group->removeLegacyModelFolders();
+
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo::exists(work.filePath(folderName(kVariant) + QStringLiteral("/model"))));
+    QCOMPARE(m_hub->requestCount(), 0);
 }
 
 void OfflineInstallTest::entriesIgnoredInTheWrongState()

@@ -6,7 +6,9 @@
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
-#include "Services/Offline/TerminationSignals.h"
+#include "Services/Offline/StrayServerReaper.h"
+#include "Services/Translation/TranslationError.h"
+#include "VelarixApp.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -14,10 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -102,6 +106,76 @@ public:
     int answered = 0;
 };
 
+// Every signal the engines send, in order; the signals still go out.
+class SignalLog {
+public:
+    ProcessSeams seams(const QList<qint64> &strangers = {})
+    {
+        ProcessSeams seams;
+        seams.sendSignal = [this](qint64 pid, int pidfd, int signal) {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_sent.append({pid, signal});
+            }
+            return sendProcessSignal(pid, pidfd, signal);
+        };
+        // The processes in `strangers` belong to another user.
+        seams.ownerOf = [strangers](qint64 pid) -> std::optional<uint> {
+            if (strangers.contains(pid))
+                return uint(::getuid() + 1);
+            return processOwner(pid);
+        };
+        return seams;
+    }
+    QList<int> signalsTo(qint64 pid) const
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<int> out;
+        for (const auto &[to, signal] : m_sent) {
+            if (to == pid)
+                out.append(signal);
+        }
+        return out;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<QPair<qint64, int>> m_sent;
+};
+
+// True once the process ignores or catches SIGTERM (it has set itself up).
+bool handlesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bit = quint64(1) << (SIGTERM - 1);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:") || line.startsWith("SigCgt:")) {
+            if (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Starts a server outside any engine, as an earlier run would have left it.
+qint64 startStray(const QString &program, const QString &model, const QStringList &extra = {},
+                  bool ignoreTerm = false)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QStringList{QStringLiteral("-m"), model, QStringLiteral("--port"), QStringLiteral("0")} +
+                         extra);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (ignoreTerm)
+        env.insert(QStringLiteral("FAKE_LLAMA_IGNORE_SIGTERM"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    qint64 pid = 0;
+    process.startDetached(&pid);
+    return pid;
+}
+
 } // namespace
 
 class OfflineServerTest : public QObject {
@@ -114,16 +188,22 @@ private Q_SLOTS:
     void healthyServerIsReusedAndOverlappingCallsShareOneLaunch();
     void launchOutcomes_data();
     void launchOutcomes();
+    void incompleteModelIsNotLaunched();
     void strangerOnOurPortIsNeverUsed();
     void startingAnotherEngineStopsTheFirst();
     void warmUpCancelledByAnotherEngineLeavesNoTrace();
     void warmUpOutcomes_data();
     void warmUpOutcomes();
     void idleUnloadWaitsForRequestsInFlight();
-    void sigkillReachesAServerThatIgnoresSigterm();
+    void delayedSigkillOnlyWhileTheServerRuns_data();
+    void delayedSigkillOnlyWhileTheServerRuns();
     void straySearchEndsOnlyThisEnginesStrays();
+    void strayReaperSigkillsOnlyWhileTheStrayRuns_data();
+    void strayReaperSigkillsOnlyWhileTheStrayRuns();
+    void straysOfOtherUsersAreLeftAlone();
     void serverDiesWithVelarix();
-    void serverStopsWhenVelarixIsTerminated();
+    void serverStopsWhenVelarixQuits_data();
+    void serverStopsWhenVelarixQuits();
 
 private:
     std::unique_ptr<OfflineFixture> m_fixture;
@@ -131,7 +211,9 @@ private:
     std::unique_ptr<OfflineEngineGroup> m_group;
     QString m_record;
     QString m_launchLog;
-    void makeGroup(const OfflineEngineTimings &timings = fastTimings());
+    QString m_exitLog;
+    void makeGroup(const OfflineEngineTimings &timings = fastTimings(), const ProcessSeams &seams = {});
+    qint64 startChild(QProcess &child, const QString &mode);
 };
 
 void OfflineServerTest::init()
@@ -140,6 +222,7 @@ void OfflineServerTest::init()
     m_env = std::make_unique<EnvironmentGuard>();
     m_record = m_fixture->folder.filePath(QStringLiteral("record.json"));
     m_launchLog = m_fixture->folder.filePath(QStringLiteral("launches.txt"));
+    m_exitLog = m_fixture->folder.filePath(QStringLiteral("exits.txt"));
     m_env->set("FAKE_LLAMA_RECORD", m_record.toUtf8());
     m_env->set("FAKE_LLAMA_LAUNCH_LOG", m_launchLog.toUtf8());
 }
@@ -165,10 +248,11 @@ void OfflineServerTest::cleanup()
     m_fixture.reset();
 }
 
-void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings)
+void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings, const ProcessSeams &seams)
 {
     OfflineEngineConfig config = m_fixture->config();
     config.timings = timings;
+    config.processes = seams;
     m_group = std::make_unique<OfflineEngineGroup>(config);
     for (auto variant : allOfflineEngineVariants) {
         placeEngineFiles(m_group->engine(variant));
@@ -253,13 +337,36 @@ void OfflineServerTest::launchOutcomes_data()
     QTest::addColumn<int>("code"); // 0: success
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("layers");
+    // A server that dies is relaunched on the CPU only when its log points at the GPU; the
+    // user reads one sentence with the cause line, not the whole log.
+    const QByteArray modelLog =
+        "0.00.000.512 I build: 10437 (fake) with cc for x86_64-linux-gnu\n"
+        "0.00.000.530 I system info: n_threads = 8 / 8 | CPU : SSE3 = 1 | AVX = 1 | AVX2 = 1 |\n"
+        "0.00.001.004 I main: loading model\n"
+        "0.00.001.100 I llama_model_load_from_file_impl: using device CPU\n"
+        "0.00.002.200 E gguf_init_from_file_impl: invalid magic characters: 'xxxx', expected 'GGUF'\n"
+        "0.00.002.210 E llama_model_load: error loading model: llama_model_loader: failed to load model\n"
+        "0.00.002.300 E llama_model_load_from_file_impl: failed to load model\n";
     QTest::newRow("dies with an empty log")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}} << 20
-        << QStringLiteral("Smart Offline engine stopped.") << QStringList{"99", "0"};
+        << QStringLiteral("Smart Offline engine stopped.") << QStringList{"99"};
     QTest::newRow("dies naming the cause")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
                {"FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file"}}
-        << 20 << QStringLiteral("llama_model_load: error loading model: truncated file") << QStringList{"99", "0"};
+        << 20 << QStringLiteral("Smart Offline engine stopped: llama_model_load: error loading model: truncated file")
+        << QStringList{"99"};
+    QTest::newRow("a long log pointing at the model")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_OUTPUT", modelLog},
+               {"FAKE_LLAMA_DIE_MESSAGE", "0.00.002.500 E main: exiting due to model loading error"}}
+        << 20
+        << QStringLiteral("Smart Offline engine stopped: gguf_init_from_file_impl: invalid magic characters: "
+                          "'xxxx', expected 'GGUF'")
+        << QStringList{"99"};
+    QTest::newRow("the GPU fails on every launch")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
+               {"FAKE_LLAMA_DIE_MESSAGE", "ggml_vulkan: Device memory allocation of size 4096 failed."}}
+        << 20 << QStringLiteral("Smart Offline engine stopped: ggml_vulkan: Device memory allocation of size 4096 failed.")
+        << QStringList{"99", "0"};
     QTest::newRow("only the GPU launch fails")
         << Env{{"FAKE_LLAMA_GPU_FAILS", "1"}} << 0 << QString() << QStringList{"99", "0"};
     QTest::newRow("never healthy")
@@ -306,6 +413,26 @@ void OfflineServerTest::launchOutcomes()
             continue;
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(started.at(i))), 5000);
     }
+}
+
+void OfflineServerTest::incompleteModelIsNotLaunched()
+{
+    makeGroup();
+    SmartOfflineEngineManager &engine = m_group->smart();
+    // Cut short, its ready record still in place.
+    placeEngineFiles(engine, expectedModelBytes(engine.variant()) - 4096);
+    QVERIFY(engine.status().isReady());
+    const TaskResult<LocalServerEndpoint> result = runToEnd(engine.ensureServerReady());
+    QVERIFY(result.error);
+    try {
+        std::rethrow_exception(result.error);
+    } catch (const TranslationError &error) {
+        QCOMPARE(error.kind(), TranslationError::Kind::offlineEngineMissing);
+    } catch (...) {
+        QFAIL("expected the not-installed error");
+    }
+    QCOMPARE(launches(m_launchLog), QStringList());
+    QCOMPARE(engine.status(), LocalEngineStatus::notInstalled());
 }
 
 void OfflineServerTest::strangerOnOurPortIsNeverUsed()
@@ -380,7 +507,7 @@ void OfflineServerTest::warmUpOutcomes_data()
     QTest::newRow("installed engine starts its server") << Env{} << true << true << QString();
     QTest::newRow("failure becomes one log line")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_DIE_MESSAGE", "no memory"}}
-        << true << false << QStringLiteral("Warm-up skipped: no memory\n");
+        << true << false << QStringLiteral("Warm-up skipped: Smart Offline engine stopped: no memory\n");
     QTest::newRow("engine not installed does nothing") << Env{} << false << false << QString();
 }
 
@@ -426,19 +553,34 @@ void OfflineServerTest::idleUnloadWaitsForRequestsInFlight()
     QCOMPARE(engine.port(), std::nullopt);
 }
 
-void OfflineServerTest::sigkillReachesAServerThatIgnoresSigterm()
+void OfflineServerTest::delayedSigkillOnlyWhileTheServerRuns_data()
 {
-    m_env->set("FAKE_LLAMA_IGNORE_SIGTERM", "1");
+    QTest::addColumn<bool>("ignoresSigterm");
+    QTest::newRow("ignores SIGTERM") << true;
+    QTest::newRow("ends on SIGTERM") << false;
+}
+
+void OfflineServerTest::delayedSigkillOnlyWhileTheServerRuns()
+{
+    QFETCH(bool, ignoresSigterm);
+    if (ignoresSigterm)
+        m_env->set("FAKE_LLAMA_IGNORE_SIGTERM", "1");
     OfflineEngineTimings timings = fastTimings();
     timings.killGrace = std::chrono::milliseconds(400);
-    makeGroup(timings);
+    SignalLog log;
+    makeGroup(timings, log.seams());
     SmartOfflineEngineManager &engine = m_group->smart();
     QVERIFY(ensureReady(engine).endpoint);
     const qint64 pid = engine.serverProcessId();
     engine.stopServer();
-    QTest::qWait(150);
-    QVERIFY2(processAlive(pid), "SIGTERM is ignored; the SIGKILL waits for the grace time");
+    if (ignoresSigterm) {
+        QTest::qWait(150);
+        QVERIFY2(processAlive(pid), "SIGTERM is ignored; the SIGKILL waits for the grace time");
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 3000);
+    QTest::qWait(600); // past the grace time
+    // A server that ended gets no SIGKILL: its process id may already be someone else's.
+    QCOMPARE(log.signalsTo(pid), ignoresSigterm ? QList<int>({SIGTERM, SIGKILL}) : QList<int>({SIGTERM}));
 }
 
 void OfflineServerTest::straySearchEndsOnlyThisEnginesStrays()
@@ -454,24 +596,12 @@ void OfflineServerTest::straySearchEndsOnlyThisEnginesStrays()
     const QString decoyPath = m_fixture->folder.filePath(QStringLiteral("decoy/llama-server"));
     QVERIFY(QDir().mkpath(QFileInfo(decoyPath).path()));
     QVERIFY(QFile::copy(fakeServerExecutable(), decoyPath));
-    auto startDetached = [&](const QString &program, QStringList extra, bool ignoreTerm) {
-        QProcess process;
-        process.setProgram(program);
-        process.setArguments(QStringList{QStringLiteral("-m"), smart.modelFilePath(), QStringLiteral("--port"),
-                                         QStringLiteral("0")} + extra);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (ignoreTerm)
-            env.insert(QStringLiteral("FAKE_LLAMA_IGNORE_SIGTERM"), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
-        qint64 pid = 0;
-        process.startDetached(&pid);
-        return pid;
-    };
-    const qint64 stray = startDetached(smart.serverExecutablePath(), {}, true);
-    const qint64 other = startDetached(fast.serverExecutablePath(), {}, false);
-    const qint64 decoy = startDetached(decoyPath, {QStringLiteral("--alias"), smart.serverExecutablePath()}, false);
+    const QString model = smart.modelFilePath();
+    const qint64 stray = startStray(smart.serverExecutablePath(), model, {}, true);
+    const qint64 other = startStray(fast.serverExecutablePath(), model);
+    const qint64 decoy = startStray(decoyPath, model, {QStringLiteral("--alias"), smart.serverExecutablePath()});
     QVERIFY(stray > 0 && other > 0 && decoy > 0);
-    QTRY_VERIFY(processAlive(stray) && processAlive(other) && processAlive(decoy));
+    QTRY_VERIFY(handlesSigterm(stray) && handlesSigterm(other) && handlesSigterm(decoy));
 
     QCOMPARE(runToEnd(smart.cleanUpOrphanedServers()).value, std::optional<int>(1));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 3000);
@@ -483,36 +613,85 @@ void OfflineServerTest::straySearchEndsOnlyThisEnginesStrays()
     ::kill(pid_t(decoy), SIGKILL);
 }
 
-// The child side of the two tests below: start a server, print its pid, then either die at
-// once or run until a termination signal.
-static int runChild(const QString &mode, const QString &dataFolder)
+void OfflineServerTest::strayReaperSigkillsOnlyWhileTheStrayRuns_data()
 {
-    OfflineEngineConfig config;
-    config.dataDirectory = dataFolder;
-    config.timings = fastTimings();
-    auto *group = new OfflineEngineGroup(config); // never destroyed: the process ends first
-    SmartOfflineEngineManager &engine = group->smart();
-    if (mode == QLatin1String("--wait-for-signal")) {
-        installQuitOnTerminationSignals();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [group] {
-            std::puts("stopping");
-            std::fflush(stdout);
-            group->stopAll();
-        });
-    }
+    QTest::addColumn<bool>("ignoresSigterm");
+    QTest::newRow("ignores SIGTERM") << true;
+    QTest::newRow("ends on SIGTERM") << false;
+}
+
+void OfflineServerTest::strayReaperSigkillsOnlyWhileTheStrayRuns()
+{
+    QFETCH(bool, ignoresSigterm);
+    makeGroup();
+    const SmartOfflineEngineManager &smart = m_group->smart();
+    const qint64 stray = startStray(smart.serverExecutablePath(), smart.modelFilePath(), {}, ignoresSigterm);
+    QVERIFY(stray > 0);
+    QTRY_VERIFY(processAlive(stray) && handlesSigterm(stray));
+    SignalLog log;
+    QCOMPARE(StrayServerReaper::killOrphanedServers(smart.serverExecutablePath(), std::nullopt,
+                                                    std::chrono::milliseconds(400), log.seams()),
+             1);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 3000);
+    QTest::qWait(600); // past the grace time
+    // A stray that has ended (a zombie nobody reaped included) gets nothing more.
+    QCOMPARE(log.signalsTo(stray), ignoresSigterm ? QList<int>({SIGTERM, 0, SIGKILL}) : QList<int>({SIGTERM}));
+}
+
+void OfflineServerTest::straysOfOtherUsersAreLeftAlone()
+{
+    makeGroup();
+    const SmartOfflineEngineManager &smart = m_group->smart();
+    const qint64 stray = startStray(smart.serverExecutablePath(), smart.modelFilePath());
+    QVERIFY(stray > 0);
+    QTRY_VERIFY(processAlive(stray));
+    SignalLog log;
+    const QString executable = smart.serverExecutablePath();
+    QCOMPARE(StrayServerReaper::find(executable, std::nullopt, log.seams()), QList<qint64>{stray});
+    // The same process as another user's: never found, never signalled.
+    QCOMPARE(StrayServerReaper::find(executable, std::nullopt, log.seams({stray})), QList<qint64>());
+    QCOMPARE(StrayServerReaper::killOrphanedServers(executable, std::nullopt, std::chrono::milliseconds(100),
+                                                    log.seams({stray})),
+             0);
+    QTest::qWait(300);
+    QVERIFY(processAlive(stray));
+    QCOMPARE(log.signalsTo(stray), QList<int>());
+    ::kill(pid_t(stray), SIGKILL);
+}
+
+// The child side of the tests below: the application's quitting steps and its shared engines
+// (data folder from XDG_DATA_HOME); start the smart engine's server, print its pid, then die
+// at once, quit, or run until a termination signal.
+static int runChild(const QString &mode)
+{
+    VelarixApp::installQuitSteps();
+    SmartOfflineEngineManager &engine = OfflineEngineGroup::shared().smart();
+    // The shared engines' own search for strays runs first.
+    QTest::qWait(300);
     if (!runToEnd(engine.ensureServerReady()).value)
         return 2;
     std::printf("%lld\n", static_cast<long long>(engine.serverProcessId()));
     std::fflush(stdout);
     if (mode == QLatin1String("--die"))
         ::_exit(3); // no clean-up of any kind: only the kernel can end the server
+    if (mode == QLatin1String("--quit"))
+        QTimer::singleShot(100, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 
-static qint64 startChild(QProcess &child, const QString &mode, const QString &data)
+qint64 OfflineServerTest::startChild(QProcess &child, const QString &mode)
 {
+    // The engine files lie where the child's shared engines look for them.
+    const QString xdg = m_fixture->folder.filePath(QStringLiteral("xdg"));
+    OfflineEngineConfig config = m_fixture->config();
+    config.dataDirectory = QDir(xdg).filePath(QStringLiteral("app.quorbel.velarix"));
+    m_group = std::make_unique<OfflineEngineGroup>(config);
+    placeEngineFiles(m_group->smart());
+    m_env->set("XDG_DATA_HOME", xdg.toUtf8());
+    m_env->set("FAKE_LLAMA_EXIT_LOG", m_exitLog.toUtf8());
+
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({mode, data});
+    child.setArguments({mode});
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start();
     if (!child.waitForStarted(5000))
@@ -529,35 +708,49 @@ static qint64 startChild(QProcess &child, const QString &mode, const QString &da
 
 void OfflineServerTest::serverDiesWithVelarix()
 {
-    makeGroup();
     QProcess child;
-    const qint64 server = startChild(child, QStringLiteral("--die"), m_fixture->data());
+    const qint64 server = startChild(child, QStringLiteral("--die"));
     QVERIFY(server > 0);
     QVERIFY(child.waitForFinished(5000));
     QCOMPARE(child.exitCode(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
 }
 
-void OfflineServerTest::serverStopsWhenVelarixIsTerminated()
+void OfflineServerTest::serverStopsWhenVelarixQuits_data()
 {
-    makeGroup();
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("signal"); // 0: the application quits by itself
+    QTest::newRow("SIGTERM") << QStringLiteral("--wait-for-signal") << int(SIGTERM);
+    QTest::newRow("SIGINT") << QStringLiteral("--wait-for-signal") << int(SIGINT);
+    QTest::newRow("quit") << QStringLiteral("--quit") << 0;
+}
+
+void OfflineServerTest::serverStopsWhenVelarixQuits()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, signal);
     QProcess child;
-    const qint64 server = startChild(child, QStringLiteral("--wait-for-signal"), m_fixture->data());
+    const qint64 server = startChild(child, mode);
     QVERIFY(server > 0);
     QVERIFY(processAlive(server));
-    ::kill(pid_t(child.processId()), SIGTERM);
+    if (signal)
+        ::kill(pid_t(child.processId()), signal);
     QVERIFY(child.waitForFinished(5000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QVERIFY(child.readAllStandardOutput().contains("stopping"));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
+    // Stopped by Velarix as it quit, not by the kernel's parent-death SIGKILL.
+    QFile exits(m_exitLog);
+    QVERIFY(exits.open(QIODevice::ReadOnly));
+    QCOMPARE(exits.readAll(), QByteArray::number(server) + " SIGTERM\n");
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && (qstrcmp(argv[1], "--die") == 0 || qstrcmp(argv[1], "--wait-for-signal") == 0))
-        return runChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && (qstrcmp(argv[1], "--die") == 0 || qstrcmp(argv[1], "--quit") == 0 ||
+                      qstrcmp(argv[1], "--wait-for-signal") == 0))
+        return runChild(QString::fromLocal8Bit(argv[1]));
     OfflineServerTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

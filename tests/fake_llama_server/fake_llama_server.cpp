@@ -453,8 +453,14 @@ int main(int argc, char **argv)
         // Like the real server: SIGTERM ends it with exit code 0.
         ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe);
         auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        const QString exitLog = settings.text("FAKE_LLAMA_EXIT_LOG");
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [exitLog] {
             say("srv    operator(): received SIGTERM, shutting down");
+            if (!exitLog.isEmpty()) {
+                QFile file(exitLog);
+                if (file.open(QIODevice::Append))
+                    file.write(QByteArray::number(::getpid()) + " SIGTERM\n");
+            }
             QCoreApplication::exit(0);
         });
         std::signal(SIGTERM, onSigterm);

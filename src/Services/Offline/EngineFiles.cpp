@@ -1,5 +1,7 @@
 #include "Services/Offline/EngineFiles.h"
 
+#include "Models/AppSupportDirectory.h"
+#include "Services/Offline/OfflineEngineConfig.h"
 #include "Services/Offline/OfflineEngineError.h"
 
 #include <QDir>
@@ -122,8 +124,22 @@ void writeReadyRecord(const QString &readyRecordFile, OfflineEngineVariant varia
     }
 }
 
+QString offlineDataDirectory(const OfflineEngineConfig &config)
+{
+    if (!config.dataDirectory.isEmpty())
+        return config.dataDirectory;
+    return config.dataDirectoryLookup ? config.dataDirectoryLookup() : appSupportDirectory();
+}
+
+QString pathUnder(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
 bool removePath(const QString &path)
 {
+    if (path.isEmpty())
+        return true;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;

@@ -8,7 +8,16 @@
 
 namespace velarix {
 
+struct OfflineEngineConfig;
+
 // The file helpers of the offline engines. None of them throws unless said.
+
+// The engines' data folder: the configured one, else the lookup's, else appSupportDirectory();
+// empty when there is none.
+QString offlineDataDirectory(const OfflineEngineConfig &config);
+// `name` inside `folder`; empty when the folder is empty (never a path relative to the
+// working folder).
+QString pathUnder(const QString &folder, const QString &name);
 
 // Sum of the sizes of the files below the folder, hidden ones skipped; 0 when it is missing.
 qint64 folderSize(const QString &folder);

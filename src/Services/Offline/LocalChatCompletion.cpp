@@ -176,6 +176,20 @@ QCoro::Task<QString> LocalChatClient::sendLocalChatCompletion(QStringList reques
             Qt::QueuedConnection);
     }
 
+    // Read no further than the token limit can fill.
+    const qint64 byteLimit = localChatReplyByteLimit(maxTokens);
+    auto tooLong = std::make_shared<bool>(false);
+    {
+        QPointer<QNetworkReply> target = reply.get();
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [target, tooLong, byteLimit](qint64 received, qint64 total) {
+                             if (target && !*tooLong && (received > byteLimit || total > byteLimit)) {
+                                 *tooLong = true;
+                                 target->abort();
+                             }
+                         });
+    }
+
     const auto timeout = HttpClient::effectiveTimeout(m_options.timeout);
     const bool finished = co_await qCoro(reply.get()).waitForFinished(timeout);
     if (!finished) {
@@ -184,6 +198,10 @@ QCoro::Task<QString> LocalChatClient::sendLocalChatCompletion(QStringList reques
     }
     if (*abortedByCancellation || (cancellation && cancellation->isCancelled()))
         throw OfflineOperationCancelled();
+    if (*tooLong) {
+        qCInfo(lcOfflineTranslation) << "reply longer than" << byteLimit << "bytes; not read further";
+        throw TranslationError::badResponse();
+    }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

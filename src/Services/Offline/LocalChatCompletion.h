@@ -34,7 +34,18 @@ inline constexpr int bytesPerPromptToken = 3;
 inline constexpr int chatTemplateTokens = 48;
 inline constexpr int messageTemplateTokens = 8;
 inline constexpr std::chrono::milliseconds requestTimeout{180'000};
+// The most of a reply that is read: what max_tokens tokens can take in the JSON body (a
+// token is a few bytes of text; escaped, reasoning text beside the answer) plus the rest of
+// the body. A longer reply is no translation and is not read to its end.
+inline constexpr qint64 replyBytesPerToken = 256;
+inline constexpr qint64 replyBaseBytes = 64 * 1024;
 } // namespace LocalChatLimits
+
+// The most bytes of a reply read for a request with this max_tokens.
+inline qint64 localChatReplyByteLimit(int maxTokens)
+{
+    return LocalChatLimits::replyBaseBytes + LocalChatLimits::replyBytesPerToken * qint64(maxTokens);
+}
 
 struct LocalChatSampling final {
     double temperature;
@@ -83,7 +94,8 @@ public:
 
     // One request for the non-blank lines; gives the raw reply text (untrimmed). Throws
     // TranslationError (offlineEngineBusy without a running server, http for a status outside
-    // 200...299, badResponse for a reply without text or one cut short by the token limit),
+    // 200...299, badResponse for a reply without text, one cut short by the token limit or one
+    // longer than localChatReplyByteLimit, which is not read further),
     // NetworkError for transport failures, JsonParseError for a body that is not JSON, and
     // OfflineOperationCancelled once `cancellation` fires.
     QCoro::Task<QString> sendLocalChatCompletion(QStringList requestLines, QString sourceLanguage,

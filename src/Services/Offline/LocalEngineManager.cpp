@@ -53,6 +53,11 @@ int LocalEngineManager::requiredRevision(Variant variant)
 
 void LocalEngineManager::refreshStatus()
 {
+    if (m_dataDirectory.isEmpty()) {
+        m_diskUsageBytes = 0;
+        m_status = Status::notInstalled();
+        return;
+    }
     const QDir folder(QDir(m_dataDirectory).filePath(folderName(m_variant)));
     m_diskUsageBytes = folderSize(folder.path());
     const bool complete = readReadyEngineRevision(folder.filePath(QStringLiteral("READY"))) ==

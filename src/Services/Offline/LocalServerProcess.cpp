@@ -20,8 +20,9 @@ constexpr std::chrono::milliseconds kStartTimeout{10'000};
 
 } // namespace
 
-LocalServerProcess::LocalServerProcess(QObject *parent)
+LocalServerProcess::LocalServerProcess(ProcessSeams seams, QObject *parent)
     : QObject(parent)
+    , m_seams(std::move(seams))
     , m_process(new QProcess(this))
 {
     m_process->setProcessChannelMode(QProcess::MergedChannels);
@@ -92,14 +93,14 @@ void LocalServerProcess::stop(std::chrono::milliseconds grace)
         return;
     }
     disconnect(m_process, &QProcess::readyReadStandardOutput, this, nullptr);
-    m_process->terminate();
+    m_seams.send(m_process->processId(), -1, SIGTERM);
     QPointer<QProcess> process(m_process);
-    QTimer::singleShot(grace, this, [process] {
+    QTimer::singleShot(grace, this, [this, process] {
         // QProcess reaps its child only when it has ended, so while it reports Running the
         // process id is still this child's.
         if (process && process->state() != QProcess::NotRunning) {
             qCInfo(lcOffline) << "server ignored SIGTERM; sending SIGKILL to" << process->processId();
-            process->kill();
+            m_seams.send(process->processId(), -1, SIGKILL);
         }
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Offline/ProcessSignals.h"
 #include "Services/Offline/ServerLogBuffer.h"
 
 #include <QCoroTask>
@@ -26,7 +27,8 @@ struct ServerLaunchSpec final {
 class LocalServerProcess final : public QObject {
     Q_OBJECT
 public:
-    explicit LocalServerProcess(QObject *parent = nullptr);
+    // Signals go out through `seams`.
+    explicit LocalServerProcess(ProcessSeams seams = {}, QObject *parent = nullptr);
     ~LocalServerProcess() override;
 
     // Starts the process; throws OfflineEngineError (domain "Process") when it cannot start.
@@ -47,6 +49,7 @@ Q_SIGNALS:
 private:
     void readOutput();
 
+    ProcessSeams m_seams;
     QProcess *m_process;
     ServerLogBuffer m_log;
     bool m_stopping = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AIProvider.h"
+#include "Services/Offline/ProcessSignals.h"
 
 #include <QString>
 #include <QUrl>
@@ -25,8 +26,11 @@ struct OfflineEngineTimings final {
 
 // What an offline engine needs from outside; every field has a default for the shipped app.
 struct OfflineEngineConfig final {
-    // The data folder; empty: appSupportDirectory().
+    // The data folder; empty: what `dataDirectoryLookup` gives, by default appSupportDirectory().
+    // Without a data folder the engines have no paths (never the working folder): installs and
+    // launches fail with the data-folder error.
     QString dataDirectory;
+    std::function<QString()> dataDirectoryLookup;
     // The server archive; empty: VELARIX_LLAMA_ARCHIVE, then the installed share folder, then
     // the source tree (see ServerArchive.h).
     QString archivePath;
@@ -36,6 +40,8 @@ struct OfflineEngineConfig final {
     // The provider selected in the settings (a finished install warms up only that engine);
     // empty: the shared settings.
     std::function<std::optional<AIProvider>()> selectedProvider;
+    // How signals reach the servers and whose processes count as ours.
+    ProcessSeams processes;
 };
 
 } // namespace velarix

@@ -1,5 +1,6 @@
 #include "Services/Offline/OfflineEngineError.h"
 
+#include "Models/AppSupportDirectory.h"
 #include "Services/Translation/NetworkError.h"
 #include "Services/Translation/TranslationError.h"
 
@@ -21,6 +22,8 @@ QString offlineErrorDescription(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const OfflineEngineError &e) {
         return e.errorDescription();
+    } catch (const AppSupportDirectoryError &e) {
+        return e.description();
     } catch (const NetworkError &e) {
         return e.errorDescription();
     } catch (const TranslationError &e) {

@@ -6,9 +6,7 @@
 #include "Services/Offline/LocalEngineManager.h"
 #include "Services/Offline/OfflineLog.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
-#include "Services/Offline/TerminationSignals.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -59,14 +57,7 @@ OfflineEngineGroup &OfflineEngineGroup::shared()
                         engine->cleanUpOrphanedServers();
                 },
                 Qt::QueuedConnection);
-            if (auto *app = QCoreApplication::instance()) {
-                QObject::connect(app, &QCoreApplication::aboutToQuit, engine, [engine] {
-                    if (engine)
-                        engine->stopServer();
-                });
-            }
         }
-        installQuitOnTerminationSignals();
         AppSettings::setOfflineEngineStopper([](std::optional<AIProvider> keep) {
             OfflineEngineGroup &group = OfflineEngineGroup::shared();
             group.stopOthers(keep ? group.engineForProvider(*keep) : nullptr);
@@ -82,7 +73,7 @@ bool OfflineEngineGroup::sharedExists()
 
 QString OfflineEngineGroup::dataDirectory() const
 {
-    return m_config.dataDirectory.isEmpty() ? appSupportDirectory() : m_config.dataDirectory;
+    return offlineDataDirectory(m_config);
 }
 
 SmartOfflineEngineManager &OfflineEngineGroup::engine(OfflineEngineVariant variant)

@@ -22,9 +22,9 @@ public:
     OfflineEngineGroup &operator=(const OfflineEngineGroup &) = delete;
 
     // The application's group, created on first use (on the main thread) and kept until the
-    // process ends. Its creation makes each engine search for stray servers of its own, stop
-    // its server when the application quits (also on SIGTERM and SIGINT), and registers the
-    // engine stopper with the settings.
+    // process ends. Its creation makes each engine search for stray servers of its own and
+    // registers the engine stopper with the settings; the application stops the engines as
+    // one step of quitting.
     static OfflineEngineGroup &shared();
     static bool sharedExists();
 

@@ -2,8 +2,6 @@
 
 #include "Services/Offline/OfflineText.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace velarix {
@@ -20,6 +18,220 @@ bool needsQuotedPath(const QString &name)
     }
     return false;
 }
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// A strict reader of RFC 8259 JSON that only checks the grammar and notes where the string
+// values are; numbers are never converted, so no value is out of range.
+class JsonSourceReader final {
+public:
+    JsonSourceReader(const QString &text, QList<JsonStringValue> &strings)
+        : m_text(text), m_strings(strings)
+    {
+    }
+
+    bool readDocument()
+    {
+        skipSpace();
+        if (atEnd() || (peek() != u'{' && peek() != u'['))
+            return false;
+        if (!readValue(jsonRootPath, 0))
+            return false;
+        skipSpace();
+        return atEnd();
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return m_text.at(m_pos); }
+
+    void skipSpace()
+    {
+        while (!atEnd()) {
+            const QChar c = peek();
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return;
+            ++m_pos;
+        }
+    }
+
+    bool take(QChar expected)
+    {
+        if (atEnd() || peek() != expected)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    bool readValue(const QString &path, int depth)
+    {
+        if (depth > kMaxJsonDepth)
+            return false;
+        skipSpace();
+        if (atEnd())
+            return false;
+        switch (peek().unicode()) {
+        case u'{':
+            return readObject(path, depth);
+        case u'[':
+            return readArray(path, depth);
+        case u'"': {
+            JsonStringValue value;
+            value.path = path;
+            value.begin = m_pos;
+            if (!readString(value.text))
+                return false;
+            value.length = m_pos - value.begin;
+            m_strings.append(std::move(value));
+            return true;
+        }
+        case u't':
+            return readWord(u"true");
+        case u'f':
+            return readWord(u"false");
+        case u'n':
+            return readWord(u"null");
+        default:
+            return readNumber();
+        }
+    }
+
+    bool readObject(const QString &path, int depth)
+    {
+        ++m_pos; // "{"
+        skipSpace();
+        if (take(u'}'))
+            return true;
+        while (true) {
+            skipSpace();
+            QString name;
+            if (atEnd() || peek() != u'"' || !readString(name))
+                return false;
+            skipSpace();
+            if (!take(u':') || !readValue(jsonMemberPath(path, name), depth + 1))
+                return false;
+            skipSpace();
+            if (take(u','))
+                continue;
+            return take(u'}');
+        }
+    }
+
+    bool readArray(const QString &path, int depth)
+    {
+        ++m_pos; // "["
+        skipSpace();
+        if (take(u']'))
+            return true;
+        for (qsizetype index = 0;; ++index) {
+            if (!readValue(jsonElementPath(path, index), depth + 1))
+                return false;
+            skipSpace();
+            if (take(u','))
+                continue;
+            return take(u']');
+        }
+    }
+
+    bool readString(QString &out)
+    {
+        ++m_pos; // opening quote
+        while (!atEnd()) {
+            const QChar c = m_text.at(m_pos++);
+            if (c == u'"')
+                return true;
+            if (c.unicode() < 0x20)
+                return false;
+            if (c != u'\\') {
+                out.append(c);
+                continue;
+            }
+            if (atEnd())
+                return false;
+            const QChar escape = m_text.at(m_pos++);
+            switch (escape.unicode()) {
+            case u'"': out.append(u'"'); break;
+            case u'\\': out.append(u'\\'); break;
+            case u'/': out.append(u'/'); break;
+            case u'b': out.append(u'\b'); break;
+            case u'f': out.append(u'\f'); break;
+            case u'n': out.append(u'\n'); break;
+            case u'r': out.append(u'\r'); break;
+            case u't': out.append(u'\t'); break;
+            case u'u': {
+                if (m_pos + 4 > m_text.size())
+                    return false;
+                int code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int digit = hexValue(m_text.at(m_pos++));
+                    if (digit < 0)
+                        return false;
+                    code = code * 16 + digit;
+                }
+                out.append(QChar(char16_t(code)));
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool readWord(QStringView word)
+    {
+        if (QStringView(m_text).mid(m_pos, word.size()) != word)
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+
+    bool readDigits()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && isDigit(peek()))
+            ++m_pos;
+        return m_pos > start;
+    }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool readNumber()
+    {
+        take(u'-');
+        if (atEnd() || !isDigit(peek()))
+            return false;
+        if (!take(u'0'))
+            readDigits();
+        if (take(u'.') && !readDigits())
+            return false;
+        if (take(u'e') || take(u'E')) {
+            if (!take(u'+'))
+                take(u'-');
+            if (!readDigits())
+                return false;
+        }
+        return true;
+    }
+
+    const QString &m_text;
+    QList<JsonStringValue> &m_strings;
+    qsizetype m_pos = 0;
+};
 
 } // namespace
 
@@ -38,20 +250,20 @@ QString jsonElementPath(const QString &parent, qsizetype index)
     return parent + u'[' + QString::number(index) + u']';
 }
 
-std::optional<QJsonDocument> parseJSONDocument(const QString &text)
+std::optional<JsonSourceDocument> parseJSONDocument(const QString &text)
 {
     static const QRegularExpression openingFence(u"^```(?:json|JSON)?\\s*"_qs);
     static const QRegularExpression closingFence(u"\\s*```$"_qs);
 
-    QString body = text.trimmed();
-    if (body.startsWith(u"```"_qs)) {
-        body.remove(openingFence);
-        body.remove(closingFence);
-        body = body.trimmed();
+    JsonSourceDocument document;
+    document.text = text.trimmed();
+    if (document.text.startsWith(u"```"_qs)) {
+        document.text.remove(openingFence);
+        document.text.remove(closingFence);
+        document.text = document.text.trimmed();
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || (!document.isObject() && !document.isArray()))
+    JsonSourceReader reader(document.text, document.strings);
+    if (!reader.readDocument())
         return std::nullopt;
     return document;
 }
@@ -73,67 +285,58 @@ bool isTranslatableLeaf(const QString &string)
     return false;
 }
 
-void collectTranslatableLeaves(const QJsonValue &value, const QString &path, QList<JsonLeaf> &leaves)
+QList<JsonLeaf> collectTranslatableLeaves(const JsonSourceDocument &document)
 {
-    switch (value.type()) {
-    case QJsonValue::String: {
-        const QString string = value.toString();
-        if (isTranslatableLeaf(string))
-            leaves.append({path, string});
-        break;
+    QList<JsonLeaf> leaves;
+    for (const JsonStringValue &value : document.strings) {
+        if (isTranslatableLeaf(value.text))
+            leaves.append({value.path, value.text});
     }
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i)
-            collectTranslatableLeaves(array.at(i), jsonElementPath(path, i), leaves);
-        break;
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            collectTranslatableLeaves(it.value(), jsonMemberPath(path, it.key()), leaves);
-        break;
-    }
-    default:
-        break;
-    }
+    return leaves;
 }
 
-QJsonValue rebuildJSONValue(const QJsonValue &value, const QString &path, const JsonTranslations &translations)
+QString rebuildJSONDocument(const JsonSourceDocument &document, const JsonTranslations &translations)
 {
-    switch (value.type()) {
-    case QJsonValue::String: {
-        const QString string = value.toString();
-        if (isTranslatableLeaf(string)) {
-            const auto it = translations.constFind(path);
-            if (it != translations.cend())
-                return *it;
+    QString out;
+    out.reserve(document.text.size());
+    qsizetype copied = 0;
+    for (const JsonStringValue &value : document.strings) {
+        if (!isTranslatableLeaf(value.text))
+            continue;
+        const auto it = translations.constFind(value.path);
+        if (it == translations.cend())
+            continue;
+        out.append(QStringView(document.text).mid(copied, value.begin - copied));
+        out.append(jsonStringLiteral(*it));
+        copied = value.begin + value.length;
+    }
+    out.append(QStringView(document.text).mid(copied));
+    return out;
+}
+
+QString jsonStringLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(u'"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': out.append(u"\\\""); break;
+        case u'\\': out.append(u"\\\\"); break;
+        case u'\b': out.append(u"\\b"); break;
+        case u'\f': out.append(u"\\f"); break;
+        case u'\n': out.append(u"\\n"); break;
+        case u'\r': out.append(u"\\r"); break;
+        case u'\t': out.append(u"\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out.append(u"\\u00"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0'));
+            else
+                out.append(c);
         }
-        return value;
     }
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        QJsonArray rebuilt;
-        for (qsizetype i = 0; i < array.size(); ++i)
-            rebuilt.append(rebuildJSONValue(array.at(i), jsonElementPath(path, i), translations));
-        return rebuilt;
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        QJsonObject rebuilt;
-        for (auto it = object.begin(); it != object.end(); ++it)
-            rebuilt.insert(it.key(), rebuildJSONValue(it.value(), jsonMemberPath(path, it.key()), translations));
-        return rebuilt;
-    }
-    default:
-        return value;
-    }
-}
-
-QString writeJSONDocument(const QJsonValue &root, bool pretty)
-{
-    const QJsonDocument document = root.isArray() ? QJsonDocument(root.toArray()) : QJsonDocument(root.toObject());
-    return QString::fromUtf8(document.toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact));
+    out.append(u'"');
+    return out;
 }
 
 } // namespace velarix

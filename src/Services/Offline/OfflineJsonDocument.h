@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,20 +28,43 @@ QString jsonMemberPath(const QString &parent, const QString &name);
 // Path of an array element: parent + "[" + index + "]".
 QString jsonElementPath(const QString &parent, qsizetype index);
 
-// The text as a JSON document (an object or an array), optionally inside a code fence;
-// none for anything else, a lone number, string or literal included.
-std::optional<QJsonDocument> parseJSONDocument(const QString &text);
+// One string value of a document (member names are none): its path, where its literal
+// (quotes included) sits in the document's text, and its decoded text.
+struct JsonStringValue final {
+    QString path;
+    qsizetype begin = 0;
+    qsizetype length = 0;
+    QString text;
+};
+
+// A JSON document as it was written: its text and its string values in order. Rebuilding it
+// changes nothing but the literals of translated strings, so numbers of any size or precision,
+// member order, escapes and layout come back exactly as they came.
+struct JsonSourceDocument final {
+    QString text;
+    QList<JsonStringValue> strings;
+};
+
+// Documents nested deeper than this are not taken as documents (the text takes the line road).
+inline constexpr int kMaxJsonDepth = 512;
+
+// The text as a JSON document (an object or an array, by the grammar of RFC 8259), optionally
+// inside a code fence, which is not part of the document; none for anything else, a lone
+// number, string or literal included.
+std::optional<JsonSourceDocument> parseJSONDocument(const QString &text);
 
 // At least 2 characters after trimming, and white space inside or a non-ASCII letter.
 bool isTranslatableLeaf(const QString &string);
 
-// Appends the translatable leaves of the value in walking order.
-void collectTranslatableLeaves(const QJsonValue &value, const QString &path, QList<JsonLeaf> &leaves);
+// The translatable string values, in document order.
+QList<JsonLeaf> collectTranslatableLeaves(const JsonSourceDocument &document);
 
-// The value with the translated leaves put in; everything else unchanged.
-QJsonValue rebuildJSONValue(const QJsonValue &value, const QString &path, const JsonTranslations &translations);
+// The document's text with the literal of every translatable string that has a translation
+// replaced by the translation's literal; everything else as it was.
+QString rebuildJSONDocument(const JsonSourceDocument &document, const JsonTranslations &translations);
 
-// The document written out: indented when `pretty`, compact otherwise; "/" is never escaped.
-QString writeJSONDocument(const QJsonValue &root, bool pretty);
+// The JSON string literal of a text: quotes, "\"", "\\" and control characters escaped; "/"
+// never.
+QString jsonStringLiteral(const QString &text);
 
 } // namespace velarix

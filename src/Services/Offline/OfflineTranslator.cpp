@@ -10,8 +10,6 @@
 #include "Services/Offline/OfflineTranslationLog.h"
 #include "Services/Translation/TranslationError.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <exception>
 #include <vector>
 
@@ -38,6 +36,20 @@ QString withLineEndOf(const QString &original, QString translated)
         return translated;
     translated.replace(u"\n"_qs, u"\r\n"_qs);
     return translated + u'\r';
+}
+
+// The server refused the request because its text does not fit a slot (400
+// "exceed_context_size_error"): the same request would be refused again.
+bool exceedsContextSize(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TranslationError &e) {
+        return e.kind() == TranslationError::Kind::http && e.status() == 400 &&
+               e.body().contains(u"exceed_context_size_error"_qs);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
@@ -100,16 +112,13 @@ QCoro::Task<std::optional<QString>> OfflineTranslator::translateStructured(QStri
                                                                            QString targetLanguage,
                                                                            QString systemPrompt, GlossaryHintMap hints)
 {
-    const std::optional<QJsonDocument> document = parseJSONDocument(text);
+    const std::optional<JsonSourceDocument> document = parseJSONDocument(text);
     if (!document)
         co_return std::nullopt;
 
-    const QJsonValue root = document->isArray() ? QJsonValue(document->array()) : QJsonValue(document->object());
-    QList<JsonLeaf> leaves;
-    collectTranslatableLeaves(root, jsonRootPath, leaves);
-    const bool pretty = text.contains(u'\n');
+    const QList<JsonLeaf> leaves = collectTranslatableLeaves(*document);
     if (leaves.isEmpty())
-        co_return writeJSONDocument(root, pretty);
+        co_return document->text;
 
     JsonTranslations translations;
     co_await runBoundedTaskGroup(
@@ -122,7 +131,8 @@ QCoro::Task<std::optional<QString>> OfflineTranslator::translateStructured(QStri
             translations.insert(translated.path, translated.text);
         });
 
-    co_return writeJSONDocument(rebuildJSONValue(root, jsonRootPath, translations), pretty);
+    // Only the translated strings change: numbers, order, escapes and layout stay as they came.
+    co_return rebuildJSONDocument(*document, translations);
 }
 
 QCoro::Task<JsonLeaf> OfflineTranslator::translateJSONLeaf(JsonLeaf leaf, QString sourceLanguage,
@@ -171,6 +181,9 @@ QCoro::Task<QStringList> OfflineTranslator::translateLines(QStringList lines, QS
             throw;
         } catch (...) {
             onRecord = std::current_exception();
+            // Not sent again unchanged; halves may still fit.
+            if (exceedsContextSize(onRecord))
+                break;
         }
         if (aligned) {
             for (qsizetype index : targets)

@@ -1,5 +1,6 @@
 #include "Services/Offline/QwenModelDownload.h"
 
+#include "Models/Localization.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Translation/HttpClient.h"
 #include "Services/Translation/NetworkError.h"
@@ -63,6 +64,7 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     }
     m_startedAt.start();
     m_written = 0;
+    m_publishedOnce = false;
 
     QNetworkRequest request(url);
     // The longest wait for more data; the whole transfer is bounded by the resource timer.
@@ -91,7 +93,7 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     if (reply && !m_cancelled && !m_writeFailed)
         writeAvailable();
     const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::OperationCanceledError;
-    const bool hasHttpStatus = reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QVariant status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
     if (reply)
         reply->deleteLater();
     m_reply = nullptr;
@@ -109,11 +111,16 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     }
     if (m_timedOut)
         throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
-    // An answer with an HTTP status came whole, even when the status is an error: the size
-    // check decides. Only transport failures end here.
-    if (error != QNetworkReply::NoError && !(hasHttpStatus && error >= QNetworkReply::ContentAccessDenied &&
-                                             error <= QNetworkReply::UnknownServerError))
+    // An error page is no model, whatever its size.
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain), status.toInt(),
+                                 localizedFormat(QStringLiteral("The model download failed: the server answered "
+                                                                "with HTTP status %@."),
+                                                 {status.toInt()}));
+    }
+    if (error != QNetworkReply::NoError)
         throw NetworkError(NetworkError::kindOf(error), int(error));
+    publishProgress(true);
 }
 
 void QwenModelDownload::writeAvailable()
@@ -140,10 +147,24 @@ void QwenModelDownload::writeAvailable()
     }
     if (!wrote)
         return;
-    const int elapsed = std::max<int>(1, int(m_startedAt.elapsed() / 1000));
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 expected = length.isValid() ? length.toLongLong() : -1;
-    Q_EMIT progress(m_written, expected, m_written / elapsed, elapsed);
+    m_expected = length.isValid() ? length.toLongLong() : -1;
+    publishProgress(false);
+}
+
+void QwenModelDownload::publishProgress(bool final)
+{
+    // Every chunk would be thousands of reports per download: at most one per interval, and
+    // the figures at the end.
+    if (m_published == m_written && m_publishedOnce)
+        return;
+    if (!final && m_publishedOnce && m_lastPublished.elapsed() < kProgressInterval.count())
+        return;
+    m_publishedOnce = true;
+    m_published = m_written;
+    m_lastPublished.start();
+    const int elapsed = std::max<int>(1, int(m_startedAt.elapsed() / 1000));
+    Q_EMIT progress(m_written, m_expected, m_written / elapsed, elapsed);
 }
 
 } // namespace velarix

@@ -22,21 +22,28 @@ public:
                       std::chrono::milliseconds resourceTimeout, QObject *parent = nullptr);
     ~QwenModelDownload() override;
 
-    // Returns once the whole answer is in `destination`, whatever its HTTP status (the size
-    // check tells a model from an error page). Throws NetworkError for a failed transfer,
-    // OfflineEngineError for a file that cannot be written, OfflineOperationCancelled after
-    // cancel().
+    // Returns once the whole answer is in `destination`. Throws OfflineEngineError of the
+    // domain "Network" with the status as its code for an HTTP status outside 200...299,
+    // NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
+    // written, OfflineOperationCancelled after cancel().
     QCoro::Task<void> start(QUrl url);
     void cancel();
 
+    // The shortest time between two progress reports.
+    static constexpr std::chrono::milliseconds kProgressInterval{100};
+
 Q_SIGNALS:
-    // For every chunk written: bytes so far, the expected total as the server announced it
-    // (0 or negative when it did not), the mean rate, and the whole seconds since the start
-    // (at least 1).
+    // As bytes are written, at most once per kProgressInterval, and once more at the end of
+    // a complete transfer: bytes so far, the expected total as the server announced it (0 or
+    // negative when it did not), the mean rate, and the whole seconds since the start (at
+    // least 1).
     void progress(qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsedSeconds);
 
 private:
     void writeAvailable();
+    // Emits progress unless one went out less than kProgressInterval ago (`final`: anyway,
+    // when there is anything new).
+    void publishProgress(bool final);
 
     QString m_destination;
     std::chrono::milliseconds m_stallTimeout;
@@ -46,6 +53,10 @@ private:
     QTimer *m_resourceTimer = nullptr;
     QElapsedTimer m_startedAt;
     qint64 m_written = 0;
+    qint64 m_expected = -1;
+    qint64 m_published = 0;
+    bool m_publishedOnce = false;
+    QElapsedTimer m_lastPublished;
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_writeFailed = false;

@@ -10,8 +10,10 @@
 #include "Services/Offline/OfflineLog.h"
 #include "Services/Offline/SmartOfflineEngineManagerRuns.h"
 #include "Services/Offline/ServerArchive.h"
+#include "Services/Offline/ServerFailureCause.h"
 #include "Services/Offline/ServerHealthProbe.h"
 #include "Services/Offline/StrayServerReaper.h"
+#include "Services/Translation/TranslationError.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -96,37 +98,50 @@ SmartOfflineEngineManager::~SmartOfflineEngineManager()
 
 QString SmartOfflineEngineManager::dataDirectory() const
 {
-    return m_config.dataDirectory.isEmpty() ? appSupportDirectory() : m_config.dataDirectory;
+    return offlineDataDirectory(m_config);
 }
 
 QString SmartOfflineEngineManager::variantFolder() const
 {
-    return QDir(dataDirectory()).filePath(folderName(m_variant));
+    return pathUnder(dataDirectory(), folderName(m_variant));
 }
 
 QString SmartOfflineEngineManager::runtimeFolder() const
 {
-    return QDir(variantFolder()).filePath(QStringLiteral("runtime/") + QLatin1String(kServerRuntimeFolderName));
+    return pathUnder(variantFolder(), QStringLiteral("runtime/") + QLatin1String(kServerRuntimeFolderName));
 }
 
 QString SmartOfflineEngineManager::serverExecutablePath() const
 {
-    return QDir(runtimeFolder()).filePath(QString::fromLatin1(kServerExecutableName));
+    return pathUnder(runtimeFolder(), QString::fromLatin1(kServerExecutableName));
 }
 
 QString SmartOfflineEngineManager::modelFolder() const
 {
-    return QDir(variantFolder()).filePath(QStringLiteral("model"));
+    return pathUnder(variantFolder(), QStringLiteral("model"));
 }
 
 QString SmartOfflineEngineManager::modelFilePath() const
 {
-    return QDir(modelFolder()).filePath(modelFileName(m_variant));
+    return pathUnder(modelFolder(), modelFileName(m_variant));
 }
 
 QString SmartOfflineEngineManager::readyRecordPath() const
 {
-    return QDir(variantFolder()).filePath(QStringLiteral("READY"));
+    return pathUnder(variantFolder(), QStringLiteral("READY"));
+}
+
+void SmartOfflineEngineManager::checkLaunchable()
+{
+    if (dataDirectory().isEmpty())
+        throw AppSupportDirectoryError(QString());
+    // A model cut short is not installed, whatever its ready record says: it would only fail
+    // to load (twice, with the CPU fallback).
+    if (fileSize(modelFilePath()) != expectedModelBytes(m_variant)) {
+        qCWarning(lcOffline) << "model of" << rawValue(m_variant) << "is incomplete; not launching";
+        refreshStatus();
+        throw TranslationError::offlineEngineMissing();
+    }
 }
 
 std::optional<int> SmartOfflineEngineManager::readyEngineRevision() const
@@ -260,13 +275,15 @@ QCoro::Task<LocalServerEndpoint> SmartOfflineEngineManager::ensureRunningFor(boo
     // Overlapping callers share the launch in progress.
     std::shared_ptr<LaunchAttempt> attempt = m_launch;
     if (!attempt) {
+        checkLaunchable();
         attempt = std::make_shared<LaunchAttempt>();
         m_launch = attempt;
         runLaunch(attempt, gpu);
     }
     ++attempt->waiters;
     while (!attempt->settled && !(warmUp && warmUp->cancelled)) {
-        co_await m_launchWakeUps.wait();
+        CoroutineWakeUps::Awaiter woken = m_launchWakeUps.wait(); // named: see CoroutineWakeUps.h
+        co_await woken;
         if (!*alive)
             throw OfflineOperationCancelled();
     }
@@ -338,7 +355,14 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
                 cleanUp = false;
                 continue;
             }
-            if (useGpu) {
+            // The whole log goes to the application's log; the user reads its cause line.
+            if (!log.isEmpty())
+                qCWarning(lcOffline).noquote() << "server of" << rawValue(m_variant) << "stopped at launch; its log:\n"
+                                               << log;
+            const ServerFailureCause cause = ServerFailureCause::fromLog(log);
+            // Only a GPU failure is worth a CPU launch: a model that cannot be read fails
+            // there too, after reading the whole file once more.
+            if (useGpu && cause.pointsAtGpu) {
                 qCInfo(lcOffline) << "server stopped during a GPU launch; trying the CPU";
                 stopServerProcess();
                 useGpu = false;
@@ -347,7 +371,8 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
             }
             throw OfflineEngineError::qwen(
                 OfflineEngineError::serverStopped,
-                log.isEmpty() ? localizedFormat(QStringLiteral("Smart Offline engine stopped.")) : log);
+                cause.line.isEmpty() ? localizedFormat(QStringLiteral("Smart Offline engine stopped."))
+                                     : localizedFormat(QStringLiteral("Smart Offline engine stopped: %@"), {cause.line}));
         }
         // Too slow.
         stopServerProcess();
@@ -387,7 +412,7 @@ QCoro::Task<void> SmartOfflineEngineManager::startServerProcess(std::shared_ptr<
     // The key goes through the environment: a command line is visible to every user.
     spec.environment.insert(QString::fromLatin1(kApiKeyVariable), *m_serverAPIKey);
 
-    auto *process = new LocalServerProcess(this);
+    auto *process = new LocalServerProcess(m_config.processes, this);
     connect(process, &LocalServerProcess::exited, this, [this, process] { onServerExited(process); });
     m_lastServerLog.clear();
     QPointer<LocalServerProcess> guard(process);
@@ -536,15 +561,18 @@ void SmartOfflineEngineManager::RequestGuard::release()
 QCoro::Task<int> SmartOfflineEngineManager::cleanUpOrphanedServers()
 {
     const QString path = serverExecutablePath();
+    if (path.isEmpty())
+        co_return 0;
     const std::optional<qint64> own =
         isServerRunning() ? std::optional<qint64>(serverProcessId()) : std::nullopt;
     const std::chrono::milliseconds grace = m_config.timings.killGrace;
+    const ProcessSeams seams = m_config.processes;
     // The search blocks on /proc, so it runs on a pool thread; the main thread only awaits it.
     auto promise = std::make_shared<QPromise<int>>();
     QFuture<int> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path, own, grace] {
-        promise->addResult(StrayServerReaper::killOrphanedServers(path, own, grace));
+    QThreadPool::globalInstance()->start([promise, path, own, grace, seams] {
+        promise->addResult(StrayServerReaper::killOrphanedServers(path, own, grace, seams));
         promise->finish();
     });
     co_return co_await future;

@@ -55,6 +55,7 @@ public:
     qint64 displaySizeBytes() const;
 
     // --- files -------------------------------------------------------------------------
+    // Every path is empty without a data folder (see OfflineEngineConfig).
     QString dataDirectory() const;
     QString variantFolder() const;           // <data>/<folder>
     QString runtimeFolder() const;           // <data>/<folder>/runtime/llama-b10437
@@ -71,7 +72,9 @@ public:
     // --- local server --------------------------------------------------------------------
     // Makes sure a healthy server of this engine runs (stopping every other engine's server
     // first) and returns where it answers. Throws OfflineEngineError (codes 20, 21, 22, or the
-    // process-launch error) or OfflineOperationCancelled when a stop interrupts the launch.
+    // process-launch error), TranslationError::offlineEngineMissing when the model file is
+    // incomplete, AppSupportDirectoryError without a data folder, or OfflineOperationCancelled
+    // when a stop interrupts the launch.
     // Callers that overlap share one launch.
     QCoro::Task<LocalServerEndpoint> ensureServerReady();
     QCoro::Task<LocalServerEndpoint> ensureServerRunning(bool gpu);
@@ -159,6 +162,9 @@ private:
     void setDiskUsageBytes(qint64 bytes);
     void setDownloadProgress(const std::optional<DownloadProgress> &progress);
     void stopOtherEngines();
+    // Throws the data-folder error without a data folder, and offlineEngineMissing (after
+    // refreshing the status) when the model file does not have its exact size.
+    void checkLaunchable();
 
     QCoro::Task<LocalServerEndpoint> ensureRunningFor(bool gpu, std::shared_ptr<WarmUp> warmUp);
     QCoro::Task<void> runLaunch(std::shared_ptr<LaunchAttempt> attempt, bool gpu);

@@ -2,6 +2,7 @@
 #include "Services/Offline/SmartOfflineEngineManager.h"
 
 #include "Models/AppSettings.h"
+#include "Models/AppSupportDirectory.h"
 #include "Models/Localization.h"
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/OfflineEngineError.h"
@@ -92,6 +93,8 @@ QCoro::Task<void> SmartOfflineEngineManager::install()
 
     std::exception_ptr failure;
     try {
+        if (dataDirectory().isEmpty())
+            throw AppSupportDirectoryError(QString());
         makeFolder(variantFolder());
         co_await installRuntime(run);
         makeFolder(modelFolder());

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 
 #include <csignal>
-#include <sys/stat.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -24,9 +24,12 @@ int openPidfd(qint64 pid)
     return int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
 }
 
-bool signalPidfd(int pidfd, int signal)
+// A pidfd turns readable once its process has ended, even while it waits, a zombie, for its
+// parent to reap it (a null signal would still reach it then).
+bool hasEnded(int pidfd)
 {
-    return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+    pollfd watch{pidfd, POLLIN, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 QByteArray executableOf(qint64 pid)
@@ -39,16 +42,9 @@ QByteArray executableOf(qint64 pid)
     return QByteArray(buffer, length);
 }
 
-bool ownedByUs(qint64 pid)
+bool runsExecutable(qint64 pid, const QByteArray &executable, const ProcessSeams &seams)
 {
-    struct stat info {};
-    const QByteArray path = QByteArray("/proc/") + QByteArray::number(pid);
-    return ::stat(path.constData(), &info) == 0 && info.st_uid == ::getuid();
-}
-
-bool runsExecutable(qint64 pid, const QByteArray &executable)
-{
-    if (!ownedByUs(pid))
+    if (seams.owner(pid) != uint(::getuid()))
         return false;
     const QByteArray actual = executableOf(pid);
     // A server whose runtime was replaced since it started shows " (deleted)".
@@ -67,7 +63,8 @@ QString StrayServerReaper::canonicalExecutablePath(const QString &executablePath
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
-QList<qint64> StrayServerReaper::find(const QString &executablePath, std::optional<qint64> ownPid)
+QList<qint64> StrayServerReaper::find(const QString &executablePath, std::optional<qint64> ownPid,
+                                      const ProcessSeams &seams)
 {
     QList<qint64> matches;
     const QByteArray executable = QFile::encodeName(canonicalExecutablePath(executablePath));
@@ -77,39 +74,38 @@ QList<qint64> StrayServerReaper::find(const QString &executablePath, std::option
         const qint64 pid = entry.toLongLong(&ok);
         if (!ok || pid < 2 || (ownPid && *ownPid == pid) || pid == ::getpid())
             continue;
-        if (runsExecutable(pid, executable))
+        if (runsExecutable(pid, executable, seams))
             matches.append(pid);
     }
     return matches;
 }
 
 int StrayServerReaper::killOrphanedServers(const QString &executablePath, std::optional<qint64> ownPid,
-                                           std::chrono::milliseconds grace)
+                                           std::chrono::milliseconds grace, const ProcessSeams &seams)
 {
     const QByteArray executable = QFile::encodeName(canonicalExecutablePath(executablePath));
-    QList<int> pidfds;
-    for (const qint64 pid : find(executablePath, ownPid)) {
+    QList<QPair<qint64, int>> signalled;
+    for (const qint64 pid : find(executablePath, ownPid, seams)) {
         const int pidfd = openPidfd(pid);
         if (pidfd < 0)
             continue;
         // Checked again through the pidfd's process: the id may have changed hands since the
         // search.
-        if (!runsExecutable(pid, executable) || !signalPidfd(pidfd, SIGTERM)) {
+        if (!runsExecutable(pid, executable, seams) || !seams.send(pid, pidfd, SIGTERM)) {
             ::close(pidfd);
             continue;
         }
         qCInfo(lcOffline) << "ended stray server" << pid;
-        pidfds.append(pidfd);
+        signalled.append({pid, pidfd});
     }
-    const int count = int(pidfds.size());
-    if (!pidfds.isEmpty()) {
-        QThreadPool::globalInstance()->start([pidfds, grace] {
+    const int count = int(signalled.size());
+    if (!signalled.isEmpty()) {
+        QThreadPool::globalInstance()->start([signalled, grace, seams] {
             std::this_thread::sleep_for(grace);
-            for (const int pidfd : pidfds) {
-                // The null signal fails once the process has ended; the pidfd never points
-                // at another process.
-                if (signalPidfd(pidfd, 0))
-                    signalPidfd(pidfd, SIGKILL);
+            for (const auto &[pid, pidfd] : signalled) {
+                // Only to a stray still running; the pidfd never points at another process.
+                if (!hasEnded(pidfd) && seams.send(pid, pidfd, 0))
+                    seams.send(pid, pidfd, SIGKILL);
                 ::close(pidfd);
             }
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Offline/ProcessSignals.h"
+
 #include <QList>
 #include <QString>
 #include <chrono>
@@ -15,13 +17,14 @@ namespace velarix {
 class StrayServerReaper final {
 public:
     // The matching process ids, without ids below 2 and without `ownPid`.
-    static QList<qint64> find(const QString &executablePath, std::optional<qint64> ownPid);
+    static QList<qint64> find(const QString &executablePath, std::optional<qint64> ownPid,
+                              const ProcessSeams &seams = {});
 
     // Sends SIGTERM to every match now and SIGKILL `grace` later to those still alive. Blocks
     // only for the search (run it off the main thread); the delayed SIGKILL runs on a pool
     // thread. Returns the number of servers signalled.
     static int killOrphanedServers(const QString &executablePath, std::optional<qint64> ownPid,
-                                   std::chrono::milliseconds grace);
+                                   std::chrono::milliseconds grace, const ProcessSeams &seams = {});
 
     // The form /proc shows for the executable: its canonical path when it exists.
     static QString canonicalExecutablePath(const QString &executablePath);

@@ -8,6 +8,7 @@
 #include "Services/Offline/OfflineTranslator.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -214,11 +215,9 @@ void OfflineTextTest::jsonLeaves()
     QFETCH(QString, json);
     QFETCH(QStringList, leaves);
 
-    const std::optional<QJsonDocument> document = parseJSONDocument(json);
+    const std::optional<JsonSourceDocument> document = parseJSONDocument(json);
     QVERIFY(document);
-    const QJsonValue root = document->isArray() ? QJsonValue(document->array()) : QJsonValue(document->object());
-    QList<JsonLeaf> collected;
-    collectTranslatableLeaves(root, jsonRootPath, collected);
+    const QList<JsonLeaf> collected = collectTranslatableLeaves(*document);
     QStringList found = leafStrings(collected);
     found.sort();
     leaves.sort();
@@ -227,12 +226,13 @@ void OfflineTextTest::jsonLeaves()
     // Every leaf gets its own translation back in its own place.
     JsonTranslations translations;
     for (const JsonLeaf &leaf : collected)
-        translations.insert(leaf.path, u"T: "_qs + leaf.path);
-    QList<JsonLeaf> again;
-    collectTranslatableLeaves(rebuildJSONValue(root, jsonRootPath, translations), jsonRootPath, again);
+        translations.insert(leaf.path, u"T: \"quoted\" \n"_qs + leaf.path);
+    const std::optional<JsonSourceDocument> rebuilt = parseJSONDocument(rebuildJSONDocument(*document, translations));
+    QVERIFY(rebuilt);
+    const QList<JsonLeaf> again = collectTranslatableLeaves(*rebuilt);
     QCOMPARE(again.size(), collected.size());
     for (const JsonLeaf &leaf : again)
-        QCOMPARE(leaf.text, u"T: "_qs + leaf.path);
+        QCOMPARE(leaf.text, u"T: \"quoted\" \n"_qs + leaf.path);
 }
 
 void OfflineTextTest::parseDocument_data()
@@ -249,6 +249,19 @@ void OfflineTextTest::parseDocument_data()
     QTest::newRow("literal") << u"true"_qs << false;
     QTest::newRow("broken") << u"{\"a\": "_qs << false;
     QTest::newRow("prose with braces") << u"{not json} at all"_qs << false;
+    // Numbers are checked by the grammar only: none is out of range.
+    QTest::newRow("huge exponent") << u"{\"e\":1e400}"_qs << true;
+    QTest::newRow("number forms") << u"[0,-0,1.5,-2E+3,3e-7,0.0e0]"_qs << true;
+    QTest::newRow("leading zero") << u"[01]"_qs << false;
+    QTest::newRow("bare dot") << u"[1.]"_qs << false;
+    QTest::newRow("plus sign") << u"[+1]"_qs << false;
+    QTest::newRow("trailing comma") << u"[1,]"_qs << false;
+    QTest::newRow("unknown escape") << u"[\"a\\x\"]"_qs << false;
+    QTest::newRow("raw control character") << u"[\"a\u0001b\"]"_qs << false;
+    QTest::newRow("text after the document") << u"{} {}"_qs << false;
+    QTest::newRow("single quotes") << u"{'a':1}"_qs << false;
+    QTest::newRow("nested as deep as allowed") << QString(kMaxJsonDepth + 1, u'[') + QString(kMaxJsonDepth + 1, u']') << true;
+    QTest::newRow("nested too deep") << QString(kMaxJsonDepth + 2, u'[') + QString(kMaxJsonDepth + 2, u']') << false;
 }
 
 void OfflineTextTest::parseDocument()
@@ -260,13 +273,18 @@ void OfflineTextTest::parseDocument()
 
 void OfflineTextTest::rebuildKeepsUntranslatedValues()
 {
-    const auto document = parseJSONDocument(u"{\"t\":\"hello there\",\"u\":\"a/b c\",\"n\":1.5,\"k\":\"key\"}"_qs);
+    const QString text = u"{\"t\" : \"hello there\",\"u\":\"a\\/b c\",\"n\":123456789012345678901234567890,"
+                         u"\"e\":1e400,\"f\":-0.10E+02,\"k\":\"key\",\"k2\":\"caf\\u00e9 au lait\"}"_qs;
+    const auto document = parseJSONDocument(u"```json\n"_qs + text + u"\n```"_qs);
     QVERIFY(document);
-    // A translation for a path that is not a translatable leaf is never put in.
-    const JsonTranslations translations{{u"$.t"_qs, u"hola"_qs}, {u"$.k"_qs, u"llave"_qs}};
-    const QJsonValue rebuilt = rebuildJSONValue(document->object(), jsonRootPath, translations);
-    QCOMPARE(writeJSONDocument(rebuilt, false), u"{\"k\":\"key\",\"n\":1.5,\"t\":\"hola\",\"u\":\"a/b c\"}"_qs);
-    QVERIFY(writeJSONDocument(rebuilt, true).contains(u'\n'));
+    QCOMPARE(document->text, text);
+    // A translation for a path that is not a translatable leaf is never put in; untranslated
+    // strings keep their escapes, numbers their digits, members their order and spacing.
+    const JsonTranslations translations{{u"$.t"_qs, u"hola \"tú\"\t/"_qs}, {u"$.k"_qs, u"llave"_qs}};
+    QCOMPARE(rebuildJSONDocument(*document, translations),
+             u"{\"t\" : \"hola \\\"tú\\\"\\t/\",\"u\":\"a\\/b c\",\"n\":123456789012345678901234567890,"
+             u"\"e\":1e400,\"f\":-0.10E+02,\"k\":\"key\",\"k2\":\"caf\\u00e9 au lait\"}"_qs);
+    QCOMPARE(jsonStringLiteral(u"a\u0001\"\\\n/"_qs), u"\"a\\u0001\\\"\\\\\\n/\""_qs);
 }
 
 void OfflineTextTest::promptLanguageNames_data()

@@ -168,9 +168,10 @@ void OfflineEndToEndTest::oversizedPieces()
     }
 
     // One line cannot be split: two attempts, each asking for no more than the slot leaves
-    // after the prompt (the server counts one token per 4 bytes).
+    // after the prompt (the server counts one token per 4 bytes); a prompt the server refused
+    // as too long for its slot is not sent again.
     const QList<LoggedRequest> requests = requestLog(m_requestLog);
-    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.size(), status == 400 ? 1 : 2);
     for (const LoggedRequest &request : requests) {
         const int maxTokens = request.body.value(u"max_tokens"_qs).toInt();
         int promptBytes = 0;

@@ -156,6 +156,8 @@ private Q_SLOTS:
     void firstFailureCancelsTheRest();
     void ladder_data();
     void ladder();
+    void contextSizeRefusalIsNotResent();
+    void endlessReplyIsNotReadToItsEnd();
     void secondAttemptRecoversAndRequestForm();
     void tokenBudgetInRequests();
     void jsonDocuments_data();
@@ -308,6 +310,65 @@ void OfflineTranslatorTest::ladder()
     QCOMPARE(engine.successes, (firstAttempt == u"reject"_qs ? 5 : 0) + (secondAttempt == u"reject"_qs ? 5 : 0));
 }
 
+void OfflineTranslatorTest::contextSizeRefusalIsNotResent()
+{
+    // The server's answer to a prompt longer than its slot; here: more than 4 lines.
+    const QByteArray refusal = R"({"error":{"code":400,"message":"the request exceeds the available context size, )"
+                               R"(try increasing it","type":"exceed_context_size_error","n_prompt_tokens":5120,)"
+                               R"("n_ctx":3072}})";
+    FakeHttpServer server;
+    server.setHandler([&](const RecordedRequest &request) -> std::optional<FakeResponse> {
+        if (inputOf(request).split(u'\n').size() > 4 || inputOf(request).contains(u"huge"_qs))
+            return FakeResponse::json(400, refusal);
+        return upperCaseReply(request);
+    });
+    FakeEngine engine(server.baseUrl());
+    OfflineTranslator translator(engine, quickOptions());
+
+    // Each refused request goes out once; its halves are tried.
+    const QStringList result = await(translator.translateLines(numberedLines(16), u"English"_qs, u"German"_qs, {}, {}, 0));
+    QCOMPARE(result.size(), 16);
+    QCOMPARE(result.first(), u"LINE 0"_qs);
+    QList<int> linesPerRequest;
+    for (const RecordedRequest &request : server.requests())
+        linesPerRequest.append(int(inputOf(request).split(u'\n').size()));
+    QCOMPARE(linesPerRequest, (QList<int>{16, 8, 4, 4, 8, 4, 4}));
+
+    // A single line that does not fit: one request, and the server's refusal as the error.
+    server.clearRequests();
+    const auto error = translationErrorOf(
+        translator.translateLines({u"huge line"_qs}, u"English"_qs, u"German"_qs, {}, {}, 0));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), TranslationError::Kind::http);
+    QCOMPARE(error->status(), 400);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void OfflineTranslatorTest::endlessReplyIsNotReadToItsEnd()
+{
+    // A reply that never ends: read whole it would fill the memory until the time-out.
+    FakeHttpServer server;
+    server.setHandler([](const RecordedRequest &) -> std::optional<FakeResponse> {
+        FakeResponse endless = FakeResponse::json(200, {});
+        endless.stream = [](qint64 offset) {
+            static const QByteArray filler(64 * 1024, 'a');
+            return offset == 0 ? QByteArray(R"({"choices":[{"message":{"content":")") : filler;
+        };
+        return endless;
+    });
+    FakeEngine engine(server.baseUrl());
+    OfflineTranslatorOptions options = quickOptions();
+    options.chat.timeout = 5s;
+    LocalChatClient chat(engine, options.chat);
+
+    TaskOutcome<QString> outcome = runTask(
+        chat.sendLocalChatCompletion({u"Hello there"_qs}, u"English"_qs, u"German"_qs, {}, {}, false), taskTimeoutMs);
+    QVERIFY(outcome.finished);
+    const auto error = outcome.errorAs<TranslationError>();
+    QVERIFY2(error, "expected a TranslationError, not a time-out");
+    QCOMPARE(error->kind(), TranslationError::Kind::badResponse);
+}
+
 void OfflineTranslatorTest::secondAttemptRecoversAndRequestForm()
 {
     FakeHttpServer server;
@@ -379,16 +440,21 @@ void OfflineTranslatorTest::jsonDocuments_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("requests");
 
-    QTest::newRow("nothing to translate, compact") << u"{\"id\": \"abc\", \"n\": 3}"_qs << u"{\"id\":\"abc\",\"n\":3}"_qs << 0;
-    QTest::newRow("nothing to translate, pretty") << u"[\n  \"abc\"\n]"_qs << u"[\n    \"abc\"\n]\n"_qs << 0;
+    // Only translated strings change: the rest comes back exactly as it came.
+    QTest::newRow("nothing to translate, compact") << u"{\"id\": \"abc\", \"n\": 3}"_qs << u"{\"id\": \"abc\", \"n\": 3}"_qs << 0;
+    QTest::newRow("nothing to translate, pretty") << u"[\n  \"abc\"\n]\n"_qs << u"[\n  \"abc\"\n]"_qs << 0;
     QTest::newRow("only strings with words")
         << u"{\"title\":\"Hello world\",\"id\":\"abc123\",\"n\":3}"_qs
-        << u"{\"id\":\"abc123\",\"n\":3,\"title\":\"HELLO WORLD\"}"_qs << 1;
-    QTest::newRow("fence is dropped, layout pretty")
-        << u"```json\n{\"a\":\"b c\",\"url\":\"http://x/y\"}\n```"_qs
-        << u"{\n    \"a\": \"B C\",\n    \"url\": \"http://x/y\"\n}\n"_qs << 1;
+        << u"{\"title\":\"HELLO WORLD\",\"id\":\"abc123\",\"n\":3}"_qs << 1;
+    QTest::newRow("fence is dropped")
+        << u"```json\n{\n  \"a\": \"b c\",\n  \"url\": \"http:\\/\\/x\\/y\"\n}\n```"_qs
+        << u"{\n  \"a\": \"B C\",\n  \"url\": \"http:\\/\\/x\\/y\"\n}"_qs << 1;
     QTest::newRow("dotted name beside nested object")
-        << u"{\"a.b\":\"x y\",\"a\":{\"b\":\"p q\"}}"_qs << u"{\"a\":{\"b\":\"P Q\"},\"a.b\":\"X Y\"}"_qs << 2;
+        << u"{\"a.b\":\"x y\",\"a\":{\"b\":\"p q\"}}"_qs << u"{\"a.b\":\"X Y\",\"a\":{\"b\":\"P Q\"}}"_qs << 2;
+    QTest::newRow("numbers of any size and precision")
+        << u"{\"n\":123456789012345678901234567890,\"e\":1e400,\"x\":0.10000000000000000001,\"t\":\"say \\\"hi\\\" now\"}"_qs
+        << u"{\"n\":123456789012345678901234567890,\"e\":1e400,\"x\":0.10000000000000000001,\"t\":\"SAY \\\"HI\\\" NOW\"}"_qs
+        << 1;
     QTest::newRow("Cyrillic word") << u"[\"привет\",\"x\"]"_qs << u"[\"ПРИВЕТ\",\"x\"]"_qs << 1;
     QTest::newRow("a number takes the line road") << u"42"_qs << u"42"_qs << 1;
     QTest::newRow("broken JSON takes the line road") << u"{oops: 1"_qs << u"{OOPS: 1"_qs << 1;

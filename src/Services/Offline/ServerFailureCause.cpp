@@ -1,0 +1,73 @@
+#include "Services/Offline/ServerFailureCause.h"
+
+#include <QChar>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace velarix {
+
+namespace {
+
+// Words of a line that reports a failure.
+const QRegularExpression &failureWords()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\b(error|errors|fail|failed|failure|invalid|unable|cannot|can't|couldn't|could not|)"
+                       R"(not within|out of memory|lost|abort|aborted|corrupt|corrupted|unsupported)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// Words that name a GPU or a GPU back end of llama.cpp.
+const QRegularExpression &gpuWords()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\b(gpu|vram|cuda\w*|vulkan|metal|rocm|hip|sycl|opencl)\b|ggml_(cuda|vulkan|metal|hip|sycl|opencl))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// llama.cpp's time stamp and level in front of a line: "0.00.123.456 E ".
+const QRegularExpression &timeStamp()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d+\.\d+\.\d+\.\d+\s+[A-Z]\s+)"));
+    return pattern;
+}
+
+QString shortened(QString line)
+{
+    line.remove(timeStamp());
+    line = line.trimmed();
+    if (line.size() <= ServerFailureCause::kMaxLineLength)
+        return line;
+    qsizetype cut = ServerFailureCause::kMaxLineLength;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut) + QChar(0x2026);
+}
+
+} // namespace
+
+ServerFailureCause ServerFailureCause::fromLog(const QString &log)
+{
+    ServerFailureCause cause;
+    QString lastLine;
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        lastLine = line;
+        if (!failureWords().match(line).hasMatch())
+            continue;
+        if (cause.line.isEmpty())
+            cause.line = shortened(line);
+        if (gpuWords().match(line).hasMatch())
+            cause.pointsAtGpu = true;
+    }
+    if (cause.line.isEmpty())
+        cause.line = shortened(lastLine);
+    return cause;
+}
+
+} // namespace velarix
