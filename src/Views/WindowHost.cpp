@@ -6,10 +6,13 @@
 #include "Shell/ActivationPolicyController.h"
 #include "Shell/SettingsWindowController.h"
 #include "Shell/ShellTimers.h"
+#include "Views/OnboardingModel.h"
 #include "Views/OnboardingView.h"
+#include "Views/StyleTweaker.h"
 #include "platform/Desktop.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QCoroSignal>
 #include <QMessageBox>
@@ -32,6 +35,19 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
     m_manual = new ManualWindowPresenter(
         settings, desktop,
         {[this](VelarixKeyablePanel *panel) { front(panel); }, [this] { m_policy.scheduleActivationPolicyUpdate(); }, {}},
+        this);
+    m_onboardingPresenter = new OnboardingPresenter(
+        timers,
+        {[this] { buildOnboardingPanel(); }, [this] { return m_onboarding && m_onboarding->isVisible(); },
+         [this] {
+             if (!m_onboarding)
+                 return;
+             front(m_onboarding);
+             if (m_onboardingView && !m_onboardingView->isAncestorOf(QApplication::focusWidget()))
+                 m_onboardingView->setFocus(Qt::ActiveWindowFocusReason);
+         },
+         [this] { releaseOnboardingPanel(); }, [this] { m_settingsWindow.closeSettingsWindows(); },
+         [this] { m_policy.scheduleActivationPolicyUpdate(); }, [this] { m_permission.checkAfterOnboarding(); }},
         this);
     ShellWindows::registerShared(this);
 }
@@ -85,20 +101,7 @@ void WindowHost::setHotKeyTranslationRunning(std::function<bool()> running)
 
 void WindowHost::showOnboardingWindow()
 {
-    if (m_onboarding) {
-        front(m_onboarding);
-        return;
-    }
-    m_onboardingVisible = true;
-    m_settingsWindow.closeSettingsWindows();
-    m_onboarding = new OnboardingView;
-    connect(m_onboarding, &OnboardingView::finished, this, &WindowHost::finishOnboarding);
-    connect(m_onboarding, &VelarixKeyablePanel::closed, this, [this] {
-        // Closed from the window frame: the same as finishing it.
-        if (m_onboardingVisible)
-            QMetaObject::invokeMethod(this, &WindowHost::finishOnboarding, Qt::QueuedConnection);
-    });
-    front(m_onboarding);
+    m_onboardingPresenter->showOnboardingWindow();
 }
 
 bool WindowHost::bringOnboardingToFrontIfVisible()
@@ -109,28 +112,41 @@ bool WindowHost::bringOnboardingToFrontIfVisible()
     return true;
 }
 
-void WindowHost::closeOnboardingWindow()
+void WindowHost::buildOnboardingPanel()
 {
-    m_onboardingVisible = false;
-    if (m_onboarding) {
-        m_onboarding->hide();
-        m_onboarding->deleteLater();
-        m_onboarding.clear();
-    }
-    m_policy.scheduleActivationPolicyUpdate();
+    releaseOnboardingPanel();
+    const StyleTweaker &tweaker = StyleTweaker::shared();
+    auto *panel = new VelarixKeyablePanel(false);
+    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel->setObjectName(QStringLiteral("VelarixOnboardingPanel"));
+    // The tour starts at its first slide each time a panel is built.
+    auto *model = new OnboardingModel(m_settings, panel);
+    auto *view = new OnboardingView(*model, panel, &tweaker);
+    panel->installRoundedChrome(view, tweaker.usedPanelRadius());
+    panel->setWindowTitle(view->accessibleName());
+    panel->setContentSize(QSize(OnboardingView::kWidth, OnboardingView::kHeight));
+    panel->centerPanel();
+    connect(model, &OnboardingModel::finished, m_onboardingPresenter, &OnboardingPresenter::finishOnboarding);
+    connect(panel, &VelarixKeyablePanel::closed, this, [this, panel] {
+        // Closed by the window manager: the panel goes, the tour stays unseen and opens again
+        // at the next launch.
+        if (panel == m_onboarding)
+            QMetaObject::invokeMethod(m_onboardingPresenter, &OnboardingPresenter::closeOnboardingWindow,
+                                      Qt::QueuedConnection);
+    });
+    m_onboarding = panel;
+    m_onboardingView = view;
 }
 
-void WindowHost::finishOnboarding()
+void WindowHost::releaseOnboardingPanel()
 {
-    if (!m_onboarding && !m_onboardingVisible)
-        return;
-    m_settings.setHasSeenOnboarding(true);
-    closeOnboardingWindow();
-    std::weak_ptr<bool> alive = m_alive;
-    m_timers.schedule(afterOnboardingDelay, [this, alive] {
-        if (alive.lock())
-            m_permission.checkAfterOnboarding();
-    });
+    if (m_onboarding) {
+        m_onboarding->hide();
+        // Possibly on the way out of one of its own buttons' signals.
+        m_onboarding->deleteLater();
+    }
+    m_onboarding.clear();
+    m_onboardingView.clear();
 }
 
 QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
@@ -168,12 +184,6 @@ WindowHost *sharedHost()
     return dynamic_cast<WindowHost *>(ShellWindows::shared());
 }
 } // namespace
-
-void finishOnboarding()
-{
-    if (WindowHost *host = sharedHost())
-        host->finishOnboarding();
-}
 
 void closeResultWindow()
 {

@@ -2,6 +2,7 @@
 
 #include "Shell/ShellWindows.h"
 #include "Views/ManualWindowPresenter.h"
+#include "Views/OnboardingPresenter.h"
 #include "Views/OnboardingView.h"
 #include "Views/ResultWindowPresenter.h"
 
@@ -23,7 +24,7 @@ class ShellTimers;
 class WindowHost final : public QObject, public ShellWindows {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds afterOnboardingDelay{250};
+    static constexpr std::chrono::milliseconds afterOnboardingDelay = OnboardingPresenter::afterOnboardingDelay;
 
     WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
                SettingsWindowController &settingsWindow, AccessibilityPermission &permission, ShellTimers &timers,
@@ -35,13 +36,16 @@ public:
     void showOnboardingWindow() override;
     bool bringManualWindowToFrontIfVisible() override;
     bool bringOnboardingToFrontIfVisible() override;
-    bool isOnboardingVisible() const override { return m_onboardingVisible; }
+    bool isOnboardingVisible() const override { return m_onboardingPresenter->isOnboardingVisible(); }
     void activateApplication() override;
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override;
 
-    void finishOnboarding();
-    void closeOnboardingWindow();
-    OnboardingView *onboardingWindow() const { return m_onboarding; }
+    void finishOnboarding() { m_onboardingPresenter->finishOnboarding(); }
+    void closeOnboardingWindow() { m_onboardingPresenter->closeOnboardingWindow(); }
+    OnboardingPresenter &onboarding() { return *m_onboardingPresenter; }
+    // The onboarding panel and its view while the tour is open.
+    VelarixKeyablePanel *onboardingWindow() const { return m_onboarding; }
+    OnboardingView *onboardingView() const { return m_onboardingView; }
     // The result window's panel while it is open.
     VelarixKeyablePanel *resultWindow() const { return m_result->panel(); }
     ResultWindowPresenter &resultWindows() { return *m_result; }
@@ -53,6 +57,8 @@ public:
 
 private:
     void front(VelarixKeyablePanel *panel);
+    void buildOnboardingPanel();
+    void releaseOnboardingPanel();
 
     AppSettings &m_settings;
     Desktop &m_desktop;
@@ -62,13 +68,11 @@ private:
     ShellTimers &m_timers;
     ResultWindowPresenter *m_result = nullptr;
     ManualWindowPresenter *m_manual = nullptr;
-    QPointer<OnboardingView> m_onboarding;
-    bool m_onboardingVisible = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    OnboardingPresenter *m_onboardingPresenter = nullptr;
+    QPointer<VelarixKeyablePanel> m_onboarding;
+    QPointer<OnboardingView> m_onboardingView;
 };
 
-// The onboarding panel's completion hand-back, on the registered windows.
-void finishOnboarding();
 void closeResultWindow();
 void refitResultWindow();
 void recenterResultWindow();
