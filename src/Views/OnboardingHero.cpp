@@ -92,8 +92,8 @@ void drawWifiArcs(QPainter &painter, const QRectF &box, double stroke)
         painter.drawArc(arc, 45 * 16, 90 * 16);
     }
     painter.save();
-    painter.setPen(Qt::NoPen);
     painter.setBrush(painter.pen().color());
+    painter.setPen(Qt::NoPen);
     painter.drawEllipse(base, stroke * 0.9, stroke * 0.9);
     painter.restore();
 }
