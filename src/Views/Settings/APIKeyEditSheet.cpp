@@ -2,6 +2,7 @@
 
 #include "Models/Localization.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/StyleTweaker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,20 +12,16 @@
 
 namespace velarix {
 
-namespace {
-constexpr int kMinWidth = 420;
-} // namespace
-
 APIKeyEditSheet::APIKeyEditSheet(const QString &providerName, const QString &initial, QWidget *parent)
     : QDialog(parent), m_initial(initial)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L("API Key"));
-    setMinimumWidth(kMinWidth);
+    setMinimumWidth(qRound(StyleTweaker::shared().sheets.minWidth));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(kSheetSpacing);
-    layout->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
+    layout->setSpacing(sheetSpacing());
+    layout->setContentsMargins(sheetPadding(), sheetPadding(), sheetPadding(), sheetPadding());
     layout->addWidget(makeSheetTitle(L("API Key"), this));
     layout->addWidget(makeSecondaryLabel(providerName, this));
 

@@ -4,6 +4,7 @@
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "Views/Settings/OfflineEngineFigures.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Symbols.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,20 +21,22 @@ constexpr int kBarSteps = 1000;
 constexpr int kFailureLines = 4;
 constexpr int kDetailsSpacing = 5;
 
-// A glyph standing for the state, in the state's tint.
-QString statusGlyph(LocalEngineStatus::Kind kind)
+constexpr int kStatusIconSize = 16;
+
+// The symbol standing for the state; none for an install (an arrow glyph is used).
+std::optional<Symbol> statusSymbol(LocalEngineStatus::Kind kind)
 {
     switch (kind) {
-    case LocalEngineStatus::Kind::installing:
-        return QStringLiteral("⬇");
     case LocalEngineStatus::Kind::failed:
-        return QStringLiteral("⚠");
+        return Symbol::exclamationTriangleFill;
     case LocalEngineStatus::Kind::notInstalled:
-        return QStringLiteral("⊕");
+        return Symbol::plusCircle;
     case LocalEngineStatus::Kind::ready:
-        return QStringLiteral("✔");
+        return Symbol::checkmarkCircleFill;
+    case LocalEngineStatus::Kind::installing:
+        break;
     }
-    return {};
+    return std::nullopt;
 }
 
 QColor tintColour(OfflineEngineTint tint, const QPalette &palette)
@@ -64,10 +67,10 @@ OfflineEngineBlock::OfflineEngineBlock(SmartOfflineEngineManager &engine, AIProv
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSectionSpacing);
+    layout->setSpacing(sectionSpacing());
 
     auto *statusRow = new QHBoxLayout;
-    statusRow->setSpacing(kSectionSpacing);
+    statusRow->setSpacing(sectionSpacing());
     m_statusIcon = new QLabel(this);
     m_statusIcon->setAccessibleName(L("Offline engine status"));
     m_statusTitle = new QLabel(this);
@@ -101,7 +104,7 @@ OfflineEngineBlock::OfflineEngineBlock(SmartOfflineEngineManager &engine, AIProv
     };
     auto detailRow = [details](QLabel *left, QLabel *right) {
         auto *row = new QHBoxLayout;
-        row->setSpacing(kSectionSpacing);
+        row->setSpacing(sectionSpacing());
         row->addWidget(left);
         row->addStretch();
         if (right)
@@ -165,10 +168,15 @@ void OfflineEngineBlock::update()
 {
     const LocalEngineStatus &status = m_engine.status();
     const OfflineEngineStatusLook look = offlineEngineStatusLook(status);
-    m_statusIcon->setText(statusGlyph(status.kind()));
-    QPalette iconPalette = m_statusIcon->palette();
-    iconPalette.setColor(QPalette::WindowText, tintColour(look.tint, palette()));
-    m_statusIcon->setPalette(iconPalette);
+    const QColor tint = tintColour(look.tint, palette());
+    if (const std::optional<Symbol> symbol = statusSymbol(status.kind())) {
+        m_statusIcon->setStyleSheet(QString());
+        m_statusIcon->setPixmap(symbolIcon(*symbol, tint).pixmap(kStatusIconSize, kStatusIconSize));
+    } else {
+        m_statusIcon->setPixmap(QPixmap());
+        m_statusIcon->setText(QStringLiteral("⬇"));
+        m_statusIcon->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(tint.name()));
+    }
     m_statusTitle->setText(look.title);
     m_size->setText(formatFileSize(m_engine.displaySizeBytes()));
 
@@ -183,9 +191,9 @@ void OfflineEngineBlock::update()
     m_details->setVisible(installing && progress.has_value());
     if (installing && progress) {
         const DownloadDetails figures = downloadDetails(*progress);
-        m_downloaded->setText(QStringLiteral("⬇ ") + figures.downloaded);
+        m_downloaded->setText(figures.downloaded);
         setText(m_percent, figures.percent);
-        m_speed->setText(QStringLiteral("⏲ ") + figures.speed);
+        m_speed->setText(figures.speed);
         setText(m_remaining, figures.remaining);
         setText(m_eta, figures.eta);
         m_elapsed->setText(figures.elapsed);

@@ -3,9 +3,9 @@
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/StyleTweaker.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,7 +15,7 @@
 namespace velarix {
 
 namespace {
-constexpr int kMinWidth = 520;
+constexpr double kMinWidth = 520;
 constexpr int kMinHeight = 360;
 constexpr int kEditorMinWidth = 480;
 constexpr int kEditorMinHeight = 220;
@@ -26,17 +26,19 @@ PromptEditSheet::PromptEditSheet(const QString &pairLabel, const QString &initia
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L("Custom prompt"));
-    setMinimumSize(kMinWidth, kMinHeight);
+    setMinimumSize(qRound(std::max(StyleTweaker::shared().sheets.minWidth, kMinWidth)), kMinHeight);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(kSheetSpacing);
-    layout->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
+    layout->setSpacing(sheetSpacing());
+    layout->setContentsMargins(sheetPadding(), sheetPadding(), sheetPadding(), sheetPadding());
     layout->addWidget(makeSheetTitle(L("Custom prompt"), this));
     layout->addWidget(makeSecondaryLabel(pairLabel, this));
-    layout->addWidget(makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), this));
+    QLabel *placeholders = makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), this);
+    placeholders->setFont(velarix::font(StyleTweaker::shared().typography.bodyHint));
+    layout->addWidget(placeholders);
 
     m_editor = new QPlainTextEdit(this);
-    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_editor->setFont(velarix::font(StyleFontRole::monospacedBody));
     m_editor->setMinimumSize(kEditorMinWidth, kEditorMinHeight);
     m_editor->setTabChangesFocus(true);
     m_editor->setAccessibleName(L("Custom prompt"));

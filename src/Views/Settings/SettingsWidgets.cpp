@@ -1,22 +1,16 @@
 #include "Views/Settings/SettingsWidgets.h"
 
+#include "Views/StyleTweaker.h"
+
 #include <QLabel>
 #include <QPalette>
 
 namespace velarix {
 
-namespace {
-constexpr double kCalloutScale = 0.92;
-constexpr double kSheetTitleScale = 1.3;
-} // namespace
-
 QLabel *makeSheetTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * kSheetTitleScale);
-    label->setFont(font);
+    label->setFont(font(StyleTweaker::shared().typography.sheetTitle));
     return label;
 }
 
@@ -35,18 +29,29 @@ QLabel *makeMessageLabel(const QColor &colour, QWidget *parent)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour.name()));
     useCalloutFont(label);
     return label;
 }
 
 void useCalloutFont(QWidget *widget)
 {
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * kCalloutScale);
-    widget->setFont(font);
+    widget->setFont(font(StyleFontRole::callout));
+}
+
+int sheetSpacing()
+{
+    return qRound(StyleTweaker::shared().spacing.lg);
+}
+
+int sheetPadding()
+{
+    return qRound(StyleTweaker::shared().sheets.padding);
+}
+
+int sectionSpacing()
+{
+    return qRound(StyleTweaker::shared().spacing.sm);
 }
 
 QColor warningColour()

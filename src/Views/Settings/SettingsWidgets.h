@@ -24,10 +24,10 @@ QColor warningColour();
 QColor errorColour();
 QColor successColour();
 
-// Spacing between a sheet's rows and its padding, in pixels.
-inline constexpr int kSheetSpacing = 14;
-inline constexpr int kSheetPadding = 20;
-// Spacing inside a settings section.
-inline constexpr int kSectionSpacing = 8;
+// Spacing between a sheet's rows, its padding, and the spacing inside a settings section,
+// from the shared design tokens.
+int sheetSpacing();
+int sheetPadding();
+int sectionSpacing();
 
 } // namespace velarix

@@ -83,7 +83,7 @@ void TranslationSettingsModel::platformDidChange(AIProvider provider)
         return;
     }
     m_engines.stopAll();
-    startLoad(false);
+    startLoadingModels(false);
 }
 
 bool TranslationSettingsModel::canUseCustomPrompt() const
@@ -114,7 +114,7 @@ void TranslationSettingsModel::setLoading(bool on)
     Q_EMIT changed();
 }
 
-void TranslationSettingsModel::startLoad(bool force)
+void TranslationSettingsModel::startLoadingModels(bool force)
 {
     // Runs on its own; the model keeps what it needs.
     loadModels(force);
@@ -189,7 +189,7 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
 
 void TranslationSettingsModel::refreshModels()
 {
-    startLoad(true);
+    startLoadingModels(true);
 }
 
 bool TranslationSettingsModel::canRefreshModels() const
@@ -221,7 +221,7 @@ void TranslationSettingsModel::saveAPIKey(const QString &apiKey)
         return;
     }
     Q_EMIT changed();
-    startLoad(true);
+    startLoadingModels(true);
 }
 
 QString TranslationSettingsModel::maskedAPIKey() const

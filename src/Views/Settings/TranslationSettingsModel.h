@@ -75,6 +75,8 @@ public:
     // Asks the provider for its models with the current key. Without `force` it returns at
     // once while a request for the same provider and key runs.
     QCoro::Task<void> loadModels(bool force);
+    // Starts loadModels() without waiting for it (when the window comes on screen: not forced).
+    void startLoadingModels(bool force);
     // The "Refresh models" button: a forced load.
     void refreshModels();
     bool canRefreshModels() const;
@@ -104,7 +106,6 @@ private:
     bool isCurrent(const Stamp &stamp) const;
     // Drops every request in flight (their replies will not be applied).
     void invalidateRequests();
-    void startLoad(bool force);
     void setLoading(bool on);
 
     AppSettings &m_settings;
