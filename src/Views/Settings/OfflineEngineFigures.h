@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Services/Offline/LocalEngineDownloadProgress.h"
+#include "Services/Offline/LocalEngineStatus.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace velarix {
+
+// What the offline engine block of the settings window shows for an engine's published
+// state, as texts in the interface language (no widget).
+
+// A byte count as a file size, in megabytes below 1 GB and gigabytes from there (1000-based).
+QString formatFileSize(qint64 bytes);
+
+enum class OfflineEngineTint { accent, orange, secondary, green };
+
+struct OfflineEngineStatusLook {
+    QString title;
+    QString iconName; // a freedesktop icon name
+    OfflineEngineTint tint = OfflineEngineTint::secondary;
+};
+OfflineEngineStatusLook offlineEngineStatusLook(const LocalEngineStatus &status);
+
+// The progress bar's value in 0.01...1 (a fresh install shows a sliver, never nothing).
+double installProgressValue(double fraction);
+
+// The figures under the progress bar while the model downloads.
+struct DownloadDetails {
+    QString downloaded;             // "%@ of %@ downloaded" or "%@ downloaded"
+    std::optional<QString> percent; // "42%"
+    QString speed;                  // "—" or "<size>/s"
+    std::optional<QString> remaining;
+    std::optional<QString> eta;     // "About %@ remaining"
+    QString elapsed;                // "Elapsed: %@"
+    std::optional<QString> idle;    // after 10 s without data
+
+    // All lines in reading order, for the accessible description.
+    QString joined() const;
+};
+DownloadDetails downloadDetails(const LocalEngineDownloadProgress &progress);
+
+enum class OfflineEngineAction { reinstall, remove, cancel, install };
+// The buttons of the block for a status, left to right.
+QList<OfflineEngineAction> offlineEngineActions(const LocalEngineStatus &status);
+QString offlineEngineActionTitle(OfflineEngineAction action);
+
+} // namespace velarix

@@ -1,0 +1,388 @@
+#include "Views/Settings/TranslationCategoryView.h"
+
+#include "Models/AppSettings.h"
+#include "Models/Localization.h"
+#include "Services/Offline/SmartOfflineEngineManager.h"
+#include "Views/Settings/APIKeyEditSheet.h"
+#include "Views/Settings/OfflineEngineBlock.h"
+#include "Views/Settings/PromptEditSheet.h"
+#include "Views/Settings/SettingsSectionBox.h"
+#include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/TranslationSettingsModel.h"
+#include "Views/StyleTweaker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velarix {
+
+namespace {
+
+constexpr int kPlatformPickerMaxWidth = 320;
+constexpr int kPromptWellLines = 5;
+constexpr int kFocusDropDelayMs = 80;
+constexpr int kBusyIndicatorWidth = 48;
+
+enum ProviderPage { onlinePage = 0, offlinePage = 1, ownKeyPage = 2 };
+
+ProviderPage pageOf(AIProvider provider)
+{
+    if (provider == AIProvider::velarix)
+        return onlinePage;
+    if (!requiresAPIKey(provider))
+        return offlinePage;
+    return ownKeyPage;
+}
+
+// A text in a rounded, slightly tinted well (the key and the prompt).
+QLabel *makeWell(QWidget *parent)
+{
+    auto *well = new QLabel(parent);
+    well->setTextFormat(Qt::PlainText);
+    well->setFont(font(StyleFontRole::monospacedBody));
+    well->setStyleSheet(QStringLiteral("QLabel { background: palette(alternate-base); border-radius: 8px;"
+                                       " padding: 6px 10px; }"));
+    return well;
+}
+
+QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchAfter = -1)
+{
+    auto *container = new QWidget(parent);
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    int index = 0;
+    for (QWidget *w : widgets) {
+        layout->addWidget(w);
+        if (index++ == stretchAfter)
+            layout->addStretch();
+    }
+    return container;
+}
+
+// The first lines of a prompt, as many as the well shows.
+QString firstLines(const QString &text, int count)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() <= count)
+        return text;
+    return lines.mid(0, count).join(QLatin1Char('\n')) + QStringLiteral(" …");
+}
+
+} // namespace
+
+TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_shownProvider(model.settings().provider())
+{
+    AppSettings &settings = m_model.settings();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+
+    // --- AI Provider ---
+    m_providerSection = new SettingsSectionBox(L("AI Provider"), this);
+    m_providerSection->addRow(buildPlatformRow());
+    // One of three kinds of content, the others hidden.
+    m_providerContent = new QWidget(m_providerSection);
+    auto *content = new QVBoxLayout(m_providerContent);
+    content->setContentsMargins(0, 0, 0, 0);
+    m_onlineSummary = makeSecondaryLabel(QString(), m_providerContent);
+    content->addWidget(m_onlineSummary);
+    m_offlineHolder = new QWidget(m_providerContent);
+    m_offlineLayout = new QVBoxLayout(m_offlineHolder);
+    m_offlineLayout->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(m_offlineHolder);
+    m_ownKeyRows = buildOwnKeyRows();
+    content->addWidget(m_ownKeyRows);
+    m_providerSection->addRow(m_providerContent);
+    layout->addWidget(m_providerSection);
+
+    // --- Translation Prompt ---
+    m_promptSection = new SettingsSectionBox(L("Translation Prompt"), this);
+    m_promptWell = makeWell(m_promptSection);
+    m_promptWell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_promptWell->setWordWrap(true);
+    m_promptWell->setForegroundRole(QPalette::PlaceholderText);
+    useCalloutFont(m_promptWell);
+    m_promptWell->setAccessibleName(L("Current translation prompt"));
+    m_promptSection->addRow(m_promptWell);
+    auto *editPrompt = new QPushButton(L("Edit prompt…"), m_promptSection);
+    connect(editPrompt, &QPushButton::clicked, this, &TranslationCategoryView::openGlobalPromptEditor);
+    auto *resetPrompt = new QPushButton(L("Reset to default"), m_promptSection);
+    connect(resetPrompt, &QPushButton::clicked, &m_model, &TranslationSettingsModel::resetPromptToDefault);
+    m_promptSection->addRow(row(m_promptSection, {editPrompt, resetPrompt}, 0));
+    m_promptSection->addRow(makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), m_promptSection));
+    layout->addWidget(m_promptSection);
+
+    // --- DeepL ---
+    m_deepLSection = new SettingsSectionBox(QStringLiteral("DeepL"), this);
+    m_deepLSection->addRow(
+        makeSecondaryLabel(L("DeepL uses its own translation engine. The custom prompt is not sent."), m_deepLSection));
+    layout->addWidget(m_deepLSection);
+
+    // --- Pro Mode ---
+    m_proModeSection = new SettingsSectionBox(L("Pro Mode"), this);
+    m_proMode = new QCheckBox(L("I want to use my own AI models"), m_proModeSection);
+    connect(m_proMode, &QCheckBox::toggled, &settings, &AppSettings::setUseOwnAI);
+    m_proModeSection->addRow(m_proMode);
+    m_proModeSection->addRow(makeSecondaryLabel(
+        L("When this is on, more platforms appear in the Platform menu and you can enter your personal API key."),
+        m_proModeSection));
+    layout->addWidget(m_proModeSection);
+    layout->addStretch();
+
+    connect(&m_model, &TranslationSettingsModel::changed, this, &TranslationCategoryView::update);
+    connect(&settings, &AppSettings::providerChanged, this, [this] {
+        showProviderContent();
+        update();
+        dropFocus();
+    });
+    connect(&settings, &AppSettings::useOwnAIChanged, this, [this] {
+        fillPlatformPicker();
+        update();
+    });
+    for (auto signal : {&AppSettings::apiKeyChanged, &AppSettings::modelChanged, &AppSettings::promptTemplateChanged})
+        connect(&settings, signal, this, &TranslationCategoryView::update);
+
+    fillPlatformPicker();
+    showProviderContent();
+    update();
+}
+
+void TranslationCategoryView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_model.startLoadingModels(false);
+}
+
+QList<SettingsSectionBox *> TranslationCategoryView::sections() const
+{
+    return {m_providerSection, m_promptSection, m_deepLSection, m_proModeSection};
+}
+
+QWidget *TranslationCategoryView::buildPlatformRow()
+{
+    auto *label = new QLabel(L("Platform"), m_providerSection);
+    m_platform = new QComboBox(m_providerSection);
+    m_platform->setMaximumWidth(kPlatformPickerMaxWidth);
+    m_platform->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_platform->setAccessibleName(L("Platform"));
+    label->setBuddy(m_platform);
+    connect(m_platform, &QComboBox::activated, this, [this](int index) {
+        const std::optional<AIProvider> provider = aiProviderFromRawValue(m_platform->itemData(index).toString());
+        if (provider)
+            m_model.settings().setProvider(*provider);
+    });
+    QWidget *platformRow = row(m_providerSection, {label, m_platform}, 0);
+    static_cast<QHBoxLayout *>(platformRow->layout())->setSpacing(12);
+    return platformRow;
+}
+
+QWidget *TranslationCategoryView::buildOwnKeyRows()
+{
+    AppSettings &settings = m_model.settings();
+    auto *rows = new QWidget(m_providerContent);
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(sectionSpacing() + 2);
+
+    m_keyLink = new QLabel(rows);
+    m_keyLink->setTextFormat(Qt::RichText);
+    m_keyLink->setOpenExternalLinks(true);
+    m_keyLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    useCalloutFont(m_keyLink);
+    layout->addWidget(m_keyLink);
+
+    m_maskedKey = makeWell(rows);
+    m_maskedKey->setAccessibleName(L("API Key status"));
+    m_maskedKey->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_editKey = new QPushButton(rows);
+    connect(m_editKey, &QPushButton::clicked, this, &TranslationCategoryView::openAPIKeyEditor);
+    layout->addWidget(row(rows, {m_maskedKey, m_editKey}));
+    m_keyStorageError = makeMessageLabel(warningColour(), rows);
+    layout->addWidget(m_keyStorageError);
+
+    m_modelRow = new QWidget(rows);
+    auto *modelLayout = new QVBoxLayout(m_modelRow);
+    modelLayout->setContentsMargins(0, 0, 0, 0);
+    modelLayout->setSpacing(sectionSpacing());
+
+    auto *customLabel = new QLabel(L("Model"), m_modelRow);
+    m_customModel = new QLineEdit(m_modelRow);
+    m_customModel->setAccessibleName(L("Model"));
+    customLabel->setBuddy(m_customModel);
+    connect(m_customModel, &QLineEdit::textEdited, &settings, &AppSettings::setModel);
+    m_customModelRow = row(m_modelRow, {customLabel, m_customModel});
+    modelLayout->addWidget(m_customModelRow);
+
+    m_modelStatus = new QLabel(m_modelRow);
+    m_modelStatus->setTextFormat(Qt::PlainText);
+    m_modelStatus->setAccessibleName(L("Model"));
+    m_modelBusy = new QProgressBar(m_modelRow);
+    m_modelBusy->setRange(0, 0);
+    m_modelBusy->setTextVisible(false);
+    m_modelBusy->setFixedWidth(kBusyIndicatorWidth);
+    m_modelBusy->setAccessibleName(L("Loading models…"));
+    m_modelStatusRow = row(m_modelRow, {m_modelStatus, m_modelBusy}, 0);
+    modelLayout->addWidget(m_modelStatusRow);
+
+    auto *pickerLabel = new QLabel(L("Model"), m_modelRow);
+    m_modelPicker = new QComboBox(m_modelRow);
+    m_modelPicker->setAccessibleName(L("Model"));
+    m_modelPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    pickerLabel->setBuddy(m_modelPicker);
+    connect(m_modelPicker, &QComboBox::activated, this, [this](int index) {
+        m_model.settings().setModel(m_modelPicker->itemData(index).toString());
+        dropFocus();
+    });
+    m_modelPickerRow = row(m_modelRow, {pickerLabel, m_modelPicker}, 0);
+    modelLayout->addWidget(m_modelPickerRow);
+
+    m_refreshModels = new QPushButton(m_modelRow);
+    connect(m_refreshModels, &QPushButton::clicked, &m_model, &TranslationSettingsModel::refreshModels);
+    m_allowCustomModel = new QCheckBox(L("Custom model ID"), m_modelRow);
+    connect(m_allowCustomModel, &QCheckBox::toggled, &m_model, &TranslationSettingsModel::setAllowCustomModel);
+    modelLayout->addWidget(row(m_modelRow, {m_refreshModels, m_allowCustomModel}, 1));
+    m_modelsError = makeMessageLabel(errorColour(), m_modelRow);
+    modelLayout->addWidget(m_modelsError);
+    layout->addWidget(m_modelRow);
+
+    m_ownKeySummary = makeSecondaryLabel(QString(), rows);
+    layout->addWidget(m_ownKeySummary);
+    return rows;
+}
+
+void TranslationCategoryView::fillPlatformPicker()
+{
+    const QSignalBlocker blocker(m_platform);
+    m_platform->clear();
+    for (const TranslationSettingsModel::PlatformItem &item : m_model.platformPickerItems()) {
+        if (!item)
+            m_platform->insertSeparator(m_platform->count());
+        else
+            m_platform->addItem(localizedFormat(displayName(*item)), rawValue(*item));
+    }
+    m_platform->setCurrentIndex(m_platform->findData(rawValue(m_model.settings().provider())));
+}
+
+void TranslationCategoryView::showProviderContent()
+{
+    const AIProvider provider = m_model.settings().provider();
+    m_shownProvider = provider;
+    const ProviderPage page = pageOf(provider);
+    if (m_offlineBlock && (page != offlinePage || &m_offlineBlock->engine() != m_model.engineFor(provider)))
+        delete m_offlineBlock;
+    if (page == offlinePage && !m_offlineBlock) {
+        if (SmartOfflineEngineManager *engine = m_model.engineFor(provider)) {
+            m_offlineBlock = new OfflineEngineBlock(*engine, provider, m_offlineHolder);
+            m_offlineLayout->addWidget(m_offlineBlock);
+        }
+    }
+    m_onlineSummary->setText(summary(provider));
+    m_ownKeySummary->setText(summary(provider));
+    const QUrl link = linkURL(provider);
+    m_keyLink->setVisible(link.isValid() && page == ownKeyPage);
+    m_keyLink->setText(QStringLiteral("<a href=\"%1\">%2 ↗</a>")
+                           .arg(link.toString(QUrl::FullyEncoded).toHtmlEscaped(), linkTitle(provider).toHtmlEscaped()));
+    m_keyLink->setAccessibleName(linkTitle(provider));
+    m_onlineSummary->setVisible(page == onlinePage);
+    m_offlineHolder->setVisible(page == offlinePage);
+    m_ownKeyRows->setVisible(page == ownKeyPage);
+}
+
+void TranslationCategoryView::fillModelPicker()
+{
+    const QSignalBlocker blocker(m_modelPicker);
+    m_modelPicker->clear();
+    for (const auto &item : m_model.modelPickerItems())
+        m_modelPicker->addItem(item.label, item.apiID);
+    m_modelPicker->setCurrentIndex(m_modelPicker->findData(m_model.settings().model()));
+}
+
+void TranslationCategoryView::update()
+{
+    AppSettings &settings = m_model.settings();
+    if (settings.provider() != m_shownProvider)
+        showProviderContent();
+    {
+        const QSignalBlocker blocker(m_platform);
+        m_platform->setCurrentIndex(m_platform->findData(rawValue(settings.provider())));
+    }
+    {
+        const QSignalBlocker blocker(m_proMode);
+        m_proMode->setChecked(settings.useOwnAI());
+    }
+
+    // Own-key rows.
+    const bool hasKey = !settings.apiKey().trimmed().isEmpty();
+    m_maskedKey->setText(m_model.maskedAPIKey());
+    m_maskedKey->setForegroundRole(hasKey ? QPalette::WindowText : QPalette::PlaceholderText);
+    m_editKey->setText(hasKey ? L("Edit Key…") : L("Add Key…"));
+    m_keyStorageError->setText(m_model.keyStorageError().value_or(QString()));
+    m_keyStorageError->setVisible(m_model.keyStorageError().has_value());
+
+    m_modelRow->setVisible(settings.provider() != AIProvider::deepL);
+    const bool custom = m_model.allowCustomModel();
+    const bool listed = !m_model.remoteModels().isEmpty();
+    m_customModelRow->setVisible(custom);
+    m_modelStatusRow->setVisible(!custom && !listed);
+    m_modelPickerRow->setVisible(!custom && listed);
+    if (custom && m_customModel->text() != settings.model())
+        m_customModel->setText(settings.model());
+    m_modelStatus->setText(settings.model().isEmpty() ? L("No model loaded") : settings.model());
+    m_modelStatus->setForegroundRole(settings.model().isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
+    m_modelBusy->setVisible(m_model.isLoadingModels());
+    if (listed)
+        fillModelPicker();
+    m_refreshModels->setText(m_model.isLoadingModels() ? L("Loading models…") : L("Refresh models"));
+    m_refreshModels->setEnabled(m_model.canRefreshModels());
+    {
+        const QSignalBlocker blocker(m_allowCustomModel);
+        m_allowCustomModel->setChecked(custom);
+    }
+    m_modelsError->setText(m_model.modelsError().value_or(QString()));
+    m_modelsError->setVisible(m_model.modelsError().has_value());
+
+    // Sections below the provider.
+    const bool promptApplies = m_model.canUseCustomPrompt();
+    m_promptSection->setVisible(promptApplies);
+    m_deepLSection->setVisible(!promptApplies && settings.provider() == AIProvider::deepL);
+    m_promptWell->setText(firstLines(settings.promptTemplate(), kPromptWellLines));
+}
+
+void TranslationCategoryView::openAPIKeyEditor()
+{
+    AppSettings &settings = m_model.settings();
+    auto *sheet = new APIKeyEditSheet(rawValue(settings.provider()), settings.apiKey(), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &APIKeyEditSheet::saved, &m_model, &TranslationSettingsModel::saveAPIKey);
+    sheet->open();
+}
+
+void TranslationCategoryView::openGlobalPromptEditor()
+{
+    auto *sheet = new PromptEditSheet(L("Global translation prompt"), m_model.settings().promptTemplate(), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &PromptEditSheet::saved, &m_model, &TranslationSettingsModel::saveGlobalPrompt);
+    sheet->open();
+}
+
+void TranslationCategoryView::dropFocus()
+{
+    auto clear = [window = QPointer<QWidget>(window())] {
+        if (window && window->focusWidget())
+            window->focusWidget()->clearFocus();
+    };
+    QTimer::singleShot(0, this, clear);
+    QTimer::singleShot(kFocusDropDelayMs, this, clear);
+}
+
+} // namespace velarix

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Models/AIProvider.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace velarix {
+
+class OfflineEngineBlock;
+class SettingsSectionBox;
+class TranslationSettingsModel;
+
+// The Translation category of the settings window: the "AI Provider" section (engine picker
+// and the content of the chosen kind of provider: the online service's description, an
+// offline engine block, or an own-key provider's key link, key row, model row and
+// description), the "Translation Prompt" section while custom prompts apply (the "DeepL"
+// note instead for DeepL) and the "Pro Mode" section. It shows what the model holds and
+// hands every action to it.
+class TranslationCategoryView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TranslationCategoryView(TranslationSettingsModel &model, QWidget *parent = nullptr);
+
+    // The three sections, for a form that lays them out itself.
+    QList<SettingsSectionBox *> sections() const;
+
+    // The sheets, opened window-modal; each deletes itself when closed.
+    void openAPIKeyEditor();
+    void openGlobalPromptEditor();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildPlatformRow();
+    QWidget *buildOwnKeyRows();
+    void fillPlatformPicker();
+    void showProviderContent();
+    void fillModelPicker();
+    void update();
+    // Clears the keyboard focus of the window, at once and once more a moment later.
+    void dropFocus();
+
+    TranslationSettingsModel &m_model;
+    AIProvider m_shownProvider;
+
+    SettingsSectionBox *m_providerSection = nullptr;
+    SettingsSectionBox *m_promptSection = nullptr;
+    SettingsSectionBox *m_deepLSection = nullptr;
+    SettingsSectionBox *m_proModeSection = nullptr;
+
+    QComboBox *m_platform = nullptr;
+    QWidget *m_providerContent = nullptr;
+    QLabel *m_onlineSummary = nullptr;
+    QWidget *m_offlineHolder = nullptr;
+    QVBoxLayout *m_offlineLayout = nullptr;
+    QPointer<OfflineEngineBlock> m_offlineBlock;
+    QWidget *m_ownKeyRows = nullptr;
+
+    // Own-key rows.
+    QLabel *m_keyLink = nullptr;
+    QLabel *m_maskedKey = nullptr;
+    QPushButton *m_editKey = nullptr;
+    QLabel *m_keyStorageError = nullptr;
+    QWidget *m_modelRow = nullptr;
+    QWidget *m_customModelRow = nullptr;
+    QLineEdit *m_customModel = nullptr;
+    QWidget *m_modelStatusRow = nullptr;
+    QLabel *m_modelStatus = nullptr;
+    QProgressBar *m_modelBusy = nullptr;
+    QWidget *m_modelPickerRow = nullptr;
+    QComboBox *m_modelPicker = nullptr;
+    QPushButton *m_refreshModels = nullptr;
+    QCheckBox *m_allowCustomModel = nullptr;
+    QLabel *m_modelsError = nullptr;
+    QLabel *m_ownKeySummary = nullptr;
+
+    // Prompt and Pro Mode.
+    QLabel *m_promptWell = nullptr;
+    QCheckBox *m_proMode = nullptr;
+};
+
+} // namespace velarix
