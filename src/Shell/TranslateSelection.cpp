@@ -37,14 +37,28 @@ QString charsDetail(const QString &text)
 }
 
 // Posts the keystroke and waits until it went out; a keystroke that cannot be sent is skipped
-// (an empty capture then ends as an empty selection).
-QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command)
+// (an empty capture then ends as an empty selection). With a trace, marks "hot key released"
+// once, when the keys of the hot key are up and the keystroke goes out.
+QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace *trace = nullptr)
 {
+    QMetaObject::Connection released;
+    if (trace) {
+        auto marked = std::make_shared<bool>(false);
+        released = QObject::connect(&keys, &KeySynth::keysReleased, &keys, [command, trace, marked](KeySynth::Command which) {
+            if (which == command && !std::exchange(*marked, true))
+                trace->mark(QStringLiteral("hot key released"));
+        });
+    }
     std::unique_ptr<PendingOperation> operation = keys.post(command);
-    if (!operation)
-        co_return;
-    if (!co_await awaitPending(*operation))
+    if (operation && !co_await awaitPending(*operation))
         qCWarning(lcShell) << "the keystroke could not be sent:" << command;
+    QObject::disconnect(released);
+}
+
+// The run's timing report goes to the log (debug level, off unless asked for).
+void logTrace(const TranslationTrace &trace)
+{
+    qCDebug(lcTrace).noquote() << trace.report();
 }
 
 } // namespace
@@ -117,6 +131,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // Permission: without it the clipboard is never touched.
     if (!services.permission.isWorking()) {
         trace.mark(QStringLiteral("accessibility denied"));
+        logTrace(trace);
         services.permission.requestPrompt();
         throw TranslationError::accessibilityDenied();
     }
@@ -128,8 +143,13 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     const ClipboardSnapshot userClipboard = clipboard.snapshot();
     trace.mark(QStringLiteral("pasteboard backed up"));
     clipboard.clear();
-    co_await postKey(services.keys, KeySynth::Command::Copy);
+    co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
     trace.mark(QStringLiteral("Cmd+C posted"));
+    // While the copy wait runs: ask which element has the focus, and open the connection the
+    // translation request will use.
+    std::unique_ptr<PendingOperation> focusQuery = services.focus.query();
+    if (!services.translate)
+        preconnectTranslation(services.settings);
     co_await services.timers.sleep(services.timings.copyWait);
     trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
 
@@ -138,12 +158,15 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
     if (text.isEmpty()) {
         trace.mark(QStringLiteral("selection empty"));
+        logTrace(trace);
         throw TranslationError::emptyText();
     }
     const QString chars = QString::number(graphemeCount(text));
     trace.setMeta(QStringLiteral("chars"), chars);
     trace.mark(QStringLiteral("selection read"), chars + QStringLiteral(" chars"));
 
+    if (focusQuery)
+        co_await awaitPending(*focusQuery);
     const bool isStatic = focusedElementIsStatic(services.focus.focusedElement());
     trace.mark(QStringLiteral("editable detect"), isStatic ? QStringLiteral("static") : QStringLiteral("editable"));
 
@@ -161,6 +184,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
             translated = co_await translateText(text, pair, services.settings);
     } catch (...) {
         trace.mark(QStringLiteral("error"), errorDescription(std::current_exception()));
+        logTrace(trace);
         throw;
     }
     trace.mark(QStringLiteral("API end"), charsDetail(translated));
@@ -169,6 +193,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     if (!decision.replaced) {
         trace.mark(QStringLiteral("done"));
         result.diagnostics = trace.report();
+        logTrace(trace);
         co_return result;
     }
 
@@ -198,6 +223,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();
+    logTrace(trace);
     co_return result;
 }
 

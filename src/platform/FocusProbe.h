@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/PendingOperation.h"
+
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace velarix {
@@ -22,12 +25,22 @@ struct FocusedElement final {
     bool operator==(const FocusedElement &) const = default;
 };
 
+// The focused element, found without ever blocking the caller.
 class FocusProbe : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Answers within a bounded time; blocks the caller for at most that time.
-    virtual FocusedElement focusedElement() = 0;
+
+    // Connects to the accessibility layer and starts following focus changes (at launch),
+    // without waiting for either.
+    virtual void start() {}
+
+    // Starts finding out which element has the focus now. The operation finishes within a
+    // bounded time; focusedElement() then holds the answer.
+    virtual std::unique_ptr<PendingOperation> query() = 0;
+
+    // The latest answer (unknown before the first one).
+    virtual FocusedElement focusedElement() const = 0;
 };
 
 } // namespace velarix

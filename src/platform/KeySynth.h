@@ -20,6 +20,11 @@ public:
 
     // The operation fails when the keystroke could not be sent at all.
     virtual std::unique_ptr<PendingOperation> post(Command command) = 0;
+
+Q_SIGNALS:
+    // No key of the hot key is down any more (the user let go, or the wait ran out and they
+    // were let go synthetically): the keystroke goes out now.
+    void keysReleased(KeySynth::Command command);
 };
 
 } // namespace velarix

@@ -4,10 +4,12 @@
 #include "Services/Translation/TranslationError.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/ErrorDescription.h"
+#include "Shell/ShellLog.h"
 #include "Shell/TranslateSelection.h"
 #include "support/AwaitTask.h"
 
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <QTest>
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
@@ -163,6 +165,7 @@ private Q_SLOTS:
     void restoreWaitsForThePaste();
     void copyDuringPasteIsNotOverwritten();
     void traceOfPasteBack();
+    void traceGoesToTheLogWhenAskedFor();
     void emojiCountsAsOneCharacter();
 };
 
@@ -442,7 +445,7 @@ void SelectionTest::traceOfPasteBack()
     const auto outcome = s.run(TranslateOutputMode::automatic);
     QVERIFY(outcome.value.has_value());
     const QStringList expected{
-        "start",          "accessibility ok",      "pasteboard backed up", "Cmd+C posted",
+        "start",          "accessibility ok",      "pasteboard backed up", "hot key released", "Cmd+C posted",
         "Cmd+C wait done", "pasteboard restored",  "selection read",       "editable detect",
         "API begin",      "API end",               "pasteboard backed up", "pre-paste wait done",
         "Cmd+V posted",   "post-paste wait done",  "pasteboard restored",  "done"};
@@ -452,6 +455,50 @@ void SelectionTest::traceOfPasteBack()
                              "chars: 11", "showWindow: false"})
         QVERIFY2(report.contains(QString::fromUtf8(meta)), meta);
     QVERIFY(report.contains(QStringLiteral("Cmd+C wait done · 180 ms")));
+}
+
+namespace {
+
+QStringList traceLogLines;
+
+void recordTraceLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && QByteArray(context.category) == "app.quorbel.velarix.trace")
+        traceLogLines << message;
+}
+
+} // namespace
+
+void SelectionTest::traceGoesToTheLogWhenAskedFor()
+{
+    // Off by default ...
+    QVERIFY(!lcTrace().isDebugEnabled());
+    traceLogLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTraceLog);
+    {
+        Scenario s;
+        QVERIFY(s.run(TranslateOutputMode::automatic).value.has_value());
+    }
+    QVERIFY(traceLogLines.isEmpty());
+
+    // ... on with the logging rules: one report per run, whatever its end, without the texts.
+    QLoggingCategory::setFilterRules(QStringLiteral("app.quorbel.velarix.trace.debug=true"));
+    {
+        Scenario s;
+        QVERIFY(s.run(TranslateOutputMode::automatic).value.has_value());
+        Scenario failing;
+        failing.translation = Translation::fails;
+        QVERIFY(failing.run(TranslateOutputMode::automatic).error);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(traceLogLines.size(), 2);
+    for (const QString &report : std::as_const(traceLogLines)) {
+        QVERIFY2(report.contains(QStringLiteral("hot key released")), qPrintable(report));
+        QVERIFY(!report.contains(QStringLiteral("Hello")));
+    }
+    QVERIFY(traceLogLines.at(0).contains(QStringLiteral("done")));
+    QVERIFY(traceLogLines.at(1).contains(QStringLiteral("error")));
 }
 
 void SelectionTest::emojiCountsAsOneCharacter()

@@ -2,9 +2,11 @@
 #include "support/AwaitTask.h"
 #include "support/TestStores.h"
 
+#include "Models/AppSettings.h"
 #include "Services/Translation/HttpClient.h"
 #include "Services/Translation/NetworkError.h"
 #include "Services/Translation/TranslationError.h"
+#include "Services/Translation/TranslationService.h"
 #include "Services/Translation/ValidateHTTP.h"
 
 #include <QElapsedTimer>
@@ -30,6 +32,7 @@ private Q_SLOTS:
 
     void sendsMethodHeadersAndBodyAndReadsTheReply();
     void keepsTheConnectionAliveAcrossRequests();
+    void preconnectOpensTheConnectionTheRequestUses();
     void stalledServerFailsWithTheTimeOut();
     void slowAnswersWithinTheTimeOutArrive_data();
     void slowAnswersWithinTheTimeOutArrive();
@@ -187,6 +190,32 @@ void HttpTest::keepsTheConnectionAliveAcrossRequests()
     QCOMPARE(bodies, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("gone"),
                                   QStringLiteral("gone")}));
     QCOMPARE(statuses, (QList<int>{200, 200, 404, 404}));
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void HttpTest::preconnectOpensTheConnectionTheRequestUses()
+{
+    FakeHttpServer server;
+    server.route("POST", QStringLiteral("/v1/chat/completions"), FakeResponse::text(200, "ok"));
+    qputenv("VELARIX_ENDPOINT_OPENAI", server.baseUrl().toString().toUtf8());
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setProvider(AIProvider::chatGPT);
+
+    // The current provider's host is connected to before any request ...
+    preconnectTranslation(settings);
+    QTRY_COMPARE(server.connectionCount(), 1);
+    QCOMPARE(server.requestCount("POST", QStringLiteral("/v1/chat/completions")), 0);
+
+    // ... and the request goes over that connection.
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.url(QStringLiteral("/v1/chat/completions")));
+    request.body = "{}";
+    const auto outcome = awaitTask(HttpClient::send(request));
+    qunsetenv("VELARIX_ENDPOINT_OPENAI");
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
     QCOMPARE(server.connectionCount(), 1);
 }
 

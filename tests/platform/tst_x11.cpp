@@ -453,28 +453,41 @@ void X11Test::inputAccessTellsGrantedFromStale()
 void X11Test::focusProbeTellsEditableFromStatic()
 {
     AtSpiFocusProbe probe;
-    // No accessibility bus yet (our session bus starts nothing on demand).
-    QCOMPARE(probe.focusedElement(), FocusedElement{});
+    const auto ask = [&probe]() -> std::optional<FocusedElement> {
+        const std::unique_ptr<PendingOperation> query = probe.query();
+        QSignalSpy answered(query.get(), &PendingOperation::finished);
+        if (!query->isFinished() && !answered.wait(kWaitMs))
+            return std::nullopt;
+        return probe.focusedElement();
+    };
+    // No accessibility bus yet (our session bus starts nothing on demand): nothing is known.
+    probe.start();
+    QCOMPARE(ask(), std::optional<FocusedElement>(FocusedElement{}));
 
+    // The bus starts later: the probe connects by itself, without being asked.
     QVERIFY(m_session.startAccessibilityBus());
-    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")),
-                             kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(probe.connectBus(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.isConnected(), kWaitMs);
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start(QStringLiteral("velarix-target"), true));
 
     m_target->send("focus label");
     QVERIFY(m_target->waitFor("done focus"));
-    const auto isLabel = [&probe] {
-        const FocusedElement element = probe.focusedElement();
-        return element.known && element.present && element.role == QLatin1String("label")
-            && element.editable == std::optional<bool>(false) && !element.editableText;
+    const auto isLabel = [&ask] {
+        const auto element = ask();
+        return element && element->known && element->present && element->role == QLatin1String("label")
+            && element->editable == std::optional<bool>(false) && !element->editableText;
     };
     QTRY_VERIFY_WITH_TIMEOUT(isLabel(), kWaitMs);
 
     m_target->send("focus edit");
     FocusedElement edit;
-    QTRY_VERIFY_WITH_TIMEOUT((edit = probe.focusedElement()).editable == std::optional<bool>(true), kWaitMs);
+    const auto isEdit = [&] {
+        const auto element = ask();
+        if (element)
+            edit = *element;
+        return element && element->editable == std::optional<bool>(true);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isEdit(), kWaitMs);
     QVERIFY(edit.known && edit.present);
     QVERIFY(edit.editableText);
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));

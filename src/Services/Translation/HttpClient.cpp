@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -112,6 +113,22 @@ std::chrono::milliseconds HttpClient::effectiveTimeout(std::chrono::milliseconds
     if (cap >= 0 && cap < requested.count())
         return std::chrono::milliseconds(cap);
     return requested;
+}
+
+void HttpClient::preconnect(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    QNetworkAccessManager &manager = networkManager();
+    if (url.scheme() == QLatin1String("https")) {
+        // Requests may speak HTTP/2 (allowed by default): offer it here too, so that the
+        // request can take this connection whichever protocol the host picks.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+        manager.connectToHostEncrypted(url.host(), quint16(url.port(443)), ssl);
+    } else if (url.scheme() == QLatin1String("http")) {
+        manager.connectToHost(url.host(), quint16(url.port(80)));
+    }
 }
 
 QNetworkAccessManager &HttpClient::networkManager()

@@ -67,6 +67,10 @@ public:
     static constexpr int kMaxRedirects = 10;
 
     static QNetworkAccessManager &networkManager();
+
+    // Opens a connection to the URL's host (TLS included for https) on the calling thread's
+    // manager, so that a request sent soon after finds it ready. Sends nothing.
+    static void preconnect(const QUrl &url);
 };
 
 } // namespace velarix

@@ -3,11 +3,13 @@
 #include "Models/AIProvider.h"
 #include "Models/AppSettings.h"
 #include "Models/LanguageCatalog.h"
+#include "Models/WorkerBaseURL.h"
 #include "Services/Online/CloudflareClient.h"
 #include "Services/Online/CloudflareConfigCache.h"
 #include "Services/Offline/OfflineTranslator.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "Services/Translation/ChatCompletionsClient.h"
+#include "Services/Translation/HttpClient.h"
 #include "Services/Translation/ProviderClients.h"
 #include "Services/Translation/ProviderEndpoint.h"
 #include "Services/Translation/TranslateWithGlossary.h"
@@ -94,6 +96,32 @@ TranslationRequest makeRequest(const QString &text, const QString &sourceLanguag
     request.apiKey = key;
     request.model = credentials.model.isEmpty() ? defaultModel(credentials.provider) : credentials.model;
     return request;
+}
+
+void preconnectTranslation(const AppSettings &settings)
+{
+    const ProviderCredentials credentials = settings.currentCredentials();
+    QString address;
+    switch (credentials.provider) {
+    case AIProvider::velarix:
+        address = normalizedWorkerBaseURL(settings.cloudflareWorkerURL());
+        break;
+    case AIProvider::gemini:
+        address = endpointBase(ProviderEndpoint::gemini);
+        break;
+    case AIProvider::claude:
+        address = endpointBase(ProviderEndpoint::anthropic);
+        break;
+    case AIProvider::deepL:
+        address = endpointBase(credentials.apiKey.trimmed().endsWith(QLatin1String(":fx")) ? ProviderEndpoint::deepLFree
+                                                                                           : ProviderEndpoint::deepLPro);
+        break;
+    default:
+        address = chatAddress(credentials.provider);  // empty for the offline engines
+        break;
+    }
+    if (!address.isEmpty())
+        HttpClient::preconnect(QUrl(address));
 }
 
 QCoro::Task<QString> translateText(QString text, LanguagePair pair)

@@ -30,6 +30,10 @@ TranslationRequest makeRequest(const QString &text, const QString &sourceLanguag
                                const QString &systemPrompt, const AppSettings &settings);
 
 // Fills the pair's prompt, builds the request and translates it.
+// Opens the connection to the host the current provider's next request goes to (nothing for
+// the offline engines), so that the request finds it ready.
+void preconnectTranslation(const AppSettings &settings);
+
 QCoro::Task<QString> translateText(QString text, LanguagePair pair);
 QCoro::Task<QString> translateText(QString text, LanguagePair pair, const AppSettings &settings);
 

@@ -78,6 +78,16 @@ void TranslationTrace::setMeta(const QString &key, const QString &value)
     m_meta.insert(key, value);
 }
 
+QList<TraceEvent> TranslationTrace::events() const
+{
+    QMutexLocker locker(&m_lock);
+    QList<TraceEvent> events;
+    events.reserve(m_events.size());
+    for (const Event &event : m_events)
+        events.append({event.label, event.atNanoseconds});
+    return events;
+}
+
 QString TranslationTrace::report() const
 {
     QList<Event> events;

@@ -22,6 +22,12 @@ public:
     static std::shared_ptr<const TraceClock> system();
 };
 
+// One mark of the timeline: its label and when it was made (monotonic clock).
+struct TraceEvent final {
+    QString label;
+    qint64 atNanoseconds = 0;
+};
+
 // The process-wide timing log of the most recent translation and its diagnostics report.
 // Every operation may be called from any thread.
 class TranslationTrace final {
@@ -37,6 +43,9 @@ public:
     // How many runs have started; a writer that started one can tell whether the trace is
     // still its own.
     quint64 runNumber() const;
+
+    // The marks of the current run, in order, at full precision.
+    QList<TraceEvent> events() const;
 
     // The plain-text report of the current run (lines joined by "\n", none at the end).
     QString report() const;

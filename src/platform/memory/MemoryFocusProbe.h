@@ -4,17 +4,21 @@
 
 namespace velarix {
 
-// The focused element as a test sets it; unknown until set.
+// The focused element as a test sets it; unknown until set. A query answers on the next turn
+// of the event loop.
 class MemoryFocusProbe final : public FocusProbe {
     Q_OBJECT
 public:
     using FocusProbe::FocusProbe;
 
-    FocusedElement focusedElement() override
+    std::unique_ptr<PendingOperation> query() override
     {
         ++m_queries;
-        return m_element;
+        auto operation = std::make_unique<PendingOperation>();
+        operation->finishLater(true);
+        return operation;
     }
+    FocusedElement focusedElement() const override { return m_element; }
     void setFocusedElement(const FocusedElement &element) { m_element = element; }
     int queries() const { return m_queries; }
 

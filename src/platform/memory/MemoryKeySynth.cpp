@@ -9,6 +9,7 @@ std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command)
         operation->finishLater(false);
         return operation;
     }
+    Q_EMIT keysReleased(command);
     const Posted posted{command, keyStrokeFor(command, m_windowClass), m_windowClass};
     m_posted.append(posted);
     if (m_reaction)

@@ -3,10 +3,13 @@
 #include "platform/PlatformLog.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 
 namespace velarix {
 
@@ -17,6 +20,7 @@ const QString kEditableText = QStringLiteral("org.a11y.atspi.EditableText");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
+const QString kBusService = QStringLiteral("org.a11y.Bus");
 
 // AT-SPI state bits.
 constexpr int kStateActive = 1;
@@ -30,7 +34,35 @@ bool hasState(const QList<uint> &words, int bit)
     return word < words.size() && (words[word] & (1u << (bit % 32)));
 }
 
+bool answered(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+}
+
+// Sends `request` without waiting; `onReply` runs from the event loop with the reply or the
+// error (a time-out included), unless `context` is gone by then.
+void sendAsync(const QDBusConnection &connection, const QDBusMessage &request, int timeoutMs, QObject *context,
+               std::function<void(const QDBusMessage &)> onReply)
+{
+    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(request, timeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, onReply = std::move(onReply)] {
+                         watcher->deleteLater();
+                         onReply(watcher->reply());
+                     });
+}
+
 } // namespace
+
+// One search of the applications' active windows for the focused element, a step per reply.
+struct AtSpiFocusProbe::Search {
+    QElapsedTimer clock;
+    int visited = 0;
+    QList<Element> applications;  // still to look at
+    QList<Element> windows;       // of the application being looked at
+    QList<Element> stack;         // below an active window, depth first
+    std::function<void(std::optional<Element>)> done;
+};
 
 AtSpiFocusProbe::AtSpiFocusProbe(QObject *parent) : AtSpiFocusProbe(Limits{}, parent) {}
 
@@ -43,46 +75,90 @@ AtSpiFocusProbe::AtSpiFocusProbe(Limits limits, QObject *parent)
 
 AtSpiFocusProbe::~AtSpiFocusProbe()
 {
-    if (m_connected)
-        QDBusConnection::disconnectFromBus(m_connectionName);
+    dropBus();
 }
 
-bool AtSpiFocusProbe::connectBus()
+void AtSpiFocusProbe::start()
 {
-    if (m_connected) {
-        if (QDBusConnection(m_connectionName).isConnected())
-            return true;
-        // The accessibility bus went away (it may come back at another address).
-        QDBusConnection::disconnectFromBus(m_connectionName);
-        m_connected = false;
-        m_focused.reset();
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (session.isConnected() && !m_busWatcher) {
+        // The accessibility bus may start after Velarix, or restart at another address.
+        m_busWatcher = new QDBusServiceWatcher(kBusService, session,
+                                               QDBusServiceWatcher::WatchForRegistration
+                                                   | QDBusServiceWatcher::WatchForUnregistration,
+                                               this);
+        connect(m_busWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            dropBus();
+            connectBus([](bool) {});
+        });
+        connect(m_busWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { dropBus(); });
     }
+    connectBus([](bool) {});
+}
+
+bool AtSpiFocusProbe::isConnected() const
+{
+    return m_connected && QDBusConnection(m_connectionName).isConnected();
+}
+
+void AtSpiFocusProbe::dropBus()
+{
+    delete m_registryWatcher;
+    m_registryWatcher = nullptr;
+    if (m_connected)
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    m_connected = false;
+    m_focused.reset();
+}
+
+void AtSpiFocusProbe::connectBus(std::function<void(bool)> done)
+{
+    if (isConnected())
+        return done(true);
+    if (m_connected)
+        dropBus();  // the accessibility bus went away
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
-        return false;
-    const QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-        QStringLiteral("GetAddress"));
-    const QDBusReply<QString> address = session.call(request, QDBus::Block, m_limits.callTimeoutMs);
-    if (!address.isValid() || address.value().isEmpty()) {
-        qCDebug(lcPlatform) << "no accessibility bus:" << address.error().message();
-        return false;
-    }
-    QDBusConnection bus = QDBusConnection::connectToBus(address.value(), m_connectionName);
+        return done(false);
+    const QDBusMessage request =
+        QDBusMessage::createMethodCall(kBusService, QStringLiteral("/org/a11y/bus"), kBusService, QStringLiteral("GetAddress"));
+    sendAsync(session, request, m_limits.callTimeoutMs, this, [this, done = std::move(done)](const QDBusMessage &reply) {
+        if (!isConnected()) {
+            const QString address = answered(reply) ? reply.arguments().at(0).toString() : QString();
+            if (address.isEmpty())
+                qCDebug(lcPlatform) << "no accessibility bus:" << reply.errorMessage();
+            else
+                attach(address);
+        }
+        done(isConnected());
+    });
+}
+
+void AtSpiFocusProbe::attach(const QString &address)
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(address, m_connectionName);
     if (!bus.isConnected()) {
         qCInfo(lcPlatform) << "cannot connect to the accessibility bus:" << bus.lastError().message();
         QDBusConnection::disconnectFromBus(m_connectionName);
-        return false;
+        return;
     }
     m_connected = true;
     bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"), this,
                 SLOT(onStateChanged(QDBusMessage)));
+    // The registry forgets who listens when it restarts: ask again then.
+    m_registryWatcher = new QDBusServiceWatcher(kRegistry, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(m_registryWatcher, &QDBusServiceWatcher::serviceRegistered, this, &AtSpiFocusProbe::registerForFocusEvents);
+    registerForFocusEvents();
+    Q_EMIT connected();
+}
+
+void AtSpiFocusProbe::registerForFocusEvents()
+{
     // Applications send focus events only while someone listens for them.
-    QDBusMessage registration = QDBusMessage::createMethodCall(
-        kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry, QStringLiteral("RegisterEvent"));
+    QDBusMessage registration = QDBusMessage::createMethodCall(kRegistry, QStringLiteral("/org/a11y/atspi/registry"),
+                                                               kRegistry, QStringLiteral("RegisterEvent"));
     registration << QStringLiteral("object:state-changed:focused");
-    bus.asyncCall(registration, m_limits.callTimeoutMs);
-    return true;
+    QDBusConnection(m_connectionName).asyncCall(registration, m_limits.callTimeoutMs);
 }
 
 void AtSpiFocusProbe::onStateChanged(const QDBusMessage &message)
@@ -93,121 +169,183 @@ void AtSpiFocusProbe::onStateChanged(const QDBusMessage &message)
     const Element element{message.service(), message.path()};
     if (arguments.at(1).toInt() != 0)
         m_focused = element;
-    else if (m_focused && m_focused->service == element.service && m_focused->path == element.path)
+    else if (m_focused == element)
         m_focused.reset();
 }
 
-QDBusMessage AtSpiFocusProbe::call(const Element &element, const QString &method) const
+void AtSpiFocusProbe::call(const Element &element, const QString &method,
+                           std::function<void(const QDBusMessage &)> onReply)
 {
     const QDBusMessage request = QDBusMessage::createMethodCall(element.service, element.path, kAccessible, method);
-    return QDBusConnection(m_connectionName).call(request, QDBus::Block, m_limits.callTimeoutMs);
+    sendAsync(QDBusConnection(m_connectionName), request, m_limits.callTimeoutMs, this, std::move(onReply));
 }
 
-std::optional<AtSpiFocusProbe::States> AtSpiFocusProbe::states(const Element &element) const
+void AtSpiFocusProbe::states(const Element &element, std::function<void(std::optional<States>)> done)
 {
-    const QDBusMessage reply = call(element, QStringLiteral("GetState"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
-    States result;
-    result.active = hasState(words, kStateActive);
-    result.defunct = hasState(words, kStateDefunct);
-    result.editable = hasState(words, kStateEditable);
-    result.focused = hasState(words, kStateFocused);
-    return result;
+    call(element, QStringLiteral("GetState"), [done = std::move(done)](const QDBusMessage &reply) {
+        if (!answered(reply))
+            return done(std::nullopt);
+        const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
+        States result;
+        result.active = hasState(words, kStateActive);
+        result.defunct = hasState(words, kStateDefunct);
+        result.editable = hasState(words, kStateEditable);
+        result.focused = hasState(words, kStateFocused);
+        done(result);
+    });
 }
 
-QList<AtSpiFocusProbe::Element> AtSpiFocusProbe::children(const Element &element) const
+void AtSpiFocusProbe::children(const Element &element, std::function<void(QList<Element>)> done)
 {
-    QList<Element> result;
-    const QDBusMessage reply = call(element, QStringLiteral("GetChildren"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return result;
-    const QDBusArgument argument = reply.arguments().at(0).value<QDBusArgument>();
-    if (argument.currentType() != QDBusArgument::ArrayType)
-        return result;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString service;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> service >> path;
-        argument.endStructure();
-        if (!service.isEmpty() && path.path() != kNullPath)
-            result.append({service, path.path()});
-    }
-    argument.endArray();
-    return result;
-}
-
-std::optional<AtSpiFocusProbe::Element> AtSpiFocusProbe::searchFocused() const
-{
-    QElapsedTimer clock;
-    clock.start();
-    int visited = 0;
-    const auto inBudget = [&] { return clock.elapsed() < m_limits.searchBudgetMs && visited < m_limits.maxNodes; };
-
-    for (const Element &application : children({kRegistry, kRootPath})) {
-        // Only the active window of an application can hold the keyboard focus.
-        for (const Element &window : children(application)) {
-            if (!inBudget())
-                return std::nullopt;
-            ++visited;
-            const auto windowStates = states(window);
-            if (!windowStates || !windowStates->active)
-                continue;
-            QList<Element> stack{window};
-            while (!stack.isEmpty() && inBudget()) {
-                const Element element = stack.takeLast();
-                ++visited;
-                const auto elementStates = states(element);
-                if (!elementStates || elementStates->defunct)
-                    continue;
-                if (elementStates->focused)
-                    return element;
-                const QList<Element> below = children(element);
-                for (auto it = below.crbegin(); it != below.crend(); ++it)
-                    stack.append(*it);
-            }
+    call(element, QStringLiteral("GetChildren"), [done = std::move(done)](const QDBusMessage &reply) {
+        QList<Element> result;
+        if (!answered(reply))
+            return done(result);
+        const QDBusArgument argument = reply.arguments().at(0).value<QDBusArgument>();
+        if (argument.currentType() != QDBusArgument::ArrayType)
+            return done(result);
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QString service;
+            QDBusObjectPath path;
+            argument.beginStructure();
+            argument >> service >> path;
+            argument.endStructure();
+            if (!service.isEmpty() && path.path() != kNullPath)
+                result.append({service, path.path()});
         }
-    }
-    return std::nullopt;
+        argument.endArray();
+        done(result);
+    });
 }
 
-FocusedElement AtSpiFocusProbe::describe(const Element &element) const
+void AtSpiFocusProbe::describe(const Element &element, std::function<void(FocusedElement)> done)
 {
-    FocusedElement result;
-    result.known = true;
-    const auto elementStates = states(element);
-    if (!elementStates || elementStates->defunct)
-        return result;
-    result.present = true;
-    result.editable = elementStates->editable;
-    const QDBusMessage interfaces = call(element, QStringLiteral("GetInterfaces"));
-    if (interfaces.type() == QDBusMessage::ReplyMessage && !interfaces.arguments().isEmpty())
-        result.editableText = interfaces.arguments().at(0).toStringList().contains(kEditableText);
-    const QDBusMessage role = call(element, QStringLiteral("GetRoleName"));
-    if (role.type() == QDBusMessage::ReplyMessage && !role.arguments().isEmpty())
-        result.role = role.arguments().at(0).toString();
-    return result;
+    // The state, the interfaces and the role are asked for at once; the answer is complete
+    // when the last of the three replies came.
+    struct Pending {
+        FocusedElement result;
+        int replies = 0;
+        std::function<void(FocusedElement)> done;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->result.known = true;
+    pending->done = std::move(done);
+    const auto arrived = [pending] {
+        if (++pending->replies == 3)
+            pending->done(pending->result);
+    };
+    states(element, [pending, arrived](std::optional<States> states) {
+        if (states && !states->defunct) {
+            pending->result.present = true;
+            pending->result.editable = states->editable;
+        }
+        arrived();
+    });
+    call(element, QStringLiteral("GetInterfaces"), [pending, arrived](const QDBusMessage &reply) {
+        if (answered(reply))
+            pending->result.editableText = reply.arguments().at(0).toStringList().contains(kEditableText);
+        arrived();
+    });
+    call(element, QStringLiteral("GetRoleName"), [pending, arrived](const QDBusMessage &reply) {
+        if (answered(reply))
+            pending->result.role = reply.arguments().at(0).toString();
+        arrived();
+    });
 }
 
-FocusedElement AtSpiFocusProbe::focusedElement()
+std::unique_ptr<PendingOperation> AtSpiFocusProbe::query()
 {
-    if (!connectBus())
-        return {};
-    // The element the last focus event named, while it still says it has the focus.
-    if (m_focused) {
-        const auto current = states(*m_focused);
-        if (current && current->focused && !current->defunct)
-            return describe(*m_focused);
-        m_focused.reset();
+    auto operation = std::make_unique<PendingOperation>();
+    m_waiting.append(operation.get());
+    if (m_querying)
+        return operation;  // joins the query under way
+    m_querying = true;
+
+    const auto search = [this] {
+        auto state = std::make_shared<Search>();
+        state->clock.start();
+        state->done = [this](std::optional<Element> found) {
+            if (!found) {
+                FocusedElement none;
+                none.known = true;
+                return answer(none);
+            }
+            describe(*found, [this](FocusedElement element) { answer(element); });
+        };
+        children({kRegistry, kRootPath}, [this, state](QList<Element> applications) {
+            state->applications = applications;
+            searchStep(state);
+        });
+    };
+    connectBus([this, search](bool connected) {
+        if (!connected)
+            return answer({});
+        if (!m_focused)
+            return search();
+        // The element the last focus event named, while it still says it has the focus.
+        const Element focused = *m_focused;
+        states(focused, [this, focused, search](std::optional<States> current) {
+            if (current && current->focused && !current->defunct)
+                return describe(focused, [this](FocusedElement element) { answer(element); });
+            if (m_focused == focused)
+                m_focused.reset();
+            search();
+        });
+    });
+    return operation;
+}
+
+void AtSpiFocusProbe::searchStep(const std::shared_ptr<Search> &search)
+{
+    if (search->clock.elapsed() >= m_limits.searchBudgetMs || search->visited >= m_limits.maxNodes)
+        return search->done(std::nullopt);
+    if (!search->stack.isEmpty()) {
+        const Element element = search->stack.takeLast();
+        ++search->visited;
+        states(element, [this, search, element](std::optional<States> current) {
+            if (!current || current->defunct)
+                return searchStep(search);
+            if (current->focused)
+                return search->done(element);
+            children(element, [this, search](QList<Element> below) {
+                for (auto it = below.crbegin(); it != below.crend(); ++it)
+                    search->stack.append(*it);
+                searchStep(search);
+            });
+        });
+        return;
     }
-    if (const auto found = searchFocused())
-        return describe(*found);
-    FocusedElement none;
-    none.known = true;
-    return none;
+    if (!search->windows.isEmpty()) {
+        // Only the active window of an application can hold the keyboard focus.
+        const Element window = search->windows.takeFirst();
+        ++search->visited;
+        states(window, [this, search, window](std::optional<States> current) {
+            if (current && current->active)
+                search->stack.append(window);
+            searchStep(search);
+        });
+        return;
+    }
+    if (!search->applications.isEmpty()) {
+        children(search->applications.takeFirst(), [this, search](QList<Element> windows) {
+            search->windows = windows;
+            searchStep(search);
+        });
+        return;
+    }
+    search->done(std::nullopt);
+}
+
+void AtSpiFocusProbe::answer(const FocusedElement &element)
+{
+    m_answer = element;
+    m_querying = false;
+    const QList<QPointer<PendingOperation>> waiting = std::exchange(m_waiting, {});
+    for (const QPointer<PendingOperation> &operation : waiting) {
+        if (operation)
+            operation->finishLater(true);
+    }
 }
 
 } // namespace velarix

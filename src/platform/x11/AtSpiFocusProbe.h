@@ -3,17 +3,23 @@
 #include "platform/FocusProbe.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QDBusMessage;
+class QDBusServiceWatcher;
 
 namespace velarix {
 
 // The focused element through AT-SPI2 on the accessibility bus (its address comes from
-// org.a11y.Bus on the session bus). Focus changes are followed through the registry's
-// events; when none was seen yet, the active window of each application is searched.
-// Every call is bounded by short D-Bus time-outs.
+// org.a11y.Bus on the session bus). Every D-Bus call is asynchronous and bounded by a short
+// time-out, so the GUI thread never waits on an application. The bus is connected and focus
+// events are asked for at start() (and again when the bus or its registry comes back); the
+// element the last focus event named is checked first, and only when none is known are the
+// active windows of the applications searched.
 class AtSpiFocusProbe final : public FocusProbe {
     Q_OBJECT
 public:
@@ -27,11 +33,16 @@ public:
     AtSpiFocusProbe(Limits limits, QObject *parent = nullptr);
     ~AtSpiFocusProbe() override;
 
-    FocusedElement focusedElement() override;
+    void start() override;
+    std::unique_ptr<PendingOperation> query() override;
+    FocusedElement focusedElement() const override { return m_answer; }
 
-    // Connects to the accessibility bus now (focusedElement() does so when needed); false
-    // when no accessibility bus runs.
-    bool connectBus();
+    // True while connected to the accessibility bus.
+    bool isConnected() const;
+
+Q_SIGNALS:
+    // The bus was connected and focus events were asked for.
+    void connected();
 
 private Q_SLOTS:
     void onStateChanged(const QDBusMessage &message);
@@ -40,6 +51,7 @@ private:
     struct Element {
         QString service;
         QString path;
+        bool operator==(const Element &) const = default;
     };
     struct States {
         bool focused = false;
@@ -47,17 +59,28 @@ private:
         bool active = false;
         bool defunct = false;
     };
+    struct Search;
 
-    std::optional<States> states(const Element &element) const;
-    FocusedElement describe(const Element &element) const;
-    std::optional<Element> searchFocused() const;
-    QList<Element> children(const Element &element) const;
-    QDBusMessage call(const Element &element, const QString &method) const;
+    void connectBus(std::function<void(bool)> done);
+    void attach(const QString &address);
+    void dropBus();
+    void registerForFocusEvents();
+    void call(const Element &element, const QString &method, std::function<void(const QDBusMessage &)> onReply);
+    void states(const Element &element, std::function<void(std::optional<States>)> done);
+    void children(const Element &element, std::function<void(QList<Element>)> done);
+    void describe(const Element &element, std::function<void(FocusedElement)> done);
+    void searchStep(const std::shared_ptr<Search> &search);
+    void answer(const FocusedElement &element);
 
     Limits m_limits;
     QString m_connectionName;
     bool m_connected = false;
+    QDBusServiceWatcher *m_busWatcher = nullptr;
+    QDBusServiceWatcher *m_registryWatcher = nullptr;
     std::optional<Element> m_focused;
+    FocusedElement m_answer;
+    bool m_querying = false;
+    QList<QPointer<PendingOperation>> m_waiting;
 };
 
 } // namespace velarix

@@ -159,6 +159,7 @@ void X11KeySynth::waitForRelease()
     }
     for (unsigned keycode : down)
         fakeKey(keycode, false);
+    Q_EMIT keysReleased(m_jobs.first().command);
     sendStroke();
 }
 

@@ -1,0 +1,228 @@
+// Timed command: the hot-key road on a private X server, right after a launch.
+//
+// Velarix's shell starts in this process on the X11 seams (accessibility bus up, the target
+// application accessible), an OpenAI-compatible fake on 127.0.0.1 answers at once from a
+// thread of its own, and the hot key is pressed 20 times. For each press the translation
+// trace gives Velarix's own work: the whole run less the specified waits (copy, pre-paste,
+// post-paste), the two key holds, the wait for the user to let go of the hot key and the
+// provider's reply (the fake's handling time, measured on its side).
+//
+// Run: build/bench/hotkey_road_bench [presses]   (needs Xvfb, xdotool, at-spi2-core)
+
+#include "TargetApp.h"
+#include "X11TestSession.h"
+#include "Models/AppSettings.h"
+#include "Services/Translation/TranslationTrace.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/AppModel.h"
+#include "Shell/ShellWindows.h"
+#include "Shell/TranslateSelection.h"
+#include "platform/PlatformServices.h"
+#include "platform/x11/X11KeySynth.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestStores.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// No windows: in the automatic mode the translation replaces the selection and none opens.
+class NoWindows final : public ShellWindows {
+public:
+    void showResultWindow(const QString &, const QString &, const QString &) override {}
+    void showManualWindow() override {}
+    void showOnboardingWindow() override {}
+    bool bringManualWindowToFrontIfVisible() override { return false; }
+    bool bringOnboardingToFrontIfVisible() override { return false; }
+    bool isOnboardingVisible() const override { return false; }
+    void activateApplication() override {}
+    QCoro::Task<TranslationAlertChoice> presentTranslationError(QString, bool) override
+    {
+        co_return TranslationAlertChoice::dismissed;
+    }
+};
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+struct Press {
+    double total = 0;
+    double releaseWait = 0;
+    double api = 0;
+    double own = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int presses = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    X11TestSession session;
+    if (!session.isRunning() || !session.startAccessibilityBus()) {
+        fprintf(stderr, "cannot start the X11 session with an accessibility bus: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("VELARIX_PLATFORM");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestStores stores;
+
+    // The provider, on a thread of its own so that its work is not counted as Velarix's.
+    std::atomic<qint64> providerNs{0};
+    QThread providerThread;
+    providerThread.start();
+    QObject anchor;
+    anchor.moveToThread(&providerThread);
+    FakeHttpServer *server = nullptr;
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&] {
+            server = new FakeHttpServer;
+            server->setHandler([&providerNs](const RecordedRequest &request) -> std::optional<FakeResponse> {
+                QElapsedTimer clock;
+                clock.start();
+                const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value("messages").toArray();
+                const QString text = messages.last().toObject().value("content").toString();
+                const QJsonObject message{{"role", "assistant"}, {"content", QStringLiteral("Hallo [%1]").arg(text.size())}};
+                const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}}}}};
+                FakeResponse response = FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+                providerNs = clock.nsecsElapsed();
+                return response;
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    qputenv("VELARIX_ENDPOINT_OPENAI", server->baseUrl().toString().toUtf8());
+
+    AppSettings &settings = AppSettings::shared();
+    settings.setProvider(AIProvider::chatGPT);
+    settings.setApiKey(QStringLiteral("sk-bench-key"));
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = QStringLiteral("English (US)");
+    pair.target = QStringLiteral("German");
+    pair.hotKey = KeyChord{17, KeyChord::control | KeyChord::option};  // ⌃⌥T
+    settings.setPairs({pair});
+    settings.setAutoReplace(true);
+    settings.setDoubleHotKeyWindow(false);
+    settings.setHasSeenOnboarding(true);
+
+    TargetApp target;
+    if (!target.start(QStringLiteral("velarix-target"), true)) {
+        fprintf(stderr, "the target application did not start\n");
+        return 1;
+    }
+    const auto select = [&](const QString &text) {
+        return target.command("focus edit") && target.command("set-text " + text.toUtf8().toHex())
+            && target.command("select-all");
+    };
+    if (!select(QStringLiteral("warming the target"))) {
+        fprintf(stderr, "the target application did not take the text\n");
+        return 1;
+    }
+
+    // The launch.
+    ShellViews views;
+    views.windows = [](AppDelegate &) -> std::unique_ptr<ShellWindows> { return std::make_unique<NoWindows>(); };
+    auto delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11), std::move(views));
+    delegate->applicationDidFinishLaunching();
+    AppModel *model = delegate->model();
+    if (!model || !waitUntil([&] { return model->status() == QStringLiteral("⌥‑menu: active"); })) {
+        fprintf(stderr, "the hot key was not registered\n");
+        return 1;
+    }
+
+    const SelectionTimings waits;
+    const double specified = double((waits.copyWait + waits.prePasteWait + waits.postPasteWait).count());
+    const double holds = 2.0 * X11KeySynth::Timing{}.holdMs;
+    QList<Press> results;
+    for (int i = 0; i < presses; ++i) {
+        const QString text = QStringLiteral("Selection number %1").arg(i);
+        const QString expected = QStringLiteral("Hallo [%1]").arg(text.size());
+        if (!select(text)) {
+            fprintf(stderr, "press %d: no selection\n", i + 1);
+            return 1;
+        }
+        providerNs = 0;
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")})
+            || !waitUntil([&] { return target.lastText() == expected; })
+            || !waitUntil([&] { return !model->isBusy(); })) {
+            fprintf(stderr, "press %d: the selection was not replaced (%s)\n", i + 1, qPrintable(target.lastText()));
+            return 1;
+        }
+        const QList<TraceEvent> events = TranslationTrace::shared().events();
+        const auto at = [&](const QString &label) -> std::optional<qint64> {
+            for (const TraceEvent &event : events) {
+                if (event.label == label)
+                    return event.atNanoseconds;
+            }
+            return std::nullopt;
+        };
+        const auto start = at(QStringLiteral("start"));
+        const auto backedUp = at(QStringLiteral("pasteboard backed up"));
+        const auto released = at(QStringLiteral("hot key released"));
+        const auto done = at(QStringLiteral("done"));
+        if (!start || !backedUp || !released || !done) {
+            fprintf(stderr, "press %d: the trace lacks a mark\n%s\n", i + 1, qPrintable(TranslationTrace::shared().report()));
+            return 1;
+        }
+        Press press;
+        press.total = ms(*done - *start);
+        press.releaseWait = ms(*released - *backedUp);
+        press.api = ms(*at(QStringLiteral("API end")) - *at(QStringLiteral("API begin")));
+        press.own = press.total - specified - holds - press.releaseWait - ms(providerNs);
+        results.append(press);
+        if (i == 0 || i == presses - 1) {
+            for (qsizetype e = 1; e < events.size(); ++e)
+                printf("    %8.2f ms  +%6.2f  %s\n", ms(events[e].atNanoseconds - *start),
+                       ms(events[e].atNanoseconds - events[e - 1].atNanoseconds), qPrintable(events[e].label));
+        }
+        printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, own work %6.2f ms\n",
+               i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.own);
+        fflush(stdout);
+    }
+
+    QList<double> own;
+    for (const Press &press : results)
+        own.append(press.own);
+    std::sort(own.begin(), own.end());
+    const double median = own.size() % 2 ? own[own.size() / 2] : (own[own.size() / 2 - 1] + own[own.size() / 2]) / 2;
+    printf("own work per press: first %.2f ms (target < 10), median %.2f ms (target < 5), max %.2f ms\n",
+           results.first().own, median, own.last());
+    delegate.reset();
+    QMetaObject::invokeMethod(&anchor, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(&anchor, [&anchor] { anchor.moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
+    providerThread.quit();
+    providerThread.wait();
+    return results.first().own < 10 && median < 5 ? 0 : 2;
+}
