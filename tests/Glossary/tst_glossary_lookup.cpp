@@ -46,6 +46,7 @@ private Q_SLOTS:
     void parsesTableLines_data();
     void parsesTableLines();
     void readsScoresIndependentOfLocale();
+    void keepsABoundedNumberOfCandidates();
     void bestEntryAcrossTables_data();
     void bestEntryAcrossTables();
     void matchesLinesOfATable_data();
@@ -233,6 +234,24 @@ void GlossaryLookupTest::readsScoresIndependentOfLocale()
     const auto score = parseGlossaryScore("25.5");
     QLocale::setDefault(before);
     QCOMPARE(score, std::optional<double>(25.5));
+}
+
+void GlossaryLookupTest::keepsABoundedNumberOfCandidates()
+{
+    // One hostile line with a million candidates: a lookup of its term must not build them all.
+    QByteArray line("Haus\t");
+    QStringList first;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const QByteArray candidate = "c" + QByteArray::number(i);
+        if (i < kGlossaryMaximumCandidates)
+            first.append(QString::fromLatin1(candidate));
+        line += candidate + '|';
+    }
+    line += "\t25.0\nBaum\ttree\t7.0\n";
+    const GlossaryTable parsed = GlossaryTable::parse(line);
+    QCOMPARE(parsed.find("haus").value().candidates, first);
+    QCOMPARE(parsed.find("baum").value().candidates, QStringList{"tree"});
+    QVERIFY(parsed.memoryUsage() < std::size_t(64 * 1024));
 }
 
 void GlossaryLookupTest::bestEntryAcrossTables_data()
