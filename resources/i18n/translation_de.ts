@@ -52,6 +52,10 @@
       <translation>Die Offline-Engine wurde beendet. Versuche die Übersetzung erneut.</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa einen Zeilenumbruch oder einen Tabulator. Öffne die Einstellungen und gib deinen Schlüssel erneut ein.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Die Daten konnten nicht gelesen werden, da sie nicht das richtige Format haben.</translation>
     </message>

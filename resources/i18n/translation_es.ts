@@ -52,6 +52,10 @@
       <translation>El motor sin conexión se detuvo. Vuelve a intentar la traducción.</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>La clave de API contiene caracteres que no se pueden enviar, como un salto de línea o un tabulador. Abre Ajustes y vuelve a introducir tu clave.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>No se pudieron leer los datos porque no tienen el formato correcto.</translation>
     </message>

@@ -52,6 +52,10 @@
       <translation>Le moteur hors ligne s’est arrêté. Relancez la traduction.</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>La clé d’API contient des caractères qui ne peuvent pas être envoyés, comme un saut de ligne ou une tabulation. Ouvrez les Réglages et saisissez à nouveau votre clé.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Impossible de lire les données, car leur format est incorrect.</translation>
     </message>

@@ -52,6 +52,10 @@
       <translation>ऑफ़लाइन इंजन रुक गया। फिर से अनुवाद करने का प्रयास करें।</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>API कुंजी में ऐसे वर्ण हैं जिन्हें भेजा नहीं जा सकता, जैसे लाइन ब्रेक या टैब। सेटिंग्स खोलें और अपनी कुंजी फिर से दर्ज करें।</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>डेटा पढ़ा नहीं जा सका क्योंकि यह सही प्रारूप में नहीं है।</translation>
     </message>

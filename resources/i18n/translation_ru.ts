@@ -52,6 +52,10 @@
       <translation>Офлайн-движок остановлен. Попробуйте перевести ещё раз.</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>API-ключ содержит символы, которые нельзя отправить, например перевод строки или табуляцию. Откройте настройки и введите ключ заново.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Не удалось прочитать данные, так как их формат неверен.</translation>
     </message>

@@ -52,6 +52,10 @@
       <translation>离线引擎已停止。请重新翻译。</translation>
     </message>
     <message>
+      <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
+      <translation>API 密钥包含无法发送的字符，例如换行符或制表符。请打开设置并重新输入您的密钥。</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>无法读取数据，因为其格式不正确。</translation>
     </message>

@@ -3,11 +3,12 @@
 #include "platform/KeyValueStore.h"
 
 #include <QDir>
-#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QTranslator>
 #include <atomic>
+#include <map>
+#include <memory>
 
 namespace velarix {
 
@@ -22,9 +23,10 @@ QMutex &bundleMutex()
     return mutex;
 }
 
-QHash<QString, LocalizedBundle *> &bundleCache()
+// Owns every bundle made: a reference handed out stays valid until the process ends.
+std::map<QString, std::unique_ptr<LocalizedBundle>> &bundleCache()
 {
-    static QHash<QString, LocalizedBundle *> cache; // entries live until the process ends
+    static std::map<QString, std::unique_ptr<LocalizedBundle>> cache;
     return cache;
 }
 
@@ -85,11 +87,9 @@ const LocalizedBundle &localizedBundle(AppLanguage language)
 {
     const QString code = language == AppLanguage::system ? systemLanguageCode() : lprojCode(language);
     QMutexLocker lock(&bundleMutex());
-    auto &cache = bundleCache();
-    if (LocalizedBundle *bundle = cache.value(code))
-        return *bundle;
-    auto *bundle = new LocalizedBundle(code);
-    cache.insert(code, bundle);
+    std::unique_ptr<LocalizedBundle> &bundle = bundleCache()[code];
+    if (!bundle)
+        bundle = std::make_unique<LocalizedBundle>(code);
     return *bundle;
 }
 

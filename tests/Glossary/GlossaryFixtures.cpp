@@ -57,6 +57,20 @@ bool writeDictionaryDatabase(const QString &path, const QList<DictionaryRow> &ro
     return ok;
 }
 
+bool writeDatabaseFromScript(const QString &path, const QByteArray &script)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr)
+        == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning() << "sqlite:" << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
+
 QByteArray dictionaryDatabaseBytes(const QList<DictionaryRow> &rows)
 {
     QTemporaryDir dir;

@@ -23,6 +23,9 @@ struct DictionaryRow {
 bool writeDictionaryDatabase(const QString &path, const QList<DictionaryRow> &rows);
 // The bytes of such a database.
 QByteArray dictionaryDatabaseBytes(const QList<DictionaryRow> &rows);
+// Writes a database made by an SQL script (any shape a download could have). Returns false
+// (with a warning) when SQLite refuses.
+bool writeDatabaseFromScript(const QString &path, const QByteArray &script);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);

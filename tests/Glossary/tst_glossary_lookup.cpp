@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
+
 using namespace velarix;
 using namespace velarix::test;
 
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void parsesTableLines_data();
     void parsesTableLines();
     void readsScoresIndependentOfLocale();
+    void keepsABoundedNumberOfCandidates();
     void bestEntryAcrossTables_data();
     void bestEntryAcrossTables();
     void matchesLinesOfATable_data();
@@ -226,13 +229,48 @@ void GlossaryLookupTest::parsesTableLines()
 
 void GlossaryLookupTest::readsScoresIndependentOfLocale()
 {
-    // Qt takes the C locale from the environment; a comma locale must not change how
-    // "25.5" reads.
-    const QLocale before;
+    // A process whose C locale writes numbers with a decimal comma (as a German desktop's
+    // does) must read "25.5" as 25.5, not as 25 followed by rubbish.
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    const char *comma = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) && *std::localeconv()->decimal_point == ',') {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_ALL, before.constData());
+        QSKIP("no C locale with a decimal comma is installed (scripts/deps.sh generates de_DE.UTF-8)");
+    }
+    const QLocale qtBefore;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const auto score = parseGlossaryScore("25.5");
-    QLocale::setDefault(before);
-    QCOMPARE(score, std::optional<double>(25.5));
+    const auto point = parseGlossaryScore("25.5");
+    const auto commaScore = parseGlossaryScore("25,5");
+    const GlossaryTable parsed = GlossaryTable::parse("Haus\thouse\t25.5\n");
+    QLocale::setDefault(qtBefore);
+    std::setlocale(LC_ALL, before.constData());
+    QCOMPARE(point, std::optional<double>(25.5));
+    QCOMPARE(commaScore, std::optional<double>());
+    QCOMPARE(parsed.find("haus").value().score, 25.5);
+}
+
+void GlossaryLookupTest::keepsABoundedNumberOfCandidates()
+{
+    // One hostile line with a million candidates: a lookup of its term must not build them all.
+    QByteArray line("Haus\t");
+    QStringList first;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const QByteArray candidate = "c" + QByteArray::number(i);
+        if (i < kGlossaryMaximumCandidates)
+            first.append(QString::fromLatin1(candidate));
+        line += candidate + '|';
+    }
+    line += "\t25.0\nBaum\ttree\t7.0\n";
+    const GlossaryTable parsed = GlossaryTable::parse(line);
+    QCOMPARE(parsed.find("haus").value().candidates, first);
+    QCOMPARE(parsed.find("baum").value().candidates, QStringList{"tree"});
+    QVERIFY(parsed.memoryUsage() < std::size_t(64 * 1024));
 }
 
 void GlossaryLookupTest::bestEntryAcrossTables_data()

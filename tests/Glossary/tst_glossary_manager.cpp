@@ -64,6 +64,7 @@ private Q_SLOTS:
     void unpublishedLanguageFetchesNothing();
     void failedInstallLeavesNoTrace_data();
     void failedInstallLeavesNoTrace();
+    void downloadIsWrittenBesideTheTables();
     void missingSecondDirectionIsFetchedAloneOnRetry();
     void secondDownloadWhileRunningReturnsAtOnce();
     void addressThatCannotBeFormedFails();
@@ -231,6 +232,36 @@ void GlossaryManagerTest::failedInstallLeavesNoTrace()
     QVERIFY(manager->installedDirections().isEmpty());
     QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
     QVERIFY(QDir(glossaryVersionFolder(m_dataFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void GlossaryManagerTest::downloadIsWrittenBesideTheTables()
+{
+    // The dictionary arrives in part and then stalls: what is on disk meanwhile?
+    QList<DictionaryRow> rows;
+    const QString padding(80, QLatin1Char('x'));
+    for (int i = 0; i < 4000; ++i)
+        rows.append({QStringLiteral("Wort%1").arg(i), QStringLiteral("word%1|%2").arg(i).arg(padding), 5.0});
+    FakeResponse partial = database(rows);
+    QVERIFY(partial.body.size() > 3 * 65536);
+    partial.stallAfterBytes = 2 * 65536;
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", partial);
+    auto manager = makeManager();
+    const GlossaryPackage pkg = package("German", "English (US)");
+    auto pending = manager->download(pkg);
+
+    const QString root = glossaryRootFolder(m_dataFolder);
+    const auto downloads = [&] {
+        return QDir(root).entryInfoList({QStringLiteral("*.sqlite3")}, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY(downloads().size() == 1 && downloads().first().size() >= 65536);
+    QCOMPARE(rootEntries(), (QStringList{downloads().first().fileName(), "wikdict-2_2026-06"}));
+    QVERIFY(QDir(glossaryVersionFolder(m_dataFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // The transfer breaks off: the partial download goes.
+    m_server.reset();
+    runTask(std::move(pending));
+    QCOMPARE(manager->activity(pkg.id())->kind, GlossaryManager::Activity::Kind::failed);
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
 }
 
 void GlossaryManagerTest::missingSecondDirectionIsFetchedAloneOnRetry()

@@ -3,6 +3,7 @@
 #include "Services/Glossary/GlossaryError.h"
 #include "Services/Glossary/GlossaryFileError.h"
 #include "Services/Glossary/GlossaryStore.h"
+#include "Services/Glossary/GlossaryTable.h"
 #include "Services/Glossary/WikDictConversion.h"
 #include "support/TestStores.h"
 
@@ -22,10 +23,10 @@ Q_DECLARE_METATYPE(QList<velarix::test::DictionaryRow>)
 namespace {
 
 // The preparation failure's message, or a note that something else happened.
-QString preparationMessage(const QString &database, const QString &table)
+QString preparationMessage(const QString &database, const QString &table, const WikDictConversionLimits &limits = {})
 {
     try {
-        convertWikDictToTSV(database, table);
+        convertWikDictToTSV(database, table, limits);
     } catch (const GlossaryError &error) {
         return error.kind() == GlossaryError::Kind::preparationFailed ? error.detail() : QStringLiteral("<noData>");
     } catch (const std::exception &error) {
@@ -53,6 +54,11 @@ private Q_SLOTS:
     void emptyDictionaryLeavesTheOldTable_data();
     void emptyDictionaryLeavesTheOldTable();
     void brokenRowsInTheMiddleFailTheWholeTable();
+    void readsOnlyAStoredTableAndNumericScores_data();
+    void readsOnlyAStoredTableAndNumericScores();
+    void boundsWhatADatabaseMayCost_data();
+    void boundsWhatADatabaseMayCost();
+    void cutsLongTranslationLists();
     void replacesAnOldTableInOneStep();
     void failedWriteLeavesTheOldTable();
     void convertedTableRoundTripsThroughTheLookup();
@@ -169,6 +175,116 @@ void WikDictConversionTest::brokenRowsInTheMiddleFailTheWholeTable()
     const QString message = preparationMessage(m_database, m_table);
     QVERIFY2(message.contains("malformed") || message.contains("corrupt"), qPrintable(message));
     QCOMPARE(readFile(m_table), old);
+}
+
+void WikDictConversionTest::readsOnlyAStoredTableAndNumericScores_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("table");   // empty: the conversion fails with the message
+    QTest::addColumn<QString>("message");
+    // Text sorts above every number in SQLite, so a text or blob score passes ">= 2.0".
+    QTest::newRow("text and blob scores are no scores")
+        << QByteArray("create table simple_translation (written_rep text, trans_list text, max_score);"
+                      "insert into simple_translation values ('Haus', 'house', 'abc'), ('Hund', 'dog', x'3235'),"
+                      " ('Katze', 'cat', '30'), ('Baum', 'tree', 3), ('Rand', 'edge', 2.5);")
+        << QByteArray("Baum\ttree\t3.0\nRand\tedge\t2.5\n") << QString();
+    QTest::newRow("a number stored through a real column")
+        << QByteArray("create table simple_translation (written_rep text, trans_list text, max_score real);"
+                      "insert into simple_translation values ('Haus', 'house', '30');")
+        << QByteArray("Haus\thouse\t30.0\n") << QString();
+    QTest::newRow("table name in other letter case")
+        << QByteArray("create table Simple_Translation (Written_Rep text, trans_list text, max_score real);"
+                      "insert into Simple_Translation values ('Haus', 'house', 25);")
+        << QByteArray("Haus\thouse\t25.0\n") << QString();
+    QTest::newRow("view")
+        << QByteArray("create table words (w text, t text, s real); insert into words values ('Haus', 'house', 25);"
+                      "create view simple_translation as select w as written_rep, t as trans_list, s as max_score"
+                      " from words;")
+        << QByteArray() << "simple_translation is not a table";
+    QTest::newRow("view with endless rows")
+        << QByteArray("create view simple_translation as with recursive n(i) as (select 1 union all select i + 1 from n)"
+                      " select 'w' || i as written_rep, 'x' as trans_list, 5.0 as max_score from n;")
+        << QByteArray() << "simple_translation is not a table";
+    QTest::newRow("computed column")
+        << QByteArray("create table simple_translation (written_rep text, max_score real,"
+                      " trans_list text generated always as (written_rep || written_rep) virtual);"
+                      "insert into simple_translation (written_rep, max_score) values ('Haus', 25);")
+        << QByteArray() << "simple_translation.trans_list is not a stored column";
+    QTest::newRow("missing column named by SQLite")
+        << QByteArray("create table simple_translation (written_rep text, trans_list text);"
+                      "insert into simple_translation values ('Haus', 'house');")
+        << QByteArray() << "no such column: max_score";
+}
+
+void WikDictConversionTest::readsOnlyAStoredTableAndNumericScores()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, table);
+    QFETCH(QString, message);
+    QVERIFY(writeDatabaseFromScript(m_database, script));
+    const QByteArray old("Alt\told\t9.0\n");
+    QVERIFY(writeFile(m_table, old));
+    if (!table.isEmpty()) {
+        convertWikDictToTSV(m_database, m_table);
+        QCOMPARE(readFile(m_table), table);
+        return;
+    }
+    QCOMPARE(preparationMessage(m_database, m_table), message);
+    QCOMPARE(readFile(m_table), old);
+}
+
+void WikDictConversionTest::boundsWhatADatabaseMayCost_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("translationBytes");
+    QTest::addColumn<qint64>("rowLimit");
+    QTest::addColumn<int>("cellLimit");
+    QTest::addColumn<qint64>("tableLimit");
+    QTest::addColumn<QString>("message"); // empty: converts
+    const WikDictConversionLimits defaults;
+    const auto tableBytes = qint64(defaults.tableBytes);
+    QTest::newRow("rows at the limit") << 50 << 10 << qint64(50) << defaults.cellBytes << tableBytes << QString();
+    QTest::newRow("one row too many") << 51 << 10 << qint64(50) << defaults.cellBytes << tableBytes << "too many rows";
+    QTest::newRow("cell at the limit") << 1 << 1000 << defaults.rows << 1000 << tableBytes << QString();
+    QTest::newRow("cell too long") << 1 << 1001 << defaults.rows << 1000 << tableBytes << "string or blob too big";
+    QTest::newRow("cell too long for the default bound")
+        << 1 << defaults.cellBytes + 1 << defaults.rows << defaults.cellBytes << tableBytes << "string or blob too big";
+    QTest::newRow("table too large") << 200 << 100 << defaults.rows << defaults.cellBytes << qint64(8000)
+                                     << "dictionary too large";
+}
+
+void WikDictConversionTest::boundsWhatADatabaseMayCost()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, translationBytes);
+    QFETCH(qint64, rowLimit);
+    QFETCH(int, cellLimit);
+    QFETCH(qint64, tableLimit);
+    QFETCH(QString, message);
+    QList<DictionaryRow> rows;
+    for (int i = 0; i < rowCount; ++i)
+        rows.append({QStringLiteral("Wort%1").arg(i), QString(translationBytes, QLatin1Char('x')), 5.0});
+    QVERIFY(writeDictionaryDatabase(m_database, rows));
+    const WikDictConversionLimits limits{rowLimit, cellLimit, std::size_t(tableLimit)};
+    if (message.isEmpty()) {
+        convertWikDictToTSV(m_database, m_table, limits);
+        QCOMPARE(readFile(m_table).count('\n'), rowCount);
+        return;
+    }
+    QCOMPARE(preparationMessage(m_database, m_table, limits), message);
+    QVERIFY(!QFile::exists(m_table));
+}
+
+void WikDictConversionTest::cutsLongTranslationLists()
+{
+    QStringList candidates;
+    for (int i = 0; i < 5000; ++i)
+        candidates.append(QStringLiteral("w%1").arg(i));
+    QVERIFY(writeDictionaryDatabase(m_database, {{"Haus", candidates.join('|'), 25.0},
+                                                 {"Baum", candidates.mid(0, kGlossaryMaximumCandidates).join('|'), 7.0}}));
+    convertWikDictToTSV(m_database, m_table);
+    const QByteArray kept = candidates.mid(0, kGlossaryMaximumCandidates).join('|').toUtf8();
+    QCOMPARE(readFile(m_table), "Haus\t" + kept + "\t25.0\nBaum\t" + kept + "\t7.0\n");
 }
 
 void WikDictConversionTest::replacesAnOldTableInOneStep()

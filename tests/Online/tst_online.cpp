@@ -200,6 +200,7 @@ private Q_SLOTS:
     void concurrentCallersShareOneRegistration();
     void keychainUnavailableDoesNotRegisterAgain();
     void legacyTokenStuckOutsideKeychainIsReported();
+    void legacyTokenBesideAnUnreadableKeychainCopyIsKept();
     void lockedKeychainIsReportedWithoutRegistering();
 
     // Authorized requests.
@@ -817,6 +818,29 @@ void OnlineTest::legacyTokenStuckOutsideKeychainIsReported()
     QCOMPARE(error->kind(), Kind::keychainUnavailable);
     QCOMPARE(m_worker->server.requestCount(), 0);
     QCOMPARE(m_stores->defaults->stringValue(kTokenAccount), std::optional(QStringLiteral("old-token")));
+}
+
+void OnlineTest::legacyTokenBesideAnUnreadableKeychainCopyIsKept()
+{
+    // The keychain holds the current token but refuses to read it; an older plain copy
+    // still sits in the settings. Neither may be lost or overwritten by the other.
+    const InstallCredentials creds = registered();
+    m_stores->defaults->setString(kTokenAccount, QStringLiteral("old-token"));
+    m_stores->secrets->failReads(SecretStore::Status::AccessDenied);
+    const auto error = keyErrorOf(callEndpoint(QStringLiteral("/v1/translate")));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::keychainUnavailable);
+    QCOMPARE(m_worker->server.requestCount(), 0);
+    QCOMPARE(m_stores->defaults->stringValue(kTokenAccount), std::optional(QStringLiteral("old-token")));
+    QVERIFY(hasUnmigratedLegacyToken());
+    QCOMPARE(m_stores->secrets->get(kVelarix, kTokenAccount), creds.token.toUtf8());
+
+    // Readable again: the keychain's token wins and the plain copy goes.
+    m_stores->secrets->failReads(std::nullopt);
+    QCOMPARE(run(callEndpoint(QStringLiteral("/v1/translate"))), QStringLiteral("Hallo Welt"));
+    QCOMPARE(m_worker->registrations(), 0);
+    QCOMPARE(m_worker->server.lastRequest().header("Authorization"), "Bearer " + creds.token.toUtf8());
+    QVERIFY(!m_stores->defaults->contains(kTokenAccount));
 }
 
 void OnlineTest::lockedKeychainIsReportedWithoutRegistering()

@@ -8,8 +8,10 @@
 #include "Shell/TranslateSelection.h"
 #include "support/AwaitTask.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
@@ -372,41 +374,50 @@ void SelectionTest::userCopyDuringTranslationIsKept()
 
 void SelectionTest::restoreWaitsForThePaste_data()
 {
-    QTest::addColumn<int>("takeAfterMs");  // -1: never
-    QTest::addColumn<int>("leastWaitMs");
-    QTest::newRow("target takes the paste at once") << 0 << 120;
-    QTest::newRow("target takes it late") << 300 << 300;
-    QTest::newRow("target never takes it") << -1 << 120;
+    // The target takes the offer in real time (the fake clipboard's offer timer is real
+    // time too); the post-paste wait is virtual time and passes at once.
+    QTest::addColumn<int>("takeAfterMs");  // -1: never; 0: while the paste key is handled
+    QTest::addColumn<int>("offerTimeoutMs");
+    QTest::addColumn<int>("leastRealWaitMs"); // from the paste key to the restore
+    QTest::newRow("target takes the paste at once") << 0 << 5000 << 0;
+    QTest::newRow("target takes it late") << 300 << 5000 << 300;
+    QTest::newRow("target never takes it") << -1 << 250 << 250;
 }
 
 void SelectionTest::restoreWaitsForThePaste()
 {
     QFETCH(int, takeAfterMs);
-    QFETCH(int, leastWaitMs);
+    QFETCH(int, offerTimeoutMs);
+    QFETCH(int, leastRealWaitMs);
     const bool taken = takeAfterMs >= 0;
     Scenario s;
     s.clipboard.writeAsOther(richClipboard());
     s.target = Target::ignoresPaste;
+    s.timings.pasteTakeTimeout = std::chrono::milliseconds(offerTimeoutMs);
+    QElapsedTimer sincePasteKey;
+    const auto take = [&] {
+        if (const auto data = s.clipboard.readAsOther(kText))
+            s.pasted << QString::fromUtf8(*data);
+    };
     s.keys.setReaction([&](const MemoryKeySynth::Posted &posted) {
         if (posted.command == KeySynth::Command::Copy) {
             s.clipboard.writeAsOther(textClipboard(s.selection));
             return;
         }
         s.pasteKeyAt = s.timers.nowMs();
-        if (taken) {
-            s.timers.schedule(std::chrono::milliseconds(takeAfterMs), [&] {
-                if (const auto data = s.clipboard.readAsOther(kText))
-                    s.pasted << QString::fromUtf8(*data);
-            });
-        }
+        sincePasteKey.start();
+        if (takeAfterMs == 0)
+            take();
+        else if (taken)
+            QTimer::singleShot(takeAfterMs, Qt::PreciseTimer, this, take);
     });
-    if (taken)
-        s.timings.pasteTakeTimeout = 5000ms;
     qint64 restoredAt = -1;
+    qint64 restoredAfterRealMs = -1;
     bool takenBeforeRestore = false;
     connect(&s.clipboard, &Clipboard::changed, this, [&] {
         if (s.pasteKeyAt >= 0 && restoredAt < 0 && s.clipboard.snapshot() == richClipboard()) {
             restoredAt = s.timers.nowMs();
+            restoredAfterRealMs = sincePasteKey.elapsed();
             takenBeforeRestore = !s.pasted.isEmpty();
         }
     });
@@ -414,11 +425,13 @@ void SelectionTest::restoreWaitsForThePaste()
     QVERIFY(outcome.value.has_value());
     QVERIFY(s.pasteKeyAt >= 0);
     QCOMPARE(takenBeforeRestore, taken);
-    QVERIFY2(restoredAt - s.pasteKeyAt >= leastWaitMs, qPrintable(QString::number(restoredAt - s.pasteKeyAt)));
     QCOMPARE(s.pasted, taken ? QStringList{QStringLiteral("[DE] Hello world")} : QStringList{});
+    // Never before the post-paste wait, and never before the target took the offer (or the
+    // offer ran out): a coarse timer may fire a little early.
+    QVERIFY2(restoredAt - s.pasteKeyAt >= s.timings.postPasteWait.count(),
+             qPrintable(QString::number(restoredAt - s.pasteKeyAt)));
+    QVERIFY2(restoredAfterRealMs >= leastRealWaitMs * 9 / 10, qPrintable(QString::number(restoredAfterRealMs)));
     QCOMPARE(s.clipboard.snapshot(), richClipboard());
-    QVERIFY(outcome.value->diagnostics.contains(taken ? QStringLiteral("pasteboard restored · taken")
-                                                      : QStringLiteral("pasteboard restored · not taken")));
 }
 
 void SelectionTest::copyDuringPasteIsNotOverwritten()

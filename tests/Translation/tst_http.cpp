@@ -1,5 +1,6 @@
 #include "support/FakeHttpServer.h"
 #include "support/AwaitTask.h"
+#include "support/TestCertificate.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void keysGoOnlyToHttpsOrLoopback();
     void sameOriginRedirectKeepsTheKey();
     void crossOriginRedirectDropsTheKey();
+    void httpsNeverRedirectsToPlainHttp_data();
+    void httpsNeverRedirectsToPlainHttp();
     void postRedirectsFollowTheirMethodRules_data();
     void postRedirectsFollowTheirMethodRules();
     void streamsALargeBodyFromAFile();
@@ -387,6 +390,44 @@ void HttpTest::crossOriginRedirectDropsTheKey()
     QVERIFY(!landed.hasHeader("x-api-key"));
     QVERIFY(!landed.hasHeader("Authorization"));
     QCOMPARE(landed.header("Content-Type"), QByteArray("application/json"));
+}
+
+void HttpTest::httpsNeverRedirectsToPlainHttp_data()
+{
+    QTest::addColumn<QByteArray>("key"); // empty: a request without a key
+    QTest::newRow("with a key") << QByteArray("sk-must-not-travel");
+    QTest::newRow("without a key") << QByteArray();
+}
+
+void HttpTest::httpsNeverRedirectsToPlainHttp()
+{
+    QFETCH(QByteArray, key);
+    const std::optional<TestCertificate> tls = makeTestCertificate();
+    if (!tls)
+        QSKIP("no certificate for the HTTPS fake (the openssl tool of scripts/deps.sh is missing)");
+    const TrustedCertificate trusted(tls->certificate);
+    FakeHttpServer secure(tls->certificate, tls->key);
+    FakeHttpServer plain; // on this machine, so a key could even go there
+    plain.route("GET", QStringLiteral("/v1/models"), FakeResponse::json(200, "{}"));
+    secure.route("GET", QStringLiteral("/v1/models"), FakeResponse::redirect(302, plain.url(QStringLiteral("/v1/models"))));
+    secure.route("GET", QStringLiteral("/v1/direct"), FakeResponse::json(200, "{\"tls\":1}"));
+
+    HttpRequest request;
+    if (!key.isEmpty())
+        request.secretHeader("Authorization", "Bearer " + key);
+    // The client trusts the fake: a direct answer arrives over TLS.
+    request.url = QUrl(secure.url(QStringLiteral("/v1/direct")));
+    const auto direct = awaitTask(HttpClient::send(request));
+    QVERIFY(direct.value);
+    QCOMPARE(direct.value->body, QByteArray("{\"tls\":1}"));
+
+    request.url = QUrl(secure.url(QStringLiteral("/v1/models")));
+    const auto outcome = awaitTask(HttpClient::send(request));
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::redirectRefused);
+    QCOMPARE(secure.requestCount("GET", QStringLiteral("/v1/models")), 1);
+    QCOMPARE(plain.requestCount(), 0);
 }
 
 void HttpTest::postRedirectsFollowTheirMethodRules_data()

@@ -12,6 +12,7 @@ using namespace velarix;
 using namespace velarix::test;
 
 Q_DECLARE_METATYPE(AIProvider)
+Q_DECLARE_METATYPE(velarix::TranslationError::Kind)
 
 namespace {
 
@@ -48,8 +49,8 @@ private Q_SLOTS:
     void listsAreFilteredAndOrdered();
     void providersWithoutAList_data();
     void providersWithoutAList();
-    void blankKeySendsNothing_data();
-    void blankKeySendsNothing();
+    void unusableKeySendsNothing_data();
+    void unusableKeySendsNothing();
     void badReplies_data();
     void badReplies();
 
@@ -192,21 +193,32 @@ void ModelsTest::providersWithoutAList()
     QCOMPARE(m_server->requestCount(), 0);
 }
 
-void ModelsTest::blankKeySendsNothing_data()
+void ModelsTest::unusableKeySendsNothing_data()
 {
     QTest::addColumn<AIProvider>("provider");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<TranslationError::Kind>("kind");
     for (AIProvider provider : {AIProvider::chatGPT, AIProvider::gemini, AIProvider::claude, AIProvider::deepSeek,
-                                AIProvider::mistral, AIProvider::grok})
-        QTest::newRow(rawValue(provider).toUtf8()) << provider;
+                                AIProvider::mistral, AIProvider::grok}) {
+        const QByteArray name = rawValue(provider).toUtf8();
+        QTest::newRow(name + ", blank") << provider << QStringLiteral(" \n\t ") << TranslationError::Kind::missingAPIKey;
+        // A line break inside would split the request header.
+        QTest::newRow(name + ", line break inside")
+            << provider << QStringLiteral("sk-one\r\nX-Injected: 1") << TranslationError::Kind::invalidAPIKey;
+        QTest::newRow(name + ", control character")
+            << provider << QStringLiteral(" sk-\x01key ") << TranslationError::Kind::invalidAPIKey;
+    }
 }
 
-void ModelsTest::blankKeySendsNothing()
+void ModelsTest::unusableKeySendsNothing()
 {
     QFETCH(AIProvider, provider);
-    const auto outcome = awaitTask(fetchModels(provider, QStringLiteral(" \n\t ")));
+    QFETCH(QString, key);
+    QFETCH(TranslationError::Kind, kind);
+    const auto outcome = awaitTask(fetchModels(provider, key));
     const auto error = outcome.errorAs<TranslationError>();
     QVERIFY(error);
-    QCOMPARE(error->kind(), TranslationError::Kind::missingAPIKey);
+    QCOMPARE(error->kind(), kind);
     QCOMPARE(m_server->requestCount(), 0);
 }
 

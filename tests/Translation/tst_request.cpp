@@ -27,6 +27,7 @@ QString kindName(TranslationError::Kind kind)
     switch (kind) {
     case TranslationError::Kind::emptyText: return QStringLiteral("emptyText");
     case TranslationError::Kind::missingAPIKey: return QStringLiteral("missingAPIKey");
+    case TranslationError::Kind::invalidAPIKey: return QStringLiteral("invalidAPIKey");
     case TranslationError::Kind::offlineEngineMissing: return QStringLiteral("offlineEngineMissing");
     case TranslationError::Kind::http: return QStringLiteral("http");
     case TranslationError::Kind::badResponse: return QStringLiteral("badResponse");
@@ -109,7 +110,10 @@ void RequestTest::makeRequestFromSettings_data()
         << QStringLiteral("missingAPIKey") << QString() << QString() << QString();
     QTest::newRow("key with a control character cannot be sent")
         << QStringLiteral("Hallo") << AIProvider::deepL << QStringLiteral("ab\x01" "cd") << QString()
-        << QStringLiteral("missingAPIKey") << QString() << QString() << QString();
+        << QStringLiteral("invalidAPIKey") << QString() << QString() << QString();
+    QTest::newRow("key with a line break inside cannot be sent")
+        << QStringLiteral("Hallo") << AIProvider::chatGPT << QStringLiteral(" sk-one\nsk-two ") << QString()
+        << QStringLiteral("invalidAPIKey") << QString() << QString() << QString();
     QTest::newRow("trimmed text and key, default model")
         << QStringLiteral("\n  Guten Tag \n") << AIProvider::gemini << QStringLiteral("  AIza-key\n") << QString()
         << kNoError << QStringLiteral("Guten Tag") << QStringLiteral("AIza-key") << defaultModel(AIProvider::gemini);
@@ -200,13 +204,21 @@ void RequestTest::errorTextsFollowTheStoredInterfaceLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("emptyText");
     QTest::addColumn<QString>("http");
+    QTest::addColumn<QString>("invalidKey");
     QTest::newRow("german") << QStringLiteral("de") << QStringLiteral("Kein Text ausgewählt.")
-                            << QStringLiteral("API-Fehler 429: slow down");
+                            << QStringLiteral("API-Fehler 429: slow down")
+                            << QStringLiteral("Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa "
+                                              "einen Zeilenumbruch oder einen Tabulator. Öffne die Einstellungen und "
+                                              "gib deinen Schlüssel erneut ein.");
     QTest::newRow("russian") << QStringLiteral("ru") << QStringLiteral("Текст не выделен.")
-                             << QStringLiteral("Ошибка API 429: slow down");
+                             << QStringLiteral("Ошибка API 429: slow down")
+                             << QStringLiteral("API-ключ содержит символы, которые нельзя отправить, например перевод "
+                                               "строки или табуляцию. Откройте настройки и введите ключ заново.");
     QTest::newRow("unknown value follows the system (C locale: English)")
         << QStringLiteral("klingon") << QStringLiteral("No text selected.")
-        << QStringLiteral("API error 429: slow down");
+        << QStringLiteral("API error 429: slow down")
+        << QStringLiteral("The API key contains characters that cannot be sent, such as a line break or a tab. Open "
+                          "Settings and enter your key again.");
 }
 
 void RequestTest::errorTextsFollowTheStoredInterfaceLanguage()
@@ -214,8 +226,10 @@ void RequestTest::errorTextsFollowTheStoredInterfaceLanguage()
     QFETCH(QString, language);
     QFETCH(QString, emptyText);
     QFETCH(QString, http);
+    QFETCH(QString, invalidKey);
     m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), language);
     QCOMPARE(TranslationError::emptyText().errorDescription(), emptyText);
+    QCOMPARE(TranslationError::invalidAPIKey().errorDescription(), invalidKey);
     QCOMPARE(TranslationError::http(429, QStringLiteral("slow down")).errorDescription(), http);
     QCOMPARE(TranslationError::offlineUnsupportedLanguage(QStringLiteral("as given")).errorDescription(),
              QStringLiteral("as given"));

@@ -26,7 +26,8 @@ void StoresTest::iniKeepsTypesAcrossReopen()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nested/settings.ini"));
-    const QByteArray pairs("[{\"id\":\"A\",\"enabled\":true}]\n\0binary", 37);
+    static constexpr char pairBytes[] = "[{\"id\":\"A\",\"enabled\":true}]\n\0binary";
+    const QByteArray pairs(pairBytes, sizeof pairBytes - 1); // the NUL inside kept, the final one not
     {
         IniKeyValueStore store(path);
         store.setBool(QStringLiteral("vx.autoReplace"), false);

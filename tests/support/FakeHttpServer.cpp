@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -174,8 +176,29 @@ FakeHttpServer::FakeHttpServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
 {
+    listen();
+}
+
+FakeHttpServer::FakeHttpServer(const QSslCertificate &certificate, const QSslKey &key, QObject *parent)
+    : QObject(parent)
+    , m_scheme(QStringLiteral("https"))
+{
+    auto *server = new QSslServer(this);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+    server->setSslConfiguration(tls);
+    m_server = server;
+    listen();
+}
+
+void FakeHttpServer::listen()
+{
     m_server->listen(QHostAddress::LocalHost, 0);
     connect(m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
+    // A TLS connection is pending only once its handshake is done.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
 }
 
 FakeHttpServer::~FakeHttpServer()
@@ -195,7 +218,7 @@ quint16 FakeHttpServer::port() const
 
 QUrl FakeHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(port()));
 }
 
 QString FakeHttpServer::url(const QString &pathAndQuery) const
@@ -250,6 +273,8 @@ void FakeHttpServer::onNewConnection()
             connection->closing = true;
             connection->deleteLater();
         });
+        if (socket->bytesAvailable() > 0) // arrived with the TLS handshake
+            onReadyRead(connection);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QSslCertificate;
+class QSslKey;
 class QTcpServer;
 class QTcpSocket;
 
@@ -85,11 +87,14 @@ public:
     using Handler = std::function<std::optional<FakeResponse>(const RecordedRequest &)>;
 
     explicit FakeHttpServer(QObject *parent = nullptr);
+    // An HTTPS server with this certificate and key (see TestCertificate.h for one the
+    // client trusts); baseUrl() is then "https://127.0.0.1:<port>".
+    FakeHttpServer(const QSslCertificate &certificate, const QSslKey &key, QObject *parent = nullptr);
     ~FakeHttpServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>" without a trailing slash.
+    // "http://127.0.0.1:<port>" (or https) without a trailing slash.
     QUrl baseUrl() const;
     // The base address followed by `pathAndQuery` (which begins with "/").
     QString url(const QString &pathAndQuery) const;
@@ -120,6 +125,7 @@ private:
         int served = 0;
     };
 
+    void listen();
     void onNewConnection();
     void onReadyRead(Connection *connection);
     void processBuffer(Connection *connection);
@@ -130,6 +136,7 @@ private:
     void closeConnection(Connection *connection);
 
     QTcpServer *m_server = nullptr;
+    QString m_scheme = QStringLiteral("http");
     QHash<QString, Route> m_routes;
     Handler m_handler;
     QList<RecordedRequest> m_requests;

@@ -99,13 +99,13 @@ void trim(const char *&begin, const char *&end)
     }
 }
 
-// Appends the non-empty trimmed pieces of a "|"-separated field, joined by "|".
-// Returns the number of pieces appended.
+// Appends the first kGlossaryMaximumCandidates non-empty trimmed pieces of a "|"-separated
+// field, joined by "|". Returns the number of pieces appended.
 int appendCandidates(GlossaryBuffer &out, const char *begin, const char *end)
 {
     int count = 0;
     const char *p = begin;
-    while (p <= end) {
+    while (p <= end && count < kGlossaryMaximumCandidates) {
         const char *bar = static_cast<const char *>(std::memchr(p, '|', std::size_t(end - p)));
         const char *pieceEnd = bar ? bar : end;
         const char *a = p;

@@ -12,6 +12,11 @@
 
 namespace velarix {
 
+// Most candidates a term keeps: the first ones of its list, the rest are dropped when the
+// dictionary is converted and when its table is read, so that a hostile line with millions
+// of candidates costs a lookup no more than an ordinary one.
+inline constexpr int kGlossaryMaximumCandidates = 64;
+
 // One parsed term table: normalised term -> candidates and score. Kept compact, since a
 // table of a large dictionary holds a million terms: every term's key and its cleaned
 // candidate list live in one byte arena, indexed by an open-addressing hash of 64-bit slots.
@@ -26,6 +31,7 @@ public:
     // Parses a term table: lines "term<TAB>candidate|candidate<TAB>score", one per line feed.
     // Lines without exactly three fields or without a non-empty candidate are skipped; a
     // score that does not read is 0.0; a later line with the same normalised term wins.
+    // Only the first kGlossaryMaximumCandidates candidates of a line are kept.
     // The bytes must be valid UTF-8.
     static GlossaryTable parse(QByteArrayView utf8);
 

@@ -4,6 +4,7 @@
 #include "Services/Glossary/GlossaryError.h"
 #include "Services/Glossary/GlossaryFileError.h"
 #include "Services/Glossary/GlossaryLog.h"
+#include "Services/Glossary/GlossaryTable.h"
 #include "Services/Glossary/GlossaryText.h"
 
 #include <QCoroFuture>
@@ -53,12 +54,69 @@ struct StatementFinalizer {
 QString sqliteMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
 // The database comes from a download: no schema-defined functions with side effects, no
-// writes to the schema, and page checks on every read.
-void harden(sqlite3 *db)
+// writes to the schema, page checks on every read, and no text or blob longer than a cell
+// may be (SQLite itself refuses to produce one).
+void harden(sqlite3 *db, int cellBytes)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_exec(db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0;", nullptr, nullptr, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, cellBytes);
+}
+
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Statement prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK || !raw) {
+        sqlite3_finalize(raw);
+        throw GlossaryError::preparationFailed(sqliteMessage(db));
+    }
+    return Statement(raw);
+}
+
+// The text of a column of the current row ("" for NULL).
+QByteArray columnBytes(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QByteArray(text) : QByteArray();
+}
+
+// Only a stored table is read: a view (or a virtual table) could compute endless rows, and a
+// generated column any value. A missing table or column is left to the select to name.
+void requireDictionaryTable(sqlite3 *db)
+{
+    const Statement kind = prepare(db, "select type from pragma_table_list where schema = 'main' and name = "
+                                       "'simple_translation' collate nocase");
+    if (sqlite3_step(kind.get()) != SQLITE_ROW)
+        return; // no such table: the select names what is missing
+    if (columnBytes(kind.get(), 0) != "table")
+        throw GlossaryError::preparationFailed(QStringLiteral("simple_translation is not a table"));
+
+    const Statement columns = prepare(db, "select name, hidden from pragma_table_xinfo('simple_translation')");
+    for (int step = sqlite3_step(columns.get()); step == SQLITE_ROW; step = sqlite3_step(columns.get())) {
+        const QByteArray name = columnBytes(columns.get(), 0).toLower();
+        if (name != "written_rep" && name != "trans_list" && name != "max_score")
+            continue;
+        if (sqlite3_column_int(columns.get(), 1) != 0)
+            throw GlossaryError::preparationFailed(QStringLiteral("simple_translation.%1 is not a stored column")
+                                                       .arg(QString::fromUtf8(name)));
+    }
+}
+
+// The translation list cut after its kGlossaryMaximumCandidates-th piece.
+std::string_view boundedCandidates(std::string_view list)
+{
+    std::size_t at = 0;
+    for (int pieces = 1; pieces < kGlossaryMaximumCandidates; ++pieces) {
+        at = list.find('|', at);
+        if (at == std::string_view::npos)
+            return list;
+        ++at;
+    }
+    const std::size_t cut = list.find('|', at);
+    return cut == std::string_view::npos ? list : list.substr(0, cut);
 }
 
 // A text column as a C string (up to its first NUL), repaired when it is not valid UTF-8.
@@ -129,33 +187,34 @@ void lowerCurrentThreadPriority()
 
 } // namespace
 
-void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile)
+void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile, const WikDictConversionLimits &limits)
 {
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
     if (opened != SQLITE_OK || !db)
         throw GlossaryError::preparationFailed(QStringLiteral("sqlite open failed"));
-    harden(db.get());
-
-    const QByteArray sql = selectStatement();
-    sqlite3_stmt *rawStatement = nullptr;
-    if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &rawStatement, nullptr) != SQLITE_OK || !rawStatement) {
-        sqlite3_finalize(rawStatement);
-        throw GlossaryError::preparationFailed(sqliteMessage(db.get()));
-    }
-    std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(rawStatement);
+    harden(db.get(), limits.cellBytes);
+    requireDictionaryTable(db.get());
+    Statement statement = prepare(db.get(), selectStatement().constData());
 
     GlossaryBuffer buffer(kInitialBufferBytes);
     std::string repairedTerm;
     std::string repairedTranslations;
     qint64 lines = 0;
-    for (;;) {
+    for (qint64 rows = 0;; ++rows) {
         const int step = sqlite3_step(statement.get());
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW) // a broken database must not pass for a complete one
             throw GlossaryError::preparationFailed(sqliteMessage(db.get()));
+        if (rows >= limits.rows)
+            throw GlossaryError::preparationFailed(QStringLiteral("too many rows"));
+        // Text sorts above every number, so a text or blob score passes the threshold: only
+        // a number is a score.
+        const int scoreType = sqlite3_column_type(statement.get(), 2);
+        if (scoreType != SQLITE_INTEGER && scoreType != SQLITE_FLOAT)
+            continue;
         const auto term = textColumn(statement.get(), 0, repairedTerm);
         const auto translations = textColumn(statement.get(), 1, repairedTranslations);
         if (!term || !translations)
@@ -163,9 +222,12 @@ void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile)
         const double score = sqlite3_column_double(statement.get(), 2);
         if (hasTabOrLineFeed(*term) || hasTabOrLineFeed(*translations))
             continue;
+        const std::string_view kept = boundedCandidates(*translations);
+        if (buffer.size() + term->size() + kept.size() + 512 > limits.tableBytes)
+            throw GlossaryError::preparationFailed(QStringLiteral("dictionary too large"));
         appendText(buffer, *term);
         appendText(buffer, "\t");
-        appendText(buffer, *translations);
+        appendText(buffer, kept);
         appendText(buffer, "\t");
         appendScore(buffer, score);
         appendText(buffer, "\n");

@@ -1,5 +1,6 @@
 #include "Services/Translation/ModelLists.h"
 
+#include "Models/AppSettings.h"
 #include "Services/Online/CloudflareConfigCache.h"
 #include "Services/Translation/HttpClient.h"
 #include "Services/Translation/JsonReply.h"
@@ -153,7 +154,11 @@ QCoro::Task<QList<RemoteModel>> fetchModels(AIProvider provider, QString apiKey)
         break;
     }
 
-    const QString key = apiKey.trimmed();
+    // The same rule as for a translation: a key with a control character is never sent.
+    const std::optional<QString> sanitized = AppSettings::sanitizedAPIKey(apiKey);
+    if (!sanitized)
+        throw TranslationError::invalidAPIKey();
+    const QString key = *sanitized;
     if (key.isEmpty())
         throw TranslationError::missingAPIKey();
 

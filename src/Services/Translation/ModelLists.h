@@ -14,8 +14,8 @@ using ModelIdFilter = std::function<bool(const QString &id)>;
 
 // The models a provider offers to `apiKey`, usable for chat translation. The online service
 // answers with its configured model, DeepL and the offline engines with an empty list, both
-// without a request. The others trim the key (blank: missingAPIKey, no request) and ask
-// their model-list endpoint.
+// without a request. The others trim the key (blank: missingAPIKey; holding a control
+// character: invalidAPIKey; neither with a request) and ask their model-list endpoint.
 QCoro::Task<QList<RemoteModel>> fetchModels(AIProvider provider, QString apiKey);
 
 // GET <address> with a bearer key: the ids of "data", filtered and sorted.

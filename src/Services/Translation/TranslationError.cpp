@@ -36,6 +36,9 @@ QString TranslationError::englishText(Kind kind)
         return {};
     case Kind::missingAPIKey:
         return QStringLiteral("API key is not set. Open Settings and add your key.");
+    case Kind::invalidAPIKey:
+        return QStringLiteral("The API key contains characters that cannot be sent, such as a line break or a "
+                              "tab. Open Settings and enter your key again.");
     case Kind::emptyText:
         return QStringLiteral("No text selected.");
     case Kind::invalidURL:

@@ -14,6 +14,7 @@ public:
         http,
         offlineUnsupportedLanguage,
         missingAPIKey,
+        invalidAPIKey,
         emptyText,
         invalidURL,
         badResponse,
@@ -27,6 +28,8 @@ public:
     static TranslationError http(qint64 status, QString body);
     static TranslationError offlineUnsupportedLanguage(QString message);
     static TranslationError missingAPIKey() { return TranslationError(Kind::missingAPIKey); }
+    // The key holds a control character, so it can never go into a request.
+    static TranslationError invalidAPIKey() { return TranslationError(Kind::invalidAPIKey); }
     static TranslationError emptyText() { return TranslationError(Kind::emptyText); }
     static TranslationError invalidURL() { return TranslationError(Kind::invalidURL); }
     static TranslationError badResponse() { return TranslationError(Kind::badResponse); }

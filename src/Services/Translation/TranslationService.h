@@ -22,8 +22,8 @@ QString automaticSourceWording();
 QString filledPrompt(const LanguagePair &pair, const QString &globalTemplate);
 
 // Builds the request from the settings' provider, key and model. Throws emptyText for a
-// blank text (before anything else is looked at) and missingAPIKey for an own-key provider
-// without a usable key.
+// blank text (before anything else is looked at), missingAPIKey for an own-key provider
+// without a key and invalidAPIKey for one whose key holds a control character.
 TranslationRequest makeRequest(const QString &text, const QString &sourceLanguage, const QString &targetLanguage,
                                const QString &systemPrompt);
 TranslationRequest makeRequest(const QString &text, const QString &sourceLanguage, const QString &targetLanguage,
