@@ -221,7 +221,7 @@ void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocal
         auto *directionLabel = new ElidedLabel(direction, line);
         directionLabel->setFont(velarix::font(m_tweaker.typography.pairDirection));
         row.direction = directionLabel;
-        auto *hotKey = new QLabel(pair.hotKey ? pair.hotKey->displayString() : QStringLiteral("—"), line);
+        auto *hotKey = new QLabel(pair.hotKey ? pair.hotKey->desktopString() : QStringLiteral("—"), line);
         hotKey->setFont(velarix::font(m_tweaker.typography.hotKeyLabel));
         hotKey->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         hotKey->setAccessibleName(pair.hotKey ? hotKey->text() : L("No hotkey"));

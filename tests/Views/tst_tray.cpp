@@ -48,7 +48,7 @@ void TrayTest::rows_data()
     QTest::newRow("all disabled") << QList<bool>{false, false} << QStringList{};
     QTest::newRow("disabled ones are left out")
         << QList<bool>{true, false, true}
-        << QStringList{"English (US) → German|" + kCtrlAltT.displayString(), "Japanese → French|—"};
+        << QStringList{"English (US) → German|" + kCtrlAltT.desktopString(), "Japanese → French|—"};
 }
 
 void TrayTest::rows()
