@@ -251,6 +251,9 @@ void OnboardingView::retranslate()
     m_title->setAccessibleName(m_model.title());
     m_body->setText(m_model.body());
     m_body->setAccessibleName(m_model.body());
+    // The layout does not ask an aligned label for its height at its fixed width: give it the
+    // height its lines need, so a long slide text (Russian) is never cut off.
+    m_body->setMinimumHeight(m_body->heightForWidth(m_body->width()));
     m_back->setAccessibleName(m_model.text("Back"));
     m_back->setToolTip(m_back->accessibleName());
     m_next->setAccessibleName(m_model.text("Next"));
