@@ -31,6 +31,26 @@ int hexValue(QChar c)
     return -1;
 }
 
+// The escapes of one letter after a backslash, and the character each one stands for. The
+// reader and the writer share them; '/' is only read ("\/" is a valid way to write it).
+struct ShortEscape {
+    char16_t letter;
+    char16_t character;
+};
+constexpr ShortEscape kShortEscapes[] = {
+    {u'"', u'"'}, {u'\\', u'\\'}, {u'b', u'\b'}, {u'f', u'\f'},
+    {u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'},
+};
+
+const ShortEscape *findShortEscape(char16_t ShortEscape::*field, char16_t value)
+{
+    for (const ShortEscape &escape : kShortEscapes) {
+        if (escape.*field == value)
+            return &escape;
+    }
+    return nullptr;
+}
+
 bool isDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
@@ -163,32 +183,25 @@ private:
             }
             if (atEnd())
                 return false;
-            const QChar escape = m_text.at(m_pos++);
-            switch (escape.unicode()) {
-            case u'"': out.append(u'"'); break;
-            case u'\\': out.append(u'\\'); break;
-            case u'/': out.append(u'/'); break;
-            case u'b': out.append(u'\b'); break;
-            case u'f': out.append(u'\f'); break;
-            case u'n': out.append(u'\n'); break;
-            case u'r': out.append(u'\r'); break;
-            case u't': out.append(u'\t'); break;
-            case u'u': {
-                if (m_pos + 4 > m_text.size())
-                    return false;
-                int code = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int digit = hexValue(m_text.at(m_pos++));
-                    if (digit < 0)
-                        return false;
-                    code = code * 16 + digit;
-                }
-                out.append(QChar(char16_t(code)));
-                break;
+            const char16_t escape = m_text.at(m_pos++).unicode();
+            if (escape == u'/') {
+                out.append(u'/');
+                continue;
             }
-            default:
+            if (const ShortEscape *known = findShortEscape(&ShortEscape::letter, escape)) {
+                out.append(QChar(known->character));
+                continue;
+            }
+            if (escape != u'u' || m_pos + 4 > m_text.size())
                 return false;
+            int code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = hexValue(m_text.at(m_pos++));
+                if (digit < 0)
+                    return false;
+                code = code * 16 + digit;
             }
+            out.append(QChar(char16_t(code)));
         }
         return false;
     }
@@ -320,19 +333,13 @@ QString jsonStringLiteral(const QString &text)
     out.reserve(text.size() + 2);
     out.append(u'"');
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': out.append(u"\\\""); break;
-        case u'\\': out.append(u"\\\\"); break;
-        case u'\b': out.append(u"\\b"); break;
-        case u'\f': out.append(u"\\f"); break;
-        case u'\n': out.append(u"\\n"); break;
-        case u'\r': out.append(u"\\r"); break;
-        case u'\t': out.append(u"\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out.append(u"\\u00"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0'));
-            else
-                out.append(c);
+        if (const ShortEscape *known = findShortEscape(&ShortEscape::character, c.unicode())) {
+            out.append(u'\\');
+            out.append(QChar(known->letter));
+        } else if (c.unicode() < 0x20) {
+            out.append(u"\\u00"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0'));
+        } else {
+            out.append(c);
         }
     }
     out.append(u'"');
