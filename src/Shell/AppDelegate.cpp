@@ -135,10 +135,18 @@ void AppDelegate::buildMenuBar()
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    if (m_windows->bringOnboardingToFrontIfVisible())
+    handleReopen(*m_windows, *m_settingsWindow, *m_platform.desktop);
+}
+
+void AppDelegate::handleReopen(ShellWindows &windows, SettingsWindowController &settingsWindow, const Desktop &desktop)
+{
+    if (windows.bringOnboardingToFrontIfVisible() || windows.bringManualWindowToFrontIfVisible()
+        || settingsWindow.showSettingsIfVisible())
         return;
-    if (!m_windows->bringManualWindowToFrontIfVisible())
-        m_settingsWindow->showSettingsIfVisible();
+    if (!desktop.isSystemTrayAvailable()) {
+        qCInfo(lcShell) << "reopened without a tray: opening the settings window";
+        settingsWindow.openSettings(SettingsSectionRequest::none);
+    }
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -12,6 +12,7 @@ class AccessibilityPermission;
 class ActivationPolicyController;
 class AppModel;
 class AppSettings;
+class Desktop;
 class HotKeyManager;
 class MenuBarController;
 class OptionClickMenuManager;
@@ -33,8 +34,12 @@ public:
 
     void applicationDidFinishLaunching();
     // Velarix was launched again while it runs: front the onboarding panel when it is up,
-    // else the Translation Window, else the settings window; open nothing new.
+    // else the Translation Window, else the settings window. Nothing new opens, except on a
+    // desktop without a tray: with none of them visible, the settings window opens there, as
+    // the user would otherwise have no way in.
     void applicationShouldHandleReopen();
+    // The reopen rule on the given parts (the delegate applies it to its own).
+    static void handleReopen(ShellWindows &windows, SettingsWindowController &settingsWindow, const Desktop &desktop);
 
     // The shell's parts, for the views the top of the application builds on them.
     const PlatformServices &platform() const { return m_platform; }

@@ -25,6 +25,8 @@ public:
     virtual void raiseAndActivate(QWindow *window) = 0;
     // Starts a new instance of our own executable; true when it started.
     virtual bool relaunch(const QStringList &arguments) = 0;
+    // Whether the desktop shows tray icons now (a desktop without a tray host has none).
+    virtual bool isSystemTrayAvailable() const = 0;
 
 Q_SIGNALS:
     void activationPolicyChanged(velarix::ActivationPolicy policy);

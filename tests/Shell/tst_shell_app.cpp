@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "Models/Localization.h"
 #include "Services/Translation/TranslationError.h"
+#include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
 #include "Shell/HotKeyManager.h"
 #include "Shell/OptionClickMenuManager.h"
@@ -51,6 +52,8 @@ public:
     QList<std::pair<QString, bool>> alerts;
     int onboardingShown = 0;
     int manualShown = 0;
+    bool manualVisible = false;
+    bool onboardingVisible = false;
 
     void showResultWindow(const QString &, const QString &translated, const QString &) override
     {
@@ -58,8 +61,18 @@ public:
     }
     void showManualWindow() override { ++manualShown; }
     void showOnboardingWindow() override { ++onboardingShown; }
-    bool bringManualWindowToFrontIfVisible() override { return false; }
-    bool bringOnboardingToFrontIfVisible() override { return false; }
+    bool bringManualWindowToFrontIfVisible() override
+    {
+        if (manualVisible)
+            events << QStringLiteral("manual window fronted");
+        return manualVisible;
+    }
+    bool bringOnboardingToFrontIfVisible() override
+    {
+        if (onboardingVisible)
+            events << QStringLiteral("onboarding fronted");
+        return onboardingVisible;
+    }
     bool isOnboardingVisible() const override { return false; }
     void activateApplication() override {}
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override
@@ -195,6 +208,8 @@ private Q_SLOTS:
     void servicesTimeout();
 
     void activationPolicyFollowsWindows();
+    void reopen_data();
+    void reopen();
     void idleStatusFollowsTheInterfaceLanguage();
 };
 
@@ -1007,6 +1022,67 @@ void AppTest::activationPolicyFollowsWindows()
     QCOMPARE(f.desktop.activationPolicy(), ActivationPolicy::Accessory);
     delete settingsWindow.window();
     delete floating;
+}
+
+void AppTest::reopen_data()
+{
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<QString>("visible");  // "", "onboarding", "manual" or "settings"
+    QTest::addColumn<QString>("fronted");
+    QTest::addColumn<bool>("settingsOpened");
+
+    QTest::newRow("tray, nothing visible: nothing opens") << true << "" << "" << false;
+    QTest::newRow("no tray, nothing visible: the settings window opens") << false << "" << "" << true;
+    QTest::newRow("tray, settings visible: fronted") << true << "settings" << "" << true;
+    QTest::newRow("no tray, settings visible: fronted, not opened again") << false << "settings" << "" << true;
+    QTest::newRow("no tray, Translation Window visible") << false << "manual" << "manual window fronted" << false;
+    QTest::newRow("no tray, onboarding visible") << false << "onboarding" << "onboarding fronted" << false;
+    QTest::newRow("tray, onboarding visible") << true << "onboarding" << "onboarding fronted" << false;
+}
+
+void AppTest::reopen()
+{
+    QFETCH(bool, trayAvailable);
+    QFETCH(QString, visible);
+    QFETCH(QString, fronted);
+    QFETCH(bool, settingsOpened);
+
+    ShellFixture f;
+    f.desktop.setSystemTrayAvailable(trayAvailable);
+    FakeWindows windows;
+    windows.manualVisible = visible == QLatin1String("manual");
+    windows.onboardingVisible = visible == QLatin1String("onboarding");
+    ActivationPolicyController policy(f.desktop, f.timers);
+    SettingsWindowController settingsWindow(policy, f.desktop, f.timers);
+    int built = 0;
+    settingsWindow.setWindowFactory([&built] {
+        ++built;
+        auto *window = new QWidget(nullptr, Qt::Window);
+        window->setWindowTitle(QStringLiteral("Velarix Settings"));
+        return window;
+    });
+    if (visible == QLatin1String("settings")) {
+        auto open = settingsWindow.openSettings(SettingsSectionRequest::accessibility);
+        f.timers.advanceBy(400ms);
+        QVERIFY(settingsWindow.window() && settingsWindow.window()->isVisible());
+    }
+    const qsizetype raisedBefore = f.desktop.raisedWindows().size();
+
+    AppDelegate::handleReopen(windows, settingsWindow, f.desktop);
+    f.timers.advanceBy(400ms);
+
+    QCOMPARE(windows.events.join(QLatin1Char(',')), fronted);
+    QCOMPARE(built, settingsOpened ? 1 : 0);
+    QCOMPARE(settingsWindow.window() && settingsWindow.window()->isVisible(), settingsOpened);
+    if (settingsOpened) {
+        // Shown (or fronted) and handed to the desktop to raise; a plain opening.
+        QVERIFY(f.desktop.raisedWindows().size() > raisedBefore);
+        QCOMPARE(f.desktop.raisedWindows().constLast(), settingsWindow.window()->windowHandle());
+        QCOMPARE(policy.settingsRequested(), true);
+        if (visible.isEmpty())
+            QCOMPARE(settingsWindow.takeSettingsOpenRequest(), SettingsSectionRequest::none);
+    }
+    delete settingsWindow.window();
 }
 
 void AppTest::idleStatusFollowsTheInterfaceLanguage()

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 namespace velarix {
@@ -27,6 +28,11 @@ bool QtDesktop::relaunch(const QStringList &arguments)
     if (!started)
         qCWarning(lcPlatform) << "could not start a new instance of" << program;
     return started;
+}
+
+bool QtDesktop::isSystemTrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace velarix

@@ -5,7 +5,7 @@
 namespace velarix {
 
 // Raising windows through Qt (on X11 Qt asks the window manager with _NET_ACTIVE_WINDOW)
-// and relaunching through a detached process.
+// relaunching through a detached process, and the tray as Qt finds it.
 class QtDesktop final : public Desktop {
     Q_OBJECT
 public:
@@ -13,6 +13,7 @@ public:
 
     void raiseAndActivate(QWindow *window) override;
     bool relaunch(const QStringList &arguments) override;
+    bool isSystemTrayAvailable() const override;
 };
 
 } // namespace velarix
