@@ -8,8 +8,8 @@
       <translation>KI-Übersetzung ohne Grenzen</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>Nach dem Start läuft Velarix in der Menüleiste oben auf Ihrem Bildschirm. Klicken Sie auf das Symbol für die Einstellungen, das Übersetzungsfenster und mehr.</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>Nach dem Start läuft Velarix im Systembereich Ihrer Leiste. Klicken Sie auf das Symbol für die Einstellungen, das Übersetzungsfenster und mehr. Ohne Systembereich starten Sie Velarix erneut, um die Einstellungen zu öffnen.</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>Installieren Sie die Offline-Engines Smart, Balanced oder Fast und übersetzen Sie weiter – im Flugzeug, im Zug und überall, wo das Netz abbricht.</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>Achten Sie auf das Symbol in der Menüleiste</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>Menüleiste</translation>
+      <source>Look for the tray icon</source>
+      <translation>Achten Sie auf das Symbol im Systembereich</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>Lieber noch einmal hinsehen? Öffnen Sie das schwebende Ergebnisfenster, um zu prüfen, zu kopieren und zu verfeinern – ohne Ihren Arbeitsfluss zu unterbrechen.</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>Datenschutz &amp; Sicherheit → Bedienungshilfen</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>Auswahl mit einem Tastendruck ersetzen</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>Folie %d von %d</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>Systembereich</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>Den vollen Funktionsumfang freischalten</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Velarix-Einstellungen → Bedienungshilfen</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

@@ -8,8 +8,8 @@
       <translation>Traducción con IA sin límites</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>Tras iniciarse, Velarix funciona desde la barra de menús en la parte superior de la pantalla. Haz clic en el icono para abrir los Ajustes, la Ventana de traducción y mucho más.</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>Tras iniciarse, Velarix funciona desde la bandeja del sistema de tu panel. Haz clic en el icono para abrir los Ajustes, la Ventana de traducción y mucho más. Si no hay bandeja, vuelve a iniciar Velarix para abrir los Ajustes.</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>Instala los motores sin conexión Smart, Balanced o Fast y sigue traduciendo en aviones, trenes y dondequiera que se pierda la señal.</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>Busca el icono en la barra de menús</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>Barra de menús</translation>
+      <source>Look for the tray icon</source>
+      <translation>Busca el icono en la bandeja del sistema</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>¿Prefieres echarle otro vistazo? Abre la ventana flotante de resultados para revisar, copiar y pulir sin perder el ritmo.</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>Privacidad y seguridad → Accesibilidad</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>Reemplaza la selección con una sola tecla</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>Diapositiva %d de %d</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>Bandeja del sistema</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>Desbloquea todo el potencial</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Ajustes de Velarix → Accesibilidad</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

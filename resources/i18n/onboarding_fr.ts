@@ -8,8 +8,8 @@
       <translation>La traduction par IA sans limites</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>Une fois lancé, Velarix fonctionne depuis la barre des menus en haut de l’écran. Cliquez sur l’icône pour accéder aux Réglages, à la Fenêtre de traduction et plus encore.</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>Une fois lancé, Velarix fonctionne depuis la zone de notification de votre panneau. Cliquez sur l’icône pour accéder aux Réglages, à la Fenêtre de traduction et plus encore. Sans zone de notification, relancez Velarix pour ouvrir les Réglages.</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>Installez les moteurs hors ligne Smart, Balanced ou Fast et continuez à traduire en avion, en train et partout où le réseau disparaît.</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>Repérez l’icône dans la barre des menus</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>Barre des menus</translation>
+      <source>Look for the tray icon</source>
+      <translation>Repérez l’icône dans la zone de notification</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>Envie d’un second regard ? Ouvrez la fenêtre de résultat flottante pour relire, copier et affiner — sans interrompre votre élan.</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>Confidentialité et sécurité → Accessibilité</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>Remplacez la sélection d’une seule touche</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>Diapositive %d sur %d</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>Zone de notification</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>Libérez toute la puissance</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Réglages de Velarix → Accessibilité</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

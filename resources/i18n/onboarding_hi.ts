@@ -8,8 +8,8 @@
       <translation>बिना सीमा के AI अनुवाद</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>लॉन्च होने के बाद Velarix आपकी स्क्रीन के ऊपर मेनू बार से चलता है। सेटिंग्स, अनुवाद विंडो और बहुत कुछ के लिए आइकन पर क्लिक करें।</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>लॉन्च होने के बाद Velarix आपके पैनल की सिस्टम ट्रे से चलता है। सेटिंग्स, अनुवाद विंडो और बहुत कुछ के लिए आइकन पर क्लिक करें। ट्रे न हो, तो सेटिंग्स खोलने के लिए Velarix को फिर से शुरू करें।</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>Smart, Balanced या Fast ऑफ़लाइन इंजन इंस्टॉल करें और हवाई जहाज़, ट्रेन और हर उस जगह अनुवाद जारी रखें जहाँ सिग्नल चला जाता है।</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>मेनू बार आइकन देखें</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>मेनू बार</translation>
+      <source>Look for the tray icon</source>
+      <translation>सिस्टम ट्रे आइकन देखें</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>दोबारा देखना चाहते हैं? समीक्षा करने, कॉपी करने और सुधारने के लिए फ़्लोटिंग परिणाम विंडो खोलें — अपना काम छोड़े बिना।</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>गोपनीयता और सुरक्षा → सुलभता</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>एक कीस्ट्रोक में चयन बदलें</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>स्लाइड %d / %d</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>सिस्टम ट्रे</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>पूरी क्षमता अनलॉक करें</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Velarix सेटिंग्स → सुलभता</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

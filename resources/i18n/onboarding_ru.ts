@@ -8,8 +8,8 @@
       <translation>ИИ-перевод без ограничений</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>После запуска Velarix работает из строки меню в верхней части экрана. Нажмите на значок, чтобы открыть настройки, Окно перевода и многое другое.</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>После запуска Velarix работает из системного трея на панели. Нажмите на значок, чтобы открыть настройки, Окно перевода и многое другое. Если трея нет, запустите Velarix ещё раз, чтобы открыть настройки.</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>Установите офлайн-движки Smart, Balanced или Fast и продолжайте переводить в самолётах, поездах и везде, где пропадает связь.</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>Найдите значок в строке меню</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>Строка меню</translation>
+      <source>Look for the tray icon</source>
+      <translation>Найдите значок в системном трее</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>Хотите перепроверить? Откройте плавающее окно результата, чтобы просмотреть, скопировать и доработать перевод, не отрываясь от работы.</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>Конфиденциальность и безопасность → Универсальный доступ</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>Замена выделенного одним нажатием</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>Слайд %d из %d</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>Системный трей</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>Откройте все возможности</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Настройки Velarix → Универсальный доступ</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

@@ -8,8 +8,8 @@
       <translation>不受限制的 AI 翻译</translation>
     </message>
     <message>
-      <source>After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the Translation Window, and more.</source>
-      <translation>启动后，Velarix 在屏幕顶部的菜单栏中运行。点按图标即可打开设置、翻译窗口等。</translation>
+      <source>After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the Translation Window, and more. Without a tray, start Velarix again to open Settings.</source>
+      <translation>启动后，Velarix 在面板的系统托盘中运行。点击图标即可打开设置、翻译窗口等。如果没有系统托盘，再次启动 Velarix 即可打开设置。</translation>
     </message>
     <message>
       <source>Back</source>
@@ -40,12 +40,8 @@
       <translation>安装 Smart、Balanced 或 Fast 离线引擎，在飞机上、火车上以及任何信号中断的地方继续翻译。</translation>
     </message>
     <message>
-      <source>Look for the menu bar icon</source>
-      <translation>留意菜单栏图标</translation>
-    </message>
-    <message>
-      <source>Menu bar</source>
-      <translation>菜单栏</translation>
+      <source>Look for the tray icon</source>
+      <translation>留意系统托盘图标</translation>
     </message>
     <message>
       <source>Next</source>
@@ -64,10 +60,6 @@
       <translation>想再看一眼？打开浮动结果窗口即可查看、复制和润色——不打断你的工作节奏。</translation>
     </message>
     <message>
-      <source>Privacy &amp; Security → Accessibility</source>
-      <translation>隐私与安全性 → 辅助功能</translation>
-    </message>
-    <message>
       <source>Replace selection in one keystroke</source>
       <translation>一键替换所选内容</translation>
     </message>
@@ -78,6 +70,10 @@
     <message>
       <source>Slide %d of %d</source>
       <translation>第 %d 页，共 %d 页</translation>
+    </message>
+    <message>
+      <source>System tray</source>
+      <translation>系统托盘</translation>
     </message>
     <message>
       <source>The quick brown fox…</source>
@@ -94,6 +90,10 @@
     <message>
       <source>Unlock the full power</source>
       <translation>解锁全部功能</translation>
+    </message>
+    <message>
+      <source>Velarix Settings → Accessibility</source>
+      <translation>Velarix 设置 → 辅助功能</translation>
     </message>
     <message>
       <source>Welcome to Velarix</source>

@@ -28,6 +28,10 @@
       <translation>Fertig</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>Das Tastenkürzel ersetzt den markierten Text sofort. Um eine Übersetzung stattdessen in einem Fenster zu zeigen, nutzen Sie das Symbol im Systembereich der Leiste.</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>Tastenkürzel und die Übersetzung an Ort und Stelle brauchen die Bedienungshilfen, um markierten Text zu lesen.</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>Verwenden Sie diese Schaltfläche, wenn Sie das Übersetzungsfenster oder das Ergebnisfenster verloren haben und es zurück in die Bildschirmmitte holen möchten.</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix kopiert Ihre Auswahl mit ⌘C und fügt die Übersetzung mit ⌘V ein, was macOS nur Apps erlaubt, denen unter Datenschutz &amp; Sicherheit → Bedienungshilfen vertraut wird. Ohne diese Berechtigung können Tastenkürzel und das Menü ⌥ + Rechtsklick den markierten Text nicht lesen.</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix kopiert Ihre Auswahl mit Strg+C und fügt die Übersetzung mit Strg+V ein, indem es Tastendrücke sendet. Dafür braucht es eine X11-Sitzung, die künstliche Eingaben erlaubt (die XTEST-Erweiterung). Ohne sie können Tastenkürzel und das Menü Alt + Rechtsklick den markierten Text nicht lesen.</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>Version</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>Version, rechtliche Links und die Installations-ID dieses Mac.</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>Version, rechtliche Links und die Installations-ID dieses Computers.</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>Website</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS blockiert Velarix weiterhin. Starten Sie die App neu, damit macOS erneut nach der Berechtigung fragt, oder schalten Sie sie selbst in der Liste der Bedienungshilfen ein.</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>Ihre X11-Sitzung verweigert Velarix weiterhin den Zugriff auf die Tastatur. Starten Sie die App neu, damit sie erneut prüft; hilft das nicht, melden Sie sich ab und wieder an.</translation>
     </message>
   </context>
 </TS>

@@ -28,6 +28,10 @@
       <translation>Listo</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>El atajo reemplaza el texto seleccionado al instante. Para ver la traducción en una ventana, usa el icono de la bandeja del sistema.</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>Los atajos y la traducción en el sitio necesitan accesibilidad para poder leer el texto seleccionado.</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>Usa este botón si perdiste la ventana de traducción o la ventana de resultado y quieres devolverla al centro de la pantalla.</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix copia tu selección con ⌘C y pega la traducción con ⌘V, algo que macOS solo permite a las apps de confianza en Privacidad y seguridad → Accesibilidad. Sin ello, los atajos y el menú ⌥ + clic derecho no pueden leer el texto seleccionado.</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix copia tu selección con Ctrl+C y pega la traducción con Ctrl+V enviando pulsaciones de teclas, lo que requiere una sesión X11 que permita la entrada sintética (la extensión XTEST). Sin ella, los atajos y el menú Alt + clic derecho no pueden leer el texto seleccionado.</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>Versión</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>Versión, enlaces legales y el ID de instalación de este Mac.</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>Versión, enlaces legales y el ID de instalación de este ordenador.</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>Sitio web</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS sigue bloqueando Velarix. Vuelve a abrir la app para que macOS pida el permiso de nuevo, o actívalo tú mismo en la lista de Accesibilidad.</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>Tu sesión X11 sigue impidiendo que Velarix capture el teclado. Vuelve a abrir la app para que lo compruebe de nuevo; si no sirve, cierra la sesión y vuelve a iniciarla.</translation>
     </message>
   </context>
 </TS>

@@ -28,6 +28,10 @@
       <translation>Terminé</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>Le raccourci remplace aussitôt le texte sélectionné. Pour afficher plutôt une traduction dans une fenêtre, utilisez l’icône de la zone de notification.</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>Les raccourcis et la traduction sur place ont besoin de l’accessibilité pour lire le texte sélectionné.</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>Utilisez ce bouton si vous avez perdu la fenêtre de traduction ou la fenêtre de résultat et souhaitez la ramener au centre de l’écran.</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix copie votre sélection avec ⌘C et colle la traduction avec ⌘V, ce que macOS n’autorise qu’aux apps approuvées dans Confidentialité et sécurité → Accessibilité. Sans cela, les raccourcis et le menu ⌥ + clic droit ne peuvent pas lire le texte sélectionné.</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix copie votre sélection avec Ctrl+C et colle la traduction avec Ctrl+V en envoyant des frappes clavier, ce qui exige une session X11 autorisant les saisies simulées (l’extension XTEST). Sans cela, les raccourcis et le menu Alt + clic droit ne peuvent pas lire le texte sélectionné.</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>Version</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>Version, liens juridiques et ID d’installation de ce Mac.</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>Version, liens juridiques et ID d’installation de cet ordinateur.</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>Site web</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS bloque toujours Velarix. Relancez l’app pour que macOS redemande l’autorisation, ou activez-la vous-même dans la liste Accessibilité.</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>Votre session X11 refuse toujours à Velarix la capture du clavier. Relancez l’app pour qu’elle vérifie à nouveau ; si cela ne suffit pas, fermez la session puis rouvrez-la.</translation>
     </message>
   </context>
 </TS>

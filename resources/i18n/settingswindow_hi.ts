@@ -28,6 +28,10 @@
       <translation>हो गया</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>हॉटकी चुने गए टेक्स्ट को तुरंत बदल देती है। इसके बजाय अनुवाद को विंडो में दिखाने के लिए सिस्टम ट्रे आइकन का उपयोग करें।</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>चुना गया टेक्स्ट पढ़ने के लिए हॉटकी और उसी जगह अनुवाद को सुलभता अनुमति चाहिए।</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>अगर अनुवाद विंडो या परिणाम पॉपअप खो गया है और उसे स्क्रीन के बीच में लाना है, तो यह बटन दबाएँ।</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix आपका चयन ⌘C से कॉपी करता है और अनुवाद ⌘V से वापस पेस्ट करता है, जिसकी अनुमति macOS केवल गोपनीयता और सुरक्षा → सुलभता में भरोसेमंद ऐप्स को देता है। इसके बिना हॉटकी और ⌥ + राइट-क्लिक मेनू चुना गया टेक्स्ट नहीं पढ़ सकते।</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix कीस्ट्रोक भेजकर आपका चयन Ctrl+C से कॉपी करता है और अनुवाद Ctrl+V से वापस पेस्ट करता है, जिसके लिए ऐसा X11 सत्र चाहिए जो कृत्रिम इनपुट (XTEST एक्सटेंशन) की अनुमति दे। इसके बिना हॉटकी और Alt + राइट-क्लिक मेनू चुना गया टेक्स्ट नहीं पढ़ सकते।</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>संस्करण</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>संस्करण, कानूनी लिंक और इस Mac की इंस्टॉल ID।</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>संस्करण, कानूनी लिंक और इस कंप्यूटर की इंस्टॉल ID।</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>वेबसाइट</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS अब भी Velarix को रोक रहा है। ऐप दोबारा शुरू करें ताकि macOS फिर से अनुमति माँग सके, या सुलभता सूची में इसे खुद चालू करें।</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>आपका X11 सत्र अब भी Velarix को कीबोर्ड पकड़ने नहीं दे रहा है। ऐप दोबारा शुरू करें ताकि वह फिर से जाँच सके; अगर इससे मदद न मिले, तो लॉग आउट करके फिर से लॉग इन करें।</translation>
     </message>
   </context>
 </TS>

@@ -28,6 +28,10 @@
       <translation>Готово</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>Горячая клавиша сразу заменяет выделенный текст. Чтобы показать перевод в окне, воспользуйтесь значком в системном трее.</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>Горячим клавишам и переводу на месте нужен универсальный доступ, чтобы читать выделенный текст.</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>Нажмите эту кнопку, если окно перевода или всплывающее окно результата потерялось и его нужно вернуть в центр экрана.</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix копирует выделение через ⌘C и вставляет перевод через ⌘V, а macOS разрешает это только приложениям, которым доверяют в разделе «Конфиденциальность и безопасность → Универсальный доступ». Без этого горячие клавиши и меню ⌥ + правый щелчок не могут прочитать выделенный текст.</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix копирует выделение через Ctrl+C и вставляет перевод через Ctrl+V, отправляя нажатия клавиш, а для этого нужен сеанс X11, который разрешает искусственный ввод (расширение XTEST). Без этого горячие клавиши и меню Alt + правый щелчок не могут прочитать выделенный текст.</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>Версия</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>Версия, юридические ссылки и ID установки на этом Mac.</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>Версия, юридические ссылки и ID установки на этом компьютере.</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>Сайт</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS всё ещё блокирует Velarix. Перезапустите приложение, чтобы macOS снова запросила разрешение, или включите его в списке универсального доступа сами.</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>Ваш сеанс X11 по-прежнему не даёт Velarix перехватывать клавиши. Перезапустите приложение, чтобы оно проверило снова; если это не поможет, выйдите из сеанса и войдите снова.</translation>
     </message>
   </context>
 </TS>

@@ -28,6 +28,10 @@
       <translation>完成</translation>
     </message>
     <message>
+      <source>Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.</source>
+      <translation>快捷键会立即替换所选文本。若要在窗口中显示译文，请使用系统托盘图标。</translation>
+    </message>
+    <message>
       <source>Hotkeys and in-place translation need Accessibility before they can read selected text.</source>
       <translation>快捷键和原位翻译需要辅助功能权限才能读取所选文本。</translation>
     </message>
@@ -96,24 +100,24 @@
       <translation>如果找不到翻译窗口或结果弹窗，可用此按钮把它移回屏幕中央。</translation>
     </message>
     <message>
-      <source>Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows for apps trusted in Privacy &amp; Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu cannot read the selected text.</source>
-      <translation>Velarix 用 ⌘C 复制你的选择，再用 ⌘V 粘贴译文，而 macOS 只允许在“隐私与安全性 → 辅助功能”中受信任的应用这样做。没有该权限，快捷键和 ⌥ + 右键菜单无法读取所选文本。</translation>
+      <source>Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, hotkeys and the Alt + right-click menu cannot read the selected text.</source>
+      <translation>Velarix 通过发送按键，用 Ctrl+C 复制你的选择，再用 Ctrl+V 粘贴译文，这需要允许模拟输入（XTEST 扩展）的 X11 会话。否则，快捷键和 Alt + 右键菜单无法读取所选文本。</translation>
     </message>
     <message>
       <source>Version</source>
       <translation>版本</translation>
     </message>
     <message>
-      <source>Version, legal links, and this Mac's install ID.</source>
-      <translation>版本、法律链接以及这台 Mac 的安装 ID。</translation>
+      <source>Version, legal links, and this computer's install ID.</source>
+      <translation>版本、法律链接以及这台电脑的安装 ID。</translation>
     </message>
     <message>
       <source>Website</source>
       <translation>网站</translation>
     </message>
     <message>
-      <source>macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch it on in the Accessibility list yourself.</source>
-      <translation>macOS 仍在阻止 Velarix。请重新启动应用，让 macOS 再次请求权限，或自行在辅助功能列表中打开它。</translation>
+      <source>Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that does not help, log out and log back in.</source>
+      <translation>你的 X11 会话仍然拒绝 Velarix 捕获按键。请重新启动应用，让它再次检查；如果仍然无效，请注销后重新登录。</translation>
     </message>
   </context>
 </TS>

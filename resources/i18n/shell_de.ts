@@ -12,12 +12,24 @@
       <translation>Bedienungshilfen erforderlich</translation>
     </message>
     <message>
-      <source>Alt + right-click opens the translation menu</source>
-      <translation>Alt + Rechtsklick öffnet das Übersetzungsmenü</translation>
+      <source>Alt + right-click is taken by another program</source>
+      <translation>Alt + Rechtsklick ist von einem anderen Programm belegt</translation>
     </message>
     <message>
-      <source>Behaviour</source>
-      <translation>Verhalten</translation>
+      <source>Alt‑click → %@</source>
+      <translation>Alt‑Klick → %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: %@</source>
+      <translation>Alt‑menu: Fehler %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: active</source>
+      <translation>Alt‑menu: aktiv</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: waiting for Accessibility…</source>
+      <translation>Alt‑menu: warte auf Bedienungshilfen…</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -40,10 +52,6 @@
       <translation>Fehler</translation>
     </message>
     <message>
-      <source>Get Started</source>
-      <translation>Los geht’s</translation>
-    </message>
-    <message>
       <source>Hotkey ×2 → %@</source>
       <translation>Tastenkürzel ×2 → %@</translation>
     </message>
@@ -52,20 +60,12 @@
       <translation>Tastenkürzel → %@</translation>
     </message>
     <message>
-      <source>Input access looks granted but does not work. Relaunch Velarix to pick it up.</source>
-      <translation>Der Eingabezugriff scheint erteilt, funktioniert aber nicht. Starten Sie Velarix neu, damit er wirksam wird.</translation>
-    </message>
-    <message>
       <source>OK</source>
       <translation>Okay</translation>
     </message>
     <message>
       <source>Original</source>
       <translation>Originaltext</translation>
-    </message>
-    <message>
-      <source>Press the hot key twice to also show the result window</source>
-      <translation>Zweimal das Tastenkürzel drücken, um auch das Ergebnisfenster zu zeigen</translation>
     </message>
     <message>
       <source>Quit</source>
@@ -80,28 +80,8 @@
       <translation>Velarix neu starten</translation>
     </message>
     <message>
-      <source>Replace the selection with the translation</source>
-      <translation>Auswahl durch die Übersetzung ersetzen</translation>
-    </message>
-    <message>
       <source>Request Permission…</source>
       <translation>Berechtigung anfordern…</translation>
-    </message>
-    <message>
-      <source>Select text in any application and press a language pair's hot key: Velarix translates it and puts the translation in place of the selection.</source>
-      <translation>Markieren Sie Text in einer beliebigen Anwendung und drücken Sie das Tastenkürzel eines Sprachpaars: Velarix übersetzt ihn und setzt die Übersetzung an die Stelle der Auswahl.</translation>
-    </message>
-    <message>
-      <source>Settings…</source>
-      <translation>Einstellungen…</translation>
-    </message>
-    <message>
-      <source>Timing details</source>
-      <translation>Zeitdetails</translation>
-    </message>
-    <message>
-      <source>To copy the selection and paste the translation, Velarix needs permission to send and watch keyboard and mouse input.</source>
-      <translation>Um die Auswahl zu kopieren und die Übersetzung einzufügen, braucht Velarix die Erlaubnis, Tastatur- und Mauseingaben zu senden und zu beobachten.</translation>
     </message>
     <message>
       <source>Translate</source>
@@ -136,40 +116,12 @@
       <translation>Übersetzung fehlgeschlagen</translation>
     </message>
     <message>
-      <source>Type or paste text to translate</source>
-      <translation>Text zum Übersetzen eingeben oder einfügen</translation>
-    </message>
-    <message>
       <source>Velarix Settings</source>
       <translation>Velarix-Einstellungen</translation>
     </message>
     <message>
-      <source>Velarix can copy and paste in other applications.</source>
-      <translation>Velarix kann in anderen Anwendungen kopieren und einfügen.</translation>
-    </message>
-    <message>
-      <source>Velarix cannot send keyboard input in this session.</source>
-      <translation>Velarix kann in dieser Sitzung keine Tastatureingaben senden.</translation>
-    </message>
-    <message>
       <source>Welcome to Velarix</source>
       <translation>Willkommen bei Velarix</translation>
-    </message>
-    <message>
-      <source>⌥‑click → %@</source>
-      <translation>⌥‑Klick → %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: %@</source>
-      <translation>⌥‑menu: Fehler %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: active</source>
-      <translation>⌥‑menu: aktiv</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: waiting for Accessibility…</source>
-      <translation>⌥‑menu: warte auf Bedienungshilfen…</translation>
     </message>
   </context>
 </TS>

@@ -12,12 +12,24 @@
       <translation>Accessibilité requise</translation>
     </message>
     <message>
-      <source>Alt + right-click opens the translation menu</source>
-      <translation>Alt + clic droit ouvre le menu de traduction</translation>
+      <source>Alt + right-click is taken by another program</source>
+      <translation>Alt + clic droit est déjà pris par un autre programme</translation>
     </message>
     <message>
-      <source>Behaviour</source>
-      <translation>Comportement</translation>
+      <source>Alt‑click → %@</source>
+      <translation>Alt‑clic → %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: %@</source>
+      <translation>Alt‑menu : %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: active</source>
+      <translation>Alt‑menu : actif</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: waiting for Accessibility…</source>
+      <translation>Alt‑menu : en attente de l’accessibilité…</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -40,10 +52,6 @@
       <translation>Erreur</translation>
     </message>
     <message>
-      <source>Get Started</source>
-      <translation>Commencer</translation>
-    </message>
-    <message>
       <source>Hotkey ×2 → %@</source>
       <translation>Raccourci ×2 → %@</translation>
     </message>
@@ -52,20 +60,12 @@
       <translation>Raccourci → %@</translation>
     </message>
     <message>
-      <source>Input access looks granted but does not work. Relaunch Velarix to pick it up.</source>
-      <translation>L’accès à la saisie semble accordé mais ne fonctionne pas. Relancez Velarix pour qu’il soit pris en compte.</translation>
-    </message>
-    <message>
       <source>OK</source>
       <translation>D’accord</translation>
     </message>
     <message>
       <source>Original</source>
       <translation>Texte original</translation>
-    </message>
-    <message>
-      <source>Press the hot key twice to also show the result window</source>
-      <translation>Appuyer deux fois sur le raccourci affiche aussi la fenêtre de résultat</translation>
     </message>
     <message>
       <source>Quit</source>
@@ -80,28 +80,8 @@
       <translation>Relancer Velarix</translation>
     </message>
     <message>
-      <source>Replace the selection with the translation</source>
-      <translation>Remplacer la sélection par la traduction</translation>
-    </message>
-    <message>
       <source>Request Permission…</source>
       <translation>Demander l’autorisation…</translation>
-    </message>
-    <message>
-      <source>Select text in any application and press a language pair's hot key: Velarix translates it and puts the translation in place of the selection.</source>
-      <translation>Sélectionnez du texte dans n’importe quelle application et appuyez sur le raccourci d’une paire de langues : Velarix le traduit et met la traduction à la place de la sélection.</translation>
-    </message>
-    <message>
-      <source>Settings…</source>
-      <translation>Réglages…</translation>
-    </message>
-    <message>
-      <source>Timing details</source>
-      <translation>Détails du minutage</translation>
-    </message>
-    <message>
-      <source>To copy the selection and paste the translation, Velarix needs permission to send and watch keyboard and mouse input.</source>
-      <translation>Pour copier la sélection et coller la traduction, Velarix a besoin de l’autorisation d’envoyer et d’observer les saisies du clavier et de la souris.</translation>
     </message>
     <message>
       <source>Translate</source>
@@ -136,40 +116,12 @@
       <translation>Échec de la traduction</translation>
     </message>
     <message>
-      <source>Type or paste text to translate</source>
-      <translation>Saisissez ou collez le texte à traduire</translation>
-    </message>
-    <message>
       <source>Velarix Settings</source>
       <translation>Réglages de Velarix</translation>
     </message>
     <message>
-      <source>Velarix can copy and paste in other applications.</source>
-      <translation>Velarix peut copier et coller dans les autres applications.</translation>
-    </message>
-    <message>
-      <source>Velarix cannot send keyboard input in this session.</source>
-      <translation>Velarix ne peut pas envoyer de saisie clavier dans cette session.</translation>
-    </message>
-    <message>
       <source>Welcome to Velarix</source>
       <translation>Bienvenue dans Velarix</translation>
-    </message>
-    <message>
-      <source>⌥‑click → %@</source>
-      <translation>⌥‑clic → %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: %@</source>
-      <translation>⌥‑menu : %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: active</source>
-      <translation>⌥‑menu : actif</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: waiting for Accessibility…</source>
-      <translation>⌥‑menu : en attente de l’accessibilité…</translation>
     </message>
   </context>
 </TS>

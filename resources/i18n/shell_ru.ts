@@ -12,12 +12,24 @@
       <translation>Требуется доступ</translation>
     </message>
     <message>
-      <source>Alt + right-click opens the translation menu</source>
-      <translation>Alt + правый щелчок открывает меню перевода</translation>
+      <source>Alt + right-click is taken by another program</source>
+      <translation>Alt + правый щелчок занят другой программой</translation>
     </message>
     <message>
-      <source>Behaviour</source>
-      <translation>Поведение</translation>
+      <source>Alt‑click → %@</source>
+      <translation>Alt‑щелчок → %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: %@</source>
+      <translation>Alt‑menu: ошибка %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: active</source>
+      <translation>Alt‑menu: активно</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: waiting for Accessibility…</source>
+      <translation>Alt‑menu: ожидание доступа…</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -40,10 +52,6 @@
       <translation>Ошибка</translation>
     </message>
     <message>
-      <source>Get Started</source>
-      <translation>Начать</translation>
-    </message>
-    <message>
       <source>Hotkey ×2 → %@</source>
       <translation>Горячая клавиша ×2 → %@</translation>
     </message>
@@ -52,20 +60,12 @@
       <translation>Горячая клавиша → %@</translation>
     </message>
     <message>
-      <source>Input access looks granted but does not work. Relaunch Velarix to pick it up.</source>
-      <translation>Доступ к вводу выглядит выданным, но не работает. Перезапустите Velarix, чтобы он вступил в силу.</translation>
-    </message>
-    <message>
       <source>OK</source>
       <translation>ОК</translation>
     </message>
     <message>
       <source>Original</source>
       <translation>Оригинал</translation>
-    </message>
-    <message>
-      <source>Press the hot key twice to also show the result window</source>
-      <translation>Двойное нажатие горячей клавиши также показывает окно результата</translation>
     </message>
     <message>
       <source>Quit</source>
@@ -80,28 +80,8 @@
       <translation>Перезапустить Velarix</translation>
     </message>
     <message>
-      <source>Replace the selection with the translation</source>
-      <translation>Заменять выделение переводом</translation>
-    </message>
-    <message>
       <source>Request Permission…</source>
       <translation>Запросить разрешение…</translation>
-    </message>
-    <message>
-      <source>Select text in any application and press a language pair's hot key: Velarix translates it and puts the translation in place of the selection.</source>
-      <translation>Выделите текст в любом приложении и нажмите горячую клавишу языковой пары: Velarix переведёт его и вставит перевод вместо выделения.</translation>
-    </message>
-    <message>
-      <source>Settings…</source>
-      <translation>Настройки…</translation>
-    </message>
-    <message>
-      <source>Timing details</source>
-      <translation>Подробности о времени</translation>
-    </message>
-    <message>
-      <source>To copy the selection and paste the translation, Velarix needs permission to send and watch keyboard and mouse input.</source>
-      <translation>Чтобы копировать выделение и вставлять перевод, Velarix нужно разрешение отправлять и отслеживать ввод с клавиатуры и мыши.</translation>
     </message>
     <message>
       <source>Translate</source>
@@ -136,40 +116,12 @@
       <translation>Не удалось перевести</translation>
     </message>
     <message>
-      <source>Type or paste text to translate</source>
-      <translation>Введите или вставьте текст для перевода</translation>
-    </message>
-    <message>
       <source>Velarix Settings</source>
       <translation>Настройки Velarix</translation>
     </message>
     <message>
-      <source>Velarix can copy and paste in other applications.</source>
-      <translation>Velarix может копировать и вставлять в других приложениях.</translation>
-    </message>
-    <message>
-      <source>Velarix cannot send keyboard input in this session.</source>
-      <translation>Velarix не может отправлять ввод с клавиатуры в этом сеансе.</translation>
-    </message>
-    <message>
       <source>Welcome to Velarix</source>
       <translation>Добро пожаловать в Velarix</translation>
-    </message>
-    <message>
-      <source>⌥‑click → %@</source>
-      <translation>⌥‑щелчок → %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: %@</source>
-      <translation>⌥‑menu: ошибка %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: active</source>
-      <translation>⌥‑menu: активно</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: waiting for Accessibility…</source>
-      <translation>⌥‑menu: ожидание доступа…</translation>
     </message>
   </context>
 </TS>

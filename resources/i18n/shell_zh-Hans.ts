@@ -12,12 +12,24 @@
       <translation>需要辅助功能权限</translation>
     </message>
     <message>
-      <source>Alt + right-click opens the translation menu</source>
-      <translation>Alt + 右键单击打开翻译菜单</translation>
+      <source>Alt + right-click is taken by another program</source>
+      <translation>Alt + 右键已被其他程序占用</translation>
     </message>
     <message>
-      <source>Behaviour</source>
-      <translation>行为</translation>
+      <source>Alt‑click → %@</source>
+      <translation>Alt‑点击 → %@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: %@</source>
+      <translation>Alt‑menu：%@</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: active</source>
+      <translation>Alt‑menu：已启用</translation>
+    </message>
+    <message>
+      <source>Alt‑menu: waiting for Accessibility…</source>
+      <translation>Alt‑menu：正在等待辅助功能权限…</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -40,10 +52,6 @@
       <translation>错误</translation>
     </message>
     <message>
-      <source>Get Started</source>
-      <translation>开始使用</translation>
-    </message>
-    <message>
       <source>Hotkey ×2 → %@</source>
       <translation>快捷键 ×2 → %@</translation>
     </message>
@@ -52,20 +60,12 @@
       <translation>快捷键 → %@</translation>
     </message>
     <message>
-      <source>Input access looks granted but does not work. Relaunch Velarix to pick it up.</source>
-      <translation>输入权限看似已授予，但并未生效。请重新启动 Velarix 以使其生效。</translation>
-    </message>
-    <message>
       <source>OK</source>
       <translation>好</translation>
     </message>
     <message>
       <source>Original</source>
       <translation>原文</translation>
-    </message>
-    <message>
-      <source>Press the hot key twice to also show the result window</source>
-      <translation>按两次快捷键时同时显示结果窗口</translation>
     </message>
     <message>
       <source>Quit</source>
@@ -80,28 +80,8 @@
       <translation>重新启动 Velarix</translation>
     </message>
     <message>
-      <source>Replace the selection with the translation</source>
-      <translation>用译文替换所选内容</translation>
-    </message>
-    <message>
       <source>Request Permission…</source>
       <translation>请求权限…</translation>
-    </message>
-    <message>
-      <source>Select text in any application and press a language pair's hot key: Velarix translates it and puts the translation in place of the selection.</source>
-      <translation>在任意应用中选中文本并按下某个语言对的快捷键：Velarix 会翻译它，并用译文替换所选内容。</translation>
-    </message>
-    <message>
-      <source>Settings…</source>
-      <translation>设置…</translation>
-    </message>
-    <message>
-      <source>Timing details</source>
-      <translation>耗时详情</translation>
-    </message>
-    <message>
-      <source>To copy the selection and paste the translation, Velarix needs permission to send and watch keyboard and mouse input.</source>
-      <translation>为了复制所选内容并粘贴译文，Velarix 需要发送和监视键盘与鼠标输入的权限。</translation>
     </message>
     <message>
       <source>Translate</source>
@@ -136,40 +116,12 @@
       <translation>翻译失败</translation>
     </message>
     <message>
-      <source>Type or paste text to translate</source>
-      <translation>输入或粘贴要翻译的文本</translation>
-    </message>
-    <message>
       <source>Velarix Settings</source>
       <translation>Velarix 设置</translation>
     </message>
     <message>
-      <source>Velarix can copy and paste in other applications.</source>
-      <translation>Velarix 可以在其他应用中复制和粘贴。</translation>
-    </message>
-    <message>
-      <source>Velarix cannot send keyboard input in this session.</source>
-      <translation>Velarix 无法在此会话中发送键盘输入。</translation>
-    </message>
-    <message>
       <source>Welcome to Velarix</source>
       <translation>欢迎使用 Velarix</translation>
-    </message>
-    <message>
-      <source>⌥‑click → %@</source>
-      <translation>⌥‑点击 → %@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: %@</source>
-      <translation>⌥‑menu：%@</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: active</source>
-      <translation>⌥‑menu：已启用</translation>
-    </message>
-    <message>
-      <source>⌥‑menu: waiting for Accessibility…</source>
-      <translation>⌥‑menu：正在等待辅助功能权限…</translation>
     </message>
   </context>
 </TS>

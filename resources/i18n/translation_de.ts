@@ -24,8 +24,8 @@
       <translation>Kein API-Schlüssel festgelegt. Öffne die Einstellungen und füge deinen Schlüssel hinzu.</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>Zum Ersetzen von Text ist die Bedienungshilfen-Berechtigung erforderlich. Aktiviere sie unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Bedienungshilfen.</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>Zum Ersetzen von Text ist die Bedienungshilfen-Berechtigung erforderlich. Velarix braucht eine X11-Sitzung, die künstliche Tastatureingaben erlaubt (XTEST); siehe Velarix-Einstellungen → Bedienungshilfen.</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

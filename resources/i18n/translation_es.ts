@@ -24,8 +24,8 @@
       <translation>No se ha configurado la clave de API. Abre Ajustes y añade tu clave.</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>Se necesita el permiso de accesibilidad para reemplazar texto. Actívalo en Ajustes del Sistema → Privacidad y seguridad → Accesibilidad.</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>Se necesita el permiso de accesibilidad para reemplazar texto. Velarix necesita una sesión X11 que permita la entrada de teclado sintética (XTEST); consulta Ajustes de Velarix → Accesibilidad.</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

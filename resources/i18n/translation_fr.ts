@@ -24,8 +24,8 @@
       <translation>Aucune clé d’API n’est définie. Ouvrez les Réglages et ajoutez votre clé.</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>L’autorisation d’accessibilité est nécessaire pour remplacer le texte. Activez-la dans Réglages Système → Confidentialité et sécurité → Accessibilité.</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>L’autorisation d’accessibilité est nécessaire pour remplacer le texte. Velarix a besoin d’une session X11 qui autorise les saisies clavier simulées (XTEST) ; voir Réglages de Velarix → Accessibilité.</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

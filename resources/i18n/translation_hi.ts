@@ -24,8 +24,8 @@
       <translation>API कुंजी सेट नहीं है। सेटिंग्स खोलें और अपनी कुंजी जोड़ें।</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>टेक्स्ट बदलने के लिए एक्सेसिबिलिटी अनुमति आवश्यक है। इसे सिस्टम सेटिंग्स → गोपनीयता और सुरक्षा → एक्सेसिबिलिटी में सक्षम करें।</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>टेक्स्ट बदलने के लिए एक्सेसिबिलिटी अनुमति आवश्यक है। Velarix को ऐसा X11 सत्र चाहिए जो कृत्रिम कीबोर्ड इनपुट (XTEST) की अनुमति दे; Velarix सेटिंग्स → सुलभता देखें।</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

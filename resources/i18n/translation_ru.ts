@@ -24,8 +24,8 @@
       <translation>API-ключ не задан. Откройте настройки и добавьте свой ключ.</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>Для замены текста требуется разрешение на универсальный доступ. Включите его в Системных настройках → Конфиденциальность и безопасность → Универсальный доступ.</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>Для замены текста требуется разрешение на универсальный доступ. Velarix нужен сеанс X11, который разрешает искусственный ввод с клавиатуры (XTEST); подробности в разделе «Настройки Velarix → Универсальный доступ».</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

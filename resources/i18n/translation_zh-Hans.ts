@@ -24,8 +24,8 @@
       <translation>尚未设置 API 密钥。请打开设置并添加您的密钥。</translation>
     </message>
     <message>
-      <source>Accessibility permission is required to replace text. Enable it in System Settings → Privacy &amp; Security → Accessibility.</source>
-      <translation>替换文本需要辅助功能权限。请在“系统设置”→“隐私与安全性”→“辅助功能”中启用。</translation>
+      <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
+      <translation>替换文本需要辅助功能权限。Velarix 需要允许模拟键盘输入（XTEST）的 X11 会话；详见“Velarix 设置”→“辅助功能”。</translation>
     </message>
     <message>
       <source>Could not connect to the server.</source>

@@ -20,8 +20,8 @@ namespace {
 AppModel *g_shared = nullptr;
 
 const QString kReady = QStringLiteral("Ready");
-// The option sign, a non-breaking hyphen and "menu": the prefix of the menu's status texts.
-const QString kMenuPrefix = QStringLiteral("⌥‑menu");
+// "Alt", a non-breaking hyphen and "menu": the prefix of the menu's status texts.
+const QString kMenuPrefix = QStringLiteral("Alt‑menu");
 
 } // namespace
 
@@ -203,7 +203,7 @@ void AppModel::handleHotKey(const QUuid &pairId)
 
 void AppModel::handleOptionClickSelection(const LanguagePair &pair, TranslateOutputMode mode)
 {
-    setStatus(localizedFormat(QStringLiteral("⌥‑click → %@"), {pairLabel(pair)}));
+    setStatus(localizedFormat(QStringLiteral("Alt‑click → %@"), {pairLabel(pair)}));
     translate(pair, mode);
 }
 
@@ -289,13 +289,13 @@ void AppModel::refreshIdleStatus()
         if (error == QLatin1String("Accessibility required")
             || error == localizedFormat(QStringLiteral("Accessibility required"))
             || error == localizedFormatFromDefaults(QStringLiteral("Accessibility required")))
-            setStatus(localizedFormat(QStringLiteral("⌥‑menu: waiting for Accessibility…")));
+            setStatus(localizedFormat(QStringLiteral("Alt‑menu: waiting for Accessibility…")));
         else if (!error.isEmpty())
-            setStatus(localizedFormat(QStringLiteral("⌥‑menu: %@"), {error}));
+            setStatus(localizedFormat(QStringLiteral("Alt‑menu: %@"), {localizedFormat(error)}));
         return;
     }
     if (m_status == ready || m_status == kReady || isIdleMenuStatus())
-        setStatus(localizedFormat(QStringLiteral("⌥‑menu: active")));
+        setStatus(localizedFormat(QStringLiteral("Alt‑menu: active")));
 }
 
 void AppModel::relocalizeIdleStatus()

@@ -24,8 +24,8 @@ class OptionClickMenuManager final : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds pollInterval{1000};
-    // The menu's untranslated failure text when the click cannot be grabbed.
-    static constexpr char grabFailedText[] = "Event tap failed (Input Monitoring?)";
+    // The menu's failure text when the click cannot be grabbed (English; the status line translates it).
+    static constexpr char grabFailedText[] = "Alt + right-click is taken by another program";
 
     // One entry of the menu; a separator has no pair.
     struct MenuItem {

@@ -421,7 +421,7 @@ void paintMenuBar(QPainter &painter, const QRectF &area, const OnboardingHero::L
     const QFont caption = captionFont(QFont::DemiBold);
     const QString file = localize("File");
     const QString edit = localize("Edit");
-    const QString menuBar = localizedFormatFromDefaults(QStringLiteral("Menu bar"));
+    const QString menuBar = localizedFormatFromDefaults(QStringLiteral("System tray"));
     const double iconPlate = 20 + 8;
     const double stripHeight = iconPlate + 20;
     const double stripWidth = std::min(320.0, area.width());
@@ -471,7 +471,7 @@ void paintMenuBar(QPainter &painter, const QRectF &area, const OnboardingHero::L
 void paintAccessibility(QPainter &painter, const QRectF &area, const OnboardingHero::Localize &localize)
 {
     const QFont label = captionFont(QFont::Medium);
-    const QString text = localize("Privacy & Security → Accessibility");
+    const QString text = localize("Velarix Settings → Accessibility");
     const QSizeF t = textSize(label, text);
     const double capsuleWidth = std::min(area.width(), t.width() + 24);
     const double capsuleHeight = t.height() + 12;

@@ -27,9 +27,9 @@ const std::array<OnboardingSlide, kOnboardingSlideCount> &onboardingSlides()
         {4, "Your always-on translation desk",
          "Paste or type into the Translation Window any time you need a classic translator — no selection required.",
          OnboardingIllustration::classicTranslator},
-        {5, "Look for the menu bar icon",
-         "After launch, Velarix runs from the menu bar at the top of your screen. Click the icon for Settings, the "
-         "Translation Window, and more.",
+        {5, "Look for the tray icon",
+         "After launch, Velarix runs from the system tray on your panel. Click the icon for Settings, the "
+         "Translation Window, and more. Without a tray, start Velarix again to open Settings.",
          OnboardingIllustration::menuBar},
         {6, "Unlock the full power",
          "Grant Accessibility so Velarix can read selections and paste translations for you. One permission — every "

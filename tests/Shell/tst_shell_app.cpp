@@ -753,7 +753,7 @@ void AppTest::optionClickGrabRefused()
     OptionClickMenuManager manager(f.pointer, *f.permission, f.timers, *f.settings);
     f.pointer.setTakenByOther(true);
     manager.setEnabled(true);
-    QCOMPARE(manager.lastError(), QStringLiteral("Event tap failed (Input Monitoring?)"));
+    QCOMPARE(manager.lastError(), QStringLiteral("Alt + right-click is taken by another program"));
     QVERIFY(manager.isPolling());
     f.pointer.setTakenByOther(false);
     f.timers.advanceBy(1000ms);
@@ -838,8 +838,8 @@ void AppTest::idleStatus_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     const QString ready = QStringLiteral("Ready");
-    const QString active = QStringLiteral("⌥‑menu: active");
-    const QString waiting = QStringLiteral("⌥‑menu: waiting for Accessibility…");
+    const QString active = QStringLiteral("Alt‑menu: active");
+    const QString waiting = QStringLiteral("Alt‑menu: waiting for Accessibility…");
     const QString done = QStringLiteral("Done · EN-US-DE");
     QTest::newRow("menu off, menu status") << false << true << false << active << ready;
     QTest::newRow("menu off, outcome stays") << false << true << false << done << done;
@@ -849,7 +849,7 @@ void AppTest::idleStatus_data()
     QTest::newRow("waiting for access") << true << false << false << ready << waiting;
     QTest::newRow("waiting, error stays") << true << false << false << "Error" << "Error";
     QTest::newRow("grab refused") << true << true << true << active
-                                  << QStringLiteral("⌥‑menu: Event tap failed (Input Monitoring?)");
+                                  << QStringLiteral("Alt‑menu: Alt + right-click is taken by another program");
 }
 
 void AppTest::idleStatus()
@@ -871,7 +871,7 @@ void AppTest::idleStatus()
     } else if (before.startsWith(QLatin1String("Done"))) {
         f.press(f.first);
         f.timers.advanceBy(200ms);
-    } else if (before.startsWith(QStringLiteral("⌥‑menu"))) {
+    } else if (before.startsWith(QStringLiteral("Alt‑menu"))) {
         f.settings->setOptionRightClickMenu(true);
         f.optionClick.setEnabled(true);
         f.model->refreshIdleStatus();

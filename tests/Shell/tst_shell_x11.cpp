@@ -121,7 +121,7 @@ void ShellX11Test::initTestCase()
     QVERIFY(m_delegate->model());
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->accessibilityState(), AccessibilityPermission::State::Granted, kWaitMs);
     // The deferred start registered the hot key and the menu listens.
-    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->status(), QStringLiteral("⌥‑menu: active"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->status(), QStringLiteral("Alt‑menu: active"), kWaitMs);
 }
 
 bool ShellX11Test::selectInTarget(const QString &text)

@@ -120,7 +120,7 @@ void TrayTest::eachOpeningRegistersAndRefreshes()
         f.tray->show();
         QVERIFY(!f.grabber.registeredIds().isEmpty());  // hot keys registered again
         QVERIFY(f.pointer.isActive());                   // the menu follows the setting
-        QCOMPARE(f.model->status(), QStringLiteral("⌥‑menu: active"));  // idle status refreshed
+        QCOMPARE(f.model->status(), QStringLiteral("Alt‑menu: active"));  // idle status refreshed
         f.tray->hide();
     }
 }

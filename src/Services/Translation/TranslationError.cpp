@@ -46,8 +46,9 @@ QString TranslationError::englishText(Kind kind)
     case Kind::badResponse:
         return QStringLiteral("Unexpected response from the AI provider.");
     case Kind::accessibilityDenied:
-        return QString::fromUtf8("Accessibility permission is required to replace text. Enable it in System "
-                                 "Settings → Privacy & Security → Accessibility.");
+        return QString::fromUtf8("Accessibility permission is required to replace text. Velarix needs an X11 "
+                                 "session that allows synthetic keyboard input (XTEST); see Velarix Settings → "
+                                 "Accessibility.");
     case Kind::pasteFailed:
         return QStringLiteral("Could not paste the translated text.");
     case Kind::offlineEngineMissing:

@@ -60,8 +60,8 @@ QWidget *accessibilitySection(SettingsView &view)
     staleColumn->setContentsMargins(0, 0, 0, 0);
     staleColumn->setSpacing(8);
     staleColumn->addWidget(secondaryLabel(
-        L("macOS is still blocking Velarix. Relaunch the app so macOS can ask for the permission again, or switch "
-          "it on in the Accessibility list yourself."),
+        L("Your X11 session still refuses Velarix's keyboard grabs. Relaunch the app so it can check again; if that "
+          "does not help, log out and log back in."),
         stale));
     auto *relaunch = new QPushButton(L("Relaunch Velarix"), stale);
     relaunch->setObjectName(QStringLiteral("relaunchButton"));
@@ -73,9 +73,9 @@ QWidget *accessibilitySection(SettingsView &view)
     staleColumn->addLayout(relaunchRow);
     column->addWidget(stale);
     column->addWidget(secondaryLabel(
-        L("Velarix copies your selection with ⌘C and pastes the translation back with ⌘V, which macOS only allows "
-          "for apps trusted in Privacy & Security → Accessibility. Without it, hotkeys and the ⌥ + right-click menu "
-          "cannot read the selected text."),
+        L("Velarix copies your selection with Ctrl+C and pastes the translation back with Ctrl+V by sending "
+          "keystrokes, which needs an X11 session that allows synthetic input (the XTEST extension). Without it, "
+          "hotkeys and the Alt + right-click menu cannot read the selected text."),
         section));
 
     auto *sign = new QLabel(section);

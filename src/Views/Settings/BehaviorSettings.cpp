@@ -30,8 +30,8 @@ QString BehaviorSettings::behaviorHint(bool autoReplace, bool doubleHotKeyWindow
     if (doubleHotKeyWindow)
         return L("Press once to replace the selected text; press twice within 1 second to replace it and also "
                  "open the translation window. A single press waits ~1 second before acting.");
-    return L("Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a "
-             "window instead.");
+    return L("Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window "
+             "instead.");
 }
 
 QString BehaviorSettings::behaviorHint() const

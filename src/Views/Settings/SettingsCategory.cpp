@@ -21,7 +21,7 @@ constexpr std::array<CategoryTexts, 5> kCategories = {{
     {SettingsCategory::behavior, "behavior", "Behavior", "Hotkeys, windows, and how translation is applied."},
     {SettingsCategory::accessibility, "accessibility", "Accessibility",
      "Permissions needed to read and replace selected text."},
-    {SettingsCategory::general, "general", "About", "Version, legal links, and this Mac's install ID."},
+    {SettingsCategory::general, "general", "About", "Version, legal links, and this computer's install ID."},
 }};
 
 const CategoryTexts &textsOf(SettingsCategory category)

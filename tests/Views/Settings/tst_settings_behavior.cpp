@@ -30,7 +30,7 @@ const QString hintDoublePress = QStringLiteral(
     "Press once to replace the selected text; press twice within 1 second to replace it and also open the "
     "translation window. A single press waits ~1 second before acting.");
 const QString hintReplace = QStringLiteral(
-    "Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.");
+    "Hotkey replaces the selected text immediately. Use the tray icon to show a translation in a window instead.");
 
 } // namespace
 
