@@ -11,4 +11,11 @@ QCoro::Task<bool> awaitPending(PendingOperation &operation)
     co_return co_await qCoro(&operation, &PendingOperation::finished);
 }
 
+QCoro::Task<ClipboardReadResult> awaitRead(ClipboardRead &read)
+{
+    if (!read.isFinished())
+        co_await qCoro(&read, &ClipboardRead::finished);
+    co_return read.result();
+}
+
 } // namespace velarix

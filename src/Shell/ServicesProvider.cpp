@@ -6,6 +6,7 @@
 #include "Services/Translation/TranslationError.h"
 #include "Services/Translation/TranslationService.h"
 #include "Services/Translation/TranslationTrace.h"
+#include "Shell/AwaitPending.h"
 #include "Shell/ErrorDescription.h"
 #include "Shell/ShellTimers.h"
 #include "Shell/ShellWindows.h"
@@ -96,7 +97,9 @@ TranslationRequest ServicesProvider::resolveServicePair(int slot, const QString 
 QCoro::Task<std::optional<QString>> ServicesProvider::handleServiceRequest(Clipboard &clipboard, int slot,
                                                                           bool showWindow)
 {
-    const QString text = clipboard.text().value_or(QString());
+    const std::unique_ptr<ClipboardRead> read = clipboard.readText();
+    const ClipboardReadResult content = co_await awaitRead(*read);
+    const QString text = content.content.text().value_or(QString());
     TranslationRequest request;
     try {
         request = resolveServicePair(slot, text);

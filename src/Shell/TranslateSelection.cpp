@@ -55,6 +55,20 @@ QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command, Translation
     QObject::disconnect(released);
 }
 
+// Reads the clipboard without waiting on the GUI thread. When another application (the
+// clipboard's owner) answered, marks how long it took, so that its time is told apart from
+// ours like the provider's reply.
+QCoro::Task<ClipboardReadResult> readClipboard(std::unique_ptr<ClipboardRead> read, TranslationTrace &trace)
+{
+    const ClipboardReadResult result = co_await awaitRead(*read);
+    if (result.ownerWaitNanoseconds > 0)
+        trace.mark(QStringLiteral("clipboard owner answered"),
+                   QString::number(double(result.ownerWaitNanoseconds) / 1e6, 'f', 2) + QStringLiteral(" ms"));
+    if (!result.complete)
+        qCWarning(lcShell) << "the clipboard's owner did not answer in time; going on with what it gave";
+    co_return result;
+}
+
 // The run's timing report goes to the log (debug level, off unless asked for).
 void logTrace(const TranslationTrace &trace)
 {
@@ -140,7 +154,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // Capture. The user's clipboard goes back as soon as the selection is read, so that a
     // quit, a crash or a copy during the translation cannot lose it.
     Clipboard &clipboard = services.clipboard;
-    const ClipboardSnapshot userClipboard = clipboard.snapshot();
+    const ClipboardReadResult backup = co_await readClipboard(clipboard.readAll(), trace);
+    const ClipboardSnapshot &userClipboard = backup.content;
     trace.mark(QStringLiteral("pasteboard backed up"));
     clipboard.clear();
     co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
@@ -153,7 +168,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     co_await services.timers.sleep(services.timings.copyWait);
     trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
 
-    const QString text = clipboard.text().value_or(QString()).trimmed();
+    const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
+    const QString text = copied.content.text().value_or(QString()).trimmed();
     clipboard.restore(userClipboard);
     trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
     if (text.isEmpty()) {
@@ -199,7 +215,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
 
     // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
     // the translation comes back after the paste.
-    const ClipboardSnapshot beforePaste = clipboard.snapshot();
+    const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
+    const ClipboardSnapshot &beforePaste = current.content;
     trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
     const std::chrono::milliseconds takeTimeout = services.timings.pasteTakeTimeout;
     std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(translated, int(takeTimeout.count()));
@@ -215,7 +232,13 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     bool taken = false;
     if (offer)
         taken = co_await awaitPending(*offer);
-    if (clipboard.ownsContent() || clipboard.snapshot().isEmpty()) {
+    bool ours = clipboard.ownsContent();
+    if (!ours) {
+        // Nobody took the clipboard either when it is empty now.
+        const ClipboardReadResult now = co_await readClipboard(clipboard.readAll(), trace);
+        ours = now.content.isEmpty();
+    }
+    if (ours) {
         clipboard.restore(beforePaste);
         trace.mark(QStringLiteral("pasteboard restored"), taken ? QStringLiteral("taken") : QStringLiteral("not taken"));
     } else {

@@ -21,7 +21,51 @@ struct ClipboardSnapshot final {
     QList<Format> formats;
 
     bool isEmpty() const { return formats.isEmpty(); }
+    // The plain text ("text/plain", UTF-8), none when the content has no text form.
+    std::optional<QString> text() const;
     bool operator==(const ClipboardSnapshot &) const = default;
+};
+
+// What one read of the clipboard gave.
+struct ClipboardReadResult final {
+    // The formats read: every format for a whole read, the plain text alone for a text read.
+    ClipboardSnapshot content;
+    // False when the clipboard's owner did not answer every request in time: `content` holds
+    // what came before the deadline.
+    bool complete = true;
+    // How long the read waited for another application (the clipboard's owner) to answer;
+    // 0 when the content was this process's own or nobody owned the clipboard.
+    qint64 ownerWaitNanoseconds = 0;
+};
+
+// A read of the clipboard: the caller never waits while another application answers. A read
+// of content this process holds itself is finished when it is handed out (no signal); any
+// other read finishes within a bounded time, with `finished` emitted from the event loop,
+// never inside the call that started it. The caller owns the object.
+class ClipboardRead final : public QObject {
+    Q_OBJECT
+public:
+    explicit ClipboardRead(QObject *parent = nullptr) : QObject(parent) {}
+
+    // A read that is finished already.
+    static std::unique_ptr<ClipboardRead> finishedWith(ClipboardReadResult result);
+
+    bool isFinished() const { return m_finished; }
+    // Meaningful once finished.
+    const ClipboardReadResult &result() const { return m_result; }
+
+    // Completes the read now, from a callback of the event loop; later calls are ignored.
+    void finish(ClipboardReadResult result);
+    // Completes the read on the next turn of the event loop; later calls are ignored.
+    void finishLater(ClipboardReadResult result);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    bool m_finished = false;
+    bool m_scheduled = false;
+    ClipboardReadResult m_result;
 };
 
 // The general clipboard.
@@ -30,12 +74,14 @@ class Clipboard : public QObject {
 public:
     using QObject::QObject;
 
-    virtual ClipboardSnapshot snapshot() const = 0;
+    // Starts reading every format of the current content (the backup of the user's
+    // clipboard).
+    virtual std::unique_ptr<ClipboardRead> readAll() = 0;
+    // Starts reading the plain text of the current content alone.
+    virtual std::unique_ptr<ClipboardRead> readText() = 0;
     // Puts every saved format back; an empty snapshot leaves the clipboard cleared.
     virtual void restore(const ClipboardSnapshot &snapshot) = 0;
     virtual void clear() = 0;
-    // The plain text, none when the content has no text form.
-    virtual std::optional<QString> text() const = 0;
     // Offers the text for one paste. The text is marked as transient so that clipboard
     // managers do not record it. The operation succeeds when another application has taken
     // the text, and fails when our content was replaced before that or `timeoutMs` passed.

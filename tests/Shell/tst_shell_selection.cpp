@@ -167,6 +167,7 @@ private Q_SLOTS:
     void restoreWaitsForThePaste();
     void copyDuringPasteIsNotOverwritten();
     void traceOfPasteBack();
+    void traceTellsTheClipboardOwnersTime();
     void traceGoesToTheLogWhenAskedFor();
     void emojiCountsAsOneCharacter();
 };
@@ -468,6 +469,24 @@ void SelectionTest::traceOfPasteBack()
                              "chars: 11", "showWindow: false"})
         QVERIFY2(report.contains(QString::fromUtf8(meta)), meta);
     QVERIFY(report.contains(QStringLiteral("Cmd+C wait done · 180 ms")));
+}
+
+void SelectionTest::traceTellsTheClipboardOwnersTime()
+{
+    // Another application holds the user's clipboard and answers in 3 ms; after the restore
+    // the content is ours and is read without asking anybody.
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.clipboard.setOwnerAnswerNanoseconds(3'000'000);
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+    QVERIFY(outcome.value.has_value());
+    const QStringList labels = timelineLabels(outcome.value->diagnostics);
+    const QString owner = QStringLiteral("clipboard owner answered");
+    QCOMPARE(labels.count(owner), 2);
+    QCOMPARE(labels.indexOf(owner), labels.indexOf(QStringLiteral("pasteboard backed up")) - 1);
+    QCOMPARE(labels.lastIndexOf(owner), labels.indexOf(QStringLiteral("Cmd+C wait done")) + 1);
+    QCOMPARE(outcome.value->diagnostics.count(QStringLiteral("clipboard owner answered · 3.00 ms")), 2);
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
 }
 
 namespace {

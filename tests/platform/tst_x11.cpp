@@ -2,12 +2,14 @@
 // session and, for the focus probe, the accessibility bus. A small Qt window (target_app)
 // plays the application in front; xdotool plays the user.
 
+#include "FakeSelectionOwner.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
 
 #include "platform/CarbonMask.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
@@ -18,9 +20,11 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -28,7 +32,13 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
+Q_DECLARE_METATYPE(velarix::test::FakeSelectionOwner::Format)
+Q_DECLARE_METATYPE(velarix::test::FakeSelectionOwner::Behaviour)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 using namespace velarix;
+using velarix::test::FakeSelectionOwner;
 using velarix::test::TargetApp;
 using velarix::test::xdotool;
 
@@ -46,6 +56,21 @@ struct OtherClient {
     }
     Display *display;
 };
+
+// Waits for a clipboard read to finish; what it gave (an incomplete empty result when it did
+// not finish in time).
+ClipboardReadResult await(std::unique_ptr<ClipboardRead> read, int timeoutMs = kWaitMs)
+{
+    QSignalSpy finished(read.get(), &ClipboardRead::finished);
+    if (!read->isFinished() && !finished.wait(timeoutMs))
+        return {{}, false, 0};
+    return read->result();
+}
+
+std::unique_ptr<QtClipboard> x11Clipboard()
+{
+    return std::make_unique<QtClipboard>(std::make_unique<X11ClipboardReader>());
+}
 
 bool lockIsOn(X11Connection &connection, unsigned mask)
 {
@@ -73,6 +98,9 @@ private Q_SLOTS:
     void keystrokeChordFollowsTheWindow();
     void heldModifiersAreReleasedFirst();
     void snapshotRestoresEveryFormat();
+    void readerAnswers_data();
+    void readerAnswers();
+    void readerNeverWaitsOnTheGuiThread();
     void altRightClickIsSwallowed();
     void pointerGrabHeldByAnotherClientFails();
     void inputAccessTellsGrantedFromStale();
@@ -248,16 +276,18 @@ void X11Test::copyTakesTheSelection()
     QVERIFY(synth.hasXTest());
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
 
-    QtClipboard clipboard;
-    clipboard.clear();
-    QCOMPARE(clipboard.text(), std::nullopt);
+    const auto clipboard = x11Clipboard();
+    clipboard->clear();
+    QCOMPARE(await(clipboard->readText()).content.text(), std::nullopt);
     auto posted = synth.post(KeySynth::Command::Copy);
     QSignalSpy done(posted.get(), &PendingOperation::finished);
     QVERIFY(done.wait(kWaitMs));
     QVERIFY(posted->succeeded());
     QVERIFY(m_target->waitFor("key C ctrl"));
-    QTRY_COMPARE_WITH_TIMEOUT(clipboard.text(), std::optional<QString>(selection), kWaitMs);
-    QVERIFY(!clipboard.ownsContent());
+    QTRY_COMPARE_WITH_TIMEOUT(await(clipboard->readText()).content.text(), std::optional<QString>(selection), kWaitMs);
+    QVERIFY(!clipboard->ownsContent());
+    // The other application answered, and its time was counted.
+    QVERIFY(await(clipboard->readText()).ownerWaitNanoseconds > 0);
 }
 
 void X11Test::pasteFillsTheTarget()
@@ -349,10 +379,14 @@ void X11Test::snapshotRestoresEveryFormat()
     m_target->send("clipboard-set " + QByteArray("before").toHex() + " application/x-velarix-probe "
                    + probeData.toHex());
     QVERIFY(m_target->waitFor("done clipboard-set"));
-    QtClipboard clipboard;
-    QTRY_COMPARE_WITH_TIMEOUT(clipboard.text(), std::optional<QString>(QStringLiteral("before")), kWaitMs);
+    const auto owned = x11Clipboard();
+    QtClipboard &clipboard = *owned;
+    QTRY_COMPARE_WITH_TIMEOUT(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("before")),
+                              kWaitMs);
 
-    const ClipboardSnapshot snapshot = clipboard.snapshot();
+    const ClipboardReadResult read = await(clipboard.readAll());
+    QVERIFY(read.complete);
+    const ClipboardSnapshot snapshot = read.content;
     QStringList types;
     for (const auto &format : snapshot.formats)
         types.append(format.mimeType);
@@ -367,10 +401,122 @@ void X11Test::snapshotRestoresEveryFormat()
     const QList<QByteArray> formats = m_target->clipboardDump();
     QVERIFY2(formats.contains("application/x-velarix-probe " + probeData.toHex()), formats.join(' '));
     QVERIFY2(formats.contains("text/plain " + QByteArray("before").toHex()), formats.join(' '));
+    // Our own content is read at once, without asking anybody.
+    const ClipboardReadResult own = await(clipboard.readAll());
+    QCOMPARE(own.content, snapshot);
+    QCOMPARE(own.ownerWaitNanoseconds, 0);
 
     // An empty snapshot leaves the clipboard empty.
     clipboard.restore({});
     QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().isEmpty(), kWaitMs);
+}
+
+void X11Test::readerAnswers_data()
+{
+    QTest::addColumn<QList<FakeSelectionOwner::Format>>("offered");
+    QTest::addColumn<FakeSelectionOwner::Behaviour>("behaviour");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<ClipboardSnapshot>("whole");
+    QTest::addColumn<std::optional<QString>>("text");
+
+    using Format = FakeSelectionOwner::Format;
+    const auto answers = FakeSelectionOwner::Behaviour::answers;
+    QTest::newRow("no owner") << QList<Format>{} << answers << 0 << true << ClipboardSnapshot{}
+                              << std::optional<QString>();
+
+    QByteArray big(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 26);
+    QByteArray image(700 * 1024, '\0');
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7);
+    const QList<Format> large{{"UTF8_STRING", "UTF8_STRING", big},
+                              {"STRING", "STRING", big},
+                              {"image/png", "image/png", image}};
+    QTest::newRow("large formats through INCR")
+        << large << answers << 64 * 1024 << true
+        << ClipboardSnapshot{{{QStringLiteral("text/plain"), big}, {QStringLiteral("image/png"), image}}}
+        << std::optional<QString>(QString::fromLatin1(big));
+
+    const QByteArray latin1("Gr\xfc\xdf" "e, caf\xe9");
+    const QString latin1Text = QString::fromLatin1(latin1);
+    QTest::newRow("Latin-1 text only")
+        << QList<Format>{{"STRING", "STRING", latin1}} << answers << 0 << true
+        << ClipboardSnapshot{{{QStringLiteral("text/plain"), latin1Text.toUtf8()}}} << std::optional<QString>(latin1Text);
+
+    QTest::newRow("owner that never answers")
+        << QList<Format>{{"UTF8_STRING", "UTF8_STRING", "unreachable"}} << FakeSelectionOwner::Behaviour::silent << 0
+        << false << ClipboardSnapshot{} << std::optional<QString>();
+}
+
+void X11Test::readerAnswers()
+{
+    QFETCH(QList<FakeSelectionOwner::Format>, offered);
+    QFETCH(FakeSelectionOwner::Behaviour, behaviour);
+    QFETCH(int, chunkBytes);
+    QFETCH(bool, complete);
+    QFETCH(ClipboardSnapshot, whole);
+    QFETCH(std::optional<QString>, text);
+
+    std::unique_ptr<FakeSelectionOwner> owner;
+    if (offered.isEmpty()) {
+        XSetSelectionOwner(m_connection->display(), XInternAtom(m_connection->display(), "CLIPBOARD", False), None,
+                           CurrentTime);
+        XSync(m_connection->display(), False);
+    } else {
+        owner = std::make_unique<FakeSelectionOwner>(offered, behaviour, chunkBytes);
+        QVERIFY(owner->takeOwnership());
+    }
+    X11ClipboardReader::Limits limits;
+    limits.answerTimeout = std::chrono::milliseconds(300);
+    X11ClipboardReader reader({}, limits);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ClipboardReadResult all = await(reader.readAll());
+    QCOMPARE(all.complete, complete);
+    QCOMPARE(all.content.formats.size(), whole.formats.size());
+    for (qsizetype i = 0; i < whole.formats.size(); ++i) {
+        QCOMPARE(all.content.formats[i].mimeType, whole.formats[i].mimeType);
+        QVERIFY2(all.content.formats[i].data == whole.formats[i].data, qPrintable(whole.formats[i].mimeType));
+    }
+    const ClipboardReadResult plain = await(reader.readText());
+    QCOMPARE(plain.complete, complete);
+    QCOMPARE(plain.content.text(), text);
+
+    if (!owner) {
+        QCOMPARE(all.ownerWaitNanoseconds, 0);
+        return;
+    }
+    QVERIFY(all.ownerWaitNanoseconds > 0);
+    if (behaviour == FakeSelectionOwner::Behaviour::silent) {
+        // Each read gives up after the owner's silence, and not much later.
+        QVERIFY2(clock.elapsed() < 2 * 300 + 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(owner->requestsSeen() >= 2);
+    }
+    if (chunkBytes > 0)
+        QTRY_COMPARE_WITH_TIMEOUT(owner->chunkedTransfers(), 3, kWaitMs);  // two text reads, one image
+}
+
+void X11Test::readerNeverWaitsOnTheGuiThread()
+{
+    FakeSelectionOwner owner({{"UTF8_STRING", "UTF8_STRING", "unreachable"}}, FakeSelectionOwner::Behaviour::silent);
+    QVERIFY(owner.takeOwnership());
+    const auto clipboard = x11Clipboard();
+    QElapsedTimer clock;
+    clock.start();
+    auto read = clipboard->readAll();
+    // The call returned at once, and the event loop keeps turning while the owner is silent.
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    int turns = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(10);
+    const ClipboardReadResult result = await(std::move(read));
+    QVERIFY(!result.complete);
+    QVERIFY(result.content.isEmpty());
+    QVERIFY2(turns >= 20, qPrintable(QString::number(turns)));
 }
 
 void X11Test::altRightClickIsSwallowed()

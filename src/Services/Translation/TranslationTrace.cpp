@@ -84,7 +84,7 @@ QList<TraceEvent> TranslationTrace::events() const
     QList<TraceEvent> events;
     events.reserve(m_events.size());
     for (const Event &event : m_events)
-        events.append({event.label, event.atNanoseconds});
+        events.append({event.label, event.atNanoseconds, event.detail});
     return events;
 }
 

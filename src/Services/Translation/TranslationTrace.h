@@ -22,10 +22,11 @@ public:
     static std::shared_ptr<const TraceClock> system();
 };
 
-// One mark of the timeline: its label and when it was made (monotonic clock).
+// One mark of the timeline: its label, when it was made (monotonic clock) and its detail.
 struct TraceEvent final {
     QString label;
     qint64 atNanoseconds = 0;
+    std::optional<QString> detail;
 };
 
 // The process-wide timing log of the most recent translation and its diagnostics report.

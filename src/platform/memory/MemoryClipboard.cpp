@@ -23,13 +23,27 @@ void MemoryClipboard::clear()
     replace({}, true);
 }
 
-std::optional<QString> MemoryClipboard::text() const
+std::unique_ptr<ClipboardRead> MemoryClipboard::readAll()
 {
-    for (const auto &format : m_content.formats) {
-        if (format.mimeType == kTextPlain || format.mimeType.startsWith(kTextPlain + QLatin1Char(';')))
-            return QString::fromUtf8(format.data);
-    }
-    return std::nullopt;
+    return startRead(m_content);
+}
+
+std::unique_ptr<ClipboardRead> MemoryClipboard::readText()
+{
+    ClipboardSnapshot text;
+    if (const auto plain = m_content.text())
+        text.formats.append({kTextPlain, plain->toUtf8()});
+    return startRead(text);
+}
+
+std::unique_ptr<ClipboardRead> MemoryClipboard::startRead(const ClipboardSnapshot &content)
+{
+    // Our own content is at hand; another owner answers on a later turn of the event loop.
+    if (m_ownedByUs || m_content.isEmpty())
+        return ClipboardRead::finishedWith({content, true, 0});
+    auto read = std::make_unique<ClipboardRead>();
+    read->finishLater({content, true, m_ownerAnswerNanoseconds});
+    return read;
 }
 
 std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString &text, int timeoutMs)

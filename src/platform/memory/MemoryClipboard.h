@@ -16,24 +16,32 @@ public:
     using Clipboard::Clipboard;
     ~MemoryClipboard() override;
 
-    ClipboardSnapshot snapshot() const override { return m_content; }
+    std::unique_ptr<ClipboardRead> readAll() override;
+    std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::optional<QString> text() const override;
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
     bool ownsContent() const override { return m_ownedByUs && !m_content.isEmpty(); }
 
+    // The content now, as the tests look at it.
+    ClipboardSnapshot snapshot() const { return m_content; }
+    std::optional<QString> text() const { return m_content.text(); }
+
     void writeAsOther(const ClipboardSnapshot &content);
+    // How long another owner is reported to take to answer a read (0 by default).
+    void setOwnerAnswerNanoseconds(qint64 nanoseconds) { m_ownerAnswerNanoseconds = nanoseconds; }
     // The data of one format as another application would receive it; a read of the text of
     // a paste offer completes that offer.
     std::optional<QByteArray> readAsOther(const QString &mimeType);
 
 private:
+    std::unique_ptr<ClipboardRead> startRead(const ClipboardSnapshot &content);
     void replace(const ClipboardSnapshot &content, bool ours);
     void endPasteOffer(bool taken);
 
     ClipboardSnapshot m_content;
     bool m_ownedByUs = false;
+    qint64 m_ownerAnswerNanoseconds = 0;
     QPointer<PendingOperation> m_pasteOffer;
     QTimer *m_pasteTimer = nullptr;
 };

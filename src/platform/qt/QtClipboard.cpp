@@ -50,20 +50,26 @@ protected:
     }
 };
 
-QtClipboard::QtClipboard(QObject *parent) : Clipboard(parent)
+QtClipboard::QtClipboard(std::unique_ptr<ClipboardReader> reader, QObject *parent)
+    : Clipboard(parent), m_reader(std::move(reader))
 {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboard::onClipboardChanged);
 }
 
 QtClipboard::~QtClipboard() = default;
 
-ClipboardSnapshot QtClipboard::snapshot() const
+ClipboardSnapshot QtClipboard::snapshotThroughQt(bool textOnly) const
 {
     OwnRead guard;
     ClipboardSnapshot snapshot;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
         return snapshot;
+    if (textOnly) {
+        if (data->hasText())
+            snapshot.formats.append({QStringLiteral("text/plain"), data->text().toUtf8()});
+        return snapshot;
+    }
     for (const QString &format : data->formats()) {
         if (isBookkeepingFormat(format))
             continue;
@@ -75,6 +81,44 @@ ClipboardSnapshot QtClipboard::snapshot() const
     return snapshot;
 }
 
+std::unique_ptr<ClipboardRead> QtClipboard::readAll()
+{
+    return startRead(false);
+}
+
+std::unique_ptr<ClipboardRead> QtClipboard::readText()
+{
+    return startRead(true);
+}
+
+std::unique_ptr<ClipboardRead> QtClipboard::startRead(bool textOnly)
+{
+    if (!ownsContent() && m_reader)
+        return textOnly ? m_reader->readText() : m_reader->readAll();
+    ClipboardSnapshot content;
+    if (m_ownData && ownsContent()) {
+        content = m_ownContent;
+        if (textOnly) {
+            const auto text = content.text();
+            content.formats.clear();
+            if (text)
+                content.formats.append({QStringLiteral("text/plain"), text->toUtf8()});
+        }
+    } else {
+        content = snapshotThroughQt(textOnly);
+    }
+    return ClipboardRead::finishedWith({content, true, 0});
+}
+
+void QtClipboard::put(QMimeData *data, const ClipboardSnapshot &content)
+{
+    m_putting = true;
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    m_putting = false;
+    m_ownData = data;
+    m_ownContent = content;
+}
+
 void QtClipboard::restore(const ClipboardSnapshot &snapshot)
 {
     if (snapshot.isEmpty()) {
@@ -84,21 +128,13 @@ void QtClipboard::restore(const ClipboardSnapshot &snapshot)
     auto *data = new QMimeData;
     for (const auto &format : snapshot.formats)
         data->setData(format.mimeType, format.data);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    put(data, snapshot);
 }
 
 void QtClipboard::clear()
 {
+    m_ownData.clear();
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
-}
-
-std::optional<QString> QtClipboard::text() const
-{
-    OwnRead guard;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText())
-        return std::nullopt;
-    return data->text();
 }
 
 std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &text, int timeoutMs)
@@ -109,7 +145,9 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
     data->setText(text);
     // Clipboard managers leave content marked like this out of their history.
     data->setData(kManagerHint, QByteArrayLiteral("secret"));
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    ClipboardSnapshot content;
+    content.formats = {{QStringLiteral("text/plain"), text.toUtf8()}, {kManagerHint, QByteArrayLiteral("secret")}};
+    put(data, content);
 
     // Set after the clipboard took the data: our own change signal must not end the offer.
     m_offerData = data;
@@ -132,6 +170,9 @@ bool QtClipboard::ownsContent() const
 
 void QtClipboard::onClipboardChanged()
 {
+    // Any change but our own put leaves the record behind.
+    if (!m_putting)
+        m_ownData.clear();
     // Our offer is gone when the clipboard holds anything else now.
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (m_pasteOffer

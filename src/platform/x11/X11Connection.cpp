@@ -97,6 +97,11 @@ X11Connection::~X11Connection()
     XCloseDisplay(m_display);
 }
 
+QByteArray X11Connection::displayName() const
+{
+    return QByteArray(DisplayString(m_display));
+}
+
 void X11Connection::addListener(Listener *listener)
 {
     if (!m_listeners.contains(listener))

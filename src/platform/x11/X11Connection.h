@@ -28,6 +28,8 @@ public:
     ~X11Connection() override;
 
     Display *display() const { return m_display; }
+    // The name the display was opened by (":99").
+    QByteArray displayName() const;
     unsigned long root() const { return m_root; }
 
     void addListener(Listener *listener);
