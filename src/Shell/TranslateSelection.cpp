@@ -160,12 +160,13 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     clipboard.clear();
     co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
     trace.mark(QStringLiteral("Cmd+C posted"));
-    // While the copy wait runs: ask which element has the focus, and open the connection the
-    // translation request will use.
+    // The copy wait runs from here; meanwhile ask which element has the focus, and open the
+    // connection the translation request will use.
+    const QCoro::Task<void> copyWait = services.timers.sleep(services.timings.copyWait);
     std::unique_ptr<PendingOperation> focusQuery = services.focus.query();
     if (!services.translate)
         preconnectTranslation(services.settings);
-    co_await services.timers.sleep(services.timings.copyWait);
+    co_await copyWait;
     trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
 
     const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);

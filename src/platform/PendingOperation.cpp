@@ -4,6 +4,16 @@
 
 namespace velarix {
 
+void PendingOperation::finish(bool ok)
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    m_finished = true;
+    m_succeeded = ok;
+    Q_EMIT finished(ok);
+}
+
 void PendingOperation::finishLater(bool ok)
 {
     if (m_scheduled)

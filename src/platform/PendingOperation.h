@@ -17,6 +17,9 @@ public:
     // Meaningful once finished.
     bool succeeded() const { return m_succeeded; }
 
+    // Completes the operation now; only from a callback of the event loop, never inside the
+    // call that created the operation. Later calls are ignored.
+    void finish(bool ok);
     // Completes the operation on the next turn of the event loop; later calls are ignored.
     void finishLater(bool ok);
 

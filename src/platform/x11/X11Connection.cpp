@@ -18,6 +18,13 @@ using ErrorHandler = int (*)(Display *, XErrorEvent *);
 // The innermost trap (traps nest on the GUI thread only).
 X11ErrorTrap *g_currentTrap = nullptr;
 
+// The server has handled every request sent so far, and their errors have been seen: a sync
+// would only cost a round trip.
+bool allHandled(Display *display)
+{
+    return LastKnownRequestProcessed(display) == NextRequest(display) - 1;
+}
+
 } // namespace
 
 struct X11ErrorTrapAccess {
@@ -43,21 +50,24 @@ struct X11ErrorTrapAccess {
 X11ErrorTrap::X11ErrorTrap(Display *display) : m_display(display), m_outer(g_currentTrap)
 {
     // Flush what was queued before, so that its errors are not charged to this trap.
-    XSync(m_display, False);
+    if (!allHandled(m_display))
+        XSync(m_display, False);
     m_previousHandler = reinterpret_cast<void (*)()>(XSetErrorHandler(&X11ErrorTrapAccess::handle));
     g_currentTrap = this;
 }
 
 X11ErrorTrap::~X11ErrorTrap()
 {
-    XSync(m_display, False);
+    if (!allHandled(m_display))
+        XSync(m_display, False);
     g_currentTrap = m_outer;
     XSetErrorHandler(reinterpret_cast<ErrorHandler>(m_previousHandler));
 }
 
 int X11ErrorTrap::sync()
 {
-    XSync(m_display, False);
+    if (!allHandled(m_display))
+        XSync(m_display, False);
     return m_error;
 }
 

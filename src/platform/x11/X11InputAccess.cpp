@@ -48,8 +48,12 @@ bool X11InputAccess::isTrusted()
 {
     if (!m_connection)
         return false;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    return XTestQueryExtension(m_connection->display(), &eventBase, &errorBase, &major, &minor);
+    // What the server offers does not change while the connection lives.
+    if (!m_hasXTest) {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        m_hasXTest = XTestQueryExtension(m_connection->display(), &eventBase, &errorBase, &major, &minor);
+    }
+    return *m_hasXTest;
 }
 
 bool X11InputAccess::probe()
@@ -60,10 +64,10 @@ bool X11InputAccess::probe()
     const int keycode = probeKeycode(display);
     const unsigned modifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
     X11ErrorTrap trap(display);
+    // Only the grab can fail (letting go of a grab not held is no error): one round trip.
     XGrabKey(display, keycode, modifiers, m_connection->root(), False, GrabModeAsync, GrabModeAsync);
-    const int error = trap.sync();
     XUngrabKey(display, keycode, modifiers, m_connection->root());
-    trap.sync();
+    const int error = trap.sync();
     if (error)
         qCInfo(lcPlatform) << "grab probe failed, X error" << error;
     return error == 0;

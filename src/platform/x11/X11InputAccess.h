@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 namespace velarix {
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::shared_ptr<X11Connection> m_connection;
+    std::optional<bool> m_hasXTest;
     TextLookup m_lookup;
     QPointer<InputAccessDialog> m_dialog;
 };

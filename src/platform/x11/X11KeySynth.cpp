@@ -82,8 +82,10 @@ std::unique_ptr<PendingOperation> X11KeySynth::post(Command command)
         return operation;
     }
     m_jobs.append({command, operation.get()});
+    // Started at once: the wait for the user's release and the keystroke need no extra turn
+    // of the event loop. The operation still finishes later, never inside this call.
     if (!m_running)
-        QMetaObject::invokeMethod(this, &X11KeySynth::startNext, Qt::QueuedConnection);
+        startNext();
     return operation;
 }
 
@@ -193,7 +195,7 @@ void X11KeySynth::sendStroke()
     m_timer->disconnect();
     connect(m_timer, &QTimer::timeout, this, [this] {
         releaseStroke();
-        finishJob(true);
+        finishJob(true, Finish::now);
     });
     m_timer->start(m_timing.holdMs);
 }
@@ -205,14 +207,19 @@ void X11KeySynth::releaseStroke()
     m_strokeKeys.clear();
 }
 
-void X11KeySynth::finishJob(bool ok)
+void X11KeySynth::finishJob(bool ok, Finish when)
 {
     const Job job = m_jobs.takeFirst();
-    if (job.operation)
-        job.operation->finishLater(ok);
     m_running = false;
     if (!m_jobs.isEmpty())
         QMetaObject::invokeMethod(this, &X11KeySynth::startNext, Qt::QueuedConnection);
+    // Last: whoever waits may post the next keystroke right away.
+    if (job.operation) {
+        if (when == Finish::now)
+            job.operation->finish(ok);
+        else
+            job.operation->finishLater(ok);
+    }
 }
 
 } // namespace velarix

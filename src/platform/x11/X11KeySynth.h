@@ -44,7 +44,9 @@ private:
     void waitForRelease();
     void sendStroke();
     void releaseStroke();
-    void finishJob(bool ok);
+    // `now` only from a callback of the event loop (never inside post()).
+    enum class Finish { later, now };
+    void finishJob(bool ok, Finish when = Finish::later);
     QList<unsigned> keysDown() const;
     void fakeKey(unsigned keycode, bool press);
 
