@@ -4,8 +4,11 @@
 // application accessible), an OpenAI-compatible fake on 127.0.0.1 answers at once from a
 // thread of its own, and the hot key is pressed 20 times. For each press the translation
 // trace gives Velarix's own work: the whole run less the specified waits (copy, pre-paste,
-// post-paste), the two key holds, the wait for the user to let go of the hot key and the
-// provider's reply (the fake's handling time, measured on its side).
+// post-paste), the two key holds, the wait for the user to let go of the hot key, the
+// provider's reply (the fake's handling time, measured on its side) and the time the
+// application holding the clipboard took to answer (traced as "clipboard owner answered").
+// The time of each step beyond its specified wait is listed too (first press, and the
+// median of the others).
 //
 // Run: build/bench/hotkey_road_bench [presses]   (needs Xvfb, xdotool, at-spi2-core)
 
@@ -25,10 +28,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -57,16 +63,23 @@ public:
     }
 };
 
+// Runs the event loop as the application does (blocking in the dispatcher, woken by what
+// arrives) until `condition` holds. Sleeping between rounds of processEvents() instead would
+// add up to a sleep's length to every step of the road.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 double ms(qint64 ns)
@@ -78,8 +91,24 @@ struct Press {
     double total = 0;
     double releaseWait = 0;
     double api = 0;
+    double owner = 0;
     double own = 0;
 };
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// "12.34 ms" → 12.34
+double detailMs(const TraceEvent &event)
+{
+    return event.detail ? event.detail->section(QLatin1Char(' '), 0, 0).toDouble() : 0;
+}
 
 } // namespace
 
@@ -164,6 +193,10 @@ int main(int argc, char *argv[])
     const SelectionTimings waits;
     const double specified = double((waits.copyWait + waits.prePasteWait + waits.postPasteWait).count());
     const double holds = 2.0 * X11KeySynth::Timing{}.holdMs;
+    // The time of each step beyond what is specified for it, by the step's closing mark.
+    QStringList steps;
+    QHash<QString, QList<double>> stepTimes;
+    QHash<QString, double> firstStepTimes;
     QList<Press> results;
     for (int i = 0; i < presses; ++i) {
         const QString text = QStringLiteral("Selection number %1").arg(i);
@@ -199,30 +232,74 @@ int main(int argc, char *argv[])
         press.total = ms(*done - *start);
         press.releaseWait = ms(*released - *backedUp);
         press.api = ms(*at(QStringLiteral("API end")) - *at(QStringLiteral("API begin")));
-        press.own = press.total - specified - holds - press.releaseWait - ms(providerNs);
+        for (const TraceEvent &event : events) {
+            if (event.label == QLatin1String("clipboard owner answered"))
+                press.owner += detailMs(event);
+        }
+        press.own = press.total - specified - holds - press.releaseWait - ms(providerNs) - press.owner;
         results.append(press);
+
+        QHash<QString, double> stepTime;
+        for (qsizetype e = 1; e < events.size(); ++e) {
+            const TraceEvent &event = events[e];
+            double time = ms(event.atNanoseconds - events[e - 1].atNanoseconds);
+            if (event.label == QLatin1String("Cmd+C posted") || event.label == QLatin1String("Cmd+V posted"))
+                time -= X11KeySynth::Timing{}.holdMs;
+            else if (event.label == QLatin1String("Cmd+C wait done"))
+                time -= double(waits.copyWait.count());
+            else if (event.label == QLatin1String("pre-paste wait done"))
+                time -= double(waits.prePasteWait.count());
+            else if (event.label == QLatin1String("post-paste wait done"))
+                time -= double(waits.postPasteWait.count());
+            else if (event.label == QLatin1String("API HTTP end"))
+                time -= ms(providerNs);
+            else if (event.label == QLatin1String("clipboard owner answered"))
+                time -= detailMs(event);
+            const QString step = event.label + (event.detail && !event.label.startsWith(QLatin1String("clipboard owner"))
+                                                    ? QStringLiteral(" (") + *event.detail + QLatin1Char(')')
+                                                    : QString());
+            if (!steps.contains(step))
+                steps.append(step);
+            stepTime[step] += time;
+        }
+        for (auto it = stepTime.cbegin(); it != stepTime.cend(); ++it) {
+            if (i == 0)
+                firstStepTimes[it.key()] = it.value();
+            else
+                stepTimes[it.key()].append(it.value());
+        }
         if (i == 0 || i == presses - 1) {
             for (qsizetype e = 1; e < events.size(); ++e)
-                printf("    %8.2f ms  +%6.2f  %s\n", ms(events[e].atNanoseconds - *start),
-                       ms(events[e].atNanoseconds - events[e - 1].atNanoseconds), qPrintable(events[e].label));
+                printf("    %8.2f ms  +%6.2f  %s%s\n", ms(events[e].atNanoseconds - *start),
+                       ms(events[e].atNanoseconds - events[e - 1].atNanoseconds), qPrintable(events[e].label),
+                       events[e].detail ? qPrintable(QStringLiteral(" · ") + *events[e].detail) : "");
         }
-        printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, own work %6.2f ms\n",
-               i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.own);
+        printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, "
+               "clipboard owner %5.2f ms, own work %6.2f ms\n",
+               i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.owner, press.own);
         fflush(stdout);
     }
 
+    printf("\nstep (closing mark)                          first press   median of the others  (ms beyond the "
+           "specified wait, hold or provider)\n");
+    for (const QString &step : std::as_const(steps))
+        printf("  %-44s %8.2f   %8.2f\n", qPrintable(step), firstStepTimes.value(step), median(stepTimes.value(step)));
+
     QList<double> own;
-    for (const Press &press : results)
+    QList<double> owner;
+    for (const Press &press : results) {
         own.append(press.own);
-    std::sort(own.begin(), own.end());
-    const double median = own.size() % 2 ? own[own.size() / 2] : (own[own.size() / 2 - 1] + own[own.size() / 2]) / 2;
+        owner.append(press.owner);
+    }
+    const double ownMedian = median(own);
+    printf("clipboard owner's answers per press: first %.2f ms, median %.2f ms\n", results.first().owner, median(owner));
     printf("own work per press: first %.2f ms (target < 10), median %.2f ms (target < 5), max %.2f ms\n",
-           results.first().own, median, own.last());
+           results.first().own, ownMedian, *std::max_element(own.cbegin(), own.cend()));
     delegate.reset();
     QMetaObject::invokeMethod(&anchor, [server] { delete server; }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(&anchor, [&anchor] { anchor.moveToThread(QCoreApplication::instance()->thread()); },
                               Qt::BlockingQueuedConnection);
     providerThread.quit();
     providerThread.wait();
-    return results.first().own < 10 && median < 5 ? 0 : 2;
+    return results.first().own < 10 && ownMedian < 5 ? 0 : 2;
 }
