@@ -10,7 +10,8 @@
 // The time of each step beyond its specified wait is listed too (first press, and the
 // median of the others).
 //
-// Run: build/bench/hotkey_road_bench [presses]   (needs Xvfb, xdotool, at-spi2-core)
+// Run: build/bench/hotkey_road_bench [presses [--user-clipboard]]
+//      (needs Xvfb, xdotool, at-spi2-core)
 
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -115,6 +116,9 @@ double detailMs(const TraceEvent &event)
 int main(int argc, char *argv[])
 {
     const int presses = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    // With --user-clipboard the target application holds the user's clipboard (text and a
+    // format of its own) before the launch; otherwise the clipboard starts empty.
+    const bool userClipboard = argc > 2 && QByteArray(argv[2]) == "--user-clipboard";
     X11TestSession session;
     if (!session.isRunning() || !session.startAccessibilityBus()) {
         fprintf(stderr, "cannot start the X11 session with an accessibility bus: %s\n", qPrintable(session.error()));
@@ -130,6 +134,11 @@ int main(int argc, char *argv[])
     std::atomic<qint64> providerNs{0};
     QThread providerThread;
     providerThread.start();
+    // Stopped on every way out (an early return included).
+    const std::unique_ptr<QThread, void (*)(QThread *)> stopProvider(&providerThread, [](QThread *thread) {
+        thread->quit();
+        thread->wait();
+    });
     QObject anchor;
     anchor.moveToThread(&providerThread);
     FakeHttpServer *server = nullptr;
@@ -178,6 +187,12 @@ int main(int argc, char *argv[])
         fprintf(stderr, "the target application did not take the text\n");
         return 1;
     }
+    if (userClipboard
+        && !target.command("clipboard-set " + QByteArray("the user's clipboard").toHex()
+                           + " application/x-velarix-user " + QByteArray("\x01\x02user").toHex())) {
+        fprintf(stderr, "the target application did not take the clipboard\n");
+        return 1;
+    }
 
     // The launch.
     ShellViews views;
@@ -185,7 +200,7 @@ int main(int argc, char *argv[])
     auto delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11), std::move(views));
     delegate->applicationDidFinishLaunching();
     AppModel *model = delegate->model();
-    if (!model || !waitUntil([&] { return model->status() == QStringLiteral("⌥‑menu: active"); })) {
+    if (!model || !waitUntil([&] { return model->status() == QStringLiteral("Alt‑menu: active"); })) {
         fprintf(stderr, "the hot key was not registered\n");
         return 1;
     }
@@ -299,7 +314,5 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(&anchor, [server] { delete server; }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(&anchor, [&anchor] { anchor.moveToThread(QCoreApplication::instance()->thread()); },
                               Qt::BlockingQueuedConnection);
-    providerThread.quit();
-    providerThread.wait();
     return results.first().own < 10 && ownMedian < 5 ? 0 : 2;
 }
