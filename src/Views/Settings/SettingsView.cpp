@@ -125,7 +125,11 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
     buildContent();
 }
 
-SettingsView::~SettingsView() = default;
+SettingsView::~SettingsView()
+{
+    // The categories' widgets work on the state's models, so they go before the state.
+    delete m_content.data();
+}
 
 void SettingsView::registerSheet(std::function<bool()> isRequested, std::function<QDialog *()> make,
                                  std::function<void()> dismissed)

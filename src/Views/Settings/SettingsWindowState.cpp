@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsWindowState.h"
 
 #include "Models/AppSettings.h"
+#include "Services/Offline/OfflineEngineGroup.h"
 #include "Shell/AppModel.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
@@ -49,44 +50,11 @@ void SettingsWindowState::setSelectedCategory(SettingsCategory category)
     Q_EMIT selectedCategoryChanged();
 }
 
-void SettingsWindowState::setRemoteModels(const QList<RemoteModel> &models)
+TranslationSettingsModel &SettingsWindowState::translation()
 {
-    if (models == m_remoteModels)
-        return;
-    m_remoteModels = models;
-    Q_EMIT modelsChanged();
-}
-
-void SettingsWindowState::setLoadingModels(bool loading)
-{
-    if (loading == m_isLoadingModels)
-        return;
-    m_isLoadingModels = loading;
-    Q_EMIT modelsChanged();
-}
-
-void SettingsWindowState::setModelsError(const std::optional<QString> &error)
-{
-    if (error == m_modelsError)
-        return;
-    m_modelsError = error;
-    Q_EMIT modelsChanged();
-}
-
-void SettingsWindowState::setAllowCustomModel(bool allow)
-{
-    if (allow == m_allowCustomModel)
-        return;
-    m_allowCustomModel = allow;
-    Q_EMIT modelsChanged();
-}
-
-void SettingsWindowState::setApiKeyVerified(bool verified)
-{
-    if (verified == m_apiKeyVerified)
-        return;
-    m_apiKeyVerified = verified;
-    Q_EMIT modelsChanged();
+    if (!m_translation)
+        m_translation = new TranslationSettingsModel(m_context.settings, OfflineEngineGroup::shared(), m_hooks.fetchModels, this);
+    return *m_translation;
 }
 
 namespace {
@@ -132,6 +100,8 @@ void SettingsWindowState::handleAppear()
         setSelectedCategory(SettingsCategory::accessibility);
     if (m_context.model.accessibilityState() != AccessibilityPermission::State::Granted && !permission.promptPending())
         permission.schedulePrompt();
+    // The key is checked whichever category opens first: the pairs' prompt line needs it.
+    translation().startLoadingModels(false);
 }
 
 bool SettingsWindowState::showsAccessibilityBanner() const

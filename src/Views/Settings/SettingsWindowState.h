@@ -1,17 +1,16 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
-#include "Services/Translation/RemoteModel.h"
 #include "Shell/AccessibilityPermission.h"
 #include "Shell/ShellTimers.h"
 #include "Views/Settings/SettingsCategory.h"
+#include "Views/Settings/TranslationSettingsModel.h"
 
 #include <QList>
 #include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace velarix {
 
@@ -50,6 +49,8 @@ public:
         std::function<void()> showManualWindow;
         // Forgets the saved window positions and centres the visible translation windows.
         std::function<void()> resetWindowLocations;
+        // Asks a provider for its model list (the providers' real lists when empty).
+        TranslationSettingsModel::ModelFetcher fetchModels;
     };
 
     SettingsWindowState(SettingsContext context, Hooks hooks, QObject *parent = nullptr);
@@ -61,16 +62,10 @@ public:
     SettingsCategory selectedCategory() const { return m_selectedCategory; }
     void setSelectedCategory(SettingsCategory category);
 
-    QList<RemoteModel> remoteModels() const { return m_remoteModels; }
-    void setRemoteModels(const QList<RemoteModel> &models);
-    bool isLoadingModels() const { return m_isLoadingModels; }
-    void setLoadingModels(bool loading);
-    std::optional<QString> modelsError() const { return m_modelsError; }
-    void setModelsError(const std::optional<QString> &error);
-    bool allowCustomModel() const { return m_allowCustomModel; }
-    void setAllowCustomModel(bool allow);
-    bool apiKeyVerified() const { return m_apiKeyVerified; }
-    void setApiKeyVerified(bool verified);
+    // The engine, key and model-list state, one instance for the whole window: the
+    // Translation category edits it and the language pairs follow its verified key (their
+    // prompt line). Made on first use; it outlives rebuilds of the content.
+    TranslationSettingsModel &translation();
 
     // The sheets, each presented while its flag is set (the categories set them; the sheets
     // clear them).
@@ -91,7 +86,7 @@ public:
     // Each time the content comes on screen: drops the focus, takes the shell's open request
     // (the Accessibility category when it asks for it or a prompt is pending after the
     // onboarding) and, while the permission is missing and no prompt is pending, schedules
-    // the prompt.
+    // the prompt; and asks for the model list, which checks the current key.
     void handleAppear();
     // The permission banner heads every category but Accessibility while the permission is
     // not granted.
@@ -125,7 +120,6 @@ public:
 
 Q_SIGNALS:
     void selectedCategoryChanged();
-    void modelsChanged();  // remoteModels, isLoadingModels, modelsError, allowCustomModel, apiKeyVerified
     void sheetFlagsChanged();
     void resetDoneChanged();
 
@@ -138,11 +132,7 @@ private:
     Hooks m_hooks;
 
     SettingsCategory m_selectedCategory = SettingsCategory::translation;
-    QList<RemoteModel> m_remoteModels;
-    bool m_isLoadingModels = false;
-    std::optional<QString> m_modelsError;
-    bool m_allowCustomModel = false;
-    bool m_apiKeyVerified = false;
+    TranslationSettingsModel *m_translation = nullptr;
     bool m_showGlobalPromptEditor = false;
     bool m_showAPIKeyEditor = false;
     bool m_showModelLicensesSheet = false;

@@ -1,9 +1,7 @@
 #include "Views/Settings/SettingsSection.h"
 
-#include "Services/Offline/OfflineEngineGroup.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/TranslationCategoryView.h"
-#include "Views/Settings/TranslationSettingsModel.h"
 
 namespace velarix {
 
@@ -11,10 +9,7 @@ namespace velarix {
 // so it stands in the form as one section without a header of the form's own.
 SettingsSections translationCategorySections(SettingsView &view)
 {
-    auto *model = new TranslationSettingsModel(view.context().settings, OfflineEngineGroup::shared());
-    auto *content = new TranslationCategoryView(*model);
-    model->setParent(content);
-    return {{QString(), content, QString(), {}}};
+    return {{QString(), new TranslationCategoryView(view.state().translation()), QString(), {}}};
 }
 
 } // namespace velarix

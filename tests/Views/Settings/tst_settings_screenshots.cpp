@@ -3,18 +3,32 @@
 
 #include "ViewsFixture.h"
 #include "support/Screenshots.h"
+#include "Views/Settings/LanguagePairRow.h"
+#include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/SettingsView.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QTest>
 
 using namespace velarix;
 using namespace velarix::test;
 
+namespace {
+
+// The provider's model list, which accepts any key.
+QCoro::Task<QList<RemoteModel>> acceptingModelList(AIProvider, QString)
+{
+    co_return QList<RemoteModel>{{QStringLiteral("gpt-4.1"), QStringLiteral("GPT-4.1")}};
+}
+
+} // namespace
+
 class SettingsScreenshots final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void categories();
+    void languagesWithOwnKey();
 };
 
 void SettingsScreenshots::categories()
@@ -42,6 +56,34 @@ void SettingsScreenshots::categories()
     QWidget *sheet = view.findChild<QDialog *>();
     QVERIFY(sheet);
     QVERIFY(saveScreenshot(sheet, QStringLiteral("settings-licenses")));
+}
+
+// With an own-key engine whose key checked out, each pair offers its own prompt.
+void SettingsScreenshots::languagesWithOwnKey()
+{
+    ViewsFixture f;
+    f.settings->setAppLanguage(screenshotAppLanguage());
+    LanguagePair formal = makePair(QStringLiteral("German"), QStringLiteral("English (US)"),
+                                   KeyChord{17, KeyChord::control | KeyChord::option});
+    formal.useCustomPrompt = true;
+    formal.customPrompt = QStringLiteral("Keep it formal.");
+    LanguagePair automatic = makePair(QStringLiteral("Any Language"), QStringLiteral("Russian"), std::nullopt);
+    automatic.useCustomPrompt = true;
+    f.settings->setPairs({formal, automatic, makePair(QStringLiteral("French"), QStringLiteral("Polish"), std::nullopt)});
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.settings->setApiKey(QStringLiteral("sk-screenshot-0123456789"));
+    SettingsWindowState::Hooks hooks;
+    hooks.fetchModels = acceptingModelList;
+    SettingsView view(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers},
+                      std::move(hooks));
+    view.resize(900, 640);
+    view.state().setSelectedCategory(SettingsCategory::languages);
+    view.show();
+    auto *pairs = view.currentForm()->findChild<LanguagePairsSection *>();
+    QVERIFY(pairs);
+    QTRY_VERIFY(pairs->rows().first()->customPromptBox()->isVisible());
+    QVERIFY(saveScreenshot(&view, QStringLiteral("settings-languages-own-key")));
 }
 
 QTEST_MAIN(SettingsScreenshots)

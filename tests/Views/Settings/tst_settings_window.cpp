@@ -4,12 +4,17 @@
 
 #include "ViewsFixture.h"
 #include "Models/Localization.h"
+#include "Services/Translation/TranslationError.h"
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
+#include "Views/Settings/LanguagePairRow.h"
+#include "Views/Settings/LanguagePairsSection.h"
+#include "Views/Settings/PromptEditSheet.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowChrome.h"
 #include "platform/DesktopColorScheme.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -26,6 +31,15 @@ using namespace std::chrono_literals;
 namespace {
 
 const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
+const QString kAcceptedKey = QStringLiteral("sk-accepted-0123456789");
+
+// The providers' model lists: only kAcceptedKey gets one.
+QCoro::Task<QList<RemoteModel>> fakeModelList(AIProvider, QString apiKey)
+{
+    if (apiKey != kAcceptedKey)
+        throw TranslationError::http(401, QStringLiteral("invalid key"));
+    co_return QList<RemoteModel>{{QStringLiteral("gpt-4o-mini"), QStringLiteral("GPT-4o mini")}};
+}
 
 // The window on the fixture's shell, with the focus drops counted.
 struct WindowFixture : ViewsFixture {
@@ -40,10 +54,20 @@ struct WindowFixture : ViewsFixture {
         hooks.clearKeyFocus = [this] { ++focusDrops; };
         hooks.showManualWindow = [this] { ++manualOpens; };
         hooks.resetWindowLocations = [this] { ++locationResets; };
+        hooks.fetchModels = fakeModelList;
         view = std::make_unique<SettingsView>(
             SettingsContext{*settings, *model, *permission, optionClick, controller, timers}, std::move(hooks));
     }
     SettingsWindowState &state() { return view->state(); }
+    LanguagePairsSection *pairsSection() const { return view->currentForm()->findChild<LanguagePairsSection *>(); }
+    LanguagePairRow *row(const QUuid &id) const
+    {
+        for (LanguagePairRow *row : pairsSection()->rows()) {
+            if (row->pairID() == id)
+                return row;
+        }
+        return nullptr;
+    }
     void setPermission(AccessibilityPermission::State wanted)
     {
         access.setTrusted(wanted != AccessibilityPermission::State::Denied);
@@ -58,6 +82,17 @@ QStringList categoryTitles(const SettingsView &view)
     for (int row = 0; row < view.categoryList()->count(); ++row)
         titles << view.categoryList()->item(row)->text();
     return titles;
+}
+
+bool clickSave(QDialog *sheet)
+{
+    for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Save") && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -81,6 +116,8 @@ private Q_SLOTS:
     void licencesSheet();
     void copyInstallId();
     void appearanceAppliedOnlyWhenItChanges();
+    void pairsPromptLineFollowsTheKeyCheck();
+    void pairPromptSheetSavesToItsPairByID();
 };
 
 void SettingsWindowTest::handleAppear_data()
@@ -377,6 +414,114 @@ void SettingsWindowTest::appearanceAppliedOnlyWhenItChanges()
     f.view->resize(880, 600);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(chrome->applications(), applied + 1);
+}
+
+// The Languages category shares the Translation category's key check: the pairs' prompt line
+// appears once the key is verified, also when the Translation category was never shown, and
+// goes with a rejected key or an engine that takes no prompts.
+void SettingsWindowTest::pairsPromptLineFollowsTheKeyCheck()
+{
+    WindowFixture f;
+    f.settings->setPairs({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), std::nullopt)});
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.settings->setApiKey(kAcceptedKey);
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QCheckBox *use = f.pairsSection()->rows().first()->customPromptBox();
+    QTRY_VERIFY(use->isVisible());
+    TranslationSettingsModel &translation = f.state().translation();
+    QVERIFY(translation.apiKeyVerified());
+
+    translation.saveAPIKey(QStringLiteral("sk-rejected-0123456789"));
+    QTRY_VERIFY(!use->isVisible());
+    QTRY_VERIFY(!translation.isLoadingModels());
+    QVERIFY(!use->isVisible());
+
+    translation.saveAPIKey(kAcceptedKey);
+    QTRY_VERIFY(use->isVisible());
+    // A new row takes the current state.
+    f.pairsSection()->addButton()->click();
+    QVERIFY(f.pairsSection()->rows().last()->customPromptBox()->isVisible());
+
+    // DeepL takes no prompt; the online service has no key.
+    f.settings->setProvider(AIProvider::deepL);
+    QVERIFY(!use->isVisible());
+    f.settings->setProvider(AIProvider::velarix);
+    QVERIFY(!use->isVisible());
+
+    // The Translation category edits the same instance: what it verifies shows here.
+    f.state().setSelectedCategory(SettingsCategory::translation);
+    f.settings->setProvider(AIProvider::chatGPT);
+    translation.saveAPIKey(kAcceptedKey);
+    QTRY_VERIFY(translation.apiKeyVerified());
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    QTRY_VERIFY(f.pairsSection()->rows().first()->customPromptBox()->isVisible());
+}
+
+// "Set Prompt" opens the prompt sheet over the settings window; its Save stores the prompt on
+// the pair the sheet was opened for and ticks "Use Custom prompt" there only, by id, also when
+// the list was reordered meanwhile; a sheet whose pair was removed saves nothing.
+void SettingsWindowTest::pairPromptSheetSavesToItsPairByID()
+{
+    WindowFixture f;
+    const LanguagePair first = makePair(QStringLiteral("French"), QStringLiteral("German"), std::nullopt);
+    LanguagePair second = makePair(QStringLiteral("Spanish"), QStringLiteral("Italian"), std::nullopt);
+    second.useCustomPrompt = true;
+    const LanguagePair third = makePair(QStringLiteral("Russian"), QStringLiteral("English (US)"), std::nullopt);
+    f.settings->setPairs({first, second, third});
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.settings->setApiKey(kAcceptedKey);
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QTRY_VERIFY(f.row(second.id)->setPromptButton()->isVisible());
+
+    auto openSheet = [&f](const QUuid &id) -> PromptEditSheet * {
+        f.row(id)->setPromptButton()->click();
+        auto *sheet = f.view->findChild<PromptEditSheet *>();
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    };
+    auto pairWith = [&f](const QUuid &id) {
+        for (const LanguagePair &pair : f.settings->pairs()) {
+            if (pair.id == id)
+                return pair;
+        }
+        return LanguagePair{};
+    };
+
+    PromptEditSheet *sheet = openSheet(second.id);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    // Reordered while the sheet is up, and the pair's box unticked meanwhile.
+    f.settings->setPairs({third, pairWith(second.id), first});
+    f.row(second.id)->customPromptBox()->click();
+    QVERIFY(!pairWith(second.id).useCustomPrompt);
+    sheet->setDraft(QStringLiteral("Translate {{source}} into {{target}}, formally.\n"));
+    QVERIFY(clickSave(sheet));
+    QTRY_VERIFY(!f.view->findChild<PromptEditSheet *>());
+    QCOMPARE(pairWith(second.id).customPrompt, QStringLiteral("Translate {{source}} into {{target}}, formally.\n"));
+    QVERIFY(pairWith(second.id).useCustomPrompt);
+    for (const QUuid &other : {first.id, third.id}) {
+        QVERIFY(!pairWith(other).useCustomPrompt);
+        QVERIFY(pairWith(other).customPrompt.isEmpty());
+    }
+    QCOMPARE(f.row(second.id)->promptStatusLabel()->text(), QStringLiteral("Custom prompt set"));
+
+    // The pair is removed while its sheet is up: Save changes no other pair.
+    f.row(third.id)->customPromptBox()->click();
+    sheet = openSheet(third.id);
+    QVERIFY(sheet);
+    const QList<LanguagePair> before = f.settings->pairs();
+    f.settings->removePair(third.id);
+    const QList<LanguagePair> remaining = f.settings->pairs();
+    sheet->setDraft(QStringLiteral("Lost prompt"));
+    QVERIFY(clickSave(sheet));
+    QTRY_VERIFY(!f.view->findChild<PromptEditSheet *>());
+    QCOMPARE(f.settings->pairs(), remaining);
+    QCOMPARE(remaining.size(), before.size() - 1);
 }
 
 QTEST_MAIN(SettingsWindowTest)
