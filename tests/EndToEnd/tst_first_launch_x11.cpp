@@ -1,0 +1,386 @@
+// A new user's first launch of the real executable, driven through its windows as a screen
+// reader and a mouse would: the onboarding, the tray, the settings window with an own-key
+// provider whose key is checked against the provider (a fake on 127.0.0.1) and kept in a
+// gnome-keyring of the session's own, a language pair bound to a chord in the hot-key sheet,
+// and then the chord pressed over a selection in another application. Nothing is written
+// into Velarix's settings: every setting is made through the windows.
+
+#include "GrabProbe.h"
+#include "TargetApp.h"
+#include "WindowManagerClose.h"
+#include "X11TestSession.h"
+#include "Models/KeychainStore.h"
+#include "platform/qt/QtKeychainSecretStore.h"
+#include "support/AtspiClient.h"
+#include "support/FakeHttpServer.h"
+#include "support/FakeStatusNotifierHost.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+const QString kKey = QStringLiteral("sk-first-launch-0123456789abcdef");
+const QString kPush = QStringLiteral("push button");
+
+} // namespace
+
+class FirstLaunchX11Test final : public QObject {
+    Q_OBJECT
+public:
+    explicit FirstLaunchX11Test(X11TestSession &session) : m_session(session) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void newUserSetsUpAndTranslates();
+    void cleanupTestCase();
+
+private:
+    // The first showing control of Velarix with that name (and role), waited for.
+    AtspiNode await(const QString &name, const QString &role = QString(), const AtspiNode &within = {});
+    bool gone(const QString &name, const QString &role);
+    // A real click in the middle of the control.
+    bool click(const AtspiNode &node);
+    bool press(const QString &name, const AtspiNode &within = {});
+
+    void finishOnboarding();
+    void openSettingsFromTheTray();
+    void chooseOwnKeyProviderAndEnterKey();
+    void addPairBoundTo(const QString &xdotoolChord, const QString &shown);
+    void closeSettings();
+
+    X11TestSession &m_session;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_keyring;
+    QProcess m_velarix;
+    std::unique_ptr<FakeHttpServer> m_provider;
+    std::unique_ptr<FakeStatusNotifierHost> m_tray;
+    std::unique_ptr<TargetApp> m_target;
+    AtspiClient m_atspi;
+};
+
+void FirstLaunchX11Test::initTestCase()
+{
+    for (const char *tool : {"gnome-keyring-daemon", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh)").arg(QLatin1String(tool))));
+    }
+    QVERIFY(m_session.startAccessibilityBus());
+
+    // Empty folders: this is the first launch.
+    QVERIFY(m_home.isValid());
+    m_environment = QProcessEnvironment::systemEnvironment();
+    for (const char *dir : {"config", "data", "cache", "runtime"})
+        QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
+    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_environment.insert(QStringLiteral("HOME"), m_home.path());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "VELARIX_PLATFORM",
+                             "LANGUAGE", "LC_MESSAGES"})
+        m_environment.remove(QString::fromLatin1(name));
+    m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+
+    // The session's keyring, unlocked with an empty password.
+    m_keyring.setProcessEnvironment(m_environment);
+    m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_keyring.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '\\n' | exec gnome-keyring-daemon "
+                                                                                "--foreground --unlock --components=secrets")});
+    QVERIFY(m_keyring.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus()
+                                 .interface()
+                                 ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                                 .value(),
+                             kWaitMs);
+
+    // The provider: its model list and its translations answer only the right key.
+    m_provider = std::make_unique<FakeHttpServer>();
+    QVERIFY(m_provider->isListening());
+    m_provider->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+        if (request.header("Authorization") != "Bearer " + kKey.toUtf8())
+            return FakeResponse::json(401, R"({"error":{"message":"Incorrect API key provided"}})");
+        if (request.method == "GET" && request.path == QLatin1String("/v1/models"))
+            return FakeResponse::json(200, R"({"data":[{"id":"gpt-5-mini"},{"id":"gpt-4.1"}]})");
+        if (request.method == "POST" && request.path == QLatin1String("/v1/chat/completions")) {
+            const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value("messages").toArray();
+            const QString text = messages.last().toObject().value("content").toString();
+            const QJsonObject message{{"role", "assistant"}, {"content", QStringLiteral("Hallo Welt [%1]").arg(text.size())}};
+            const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}}}}};
+            return FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        }
+        return std::nullopt;
+    });
+
+    // The desktop's tray, before Velarix looks for one.
+    m_tray = std::make_unique<FakeStatusNotifierHost>();
+    QVERIFY(m_tray->start());
+
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+
+    QProcessEnvironment app = m_environment;
+    app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    app.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    app.insert(QStringLiteral("VELARIX_ENDPOINT_OPENAI"), m_provider->baseUrl().toString());
+    m_velarix.setProcessEnvironment(app);
+    m_velarix.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
+    QVERIFY(m_velarix.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_atspi.connect(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_atspi.application(m_velarix.processId()).isNull(), kWaitMs);
+}
+
+AtspiNode FirstLaunchX11Test::await(const QString &name, const QString &role, const AtspiNode &within)
+{
+    AtspiNode node;
+    (void)QTest::qWaitFor(
+        [&] {
+            node = within.isNull() ? m_atspi.findInApplication(m_velarix.processId(), name, role)
+                                   : m_atspi.find(within, name, role);
+            return !node.isNull() || m_velarix.state() != QProcess::Running;
+        },
+        kWaitMs);
+    if (node.isNull())
+        qWarning("no showing \"%s\" (%s) in Velarix; last AT-SPI error: %s\n%s", qPrintable(name), qPrintable(role),
+                 qPrintable(m_atspi.lastError()), qPrintable(m_atspi.describe(m_atspi.application(m_velarix.processId()))));
+    return node;
+}
+
+bool FirstLaunchX11Test::gone(const QString &name, const QString &role)
+{
+    return QTest::qWaitFor([&] { return m_atspi.findInApplication(m_velarix.processId(), name, role).isNull(); },
+                           kWaitMs);
+}
+
+bool FirstLaunchX11Test::click(const AtspiNode &node)
+{
+    const std::optional<QRect> box = m_atspi.extents(node);
+    if (!box)
+        return false;
+    const QPoint centre = box->center();
+    return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool FirstLaunchX11Test::press(const QString &name, const AtspiNode &within)
+{
+    const AtspiNode button = await(name, kPush, within);
+    return !button.isNull() && m_atspi.doAction(button, QStringLiteral("Press"));
+}
+
+void FirstLaunchX11Test::finishOnboarding()
+{
+    QVERIFY(!await(QStringLiteral("Welcome to Velarix")).isNull());
+    // "Slide k of n" under the pages; Next until the last slide offers "Got It".
+    const QRegularExpression slidePattern(QStringLiteral("^Slide (\\d+) of (\\d+)$"));
+    const auto currentSlide = [&]() -> QRegularExpressionMatch {
+        const AtspiNode app = m_atspi.application(m_velarix.processId());
+        const AtspiNode dots = m_atspi.findIf(app, [&](const AtspiNode &node) {
+            return slidePattern.match(m_atspi.name(node)).hasMatch();
+        });
+        return slidePattern.match(m_atspi.name(dots));
+    };
+    QRegularExpressionMatch slide;
+    QTRY_VERIFY_WITH_TIMEOUT((slide = currentSlide()).hasMatch(), kWaitMs);
+    const int count = slide.captured(2).toInt();
+    QVERIFY(count > 1);
+    for (int index = slide.captured(1).toInt(); index < count; ++index) {
+        QVERIFY(press(QStringLiteral("Next")));
+        QTRY_COMPARE_WITH_TIMEOUT(currentSlide().captured(1).toInt(), index + 1, kWaitMs);
+    }
+    QVERIFY(press(QStringLiteral("Got It")));
+    QVERIFY(gone(QStringLiteral("Welcome to Velarix"), QString()));
+}
+
+void FirstLaunchX11Test::openSettingsFromTheTray()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_tray->itemCount() > 0, kWaitMs);
+    QVERIFY(m_tray->activate(0, 20, 10));
+    // The tray panel is a pop-up, which Qt leaves out of the application's accessible tree (a
+    // screen reader meets it through focus events): its Settings shortcut, Ctrl+comma, opens
+    // the settings window. The panel holds the keyboard while it is up; a press before it is
+    // up reaches nothing of Velarix's, so the shortcut is repeated until the window shows.
+    AtspiNode window;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            window = m_atspi.findInApplication(m_velarix.processId(), QStringLiteral("Velarix Settings"));
+            if (window.isNull())
+                xdotool({QStringLiteral("key"), QStringLiteral("ctrl+comma")});
+            return !window.isNull();
+        },
+        kWaitMs);
+    QVERIFY2(opened, qPrintable(m_atspi.describe(m_atspi.application(m_velarix.processId()))));
+}
+
+void FirstLaunchX11Test::chooseOwnKeyProviderAndEnterKey()
+{
+    const AtspiNode proMode = await(QStringLiteral("I want to use my own AI models"), QStringLiteral("check box"));
+    QVERIFY(!proMode.isNull());
+    QVERIFY(click(proMode));
+    QTRY_VERIFY_WITH_TIMEOUT(m_atspi.hasState(proMode, AtspiClient::State::checked), kWaitMs);
+
+    // The platform menu: open it, pick ChatGPT.
+    AtspiNode platform;
+    QTRY_VERIFY_WITH_TIMEOUT(!(platform = m_atspi.findLabelled(m_atspi.application(m_velarix.processId()),
+                                                               QStringLiteral("Platform"), QStringLiteral("combo box")))
+                                  .isNull(),
+                             kWaitMs);
+    QVERIFY(click(platform));
+    const AtspiNode chatGPT = await(QStringLiteral("ChatGPT"), QStringLiteral("list item"));
+    QVERIFY(!chatGPT.isNull());
+    QVERIFY(click(chatGPT));
+
+    // The key, typed into its sheet.
+    QVERIFY(press(QStringLiteral("Add Key…")));
+    const AtspiNode sheet = await(QStringLiteral("API Key"), QStringLiteral("dialog"));
+    QVERIFY(!sheet.isNull());
+    const AtspiNode field = await(QStringLiteral("API Key"), QStringLiteral("text"), sheet);
+    QVERIFY(!field.isNull());
+    QVERIFY(click(field));
+    QTRY_VERIFY_WITH_TIMEOUT(m_atspi.hasState(field, AtspiClient::State::focused), kWaitMs);
+    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), kKey}));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(gone(QStringLiteral("API Key"), QStringLiteral("dialog")));
+
+    // Checked against the provider's list, then kept in the keyring.
+    QVERIFY(!await(QStringLiteral("Edit Key…"), kPush).isNull());
+    QtKeychainSecretStore keyring;
+    QTRY_COMPARE_WITH_TIMEOUT(keyring.read(QString::fromLatin1(kKeychainService), apiKeyAccount(AIProvider::chatGPT)).data,
+                              kKey.toUtf8(), kWaitMs);
+    QVERIFY(m_provider->requestCount("GET", QStringLiteral("/v1/models")) >= 1);
+}
+
+void FirstLaunchX11Test::addPairBoundTo(const QString &xdotoolChord, const QString &shown)
+{
+    const AtspiNode languages = await(QStringLiteral("Languages"), QStringLiteral("list item"));
+    QVERIFY(!languages.isNull());
+    QVERIFY(click(languages));
+    const AtspiNode window = await(QStringLiteral("Velarix Settings"));
+    const int rowsBefore = int(m_atspi.findAll(window, QStringLiteral("Bind Keys"), kPush).size());
+    QVERIFY(press(QStringLiteral("Add pair")));
+    QList<AtspiNode> binds;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (binds = m_atspi.findAll(window, QStringLiteral("Bind Keys"), kPush)).size() == rowsBefore + 1, kWaitMs);
+    // With a verified key the new row offers its own prompt too.
+    QTRY_VERIFY_WITH_TIMEOUT(m_atspi.findAll(window, QStringLiteral("Use Custom prompt"), QStringLiteral("check box")).size()
+                                 == rowsBefore + 1,
+                             kWaitMs);
+
+    QVERIFY(m_atspi.doAction(binds.last(), QStringLiteral("Press")));
+    const AtspiNode sheet = await(QStringLiteral("Bind keys"), QStringLiteral("dialog"));
+    QVERIFY(!sheet.isNull());
+    QVERIFY(!await(QStringLiteral("Listening…"), QString(), sheet).isNull());
+    // The user presses the chord while the sheet listens.
+    const QString captured = QStringLiteral("Captured %1. Press Save to keep it.").arg(shown);
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            if (!m_atspi.find(sheet, captured).isNull())
+                return true;
+            xdotool({QStringLiteral("key"), xdotoolChord});
+            return !m_atspi.find(sheet, captured).isNull();
+        },
+        kWaitMs);
+    QVERIFY2(heard, qPrintable(captured));
+    QVERIFY(press(QStringLiteral("Save"), sheet));
+    QVERIFY(gone(QStringLiteral("Bind keys"), QStringLiteral("dialog")));
+    QVERIFY(!await(shown, QString(), window).isNull());
+}
+
+void FirstLaunchX11Test::closeSettings()
+{
+    const bool closed = QTest::qWaitFor(
+        [&] {
+            closeWindowsTitled(QStringLiteral("Velarix Settings"));
+            return m_atspi.findInApplication(m_velarix.processId(), QStringLiteral("Velarix Settings")).isNull();
+        },
+        kWaitMs);
+    QVERIFY(closed);
+}
+
+void FirstLaunchX11Test::newUserSetsUpAndTranslates()
+{
+    finishOnboarding();
+    if (QTest::currentTestFailed())
+        return;
+    openSettingsFromTheTray();
+    if (QTest::currentTestFailed())
+        return;
+    chooseOwnKeyProviderAndEnterKey();
+    if (QTest::currentTestFailed())
+        return;
+    addPairBoundTo(QStringLiteral("ctrl+alt+g"), QStringLiteral("Ctrl+Alt+G"));
+    if (QTest::currentTestFailed())
+        return;
+    closeSettings();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The chord is Velarix's now.
+    QTRY_VERIFY_WITH_TIMEOUT(chordHeldByOtherClient("g"), kWaitMs);
+    const QByteArray usersText = "users clipboard";
+    const QByteArray usersData = "\x01\x02user";
+    QVERIFY(m_target->command("clipboard-set " + usersText.toHex() + " application/x-velarix-user " + usersData.toHex()));
+    QVERIFY(m_target->command("focus edit"));
+    QVERIFY(m_target->command("set-text " + QByteArray("Hello world").toHex()));
+    QVERIFY(m_target->command("select-all"));
+    const int requests = m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+g")}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kWaitMs);
+    QCOMPARE(m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
+    QCOMPARE(m_provider->lastRequest().header("Authorization"), "Bearer " + kKey.toUtf8());
+    const QByteArray restored = "application/x-velarix-user " + usersData.toHex();
+    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains(restored), kWaitMs);
+    const QList<QByteArray> formats = m_target->clipboardDump();
+    QVERIFY2(formats.contains("text/plain " + usersText.toHex()), formats.join(", "));
+}
+
+void FirstLaunchX11Test::cleanupTestCase()
+{
+    if (m_velarix.state() != QProcess::NotRunning) {
+        m_velarix.terminate();
+        if (!m_velarix.waitForFinished(5000))
+            m_velarix.kill();
+    }
+    m_target.reset();
+    m_keyring.terminate();
+    if (!m_keyring.waitForFinished(5000))
+        m_keyring.kill();
+}
+
+int main(int argc, char *argv[])
+{
+    X11TestSession session;
+    if (!session.isRunning()) {
+        fprintf(stderr, "cannot start the X11 test session: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    qunsetenv("VELARIX_PLATFORM");
+    QCoreApplication app(argc, argv);
+    FirstLaunchX11Test test(session);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_first_launch_x11.moc"
