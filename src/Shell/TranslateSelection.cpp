@@ -151,8 +151,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("accessibility ok"));
 
-    // Capture. The user's clipboard goes back as soon as the selection is read, so that a
-    // quit, a crash or a copy during the translation cannot lose it.
+    // Capture. The user's clipboard goes back once the selection is read (at the latest when
+    // the translation request is out), so that a quit, a crash or a copy during the
+    // translation cannot lose it.
     Clipboard &clipboard = services.clipboard;
     const ClipboardReadResult backup = co_await readClipboard(clipboard.readAll(), trace);
     const ClipboardSnapshot &userClipboard = backup.content;
@@ -171,8 +172,17 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
 
     const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
     const QString text = copied.content.text().value_or(QString()).trimmed();
-    clipboard.restore(userClipboard);
-    trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
+    // The user's clipboard goes back while the translation request is on its way (sooner
+    // when something else must be waited for first).
+    bool restored = false;
+    const auto restoreUserClipboard = [&] {
+        if (std::exchange(restored, true))
+            return;
+        clipboard.restore(userClipboard);
+        trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
+    };
+    if (text.isEmpty() || (focusQuery && !focusQuery->isFinished()))
+        restoreUserClipboard();
     if (text.isEmpty()) {
         trace.mark(QStringLiteral("selection empty"));
         logTrace(trace);
@@ -192,14 +202,18 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.setMeta(QStringLiteral("showWindow"), flag(decision.showWindow));
 
     trace.mark(QStringLiteral("API begin"));
+    // The request starts on the event loop's next turn; the clipboard goes back right after
+    // that, while the request is on its way (and at the latest when the translation ends).
+    const QCoro::Task<QString> translation =
+        services.translate ? services.translate(text, pair) : translateText(text, pair, services.settings);
+    QObject restoreContext;
+    QMetaObject::invokeMethod(&restoreContext, restoreUserClipboard, Qt::QueuedConnection);
     QString translated;
     try {
-        // (Kept as two statements: a co_await in each arm of ?: is not safe with every compiler.)
-        if (services.translate)
-            translated = co_await services.translate(text, pair);
-        else
-            translated = co_await translateText(text, pair, services.settings);
+        translated = co_await translation;
+        restoreUserClipboard();
     } catch (...) {
+        restoreUserClipboard();
         trace.mark(QStringLiteral("error"), errorDescription(std::current_exception()));
         logTrace(trace);
         throw;

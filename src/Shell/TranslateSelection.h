@@ -61,8 +61,8 @@ const QStringList &staticTextRoles();
 // True only on positive evidence that the focused element cannot take pasted text.
 bool focusedElementIsStatic(const FocusedElement &element);
 
-// Copies the selection of the application in front (restoring the user's clipboard as soon as
-// it is read), translates it and, when decided, pastes the translation over the selection
+// Copies the selection of the application in front (restoring the user's clipboard once it
+// is read and the translation request is out), translates it and, when decided, pastes the translation over the selection
 // (putting back what the clipboard held just before). Throws TranslationError
 // (accessibilityDenied, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,

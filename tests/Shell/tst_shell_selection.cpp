@@ -460,8 +460,8 @@ void SelectionTest::traceOfPasteBack()
     QVERIFY(outcome.value.has_value());
     const QStringList expected{
         "start",          "accessibility ok",      "pasteboard backed up", "hot key released", "Cmd+C posted",
-        "Cmd+C wait done", "pasteboard restored",  "selection read",       "editable detect",
-        "API begin",      "API end",               "pasteboard backed up", "pre-paste wait done",
+        "Cmd+C wait done", "selection read",       "editable detect",      "API begin",
+        "pasteboard restored", "API end",           "pasteboard backed up", "pre-paste wait done",
         "Cmd+V posted",   "post-paste wait done",  "pasteboard restored",  "done"};
     QCOMPARE(timelineLabels(outcome.value->diagnostics), expected);
     const QString report = outcome.value->diagnostics;
