@@ -149,6 +149,7 @@ void FirstLaunchX11Test::initTestCase()
     m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
     QVERIFY(m_velarix.waitForStarted(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(m_atspi.connect(), kWaitMs);
+    QVERIFY2(m_atspi.watchFocus(), qPrintable(m_atspi.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!m_atspi.application(m_velarix.processId()).isNull(), kWaitMs);
 }
 
@@ -218,20 +219,22 @@ void FirstLaunchX11Test::openSettingsFromTheTray()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_tray->itemCount() > 0, kWaitMs);
     QVERIFY(m_tray->activate(0, 20, 10));
-    // The tray panel is a pop-up, which Qt leaves out of the application's accessible tree (a
-    // screen reader meets it through focus events): its Settings shortcut, Ctrl+comma, opens
-    // the settings window. The panel holds the keyboard while it is up; a press before it is
-    // up reaches nothing of Velarix's, so the shortcut is repeated until the window shows.
-    AtspiNode window;
-    const bool opened = QTest::qWaitFor(
+    // The tray panel is a pop-up, which Qt leaves out of the application's children: as with a
+    // screen reader, it is met through the focus, which Tab moves onto its first control.
+    AtspiNode panel;
+    const bool panelFocused = QTest::qWaitFor(
         [&] {
-            window = m_atspi.findInApplication(m_velarix.processId(), QStringLiteral("Velarix Settings"));
-            if (window.isNull())
-                xdotool({QStringLiteral("key"), QStringLiteral("ctrl+comma")});
-            return !window.isNull();
+            const AtspiNode focused = m_atspi.focused();
+            panel = focused.isNull() ? AtspiNode{} : m_atspi.windowOf(focused);
+            if (!panel.isNull() && !m_atspi.find(panel, QStringLiteral("Settings"), kPush).isNull())
+                return true;
+            xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+            return false;
         },
         kWaitMs);
-    QVERIFY2(opened, qPrintable(m_atspi.describe(m_atspi.application(m_velarix.processId()))));
+    QVERIFY2(panelFocused, qPrintable(m_atspi.lastError()));
+    QVERIFY(press(QStringLiteral("Settings"), panel));
+    QVERIFY(!await(QStringLiteral("Velarix Settings")).isNull());
 }
 
 void FirstLaunchX11Test::chooseOwnKeyProviderAndEnterKey()
@@ -355,6 +358,14 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
     QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains(restored), kWaitMs);
     const QList<QByteArray> formats = m_target->clipboardDump();
     QVERIFY2(formats.contains("text/plain " + usersText.toHex()), formats.join(", "));
+
+    // What the windows stored: the settings file holds the choices but never the key.
+    QFile settings(m_home.filePath(QStringLiteral("config/app.quorbel.velarix/settings.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    QVERIFY(stored.contains("ChatGPT"));
+    QVERIFY(!stored.contains(kKey.toUtf8()));
+    QVERIFY(!stored.contains(kKey.right(12).toUtf8()));
 }
 
 void FirstLaunchX11Test::cleanupTestCase()

@@ -118,6 +118,64 @@ QList<AtspiNode> AtspiClient::children(const AtspiNode &node)
     return found;
 }
 
+AtspiNode AtspiClient::parent(const AtspiNode &node)
+{
+    const QVariant value = property(node, kAccessible, QStringLiteral("Parent"));
+    if (!value.canConvert<QDBusArgument>())
+        return {};
+    const QDBusArgument reference = value.value<QDBusArgument>();
+    QString service;
+    QDBusObjectPath path;
+    reference.beginStructure();
+    reference >> service >> path;
+    reference.endStructure();
+    return {service, path.path()};
+}
+
+AtspiNode AtspiClient::windowOf(const AtspiNode &node)
+{
+    AtspiNode current = node;
+    for (int depth = 0; depth < 100 && !current.isNull(); ++depth) {
+        const AtspiNode above = parent(current);
+        if (above.isNull() || above.path == kRootPath)
+            return current;
+        current = above;
+    }
+    return {};
+}
+
+bool AtspiClient::watchFocus()
+{
+    if (!isConnected())
+        return false;
+    QDBusConnection bus(m_connectionName);
+    const QString object = QStringLiteral("org.a11y.atspi.Event.Object");
+    const QString focus = QStringLiteral("org.a11y.atspi.Event.Focus");
+    if (!bus.connect(QString(), QString(), object, QStringLiteral("StateChanged"), this, SLOT(focusEvent(QDBusMessage)))
+        || !bus.connect(QString(), QString(), focus, QStringLiteral("Focus"), this, SLOT(focusEvent(QDBusMessage))))
+        return false;
+    QDBusMessage request = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                                          QStringLiteral("/org/a11y/atspi/registry"),
+                                                          QStringLiteral("org.a11y.atspi.Registry"),
+                                                          QStringLiteral("RegisterEvent"));
+    request.setArguments({QStringLiteral("focus:"), QStringList(), QString()});
+    const QDBusMessage reply = bus.call(request, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        m_lastError = QStringLiteral("RegisterEvent: ") + reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+void AtspiClient::focusEvent(const QDBusMessage &event)
+{
+    const QList<QVariant> arguments = event.arguments();
+    const bool gained = event.member() == QLatin1String("Focus")
+        || (arguments.size() >= 2 && arguments.at(0).toString() == QLatin1String("focused") && arguments.at(1).toInt() == 1);
+    if (gained)
+        m_focused = {event.service(), event.path()};
+}
+
 QString AtspiClient::name(const AtspiNode &node)
 {
     return property(node, kAccessible, QStringLiteral("Name")).toString();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,8 @@ struct AtspiNode {
 // windows by their accessible names, as a screen reader does, and acts on them (their action,
 // their text, or their place on the screen for a real click). Calls are synchronous, each
 // bounded by a time-out; the process under test answers them from its own event loop.
-class AtspiClient final {
+class AtspiClient final : public QObject {
+    Q_OBJECT
 public:
     // The AT-SPI states the tests read (bit numbers of GetState).
     enum class State : int {
@@ -38,7 +41,7 @@ public:
     };
 
     AtspiClient() = default;
-    ~AtspiClient();
+    ~AtspiClient() override;
     AtspiClient(const AtspiClient &) = delete;
     AtspiClient &operator=(const AtspiClient &) = delete;
 
@@ -51,6 +54,16 @@ public:
     AtspiNode application(qint64 pid);
 
     QList<AtspiNode> children(const AtspiNode &node);
+    AtspiNode parent(const AtspiNode &node);
+    // The top-level window that holds `node` (the ancestor just below the application root).
+    AtspiNode windowOf(const AtspiNode &node);
+
+    // Asks applications to report focus changes, as a screen reader does; from then on
+    // focused() follows them (while the test's event loop runs). This is how a pop-up is
+    // found: Qt leaves pop-ups out of the application's children.
+    bool watchFocus();
+    // The object that last took the keyboard focus; null before any.
+    AtspiNode focused() const { return m_focused; }
     QString name(const AtspiNode &node);
     // The role's name as AT-SPI spells it: "push button", "check box", "text", "dialog", ...
     QString roleName(const AtspiNode &node);
@@ -92,6 +105,9 @@ public:
     // The last D-Bus error (for failure messages).
     QString lastError() const { return m_lastError; }
 
+private Q_SLOTS:
+    void focusEvent(const QDBusMessage &event);
+
 private:
     QDBusMessage call(const AtspiNode &node, const QString &interface, const QString &method,
                       const QList<QVariant> &arguments = {});
@@ -103,6 +119,7 @@ private:
 
     QString m_connectionName;
     QString m_lastError;
+    AtspiNode m_focused;
 };
 
 } // namespace velarix::test
