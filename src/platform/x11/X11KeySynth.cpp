@@ -4,11 +4,12 @@
 
 #include <QTimer>
 
-#include <X11/Xatom.h>
+#include <cstdlib>
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 namespace velarix {
 
@@ -16,37 +17,30 @@ namespace {
 
 constexpr int kMaxWindowDepth = 32;
 
-QStringList classOf(Display *display, Window window)
-{
-    XClassHint hint{nullptr, nullptr};
-    if (!XGetClassHint(display, window, &hint))
-        return {};
-    QStringList names;
-    if (hint.res_class)
-        names.append(QString::fromLocal8Bit(hint.res_class));
-    if (hint.res_name)
-        names.append(QString::fromLocal8Bit(hint.res_name));
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return names;
-}
+template <typename T>
+struct FreeReply {
+    void operator()(T *reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply<T>>;
 
-Window activeWindow(Display *display, Window root)
+// WM_CLASS of a window (class, then instance name); empty when it has none.
+QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
 {
-    const Atom property = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    Window window = None;
-    if (XGetWindowProperty(display, root, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
-            == Success
-        && data && format == 32 && count == 1)
-        window = *reinterpret_cast<Window *>(data);
-    if (data)
-        XFree(data);
-    return window;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    // "instance\0class\0"
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+    const QList<QByteArray> parts = value.split('\0');
+    QStringList names;
+    if (parts.size() > 1 && !parts[1].isEmpty())
+        names.append(QString::fromLocal8Bit(parts[1]));
+    if (!parts.isEmpty() && !parts[0].isEmpty())
+        names.append(QString::fromLocal8Bit(parts[0]));
+    return names;
 }
 
 } // namespace
@@ -62,6 +56,18 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
     if (m_connection) {
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         m_hasXTest = XTestQueryExtension(m_connection->display(), &eventBase, &errorBase, &major, &minor);
+        // The held keys and the focus are asked on a connection of their own, both in one
+        // round trip.
+        m_query = xcb_connect(m_connection->displayName().constData(), nullptr);
+        if (xcb_connection_has_error(m_query)) {
+            xcb_disconnect(m_query);
+            m_query = nullptr;
+        } else {
+            static const char name[] = "_NET_ACTIVE_WINDOW";
+            const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+                m_query, xcb_intern_atom(m_query, 0, uint16_t(sizeof name - 1), name), nullptr));
+            m_activeWindowAtom = atom ? atom->atom : XCB_NONE;
+        }
     }
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -72,12 +78,14 @@ X11KeySynth::~X11KeySynth()
     // Never leave a synthetic key down.
     if (m_running)
         releaseStroke();
+    if (m_query)
+        xcb_disconnect(m_query);
 }
 
 std::unique_ptr<PendingOperation> X11KeySynth::post(Command command)
 {
     auto operation = std::make_unique<PendingOperation>();
-    if (!m_connection || !m_hasXTest) {
+    if (!m_connection || !m_hasXTest || !m_query) {
         operation->finishLater(false);
         return operation;
     }
@@ -89,30 +97,53 @@ std::unique_ptr<PendingOperation> X11KeySynth::post(Command command)
     return operation;
 }
 
+X11KeySynth::Look X11KeySynth::look() const
+{
+    Look look;
+    if (!m_query)
+        return look;
+    const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(m_query);
+    const xcb_get_input_focus_cookie_t focus = xcb_get_input_focus(m_query);
+    if (const Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(m_query, keymap, nullptr)); keys) {
+        for (unsigned keycode = 8; keycode < 256; ++keycode) {
+            if (keys->keys[keycode / 8] & (1 << (keycode % 8)))
+                look.keysDown.append(keycode);
+        }
+    }
+    if (const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_query, focus, nullptr)); reply)
+        look.focus = reply->focus;
+    return look;
+}
+
 QStringList X11KeySynth::focusedWindowClass() const
 {
-    if (!m_connection)
+    return windowClass(look().focus);
+}
+
+QStringList X11KeySynth::windowClass(unsigned focus) const
+{
+    if (!m_query)
         return {};
-    Display *display = m_connection->display();
-    X11ErrorTrap trap(display);  // windows may vanish while we look
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == None || focus == PointerRoot)
-        focus = activeWindow(display, m_connection->root());
-    Window window = focus;
-    for (int depth = 0; window != None && window != m_connection->root() && depth < kMaxWindowDepth; ++depth) {
-        const QStringList names = classOf(display, window);
+    xcb_window_t window = focus;
+    const xcb_window_t root = m_connection->root();
+    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        // No window has the focus itself: the one the window manager calls active.
+        const Reply<xcb_get_property_reply_t> active(xcb_get_property_reply(
+            m_query, xcb_get_property(m_query, 0, root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        window = active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4
+            ? *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()))
+            : XCB_NONE;
+    }
+    // Windows may vanish while we look: a failed request ends the walk.
+    for (int depth = 0; window != XCB_NONE && window != root && depth < kMaxWindowDepth; ++depth) {
+        const QStringList names = classOf(m_query, window);
         if (!names.isEmpty())
             return names;
-        Window root = None, parent = None;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_query, xcb_query_tree(m_query, window), nullptr));
+        if (!tree)
             break;
-        if (children)
-            XFree(children);
-        window = parent;
+        window = tree->parent;
     }
     return {};
 }
@@ -130,18 +161,6 @@ void X11KeySynth::startNext()
     waitForRelease();
 }
 
-QList<unsigned> X11KeySynth::keysDown() const
-{
-    char keys[32] = {};
-    XQueryKeymap(m_connection->display(), keys);
-    QList<unsigned> down;
-    for (unsigned keycode = 8; keycode < 256; ++keycode) {
-        if (keys[keycode / 8] & (1 << (keycode % 8)))
-            down.append(keycode);
-    }
-    return down;
-}
-
 void X11KeySynth::fakeKey(unsigned keycode, bool press)
 {
     XTestFakeKeyEvent(m_connection->display(), keycode, press ? True : False, CurrentTime);
@@ -152,7 +171,8 @@ void X11KeySynth::waitForRelease()
 {
     // Keys still down from the hot key would change the chord (and while the hot key itself
     // is down, its grab would take our keystroke). Wait for the user, then let go for them.
-    const QList<unsigned> down = keysDown();
+    const Look now = look();
+    const QList<unsigned> &down = now.keysDown;
     if (!down.isEmpty() && m_waitClock.elapsed() < m_timing.releaseWaitMs) {
         m_timer->disconnect();
         connect(m_timer, &QTimer::timeout, this, &X11KeySynth::waitForRelease);
@@ -162,13 +182,14 @@ void X11KeySynth::waitForRelease()
     for (unsigned keycode : down)
         fakeKey(keycode, false);
     Q_EMIT keysReleased(m_jobs.first().command);
-    sendStroke();
+    // The focus as seen together with the keys: no round trip more.
+    sendStroke(now.focus);
 }
 
-void X11KeySynth::sendStroke()
+void X11KeySynth::sendStroke(unsigned focus)
 {
     const Job job = m_jobs.first();
-    const QStringList names = focusedWindowClass();
+    const QStringList names = windowClass(focus);
     QString windowClass = names.value(0);
     for (const QString &name : names) {
         if (isTerminalWindowClass(name))

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QTimer;
+typedef struct xcb_connection_t xcb_connection_t;
 
 namespace velarix {
 
@@ -42,15 +43,23 @@ private:
 
     void startNext();
     void waitForRelease();
-    void sendStroke();
+    void sendStroke(unsigned focus);
     void releaseStroke();
     // `now` only from a callback of the event loop (never inside post()).
     enum class Finish { later, now };
     void finishJob(bool ok, Finish when = Finish::later);
-    QList<unsigned> keysDown() const;
+    // The keys held down and the window with the focus, asked in one round trip.
+    struct Look {
+        QList<unsigned> keysDown;
+        unsigned focus = 0;  // none
+    };
+    Look look() const;
+    QStringList windowClass(unsigned focus) const;
     void fakeKey(unsigned keycode, bool press);
 
     std::shared_ptr<X11Connection> m_connection;
+    xcb_connection_t *m_query = nullptr;  // the looks (held keys, focus, window classes)
+    unsigned m_activeWindowAtom = 0;
     Timing m_timing;
     bool m_hasXTest = false;
     QList<Job> m_jobs;
