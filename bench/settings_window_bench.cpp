@@ -1,0 +1,205 @@
+// How quickly the settings window and the tray panel come on screen: the settings window
+// built, shown and painted (the first opening builds it), shown again once built, rebuilt
+// and repainted after a change of the interface language, and the tray panel shown and
+// painted. The shell's own settle waits before the window is shown are not counted.
+// Run on a display, e.g.:
+//   VELARIX_PLATFORM=memory tests/support/run_with_xvfb.sh build/bench/settings_window_bench
+#include "ViewsFixture.h"
+#include "Views/MenuBarView.h"
+#include "Views/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <benchmark/benchmark.h>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+constexpr int kRuns = 20;
+
+// Records which widgets have received a paint event since it was cleared.
+class PaintLog final : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    void clear() { m_painted.clear(); }
+    bool painted(const QWidget *widget) const { return m_painted.contains(widget); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<const QObject *> m_painted;
+};
+
+PaintLog &paints()
+{
+    static PaintLog *log = new PaintLog;  // lives for the whole run
+    return *log;
+}
+
+// Runs the event loop until `done()` holds; the seconds since `clock` started.
+template<typename Done>
+double until(const QElapsedTimer &clock, Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+double untilPainted(QWidget *window, const QElapsedTimer &clock)
+{
+    return until(clock, [window] { return window->isVisible() && paints().painted(window); });
+}
+
+struct Session {
+    ViewsFixture shell{false};
+    Session()
+    {
+        shell.settings->setPairs({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"),
+                                           KeyChord{17, KeyChord::control | KeyChord::option}),
+                                  makePair(QStringLiteral("English (US)"), QStringLiteral("German"),
+                                           KeyChord{5, KeyChord::control | KeyChord::shift}),
+                                  makePair(QStringLiteral("French"), QStringLiteral("Spanish"), std::nullopt)});
+    }
+    SettingsView *makeSettingsWindow()
+    {
+        return new SettingsView(SettingsContext{*shell.settings, *shell.model, *shell.permission, shell.optionClick,
+                                                shell.controller, shell.timers});
+    }
+    MenuBarView *makeTrayPanel()
+    {
+        auto *panel = new MenuBarView(*shell.settings, *shell.model, shell.optionClick, {}, {});
+        return panel;
+    }
+};
+
+Session &session()
+{
+    static Session *shared = new Session;  // lives for the whole run
+    return *shared;
+}
+
+void showAndRaise(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void BM_SettingsWindowFirstOpen(benchmark::State &state)
+{
+    Session &s = session();
+    for (auto _ : state) {
+        paints().clear();
+        QElapsedTimer clock;
+        clock.start();
+        QWidget *window = s.makeSettingsWindow();
+        showAndRaise(window);
+        state.SetIterationTime(untilPainted(window, clock));
+        delete window;
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_SettingsWindowReopen(benchmark::State &state)
+{
+    Session &s = session();
+    std::unique_ptr<QWidget> window(s.makeSettingsWindow());
+    showAndRaise(window.get());
+    untilPainted(window.get(), QElapsedTimer());
+    for (auto _ : state) {
+        window->hide();
+        QCoreApplication::processEvents();
+        paints().clear();
+        QElapsedTimer clock;
+        clock.start();
+        showAndRaise(window.get());
+        state.SetIterationTime(untilPainted(window.get(), clock));
+    }
+}
+
+void BM_SettingsWindowLanguageChange(benchmark::State &state)
+{
+    Session &s = session();
+    std::unique_ptr<SettingsView> window(s.makeSettingsWindow());
+    showAndRaise(window.get());
+    untilPainted(window.get(), QElapsedTimer());
+    bool russian = false;
+    for (auto _ : state) {
+        russian = !russian;
+        const QPointer<QLabel> oldTitle = window->titleLabel();
+        paints().clear();
+        QElapsedTimer clock;
+        clock.start();
+        s.shell.settings->setAppLanguage(russian ? AppLanguage::russian : AppLanguage::english);
+        // Rebuilt (new labels) and the new content painted.
+        state.SetIterationTime(until(clock, [&] {
+            QLabel *title = window->titleLabel();
+            return title != oldTitle.data() && title->isVisible() && paints().painted(title);
+        }));
+    }
+    s.shell.settings->setAppLanguage(AppLanguage::english);
+    QCoreApplication::processEvents();
+}
+
+void BM_TrayPanelFirstOpen(benchmark::State &state)
+{
+    Session &s = session();
+    for (auto _ : state) {
+        paints().clear();
+        QElapsedTimer clock;
+        clock.start();
+        QWidget *panel = s.makeTrayPanel();
+        panel->adjustSize();
+        showAndRaise(panel);
+        state.SetIterationTime(untilPainted(panel, clock));
+        delete panel;
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_TrayPanelOpens(benchmark::State &state)
+{
+    Session &s = session();
+    std::unique_ptr<QWidget> panel(s.makeTrayPanel());
+    showAndRaise(panel.get());
+    untilPainted(panel.get(), QElapsedTimer());
+    for (auto _ : state) {
+        panel->hide();
+        QCoreApplication::processEvents();
+        paints().clear();
+        QElapsedTimer clock;
+        clock.start();
+        panel->adjustSize();
+        showAndRaise(panel.get());
+        state.SetIterationTime(untilPainted(panel.get(), clock));
+    }
+}
+
+} // namespace
+
+#define VELARIX_WINDOW_BENCHMARK(name)                                                                                \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)->UseManualTime()
+
+VELARIX_WINDOW_BENCHMARK(BM_SettingsWindowFirstOpen);
+VELARIX_WINDOW_BENCHMARK(BM_SettingsWindowReopen);
+VELARIX_WINDOW_BENCHMARK(BM_SettingsWindowLanguageChange);
+VELARIX_WINDOW_BENCHMARK(BM_TrayPanelFirstOpen);
+VELARIX_WINDOW_BENCHMARK(BM_TrayPanelOpens);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
