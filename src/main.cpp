@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -12,8 +13,12 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(QStringLiteral("quorbel.app"));
     QApplication::setDesktopFileName(QStringLiteral("app.quorbel.velarix"));
     // Every window carries the application's icon: the installed theme's, else the built-in one.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quorbel.velarix"),
-                                                 QIcon(QStringLiteral(":/icons/app.quorbel.velarix.svg"))));
+    // The theme lookup reads the icon themes' folders, so it waits until the event loop runs
+    // (before any window opens) instead of holding the tray icon back.
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quorbel.velarix"),
+                                                     QIcon(QStringLiteral(":/icons/app.quorbel.velarix.svg"))));
+    });
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Launched again while Velarix runs: the running instance fronts its window instead.

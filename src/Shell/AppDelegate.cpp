@@ -83,8 +83,9 @@ void AppDelegate::buildShell()
     m_settingsWindow = std::make_unique<SettingsWindowController>(*m_policy, *m_platform.desktop, m_timers);
     m_windows = m_views.windows(*this);
     m_hotKeys = std::make_unique<HotKeyManager>(*m_platform.hotKeys);
-    // The accessibility layer is reached at launch, so that the first hot key finds it ready.
-    m_platform.focusProbe->start();
+    // The accessibility layer is reached at launch, so that the first hot key finds it ready:
+    // as soon as the event loop runs (before the hot keys are registered), after the tray icon.
+    m_timers.schedule(std::chrono::milliseconds(0), [probe = m_platform.focusProbe.get()] { probe->start(); });
     m_optionClick = std::make_unique<OptionClickMenuManager>(*m_platform.pointerHook, *m_permission, m_timers, m_settings);
     m_optionClick->setMenuPresenter(&popUpChoiceMenu);
 

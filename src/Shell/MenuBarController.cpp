@@ -37,7 +37,6 @@ MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, Panel
     : QObject(parent), m_model(model), m_timers(timers), m_panelFactory(std::move(panelFactory))
 {
     m_icon = QIcon(QStringLiteral(":/icons/MenuBarIcon.svg"));
-    m_dimmedIcon = fadedIcon(m_icon, dimmedOpacity);
     m_tray = new QSystemTrayIcon(m_icon, this);
     m_tray->setToolTip(QStringLiteral("Velarix"));
     m_contextMenu = std::make_unique<QMenu>();
@@ -122,6 +121,9 @@ void MenuBarController::pulse()
 
 void MenuBarController::applyIcon()
 {
+    // The faded icon is drawn when the first translation pulses, not at start-up.
+    if (m_dimmed && m_dimmedIcon.isNull())
+        m_dimmedIcon = fadedIcon(m_icon, dimmedOpacity);
     m_tray->setIcon(m_dimmed ? m_dimmedIcon : m_icon);
 }
 
