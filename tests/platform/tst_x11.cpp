@@ -18,6 +18,7 @@
 #include "platform/x11/X11PointerHook.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
@@ -401,10 +402,14 @@ void X11Test::snapshotRestoresEveryFormat()
     const QList<QByteArray> formats = m_target->clipboardDump();
     QVERIFY2(formats.contains("application/x-velarix-probe " + probeData.toHex()), formats.join(' '));
     QVERIFY2(formats.contains("text/plain " + QByteArray("before").toHex()), formats.join(' '));
-    // Our own content is read at once, without asking anybody.
+    // Our own content is read at once, without asking anybody ...
     const ClipboardReadResult own = await(clipboard.readAll());
     QCOMPARE(own.content, snapshot);
     QCOMPARE(own.ownerWaitNanoseconds, 0);
+    // ... and what another part of this process puts there later is what is read then.
+    QGuiApplication::clipboard()->setText(QStringLiteral("set elsewhere"));
+    QCOMPARE(await(clipboard.readAll()).content.text(), std::optional<QString>(QStringLiteral("set elsewhere")));
+    QCOMPARE(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("set elsewhere")));
 
     // An empty snapshot leaves the clipboard empty.
     clipboard.restore({});
