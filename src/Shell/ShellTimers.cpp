@@ -1,10 +1,11 @@
 #include "Shell/ShellTimers.h"
 
+#include "platform/PreciseTimer.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 namespace velarix {
 
@@ -31,11 +32,11 @@ public:
     Id schedule(std::chrono::milliseconds delay, std::function<void()> work) override
     {
         const Id id = ++m_lastId;
-        auto *timer = new QTimer(&m_owner);
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
+        // The road's waits are short and counted: woken on time, not a fraction of a
+        // millisecond late.
+        auto *timer = new PreciseTimer(&m_owner);
         m_timers.insert(id, timer);
-        QObject::connect(timer, &QTimer::timeout, &m_owner, [this, id, timer, work = std::move(work)] {
+        QObject::connect(timer, &PreciseTimer::timeout, &m_owner, [this, id, timer, work = std::move(work)] {
             m_timers.remove(id);
             timer->deleteLater();
             work();
@@ -46,7 +47,7 @@ public:
 
     void cancel(Id id) override
     {
-        if (QTimer *timer = m_timers.take(id)) {
+        if (PreciseTimer *timer = m_timers.take(id)) {
             timer->stop();
             timer->deleteLater();
         }
@@ -55,7 +56,7 @@ public:
 private:
     QElapsedTimer m_clock;
     QObject m_owner;
-    QHash<Id, QTimer *> m_timers;
+    QHash<Id, PreciseTimer *> m_timers;
     Id m_lastId = 0;
 };
 

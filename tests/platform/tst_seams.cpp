@@ -7,6 +7,7 @@
 #include "platform/InputAccessDialog.h"
 #include "platform/KeyStroke.h"
 #include "platform/PlatformServices.h"
+#include "platform/PreciseTimer.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/memory/MemoryClipboard.h"
 #include "platform/memory/MemoryDesktop.h"
@@ -22,11 +23,13 @@
 #include "support/TestStores.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <X11/X.h>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void logicalCoordinates_data();
     void logicalCoordinates();
     void pendingOperationFinishesFromTheEventLoop();
+    void preciseTimerFiresOnceOnTime();
     void memoryHotKeysRefuseConflicts();
     void memoryHotKeysDeliverPresses();
     void memoryClipboardPasteOffer_data();
@@ -193,6 +197,38 @@ void SeamsTest::logicalCoordinates()
     QFETCH(QPoint, native);
     QFETCH(QPoint, logical);
     QCOMPARE(logicalFromNative(native, screens), logical);
+}
+
+void SeamsTest::preciseTimerFiresOnceOnTime()
+{
+    using namespace std::chrono_literals;
+    PreciseTimer timer;
+    QSignalSpy fired(&timer, &PreciseTimer::timeout);
+    QElapsedTimer clock;
+    clock.start();
+    timer.start(30ms);
+    QVERIFY(timer.isActive());
+    QVERIFY(fired.wait(2000));
+    QVERIFY2(clock.nsecsElapsed() >= 30'000'000, qPrintable(QString::number(clock.nsecsElapsed())));
+    QVERIFY(!timer.isActive());
+    QTest::qWait(40);
+    QCOMPARE(fired.count(), 1);  // once
+
+    // Stopped after it came due but before the event loop saw it: it never fires.
+    timer.start(1ms);
+    QThread::msleep(5);
+    timer.stop();
+    QTest::qWait(30);
+    QCOMPARE(fired.count(), 1);
+
+    // Started again after such an expiry: it fires at the new time, not at once.
+    timer.start(1ms);
+    QThread::msleep(5);
+    clock.restart();
+    timer.start(40ms);
+    QVERIFY(fired.wait(2000));
+    QVERIFY2(clock.nsecsElapsed() >= 40'000'000, qPrintable(QString::number(clock.nsecsElapsed())));
+    QCOMPARE(fired.count(), 2);
 }
 
 void SeamsTest::pendingOperationFinishesFromTheEventLoop()

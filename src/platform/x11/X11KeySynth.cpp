@@ -1,8 +1,7 @@
 #include "platform/x11/X11KeySynth.h"
 
 #include "platform/PlatformLog.h"
-
-#include <QTimer>
+#include "platform/PreciseTimer.h"
 
 #include <cstdlib>
 
@@ -69,8 +68,7 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
             m_activeWindowAtom = atom ? atom->atom : XCB_NONE;
         }
     }
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
+    m_timer = new PreciseTimer(this);
 }
 
 X11KeySynth::~X11KeySynth()
@@ -175,8 +173,8 @@ void X11KeySynth::waitForRelease()
     const QList<unsigned> &down = now.keysDown;
     if (!down.isEmpty() && m_waitClock.elapsed() < m_timing.releaseWaitMs) {
         m_timer->disconnect();
-        connect(m_timer, &QTimer::timeout, this, &X11KeySynth::waitForRelease);
-        m_timer->start(m_timing.pollIntervalMs);
+        connect(m_timer, &PreciseTimer::timeout, this, &X11KeySynth::waitForRelease);
+        m_timer->start(std::chrono::milliseconds(m_timing.pollIntervalMs));
         return;
     }
     for (unsigned keycode : down)
@@ -214,11 +212,11 @@ void X11KeySynth::sendStroke(unsigned focus)
     for (unsigned keycode : std::as_const(m_strokeKeys))
         fakeKey(keycode, true);
     m_timer->disconnect();
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    connect(m_timer, &PreciseTimer::timeout, this, [this] {
         releaseStroke();
         finishJob(true, Finish::now);
     });
-    m_timer->start(m_timing.holdMs);
+    m_timer->start(std::chrono::milliseconds(m_timing.holdMs));
 }
 
 void X11KeySynth::releaseStroke()

@@ -9,10 +9,11 @@
 #include <QPointer>
 #include <memory>
 
-class QTimer;
 typedef struct xcb_connection_t xcb_connection_t;
 
 namespace velarix {
+
+class PreciseTimer;
 
 // Copy and paste keystrokes through XTest into the window that has the focus.
 class X11KeySynth final : public KeySynth {
@@ -66,7 +67,7 @@ private:
     bool m_running = false;
     QElapsedTimer m_waitClock;
     QList<unsigned> m_strokeKeys;   // keys of the stroke being sent, in press order
-    QTimer *m_timer = nullptr;
+    PreciseTimer *m_timer = nullptr;
 };
 
 } // namespace velarix
