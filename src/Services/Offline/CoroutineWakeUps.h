@@ -10,10 +10,22 @@ namespace velarix {
 // Coroutines waiting for "something changed". wakeAll() resumes every coroutine waiting at
 // that moment, from the event loop (never inside the caller's stack), each exactly once,
 // however often wakeAll() is called before the event loop gets to it.
+//
+// When the list goes (with its owner), coroutines still waiting or not yet resumed are resumed
+// there and then, so that none is left suspended for good: the owner marks itself gone before
+// its members are destroyed, and a resumed waiter checks that first and touches nothing of it.
 class CoroutineWakeUps final {
 public:
     explicit CoroutineWakeUps(QObject *context)
         : m_context(context) {}
+    ~CoroutineWakeUps()
+    {
+        m_waking.insert(m_waking.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        resumeWaking();
+    }
+    CoroutineWakeUps(const CoroutineWakeUps &) = delete;
+    CoroutineWakeUps &operator=(const CoroutineWakeUps &) = delete;
 
     struct Awaiter {
         CoroutineWakeUps &list;
@@ -29,20 +41,25 @@ public:
     {
         if (m_waiting.empty() || !m_context)
             return;
-        std::vector<std::coroutine_handle<>> waking;
-        waking.swap(m_waiting);
-        QMetaObject::invokeMethod(
-            m_context.data(),
-            [waking] {
-                for (auto handle : waking)
-                    handle.resume();
-            },
-            Qt::QueuedConnection);
+        const bool posted = !m_waking.empty();
+        m_waking.insert(m_waking.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        if (!posted)
+            QMetaObject::invokeMethod(m_context.data(), [this] { resumeWaking(); }, Qt::QueuedConnection);
     }
 
 private:
+    void resumeWaking()
+    {
+        std::vector<std::coroutine_handle<>> waking;
+        waking.swap(m_waking);
+        for (auto handle : waking)
+            handle.resume();
+    }
+
     QPointer<QObject> m_context;
     std::vector<std::coroutine_handle<>> m_waiting;
+    std::vector<std::coroutine_handle<>> m_waking;
 };
 
 } // namespace velarix

@@ -450,6 +450,9 @@ QCoro::Task<SmartOfflineEngineManager::Readiness> SmartOfflineEngineManager::wai
         if (healthy && launched && launched == m_serverProcess)
             co_return Readiness::healthy;
         co_await QCoro::sleepFor(m_config.timings.readinessPause);
+        // The engine may have gone while this waited: nothing of it is touched then.
+        if (!*alive || attempt->aborted)
+            throw OfflineOperationCancelled();
         if (++attempts >= m_config.timings.readinessAttempts)
             co_return Readiness::tooSlow;
     }
