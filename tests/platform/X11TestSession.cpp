@@ -90,22 +90,59 @@ X11TestSession::X11TestSession()
 
 X11TestSession::~X11TestSession()
 {
-    // Each child leads its own process group, which also holds what it started.
-    for (pid_t child : m_children)
-        kill(-child, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
-    for (pid_t child : m_children) {
-        while (waitpid(child, nullptr, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(-child, SIGKILL);
-                waitpid(child, nullptr, 0);
-                break;
-            }
-            usleep(10000);
-        }
-    }
     if (!m_configPath.isEmpty())
         QFile::remove(QString::fromLocal8Bit(m_configPath));
+    if (m_children.empty())
+        return;
+    // The session's processes end only after this process has exited: when the bus goes away
+    // under a live process, GLib's D-Bus clients in it (the keyring client) raise SIGTERM, and
+    // the exit of a process built with the leak checker takes long enough for that to happen.
+    // A watcher waits for the end of a pipe whose other end only this process holds.
+    int exited[2];
+    if (pipe2(exited, O_CLOEXEC) != 0) {
+        stopChildren(m_children);
+        return;
+    }
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        close(exited[1]);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        char byte;
+        while (read(exited[0], &byte, 1) != 0 && errno == EINTR) {
+        }
+        stopChildren(m_children);
+        _exit(0);
+    }
+    close(exited[0]);
+    if (watcher < 0) {
+        close(exited[1]);
+        stopChildren(m_children);
+    }
+    // exited[1] stays open until this process exits.
+}
+
+void X11TestSession::stopChildren(const std::vector<pid_t> &children)
+{
+    // Each child leads its own process group, which also holds what it started. Only calls that
+    // are safe after fork() in a threaded process are made here.
+    for (pid_t child : children)
+        kill(-child, SIGTERM);
+    timespec pause{0, 10 * 1000 * 1000};
+    for (int waited = 0; waited < kStopTimeoutMs; waited += 10) {
+        bool anyLeft = false;
+        for (pid_t child : children)
+            anyLeft = anyLeft || kill(child, 0) == 0;
+        if (!anyLeft)
+            return;
+        // Our own children are reaped here; the watcher's siblings are reaped by init.
+        for (pid_t child : children)
+            waitpid(child, nullptr, WNOHANG);
+        nanosleep(&pause, nullptr);
+    }
+    for (pid_t child : children)
+        kill(-child, SIGKILL);
 }
 
 bool X11TestSession::startAccessibilityBus()

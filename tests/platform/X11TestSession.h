@@ -9,8 +9,8 @@
 // A private desktop session for one test executable: an Xvfb server on a free display and a
 // D-Bus session bus of its own (without service activation, so that the accessibility bus
 // runs only when a test starts it). The environment of the process (DISPLAY,
-// DBUS_SESSION_BUS_ADDRESS) points at them. Every process started here is ended when the
-// session object goes away.
+// DBUS_SESSION_BUS_ADDRESS) points at them. Every process started here is ended once this
+// process has exited.
 class X11TestSession final {
 public:
     X11TestSession();
@@ -27,6 +27,7 @@ public:
 
 private:
     pid_t spawn(const std::vector<std::string> &argv, int keepFd);
+    static void stopChildren(const std::vector<pid_t> &children);
     bool readLine(int fd, int timeoutMs, QByteArray &line);
 
     bool m_running = false;
