@@ -675,7 +675,7 @@ static int runChild(const QString &mode)
     if (mode == QLatin1String("--die"))
         ::_exit(3); // no clean-up of any kind: only the kernel can end the server
     if (mode == QLatin1String("--quit"))
-        QTimer::singleShot(100, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(100, QCoreApplication::instance(), &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 
@@ -692,7 +692,7 @@ qint64 OfflineServerTest::startChild(QProcess &child, const QString &mode)
 
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({mode});
-    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel); // its complaints show in the test's output
     child.start();
     if (!child.waitForStarted(5000))
         return 0;

@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +161,12 @@ void LanguagesBehaviorScreenshots::glossary()
     SectionHost host;
     host.add(new GlossaryDownloadsView(downloads, &host.window));
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-glossary")));
+
+    // The stalled download ends before the manager goes, so that nothing is left waiting.
+    for (QNetworkReply *reply : network.findChildren<QNetworkReply *>())
+        reply->abort();
+    QTRY_VERIFY(manager.activity(QStringLiteral("de-fr")).has_value()
+                && manager.activity(QStringLiteral("de-fr"))->kind == GlossaryManager::Activity::Kind::failed);
 }
 
 void LanguagesBehaviorScreenshots::pairsList()

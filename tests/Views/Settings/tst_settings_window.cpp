@@ -58,6 +58,11 @@ struct WindowFixture : ViewsFixture {
         view = std::make_unique<SettingsView>(
             SettingsContext{*settings, *model, *permission, optionClick, controller, timers}, std::move(hooks));
     }
+    ~WindowFixture()
+    {
+        // Openings still waiting on the virtual clock run to their end while the window lives.
+        timers.advanceBy(std::chrono::minutes(1));
+    }
     SettingsWindowState &state() { return view->state(); }
     LanguagePairsSection *pairsSection() const { return view->currentForm()->findChild<LanguagePairsSection *>(); }
     LanguagePairRow *row(const QUuid &id) const
