@@ -8,7 +8,10 @@ build=${VELARIX_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 jobs=${VELARIX_JOBS:-$(nproc)}
 
 # -O1 keeps the build and the run quick; -g1 gives the reports their source lines.
-flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+# Every report ends the test, except the null-reference check, which recovers so that its
+# suppressions (system headers only, scripts/sanitizer-undefined.supp) apply; halt_on_error
+# still ends the test on a report that is not suppressed.
+flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize-recover=null"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -20,6 +23,6 @@ cmake --build "$build" --parallel "$jobs"
 # suppressed by library name; nothing of our own code is.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer-leaks.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizer-undefined.supp"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@"

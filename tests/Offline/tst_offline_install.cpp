@@ -134,6 +134,11 @@ void OfflineInstallTest::installToEnd()
 
 void OfflineInstallTest::happyPath()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The whole model (2.7 GB) goes through Qt's network stack here, which takes minutes with
+    // AddressSanitizer; the other cases run the same download code on smaller transfers.
+    QSKIP("streams the whole 2.7 GB model: too slow under AddressSanitizer");
+#endif
     const qint64 size = expectedModelBytes(kVariant);
     m_hub->route("GET", modelPath(),
                  FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); }));
