@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -94,14 +95,17 @@ void showAndRaise(QWidget *window)
     window->activateWindow();
 }
 
-void BM_SettingsWindowFirstOpen(benchmark::State &state)
+// Each run builds a window, shows it and waits until it is painted; then deletes it. A
+// window `sizedToContent` takes its content's size before it shows, as the tray panel does.
+void timeFirstOpenings(benchmark::State &state, const std::function<QWidget *()> &make, bool sizedToContent)
 {
-    Session &s = session();
     for (auto _ : state) {
         paints().clear();
         QElapsedTimer clock;
         clock.start();
-        QWidget *window = s.makeSettingsWindow();
+        QWidget *window = make();
+        if (sizedToContent)
+            window->adjustSize();
         showAndRaise(window);
         state.SetIterationTime(untilPainted(window, clock));
         delete window;
@@ -109,21 +113,33 @@ void BM_SettingsWindowFirstOpen(benchmark::State &state)
     }
 }
 
-void BM_SettingsWindowReopen(benchmark::State &state)
+// Each run hides the built window, shows it again and waits until it is painted.
+void timeReopenings(benchmark::State &state, QWidget *window, bool sizedToContent)
 {
-    Session &s = session();
-    std::unique_ptr<QWidget> window(s.makeSettingsWindow());
-    showAndRaise(window.get());
-    untilPainted(window.get(), QElapsedTimer());
+    showAndRaise(window);
+    untilPainted(window, QElapsedTimer());
     for (auto _ : state) {
         window->hide();
         QCoreApplication::processEvents();
         paints().clear();
         QElapsedTimer clock;
         clock.start();
-        showAndRaise(window.get());
-        state.SetIterationTime(untilPainted(window.get(), clock));
+        if (sizedToContent)
+            window->adjustSize();
+        showAndRaise(window);
+        state.SetIterationTime(untilPainted(window, clock));
     }
+}
+
+void BM_SettingsWindowFirstOpen(benchmark::State &state)
+{
+    timeFirstOpenings(state, [] { return session().makeSettingsWindow(); }, false);
+}
+
+void BM_SettingsWindowReopen(benchmark::State &state)
+{
+    std::unique_ptr<QWidget> window(session().makeSettingsWindow());
+    timeReopenings(state, window.get(), false);
 }
 
 void BM_SettingsWindowLanguageChange(benchmark::State &state)
@@ -152,36 +168,13 @@ void BM_SettingsWindowLanguageChange(benchmark::State &state)
 
 void BM_TrayPanelFirstOpen(benchmark::State &state)
 {
-    Session &s = session();
-    for (auto _ : state) {
-        paints().clear();
-        QElapsedTimer clock;
-        clock.start();
-        QWidget *panel = s.makeTrayPanel();
-        panel->adjustSize();
-        showAndRaise(panel);
-        state.SetIterationTime(untilPainted(panel, clock));
-        delete panel;
-        QCoreApplication::processEvents();
-    }
+    timeFirstOpenings(state, [] { return session().makeTrayPanel(); }, true);
 }
 
 void BM_TrayPanelOpens(benchmark::State &state)
 {
-    Session &s = session();
-    std::unique_ptr<QWidget> panel(s.makeTrayPanel());
-    showAndRaise(panel.get());
-    untilPainted(panel.get(), QElapsedTimer());
-    for (auto _ : state) {
-        panel->hide();
-        QCoreApplication::processEvents();
-        paints().clear();
-        QElapsedTimer clock;
-        clock.start();
-        panel->adjustSize();
-        showAndRaise(panel.get());
-        state.SetIterationTime(untilPainted(panel.get(), clock));
-    }
+    std::unique_ptr<QWidget> panel(session().makeTrayPanel());
+    timeReopenings(state, panel.get(), true);
 }
 
 } // namespace
