@@ -1105,6 +1105,16 @@ void AppTest::idleStatusFollowsTheInterfaceLanguage()
     f.settings->setAppLanguage(AppLanguage::english);
     f.model->relocalizeIdleStatus();
     QCOMPARE(f.model->status(), outcome);
+
+    // The Alt-menu's failure reads in the interface language too.
+    ModelFixture g;
+    g.settings->setAppLanguage(AppLanguage::russian);
+    g.model->relocalizeIdleStatus();
+    g.settings->setOptionRightClickMenu(true);
+    g.pointer.setTakenByOther(true);
+    g.optionClick.setEnabled(true);
+    g.model->refreshIdleStatus();
+    QCOMPARE(g.model->status(), QStringLiteral("Alt‑menu: ошибка Alt + правый щелчок занят другой программой"));
 }
 
 QTEST_MAIN(AppTest)
