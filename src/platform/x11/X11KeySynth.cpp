@@ -4,6 +4,7 @@
 #include "platform/PreciseTimer.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -23,16 +24,13 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply<T>>;
 
-// WM_CLASS of a window (class, then instance name); empty when it has none.
-QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
+// The names of a WM_CLASS property (class, then instance name); empty without one.
+QStringList classNames(const xcb_get_property_reply_t *reply)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
     if (!reply || reply->format != 8)
         return {};
     // "instance\0class\0"
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                           xcb_get_property_value_length(reply.get()));
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     const QList<QByteArray> parts = value.split('\0');
     QStringList names;
     if (parts.size() > 1 && !parts[1].isEmpty())
@@ -40,6 +38,13 @@ QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
     if (!parts.isEmpty() && !parts[0].isEmpty())
         names.append(QString::fromLocal8Bit(parts[0]));
     return names;
+}
+
+QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    return classNames(reply.get());
 }
 
 } // namespace
@@ -102,6 +107,11 @@ X11KeySynth::Look X11KeySynth::look() const
         return look;
     const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(m_query);
     const xcb_get_input_focus_cookie_t focus = xcb_get_input_focus(m_query);
+    // The class of the window that named the last focus, read afresh in the same round trip:
+    // it is the answer when the focus has not moved since.
+    std::optional<xcb_get_property_cookie_t> lastClass;
+    if (m_lastFocus != XCB_NONE)
+        lastClass = xcb_get_property(m_query, 0, m_lastClassWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
     if (const Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(m_query, keymap, nullptr)); keys) {
         for (unsigned keycode = 8; keycode < 256; ++keycode) {
             if (keys->keys[keycode / 8] & (1 << (keycode % 8)))
@@ -110,6 +120,11 @@ X11KeySynth::Look X11KeySynth::look() const
     }
     if (const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_query, focus, nullptr)); reply)
         look.focus = reply->focus;
+    if (lastClass) {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_query, *lastClass, nullptr));
+        if (look.focus == m_lastFocus)
+            look.focusClass = classNames(reply.get());
+    }
     return look;
 }
 
@@ -135,8 +150,14 @@ QStringList X11KeySynth::windowClass(unsigned focus) const
     // Windows may vanish while we look: a failed request ends the walk.
     for (int depth = 0; window != XCB_NONE && window != root && depth < kMaxWindowDepth; ++depth) {
         const QStringList names = classOf(m_query, window);
-        if (!names.isEmpty())
+        if (!names.isEmpty()) {
+            // Only a focus window of its own says the same class next time (the active
+            // window behind "no focus" may change meanwhile).
+            const bool ownFocus = focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT;
+            m_lastFocus = ownFocus ? focus : XCB_NONE;
+            m_lastClassWindow = window;
             return names;
+        }
         const Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(m_query, xcb_query_tree(m_query, window), nullptr));
         if (!tree)
@@ -181,13 +202,13 @@ void X11KeySynth::waitForRelease()
         fakeKey(keycode, false);
     Q_EMIT keysReleased(m_jobs.first().command);
     // The focus as seen together with the keys: no round trip more.
-    sendStroke(now.focus);
+    sendStroke(now);
 }
 
-void X11KeySynth::sendStroke(unsigned focus)
+void X11KeySynth::sendStroke(const Look &look)
 {
     const Job job = m_jobs.first();
-    const QStringList names = windowClass(focus);
+    const QStringList names = look.focusClass.isEmpty() ? windowClass(look.focus) : look.focusClass;
     QString windowClass = names.value(0);
     for (const QString &name : names) {
         if (isTerminalWindowClass(name))

@@ -44,16 +44,18 @@ private:
 
     void startNext();
     void waitForRelease();
-    void sendStroke(unsigned focus);
+    // The keys held down and the window with the focus, asked in one round trip (with the
+    // focus's class when the focus has not moved since the last look).
+    struct Look {
+        QList<unsigned> keysDown;
+        unsigned focus = 0;  // none
+        QStringList focusClass;
+    };
+    void sendStroke(const Look &look);
     void releaseStroke();
     // `now` only from a callback of the event loop (never inside post()).
     enum class Finish { later, now };
     void finishJob(bool ok, Finish when = Finish::later);
-    // The keys held down and the window with the focus, asked in one round trip.
-    struct Look {
-        QList<unsigned> keysDown;
-        unsigned focus = 0;  // none
-    };
     Look look() const;
     QStringList windowClass(unsigned focus) const;
     void fakeKey(unsigned keycode, bool press);
@@ -61,6 +63,9 @@ private:
     std::shared_ptr<X11Connection> m_connection;
     xcb_connection_t *m_query = nullptr;  // the looks (held keys, focus, window classes)
     unsigned m_activeWindowAtom = 0;
+    // The last focus whose class was found, and the window (it or an ancestor) that had it.
+    mutable unsigned m_lastFocus = 0;
+    mutable unsigned m_lastClassWindow = 0;
     Timing m_timing;
     bool m_hasXTest = false;
     QList<Job> m_jobs;
