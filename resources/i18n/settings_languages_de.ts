@@ -104,10 +104,6 @@
       <translation>Das Tastenkürzel öffnet immer das Übersetzungsfenster mit einer Kopieren-Taste – der markierte Text wird nie ersetzt.</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>Das Tastenkürzel ersetzt den markierten Text sofort. Um eine Übersetzung in einem Fenster zu sehen, das Symbol in der Menüleiste verwenden.</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>Information</translation>
     </message>

@@ -104,10 +104,6 @@
       <translation>El atajo siempre abre la ventana de traducción con un botón Copiar: el texto seleccionado nunca se reemplaza.</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>El atajo reemplaza el texto seleccionado al instante. Para ver una traducción en una ventana, usa el icono de la barra de menús.</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>Información</translation>
     </message>

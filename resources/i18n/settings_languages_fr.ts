@@ -104,10 +104,6 @@
       <translation>Le raccourci ouvre toujours la fenêtre de traduction avec un bouton Copier — le texte sélectionné n’est jamais remplacé.</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>Le raccourci remplace immédiatement le texte sélectionné. Pour afficher une traduction dans une fenêtre, utilisez l’icône de la barre de menus.</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>Information</translation>
     </message>

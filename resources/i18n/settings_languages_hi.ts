@@ -104,10 +104,6 @@
       <translation>हॉटकी हमेशा कॉपी बटन वाली अनुवाद विंडो खोलती है — चुना गया पाठ कभी नहीं बदला जाता।</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>हॉटकी चुने गए पाठ को तुरंत बदल देती है। अनुवाद को विंडो में देखने के लिए मेनू बार आइटम का उपयोग करें।</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>जानकारी</translation>
     </message>

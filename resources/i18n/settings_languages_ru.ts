@@ -104,10 +104,6 @@
       <translation>Сочетание клавиш всегда открывает окно перевода с кнопкой «Копировать» — выделенный текст не заменяется.</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>Сочетание клавиш сразу заменяет выделенный текст. Чтобы показать перевод в окне, используйте значок в панели.</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>Информация</translation>
     </message>

@@ -104,10 +104,6 @@
       <translation>快捷键总是打开带有“拷贝”按钮的翻译窗口——所选文本不会被替换。</translation>
     </message>
     <message>
-      <source>Hotkey replaces the selected text immediately. Use the menu bar item to show a translation in a window instead.</source>
-      <translation>快捷键会立即替换所选文本。如需在窗口中显示译文，请使用菜单栏图标。</translation>
-    </message>
-    <message>
       <source>Information</source>
       <translation>信息</translation>
     </message>
