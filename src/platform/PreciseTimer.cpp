@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace velarix {
 
-PreciseTimer::PreciseTimer(QObject *parent) : QObject(parent)
+PreciseTimer::PreciseTimer(QObject *parent)
+    : QObject(parent)
 {
     m_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd >= 0) {
@@ -46,7 +47,7 @@ void PreciseTimer::start(std::chrono::nanoseconds delay)
     }
     // A zero it_value would disarm the timer: the shortest delay is one nanosecond.
     const std::int64_t ns = std::max<std::int64_t>(1, delay.count());
-    itimerspec spec{};
+    itimerspec spec {};
     spec.it_value.tv_sec = time_t(ns / 1'000'000'000);
     spec.it_value.tv_nsec = long(ns % 1'000'000'000);
     timerfd_settime(m_fd, 0, &spec, nullptr);
@@ -59,7 +60,7 @@ void PreciseTimer::stop()
         m_fallback->stop();
         return;
     }
-    const itimerspec disarmed{};
+    const itimerspec disarmed {};
     timerfd_settime(m_fd, 0, &disarmed, nullptr);
     // An expiry already counted is dropped with the next read; `fire` ignores it meanwhile.
 }

@@ -11,8 +11,8 @@ namespace {
 
 xcb_atom_t intern(xcb_connection_t *connection, const QByteArray &name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return atom;
@@ -20,7 +20,7 @@ xcb_atom_t intern(xcb_connection_t *connection, const QByteArray &name)
 
 void notify(xcb_connection_t *connection, const xcb_selection_request_event_t &request, xcb_atom_t property)
 {
-    xcb_selection_notify_event_t event{};
+    xcb_selection_notify_event_t event {};
     event.response_type = XCB_SELECTION_NOTIFY;
     event.time = request.time;
     event.requestor = request.requestor;
@@ -42,13 +42,15 @@ struct FakeSelectionOwner::Transfer {
 };
 
 FakeSelectionOwner::FakeSelectionOwner(QList<Format> formats, Behaviour behaviour, int chunkBytes)
-    : m_formats(std::move(formats)), m_behaviour(behaviour), m_chunkBytes(chunkBytes)
+    : m_formats(std::move(formats))
+    , m_behaviour(behaviour)
+    , m_chunkBytes(chunkBytes)
 {
     m_connection = xcb_connect(nullptr, nullptr);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     m_window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_flush(m_connection);
 }
 
@@ -64,8 +66,8 @@ bool FakeSelectionOwner::takeOwnership()
 {
     const xcb_atom_t clipboard = intern(m_connection, "CLIPBOARD");
     xcb_set_selection_owner(m_connection, m_window, clipboard, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, clipboard), nullptr);
+    xcb_get_selection_owner_reply_t *owner
+        = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, clipboard), nullptr);
     const bool ours = owner && owner->owner == m_window;
     std::free(owner);
     if (ours && !m_thread.joinable())
@@ -78,7 +80,7 @@ void FakeSelectionOwner::run()
     while (!m_stop) {
         xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
         if (!event) {
-            pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
             poll(&descriptor, 1, 20);
             continue;
         }
@@ -100,11 +102,11 @@ void FakeSelectionOwner::answer(const void *event)
     const auto &request = *static_cast<const xcb_selection_request_event_t *>(event);
     const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
     if (request.target == intern(m_connection, "TARGETS")) {
-        QList<xcb_atom_t> targets{intern(m_connection, "TARGETS"), intern(m_connection, "TIMESTAMP")};
+        QList<xcb_atom_t> targets { intern(m_connection, "TARGETS"), intern(m_connection, "TIMESTAMP") };
         for (const Format &format : std::as_const(m_formats))
             targets.append(intern(m_connection, format.target));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
-                            uint32_t(targets.size()), targets.constData());
+            uint32_t(targets.size()), targets.constData());
         notify(m_connection, request, property);
         return;
     }
@@ -118,11 +120,11 @@ void FakeSelectionOwner::answer(const void *event)
             xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
             const uint32_t size = uint32_t(format.data.size());
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                                intern(m_connection, "INCR"), 32, 1, &size);
-            m_transfers.append(std::make_shared<Transfer>(Transfer{request.requestor, property, type, format.data}));
+                intern(m_connection, "INCR"), 32, 1, &size);
+            m_transfers.append(std::make_shared<Transfer>(Transfer { request.requestor, property, type, format.data }));
         } else {
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
-                                uint32_t(format.data.size()), format.data.constData());
+                uint32_t(format.data.size()), format.data.constData());
         }
         notify(m_connection, request, property);
         return;
@@ -146,9 +148,9 @@ void FakeSelectionOwner::continueTransfer(const void *event)
         }
         const QByteArray chunk = transfer.data.mid(transfer.offset, m_chunkBytes);
         transfer.offset += chunk.size();
-        transfer.ended = chunk.isEmpty();  // the empty chunk ends the transfer
+        transfer.ended = chunk.isEmpty(); // the empty chunk ends the transfer
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, transfer.type,
-                            8, uint32_t(chunk.size()), chunk.constData());
+            8, uint32_t(chunk.size()), chunk.constData());
         return;
     }
 }

@@ -16,8 +16,8 @@ namespace velarix::test {
 class FakeSelectionOwner final {
 public:
     struct Format {
-        QByteArray target;  // the atom asked for ("UTF8_STRING", "image/png")
-        QByteArray type;    // the atom the data is given as
+        QByteArray target; // the atom asked for ("UTF8_STRING", "image/png")
+        QByteArray type; // the atom the data is given as
         QByteArray data;
     };
     enum class Behaviour { answers, silent };
@@ -45,9 +45,9 @@ private:
     int m_chunkBytes;
     xcb_connection_t *m_connection = nullptr;
     unsigned m_window = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_requests{0};
-    std::atomic<int> m_chunked{0};
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_requests { 0 };
+    std::atomic<int> m_chunked { 0 };
     QList<std::shared_ptr<Transfer>> m_transfers;
     std::thread m_thread;
 };

@@ -1,6 +1,7 @@
 #include "platform/x11/X11ClipboardReader.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QList>
 #include <QSet>
@@ -31,24 +32,43 @@ constexpr int kPreparedProperties = 16;
 
 // Names interned once per connection.
 enum AtomName {
-    CLIPBOARD, TARGETS, INCR, UTF8_STRING, TEXT, TEXT_PLAIN, TEXT_PLAIN_UTF8, COMPOUND_TEXT,
-    MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, INSERT_SELECTION, INSERT_PROPERTY, ATOM_PAIR,
+    CLIPBOARD,
+    TARGETS,
+    INCR,
+    UTF8_STRING,
+    TEXT,
+    TEXT_PLAIN,
+    TEXT_PLAIN_UTF8,
+    COMPOUND_TEXT,
+    MULTIPLE,
+    TIMESTAMP,
+    SAVE_TARGETS,
+    DELETE,
+    INSERT_SELECTION,
+    INSERT_PROPERTY,
+    ATOM_PAIR,
     AtomNameCount
 };
 
 const char *const kAtomNames[AtomNameCount] = {
-    "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "TEXT", "text/plain", "text/plain;charset=utf-8", "COMPOUND_TEXT",
-    "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE", "INSERT_SELECTION", "INSERT_PROPERTY", "ATOM_PAIR",
+    "CLIPBOARD",
+    "TARGETS",
+    "INCR",
+    "UTF8_STRING",
+    "TEXT",
+    "text/plain",
+    "text/plain;charset=utf-8",
+    "COMPOUND_TEXT",
+    "MULTIPLE",
+    "TIMESTAMP",
+    "SAVE_TARGETS",
+    "DELETE",
+    "INSERT_SELECTION",
+    "INSERT_PROPERTY",
+    "ATOM_PAIR",
 };
 
 const QString kPlainText = QStringLiteral("text/plain");
-
-template <typename T>
-struct FreeReply {
-    void operator()(T *reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 qint64 nanosecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -63,7 +83,9 @@ public:
     using Deliver = std::function<void(quint64 id, ClipboardReadResult result)>;
 
     Worker(QByteArray displayName, Limits limits, Deliver deliver)
-        : m_displayName(std::move(displayName)), m_limits(limits), m_deliver(std::move(deliver))
+        : m_displayName(std::move(displayName))
+        , m_limits(limits)
+        , m_deliver(std::move(deliver))
     {
         m_thread = std::thread([this] { run(); });
     }
@@ -84,7 +106,7 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            m_queue.push_back({id, whole});
+            m_queue.push_back({ id, whole });
         }
         m_wake.notify_one();
     }
@@ -108,8 +130,8 @@ private:
     // The state of the read being carried out.
     struct Read {
         xcb_window_t window = XCB_NONE;
-        Clock::time_point deadline;  // the whole read
-        std::optional<xcb_get_selection_owner_cookie_t> owner;  // until its reply is read
+        Clock::time_point deadline; // the whole read
+        std::optional<xcb_get_selection_owner_cookie_t> owner; // until its reply is read
         qint64 bytes = 0;
         ClipboardReadResult result;
     };
@@ -158,10 +180,10 @@ private:
         for (int i = 0; i < AtomNameCount; ++i)
             cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
         for (int i = 0; i < AtomNameCount; ++i) {
-            Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
+            XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
             m_atoms[i] = reply ? reply->atom : XCB_NONE;
         }
-        propertyAtom(kPreparedProperties - 1);  // the first reads need no round trip for them
+        propertyAtom(kPreparedProperties - 1); // the first reads need no round trip for them
     }
 
     // The property the `index`th conversion of a read is put into (a small set, reused; the
@@ -174,7 +196,7 @@ private:
             cookies.append(xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()));
         }
         for (const xcb_intern_atom_cookie_t &cookie : std::as_const(cookies)) {
-            Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+            XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
             m_properties.append(reply ? reply->atom : XCB_NONE);
         }
         return m_properties.value(index, XCB_NONE);
@@ -183,7 +205,7 @@ private:
     ClipboardReadResult carryOut(bool whole)
     {
         if (!m_connection || xcb_connection_has_error(m_connection))
-            return {{}, false, 0};
+            return { {}, false, 0 };
         Read read;
         read.deadline = Clock::now() + m_limits.readTimeout;
         // Who owns the clipboard is asked together with the first conversion (one round trip).
@@ -191,7 +213,7 @@ private:
         read.window = xcb_generate_id(m_connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, read.window, m_root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         if (whole)
             readWhole(read);
         else
@@ -208,8 +230,8 @@ private:
     bool hasOwner(Read &read)
     {
         if (!read.owner)
-            return true;  // known already
-        Reply<xcb_get_selection_owner_reply_t> owner(
+            return true; // known already
+        XcbReply<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(m_connection, *std::exchange(read.owner, std::nullopt), nullptr));
         if (!owner) {
             read.result.complete = false;
@@ -232,7 +254,7 @@ private:
         }
         for (const Fetch &fetch : std::as_const(fetches)) {
             if (const auto text = plainText(fetch)) {
-                read.result.content.formats.append({kPlainText, *text});
+                read.result.content.formats.append({ kPlainText, *text });
                 return;
             }
         }
@@ -281,8 +303,8 @@ private:
                     continue;
                 data = *text;
             }
-            if (!data.isEmpty())  // a format without data is not kept
-                read.result.content.formats.append({formats[i], data});
+            if (!data.isEmpty()) // a format without data is not kept
+                read.result.content.formats.append({ formats[i], data });
         }
     }
 
@@ -298,7 +320,7 @@ private:
             }
             xcb_delete_property(m_connection, read.window, fetches[i].property);
             xcb_convert_selection(m_connection, read.window, m_atoms[CLIPBOARD], fetches[i].target, fetches[i].property,
-                                  XCB_CURRENT_TIME);
+                XCB_CURRENT_TIME);
         }
         xcb_flush(m_connection);
         if (!hasOwner(read)) {
@@ -309,8 +331,8 @@ private:
         }
         Clock::time_point silentSince = Clock::now();
         const auto pending = [&] {
-            return std::any_of(fetches.cbegin(), fetches.cend(),
-                               [](const Fetch &fetch) { return fetch.state != Fetch::State::done; });
+            return std::any_of(
+                fetches.cbegin(), fetches.cend(), [](const Fetch &fetch) { return fetch.state != Fetch::State::done; });
         };
         while (pending()) {
             xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
@@ -327,7 +349,7 @@ private:
                     return;
                 }
                 const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
-                pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+                pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
                 poll(&descriptor, 1, int(std::min<qint64>(wait, kPollSliceMs)));
                 read.result.ownerWaitNanoseconds += nanosecondsBetween(now, Clock::now());
                 continue;
@@ -350,11 +372,11 @@ private:
                 if (fetch.state != Fetch::State::waiting || fetch.target != notify->target)
                     continue;
                 if (notify->property == XCB_NONE) {
-                    fetch.state = Fetch::State::done;  // the owner cannot give this form
+                    fetch.state = Fetch::State::done; // the owner cannot give this form
                     return true;
                 }
                 // Reading deletes the property; for an INCR transfer that asks for the first chunk.
-                const Reply<xcb_get_property_reply_t> reply = takeProperty(read.window, fetch.property);
+                const XcbReply<xcb_get_property_reply_t> reply = takeProperty(read.window, fetch.property);
                 if (!reply) {
                     fetch.state = Fetch::State::done;
                 } else if (reply->type == m_atoms[INCR]) {
@@ -375,11 +397,11 @@ private:
             for (Fetch &fetch : fetches) {
                 if (fetch.state != Fetch::State::incremental || fetch.property != change->atom)
                     continue;
-                const Reply<xcb_get_property_reply_t> reply = takeProperty(read.window, fetch.property);
+                const XcbReply<xcb_get_property_reply_t> reply = takeProperty(read.window, fetch.property);
                 if (!reply) {
                     fetch.state = Fetch::State::done;
                 } else if (xcb_get_property_value_length(reply.get()) == 0) {
-                    fetch.ok = true;  // the empty chunk ends the transfer
+                    fetch.ok = true; // the empty chunk ends the transfer
                     fetch.state = Fetch::State::done;
                 } else {
                     fetch.type = reply->type;
@@ -398,11 +420,10 @@ private:
         }
     }
 
-    Reply<xcb_get_property_reply_t> takeProperty(xcb_window_t window, xcb_atom_t property)
+    XcbReply<xcb_get_property_reply_t> takeProperty(xcb_window_t window, xcb_atom_t property)
     {
         // The whole value in one reply: its length is given in 4-byte units.
-        return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
-            m_connection,
+        return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(m_connection,
             xcb_get_property(m_connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
             nullptr));
     }
@@ -429,9 +450,9 @@ private:
             cookies.append(xcb_get_atom_name(m_connection, atom));
         QList<QString> names;
         for (const xcb_get_atom_name_cookie_t &cookie : std::as_const(cookies)) {
-            Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
-            names.append(reply ? QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
-                                                     xcb_get_atom_name_name_length(reply.get()))
+            XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
+            names.append(reply ? QString::fromLatin1(
+                             xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()))
                                : QString());
         }
         return names;
@@ -440,8 +461,8 @@ private:
     // Targets that describe the offer or name server resources rather than carry content.
     bool isBookkeeping(xcb_atom_t atom) const
     {
-        for (AtomName name : {TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, INSERT_SELECTION, INSERT_PROPERTY,
-                              ATOM_PAIR}) {
+        for (AtomName name :
+            { TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, INSERT_SELECTION, INSERT_PROPERTY, ATOM_PAIR }) {
             if (atom == m_atoms[name])
                 return true;
         }
@@ -458,7 +479,8 @@ private:
 
     xcb_atom_t bestTextForm(const QList<xcb_atom_t> &offered) const
     {
-        for (xcb_atom_t atom : {m_atoms[UTF8_STRING], xcb_atom_t(XCB_ATOM_STRING), m_atoms[TEXT_PLAIN], m_atoms[TEXT]}) {
+        for (xcb_atom_t atom :
+            { m_atoms[UTF8_STRING], xcb_atom_t(XCB_ATOM_STRING), m_atoms[TEXT_PLAIN], m_atoms[TEXT] }) {
             if (offered.contains(atom))
                 return atom;
         }
@@ -493,7 +515,7 @@ private:
 };
 
 X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, QObject *parent)
-    : X11ClipboardReader(displayName, Limits{}, parent)
+    : X11ClipboardReader(displayName, Limits {}, parent)
 {
 }
 
@@ -509,7 +531,7 @@ X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, Limits lim
 
 X11ClipboardReader::~X11ClipboardReader()
 {
-    m_worker.reset();  // joins the thread before the object goes
+    m_worker.reset(); // joins the thread before the object goes
 }
 
 std::unique_ptr<ClipboardRead> X11ClipboardReader::readAll()

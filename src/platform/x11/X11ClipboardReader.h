@@ -19,9 +19,9 @@ class X11ClipboardReader final : public ClipboardReader {
 public:
     struct Limits {
         // How long the owner may stay silent while a read waits for its answer.
-        std::chrono::milliseconds answerTimeout{1000};
+        std::chrono::milliseconds answerTimeout { 1000 };
         // How long a whole read may take, large transfers included.
-        std::chrono::milliseconds readTimeout{5000};
+        std::chrono::milliseconds readTimeout { 5000 };
         // The most bytes one read keeps; a format that would pass it is left out.
         qint64 maxBytes = qint64(256) * 1024 * 1024;
     };

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/PreciseTimer.h"
+#include "platform/x11/XcbReply.h"
 
 #include <cstdlib>
 #include <optional>
@@ -16,13 +17,6 @@ namespace velarix {
 namespace {
 
 constexpr int kMaxWindowDepth = 32;
-
-template <typename T>
-struct FreeReply {
-    void operator()(T *reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 // The names of a WM_CLASS property (class, then instance name); empty without one.
 QStringList classNames(const xcb_get_property_reply_t *reply)
@@ -42,7 +36,7 @@ QStringList classNames(const xcb_get_property_reply_t *reply)
 
 QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
     return classNames(reply.get());
 }
@@ -68,7 +62,7 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
             m_query = nullptr;
         } else {
             static const char name[] = "_NET_ACTIVE_WINDOW";
-            const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
                 m_query, xcb_intern_atom(m_query, 0, uint16_t(sizeof name - 1), name), nullptr));
             m_activeWindowAtom = atom ? atom->atom : XCB_NONE;
         }
@@ -112,16 +106,16 @@ X11KeySynth::Look X11KeySynth::look() const
     std::optional<xcb_get_property_cookie_t> lastClass;
     if (m_lastFocus != XCB_NONE)
         lastClass = xcb_get_property(m_query, 0, m_lastClassWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
-    if (const Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(m_query, keymap, nullptr)); keys) {
+    if (const XcbReply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(m_query, keymap, nullptr)); keys) {
         for (unsigned keycode = 8; keycode < 256; ++keycode) {
             if (keys->keys[keycode / 8] & (1 << (keycode % 8)))
                 look.keysDown.append(keycode);
         }
     }
-    if (const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_query, focus, nullptr)); reply)
+    if (const XcbReply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_query, focus, nullptr)); reply)
         look.focus = reply->focus;
     if (lastClass) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_query, *lastClass, nullptr));
+        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_query, *lastClass, nullptr));
         if (look.focus == m_lastFocus)
             look.focusClass = classNames(reply.get());
     }
@@ -141,7 +135,7 @@ QStringList X11KeySynth::windowClass(unsigned focus) const
     const xcb_window_t root = m_connection->root();
     if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT) {
         // No window has the focus itself: the one the window manager calls active.
-        const Reply<xcb_get_property_reply_t> active(xcb_get_property_reply(
+        const XcbReply<xcb_get_property_reply_t> active(xcb_get_property_reply(
             m_query, xcb_get_property(m_query, 0, root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
         window = active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4
             ? *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()))
@@ -158,7 +152,7 @@ QStringList X11KeySynth::windowClass(unsigned focus) const
             m_lastClassWindow = window;
             return names;
         }
-        const Reply<xcb_query_tree_reply_t> tree(
+        const XcbReply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(m_query, xcb_query_tree(m_query, window), nullptr));
         if (!tree)
             break;
