@@ -13,6 +13,7 @@
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "support/AtspiClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestKeyring.h"
 #include "support/FakeStatusNotifierHost.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ private:
     X11TestSession &m_session;
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
-    QProcess m_keyring;
+    TestKeyring m_keyring;
     QProcess m_velarix;
     std::unique_ptr<FakeHttpServer> m_provider;
     std::unique_ptr<FakeStatusNotifierHost> m_tray;
@@ -104,16 +105,7 @@ void FirstLaunchX11Test::initTestCase()
     m_environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
 
     // The session's keyring, unlocked with an empty password.
-    m_keyring.setProcessEnvironment(m_environment);
-    m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_keyring.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '\\n' | exec gnome-keyring-daemon "
-                                                                                "--foreground --unlock --components=secrets")});
-    QVERIFY(m_keyring.waitForStarted(kWaitMs));
-    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus()
-                                 .interface()
-                                 ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
-                                 .value(),
-                             kWaitMs);
+    QVERIFY(m_keyring.start(m_environment, kWaitMs));
 
     // The provider: its model list and its translations answer only the right key.
     m_provider = std::make_unique<FakeHttpServer>();
@@ -376,9 +368,7 @@ void FirstLaunchX11Test::cleanupTestCase()
             m_velarix.kill();
     }
     m_target.reset();
-    m_keyring.terminate();
-    if (!m_keyring.waitForFinished(5000))
-        m_keyring.kill();
+    m_keyring.stop();
 }
 
 int main(int argc, char *argv[])

@@ -15,6 +15,7 @@
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "support/AwaitTask.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestKeyring.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_home;
-    QProcess m_keyring;
+    TestKeyring m_keyring;
     std::unique_ptr<FakeHttpServer> m_provider;
 };
 
@@ -91,16 +92,7 @@ void TranslationSettingsX11Test::initTestCase()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-    m_keyring.setProcessEnvironment(environment);
-    m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_keyring.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '\\n' | exec gnome-keyring-daemon "
-                                                                                "--foreground --unlock --components=secrets")});
-    QVERIFY(m_keyring.waitForStarted(kWaitMs));
-    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus()
-                                 .interface()
-                                 ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
-                                 .value(),
-                             kWaitMs);
+    QVERIFY(m_keyring.start(environment, kWaitMs));
 
     // The provider: its model list answers only the right key.
     m_provider = std::make_unique<FakeHttpServer>();
@@ -125,9 +117,7 @@ void TranslationSettingsX11Test::initTestCase()
 void TranslationSettingsX11Test::cleanupTestCase()
 {
     qunsetenv("VELARIX_ENDPOINT_OPENAI");
-    m_keyring.terminate();
-    if (!m_keyring.waitForFinished(5000))
-        m_keyring.kill();
+    m_keyring.stop();
 }
 
 void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
