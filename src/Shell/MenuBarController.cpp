@@ -50,10 +50,11 @@ MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, Panel
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePanel();
     });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
-    else
-        qCInfo(lcShell) << "no system tray is available; Velarix keeps running without a tray icon";
+    // Shown even without a tray: Qt docks a visible icon once a tray appears (a panel that
+    // starts after Velarix at login).
+    m_tray->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCInfo(lcShell) << "no system tray is available yet; the icon appears when one does";
 
     connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarController::onBusyChanged);
     onBusyChanged();

@@ -33,6 +33,7 @@ public:
 
     void togglePanel();
     bool isDimmed() const { return m_dimmed; }
+    const QSystemTrayIcon *trayIcon() const { return m_tray; }
     QWidget *panel() const { return m_panel; }
 
 private:

@@ -1,10 +1,12 @@
 // The tray panel: its rows and the calls it makes each time it opens.
 
 #include "ViewsFixture.h"
+#include "Shell/MenuBarController.h"
 #include "Views/MenuBarView.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using namespace velarix;
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void eachOpeningRegistersAndRefreshes();
     void statusAndSpinner();
     void actions();
+    void iconWaitsForATrayThatAppearsLater();
 };
 
 void TrayTest::rows_data()
@@ -156,6 +159,16 @@ void TrayTest::actions()
     QVERIFY(QTest::qWaitForWindowActive(f.tray.get()));
     QTest::keyClick(f.tray.get(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(f.quits, 1);
+}
+
+void TrayTest::iconWaitsForATrayThatAppearsLater()
+{
+    // No tray here (offscreen). The icon is still asked to show, so that Qt docks it when a
+    // tray starts after Velarix (a panel that comes up later at login).
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    TrayFixture f;
+    MenuBarController controller(*f.model, f.timers, nullptr, [] {});
+    QVERIFY(controller.trayIcon()->isVisible());
 }
 
 QTEST_MAIN(TrayTest)
