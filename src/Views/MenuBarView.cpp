@@ -118,6 +118,7 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     column->addWidget(m_pairsWell);
 
     auto *manual = new QPushButton(L("Translation Window"), this);
+    m_manual = manual;
     manual->setObjectName(QStringLiteral("trayTranslationWindow"));
     manual->setAccessibleName(L("Translation Window"));
     manual->setDefault(true);
@@ -301,6 +302,15 @@ void MenuBarView::updatePairs()
 void MenuBarView::updateStatus()
 {
     m_content->setStatus(m_model.status(), m_model.isBusy());
+}
+
+void MenuBarView::setVisible(bool visible)
+{
+    // A pop-up hands the keyboard to its focus child once it is on screen: naming the first
+    // control before each opening makes every opening start there.
+    if (visible && !isVisible())
+        m_content->firstControl()->setFocus(Qt::PopupFocusReason);
+    QWidget::setVisible(visible);
 }
 
 void MenuBarView::keyPressEvent(QKeyEvent *event)

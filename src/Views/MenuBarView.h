@@ -48,10 +48,14 @@ public:
     };
     QList<Row> rows() const { return m_rows; }
     QLabel *emptyLabel() const { return m_empty; }
+    // The first control the keyboard reaches: the Translation Window button (the pairs above
+    // it are text).
+    QPushButton *firstControl() const { return m_manual; }
 
 private:
     const StyleTweaker &m_tweaker;
     Actions m_actions;
+    QPushButton *m_manual = nullptr;
     QLabel *m_status = nullptr;
     BusyIndicator *m_spinner = nullptr;
     QWidget *m_pairsWell = nullptr;
@@ -62,7 +66,8 @@ private:
 
 // The tray panel the tray icon toggles: a pop-up holding MenuBarTrayContent for the enabled
 // pairs and the application model's status. Each time it comes on screen it registers the hot
-// keys again, applies the Alt + right-click setting and refreshes the idle status.
+// keys again, applies the Alt + right-click setting and refreshes the idle status, and its
+// first control takes the keyboard (a screen reader announces it, the keys move from it).
 class MenuBarView final : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +80,8 @@ public:
 
     // The per-showing refresh.
     void onAppearAction();
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -212,19 +212,20 @@ void FirstLaunchX11Test::openSettingsFromTheTray()
     QTRY_VERIFY_WITH_TIMEOUT(m_tray->itemCount() > 0, kWaitMs);
     QVERIFY(m_tray->activate(0, 20, 10));
     // The tray panel is a pop-up, which Qt leaves out of the application's children: as with a
-    // screen reader, it is met through the focus, which Tab moves onto its first control.
+    // screen reader, it is met through the focus, which its first control takes as it opens
+    // (no key pressed).
+    AtspiNode focused;
     AtspiNode panel;
     const bool panelFocused = QTest::qWaitFor(
         [&] {
-            const AtspiNode focused = m_atspi.focused();
+            focused = m_atspi.focused();
             panel = focused.isNull() ? AtspiNode{} : m_atspi.windowOf(focused);
-            if (!panel.isNull() && !m_atspi.find(panel, QStringLiteral("Settings"), kPush).isNull())
-                return true;
-            xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-            return false;
+            return !panel.isNull() && !m_atspi.find(panel, QStringLiteral("Settings"), kPush).isNull();
         },
         kWaitMs);
     QVERIFY2(panelFocused, qPrintable(m_atspi.lastError()));
+    QCOMPARE(m_atspi.name(focused), QStringLiteral("Translation Window"));
+    QCOMPARE(m_atspi.roleName(focused), kPush);
     QVERIFY(press(QStringLiteral("Settings"), panel));
     QVERIFY(!await(QStringLiteral("Velarix Settings")).isNull());
 }

@@ -4,6 +4,7 @@
 #include "Shell/MenuBarController.h"
 #include "Views/MenuBarView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void rows();
     void longDirectionIsCutAndTheHotKeyStaysWhole();
     void eachOpeningRegistersAndRefreshes();
+    void eachOpeningFocusesTheFirstControl();
     void statusAndSpinner();
     void actions();
     void iconWaitsForATrayThatAppearsLater();
@@ -124,6 +126,33 @@ void TrayTest::eachOpeningRegistersAndRefreshes()
         QVERIFY(!f.grabber.registeredIds().isEmpty());  // hot keys registered again
         QVERIFY(f.pointer.isActive());                   // the menu follows the setting
         QCOMPARE(f.model->status(), QStringLiteral("Alt‑menu: active"));  // idle status refreshed
+        f.tray->hide();
+    }
+}
+
+void TrayTest::eachOpeningFocusesTheFirstControl()
+{
+    TrayFixture f;
+    f.settings->setPairs({makePair("English (US)", "German", kCtrlAltT)});
+    const auto button = [&](const char *name) {
+        return f.tray->content()->findChild<QPushButton *>(QLatin1String(name));
+    };
+    QPushButton *first = button("trayTranslationWindow");
+    QCOMPARE(f.tray->content()->firstControl(), first);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        f.tray->show();
+        // The first control has the keyboard at once, without a key press (a screen reader
+        // announces the focus; the end-to-end test hears it over AT-SPI).
+        QCOMPARE(QApplication::focusWidget(), first);
+        // Tab and the arrows move on from it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("traySettings"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), button("trayQuit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), button("traySettings"));
+        // Closed with the focus elsewhere: the next opening starts at the first control again.
         f.tray->hide();
     }
 }
