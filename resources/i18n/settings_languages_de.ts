@@ -172,12 +172,12 @@
       <translation>Tastenkürzel entfernt – auf Speichern klicken oder ein neues drücken</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>Ausgangssprache</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>Ausgangssprache von Paar %d: %@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>Zielsprache</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>Zielsprache von Paar %d: %@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

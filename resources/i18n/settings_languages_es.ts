@@ -172,12 +172,12 @@
       <translation>Atajo borrado: pulsa Guardar o escribe una nueva combinación</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>Idioma de origen</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>Idioma de origen del par %d: %@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>Idioma de destino</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>Idioma de destino del par %d: %@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

@@ -172,12 +172,12 @@
       <translation>Raccourci effacé — cliquez sur Enregistrer ou tapez une nouvelle combinaison</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>Langue source</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>Langue source de la paire %d : %@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>Langue cible</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>Langue cible de la paire %d : %@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

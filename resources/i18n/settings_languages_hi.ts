@@ -172,12 +172,12 @@
       <translation>शॉर्टकट साफ़ हुआ — सहेजें दबाएँ या नया संयोजन दबाएँ</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>स्रोत भाषा</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>जोड़ी %d की स्रोत भाषा: %@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>लक्ष्य भाषा</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>जोड़ी %d की लक्ष्य भाषा: %@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

@@ -172,12 +172,12 @@
       <translation>Сочетание очищено — нажмите «Сохранить» или введите новое</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>Исходный язык</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>Исходный язык пары %d: %@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>Язык перевода</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>Язык перевода пары %d: %@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

@@ -172,12 +172,12 @@
       <translation>快捷键已清除——点击“保存”，或输入新的组合</translation>
     </message>
     <message>
-      <source>Source language</source>
-      <translation>源语言</translation>
+      <source>Source language of pair %d: %@</source>
+      <translation>语言对 %d 的源语言：%@</translation>
     </message>
     <message>
-      <source>Target language</source>
-      <translation>目标语言</translation>
+      <source>Target language of pair %d: %@</source>
+      <translation>语言对 %d 的目标语言：%@</translation>
     </message>
     <message>
       <source>The text input window translates typed or pasted text without Accessibility permission. Window sizes are stored independently.</source>

@@ -246,10 +246,10 @@ void SearchableLanguagePicker::toggle()
 
 void SearchableLanguagePicker::open()
 {
-    if (!m_popup) {
+    if (!m_popup)
         m_popup = new LanguagePickerPopup(m_model, m_tweaker, this);
-        m_popup->searchField()->setAccessibleDescription(accessibleName());
-    }
+    // The picker's name may have changed since the popup was made.
+    m_popup->searchField()->setAccessibleDescription(accessibleName());
     m_popup->searchField()->clear();
     m_popup->rebuild();
     // Below the button; above it when the screen has no room below.
@@ -267,9 +267,14 @@ void SearchableLanguagePicker::open()
     m_popup->scrollToSelection();
 }
 
+QString SearchableLanguagePicker::shownName() const
+{
+    return m_model.selection().isEmpty() ? L("Language") : m_model.displayName(m_model.selection());
+}
+
 void SearchableLanguagePicker::updateLabel()
 {
-    const QString shown = m_model.selection().isEmpty() ? L("Language") : m_model.displayName(m_model.selection());
+    const QString shown = shownName();
     setToolTip(shown);
     setAccessibleDescription(shown);
     update();

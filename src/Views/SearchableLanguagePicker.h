@@ -65,6 +65,8 @@ public:
                              const StyleTweaker *tweaker = nullptr);
 
     QString selection() const { return m_model.selection(); }
+    // What the button shows: the stored name in the interface language, or "Language".
+    QString shownName() const;
     void setSelection(const QString &selection);
     void setOptions(const QStringList &options);
     void setPickerWidth(double width);

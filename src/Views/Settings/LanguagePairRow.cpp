@@ -54,12 +54,8 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     m_enabled->setToolTip(L("Enable this pair"));
     m_enabled->setAccessibleName(L("Enable this pair"));
     const LanguagePair initial = m_model.pairOrFallback(m_pairID);
-    auto *source = new SearchableLanguagePicker(initial.source, kPickerWidth, true, true, languageCatalog(), this);
-    auto *target = new SearchableLanguagePicker(initial.target, kPickerWidth, true, true, targetLanguageOptions(), this);
-    source->setAccessibleName(L("Source language"));
-    target->setAccessibleName(L("Target language"));
-    m_source = source;
-    m_target = target;
+    m_source = new SearchableLanguagePicker(initial.source, kPickerWidth, true, true, languageCatalog(), this);
+    m_target = new SearchableLanguagePicker(initial.target, kPickerWidth, true, true, targetLanguageOptions(), this);
     auto *arrow = new QLabel(QStringLiteral("\u2192"), this);
     setSecondaryColor(arrow);
     m_direction = new QLabel(this);
@@ -74,9 +70,9 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     m_remove->setToolTip(L("Remove this pair"));
     m_remove->setAccessibleName(L("Remove this pair"));
     languages->addWidget(m_enabled);
-    languages->addWidget(source);
+    languages->addWidget(m_source);
     languages->addWidget(arrow);
-    languages->addWidget(target);
+    languages->addWidget(m_target);
     languages->addWidget(m_direction);
     languages->addSpacing(kMinimumGap);
     languages->addStretch(1);
@@ -116,8 +112,8 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     const QUuid id = m_pairID;
     LanguagePairsModel *pairs = &m_model;
     connect(m_enabled, &QCheckBox::toggled, pairs, [pairs, id](bool on) { pairs->setEnabled(id, on); });
-    connect(source, &SearchableLanguagePicker::selectionChanged, pairs, [pairs, id](const QString &name) { pairs->setSource(id, name); });
-    connect(target, &SearchableLanguagePicker::selectionChanged, pairs, [pairs, id](const QString &name) { pairs->setTarget(id, name); });
+    connect(m_source, &SearchableLanguagePicker::selectionChanged, pairs, [pairs, id](const QString &name) { pairs->setSource(id, name); });
+    connect(m_target, &SearchableLanguagePicker::selectionChanged, pairs, [pairs, id](const QString &name) { pairs->setTarget(id, name); });
     connect(m_remove, &QToolButton::clicked, pairs, [pairs, id] { pairs->removePair(id); });
     connect(m_bind, &QPushButton::clicked, this, &LanguagePairRow::showBinder);
     connect(m_clear, &QPushButton::clicked, pairs, [pairs, id] { pairs->clearHotKey(id); });
@@ -141,8 +137,14 @@ void LanguagePairRow::refresh()
         return;
     const QSignalBlocker a(m_enabled), b(m_useCustomPrompt);
     m_enabled->setChecked(pair->enabled);
-    static_cast<SearchableLanguagePicker *>(m_source)->setSelection(pair->source);
-    static_cast<SearchableLanguagePicker *>(m_target)->setSelection(pair->target);
+    m_source->setSelection(pair->source);
+    m_target->setSelection(pair->target);
+    // The row's place (it changes when pairs are moved or removed) and the shown language.
+    const qlonglong number = m_model.pairIds().indexOf(m_pairID) + 1;
+    m_source->setAccessibleName(
+        localizedFormat(QStringLiteral("Source language of pair %d: %@"), {number, m_source->shownName()}));
+    m_target->setAccessibleName(
+        localizedFormat(QStringLiteral("Target language of pair %d: %@"), {number, m_target->shownName()}));
     m_direction->setText(LanguagePairsModel::directionTag(*pair));
     m_chord->setText(pair->hotKey ? pair->hotKey->desktopString() : L("Not set"));
     m_chord->setAccessibleName(m_chord->text());

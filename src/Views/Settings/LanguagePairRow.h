@@ -16,11 +16,13 @@ namespace velarix {
 
 class HotKeyManager;
 class LanguagePairsModel;
+class SearchableLanguagePicker;
 
 // One pair of the list, edited in place: enabled, the two languages, the hot key with its
 // binding sheet and, where the engine takes prompts, the pair's own prompt. The row names its
 // pair by id and keeps no copy of it; once the pair is gone it shows nothing and changes
-// nothing, and a sheet it opened saves nothing.
+// nothing, and a sheet it opened saves nothing. Its language pickers' accessible names say
+// the row's place in the list and the language chosen, so that rows can be told apart by ear.
 class LanguagePairRow final : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +38,8 @@ public:
     void setShowsCustomPromptUI(bool shows);
 
     QCheckBox *enabledBox() const { return m_enabled; }
-    QWidget *sourcePicker() const { return m_source; }
-    QWidget *targetPicker() const { return m_target; }
+    SearchableLanguagePicker *sourcePicker() const { return m_source; }
+    SearchableLanguagePicker *targetPicker() const { return m_target; }
     QLabel *directionTag() const { return m_direction; }
     QToolButton *removeButton() const { return m_remove; }
     QLabel *chordPill() const { return m_chord; }
@@ -61,8 +63,8 @@ private:
     bool m_showsCustomPromptUI;
     PromptSheetFactory m_promptSheet;
     QCheckBox *m_enabled = nullptr;
-    QWidget *m_source = nullptr;
-    QWidget *m_target = nullptr;
+    SearchableLanguagePicker *m_source = nullptr;
+    SearchableLanguagePicker *m_target = nullptr;
     QLabel *m_direction = nullptr;
     QToolButton *m_remove = nullptr;
     QLabel *m_chord = nullptr;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -26,6 +27,12 @@ using namespace velarix;
 using namespace velarix::test;
 
 namespace {
+
+// What a screen reader says for a row's two pickers.
+QStringList pickerNames(LanguagePairRow *row)
+{
+    return {row->sourcePicker()->accessibleName(), row->targetPicker()->accessibleName()};
+}
 
 } // namespace
 
@@ -37,6 +44,7 @@ private Q_SLOTS:
     void addRowAndCounter();
     void rowShowsItsPair();
     void rowsFollowTheirPairsById();
+    void pickersNameTheirRowAndLanguage();
     void bindingAPairReregistersHotKeys();
     void sheetOfARemovedPairSavesNothing();
     void promptSheetTicksUseCustomPrompt();
@@ -120,10 +128,52 @@ void TestLanguagePairsList::rowsFollowTheirPairsById()
     // Reordered: the same rows, in the new order, still editing their own pairs.
     m_settings->setPairs({b, a});
     QCOMPARE(section.rows(), (QList<LanguagePairRow *>{rowB, rowA}));
-    static_cast<SearchableLanguagePicker *>(rowA->targetPicker())->model().choose(QStringLiteral("Polish"));
+    rowA->targetPicker()->model().choose(QStringLiteral("Polish"));
     QCOMPARE(m_settings->pairs().at(1).target, QStringLiteral("Polish"));
     QCOMPARE(m_settings->pairs().at(0), b);
     QCOMPARE(rowA->directionTag()->text(), QStringLiteral("DE-PL"));
+}
+
+void TestLanguagePairsList::pickersNameTheirRowAndLanguage()
+{
+    const LanguagePair a = makePair("German", "English (US)");
+    const LanguagePair b = makePair("Any Language", "French");
+    m_settings->setPairs({a, b});
+    QWidget window;
+    LanguagePairsSection section(*m_model, nullptr, {}, &window);
+    window.show();
+    LanguagePairRow *rowA = section.rows().at(0);
+    LanguagePairRow *rowB = section.rows().at(1);
+    QCOMPARE(pickerNames(rowA),
+             (QStringList{"Source language of pair 1: German", "Target language of pair 1: English (US)"}));
+    QCOMPARE(pickerNames(rowB),
+             (QStringList{"Source language of pair 2: Any Language", "Target language of pair 2: French"}));
+
+    // The search field of an open picker is described by the picker's name of the moment.
+    rowA->targetPicker()->click();
+    QVERIFY(rowA->targetPicker()->isOpen());
+    rowA->targetPicker()->click();
+
+    // Moved: each picker says its row's new place; a new language is said at once.
+    m_settings->setPairs({b, a});
+    rowA->targetPicker()->model().choose(QStringLiteral("Polish"));
+    QCOMPARE(pickerNames(rowA), (QStringList{"Source language of pair 2: German", "Target language of pair 2: Polish"}));
+    QCOMPARE(pickerNames(rowB),
+             (QStringList{"Source language of pair 1: Any Language", "Target language of pair 1: French"}));
+    rowA->targetPicker()->click();
+    QCOMPARE(rowA->targetPicker()->popup()->searchField()->accessibleDescription(),
+             QStringLiteral("Target language of pair 2: Polish"));
+    rowA->targetPicker()->click();
+
+    // A pair removed above: the row below moves up a place.
+    m_settings->removePair(b.id);
+    QCOMPARE(pickerNames(rowA), (QStringList{"Source language of pair 1: German", "Target language of pair 1: Polish"}));
+
+    // In the interface language (the window is rebuilt for it), with the language as shown.
+    m_settings->setAppLanguage(AppLanguage::russian);
+    LanguagePairsSection russian(*m_model, nullptr, {}, &window);
+    QCOMPARE(pickerNames(russian.rows().first()),
+             (QStringList{"Исходный язык пары 1: Немецкий", "Язык перевода пары 1: Польский"}));
 }
 
 void TestLanguagePairsList::bindingAPairReregistersHotKeys()
