@@ -88,12 +88,12 @@
       <translation>Dieses Paar aktivieren</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>Ausgangssprache des Glossars</translation>
+      <source>Glossary source language: %@</source>
+      <translation>Ausgangssprache des Glossars: %@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>Zielsprache des Glossars</translation>
+      <source>Glossary target language: %@</source>
+      <translation>Zielsprache des Glossars: %@</translation>
     </message>
     <message>
       <source>Hotkey</source>

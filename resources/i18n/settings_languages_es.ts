@@ -88,12 +88,12 @@
       <translation>Activar este par</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>Idioma de origen del glosario</translation>
+      <source>Glossary source language: %@</source>
+      <translation>Idioma de origen del glosario: %@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>Idioma de destino del glosario</translation>
+      <source>Glossary target language: %@</source>
+      <translation>Idioma de destino del glosario: %@</translation>
     </message>
     <message>
       <source>Hotkey</source>

@@ -88,12 +88,12 @@
       <translation>Activer cette paire</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>Langue source du glossaire</translation>
+      <source>Glossary source language: %@</source>
+      <translation>Langue source du glossaire : %@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>Langue cible du glossaire</translation>
+      <source>Glossary target language: %@</source>
+      <translation>Langue cible du glossaire : %@</translation>
     </message>
     <message>
       <source>Hotkey</source>

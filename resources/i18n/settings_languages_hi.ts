@@ -88,12 +88,12 @@
       <translation>यह जोड़ी सक्षम करें</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>शब्दावली की स्रोत भाषा</translation>
+      <source>Glossary source language: %@</source>
+      <translation>शब्दावली की स्रोत भाषा: %@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>शब्दावली की लक्ष्य भाषा</translation>
+      <source>Glossary target language: %@</source>
+      <translation>शब्दावली की लक्ष्य भाषा: %@</translation>
     </message>
     <message>
       <source>Hotkey</source>

@@ -88,12 +88,12 @@
       <translation>Включить эту пару</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>Первый язык глоссария</translation>
+      <source>Glossary source language: %@</source>
+      <translation>Первый язык глоссария: %@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>Второй язык глоссария</translation>
+      <source>Glossary target language: %@</source>
+      <translation>Второй язык глоссария: %@</translation>
     </message>
     <message>
       <source>Hotkey</source>

@@ -88,12 +88,12 @@
       <translation>启用此语言对</translation>
     </message>
     <message>
-      <source>Glossary source language</source>
-      <translation>词汇表源语言</translation>
+      <source>Glossary source language: %@</source>
+      <translation>词汇表源语言：%@</translation>
     </message>
     <message>
-      <source>Glossary target language</source>
-      <translation>词汇表目标语言</translation>
+      <source>Glossary target language: %@</source>
+      <translation>词汇表目标语言：%@</translation>
     </message>
     <message>
       <source>Hotkey</source>

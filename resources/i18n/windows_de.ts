@@ -36,6 +36,10 @@
       <translation>Keine Treffer</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>Öffnet eine durchsuchbare Liste der Sprachen</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>Originaltext</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>Ausgangssprache</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>Ausgangssprache: %@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>Fenster nicht mehr im Vordergrund halten</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>Zielsprache</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>Zielsprache: %@</translation>
     </message>
     <message>
       <source>Text to translate</source>

@@ -36,6 +36,10 @@
       <translation>Sin coincidencias</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>Abre una lista de idiomas con búsqueda</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>Texto original</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>Idioma de origen</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>Idioma de origen: %@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>Dejar de mantener la ventana encima</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>Idioma de destino</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>Idioma de destino: %@</translation>
     </message>
     <message>
       <source>Text to translate</source>

@@ -36,6 +36,10 @@
       <translation>Aucun résultat</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>Ouvre une liste de langues avec recherche</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>Texte original</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>Langue source</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>Langue source : %@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>Ne plus garder la fenêtre au premier plan</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>Langue cible</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>Langue cible : %@</translation>
     </message>
     <message>
       <source>Text to translate</source>

@@ -36,6 +36,10 @@
       <translation>कोई मिलान नहीं</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>खोजने योग्य भाषाओं की सूची खोलता है</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>मूल पाठ</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>स्रोत भाषा</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>स्रोत भाषा: %@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>विंडो को सबसे ऊपर रखना बंद करें</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>लक्ष्य भाषा</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>लक्ष्य भाषा: %@</translation>
     </message>
     <message>
       <source>Text to translate</source>

@@ -36,6 +36,10 @@
       <translation>Ничего не найдено</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>Открывает список языков с поиском</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>Оригинал</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>Исходный язык</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>Исходный язык: %@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>Не держать поверх других окон</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>Язык перевода</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>Язык перевода: %@</translation>
     </message>
     <message>
       <source>Text to translate</source>

@@ -36,6 +36,10 @@
       <translation>无匹配项</translation>
     </message>
     <message>
+      <source>Opens a searchable list of languages</source>
+      <translation>打开可搜索的语言列表</translation>
+    </message>
+    <message>
       <source>Original</source>
       <translation>原文</translation>
     </message>
@@ -48,12 +52,20 @@
       <translation>源语言</translation>
     </message>
     <message>
+      <source>Source: %@</source>
+      <translation>源语言：%@</translation>
+    </message>
+    <message>
       <source>Stop keeping window on top</source>
       <translation>取消窗口置顶</translation>
     </message>
     <message>
       <source>Target</source>
       <translation>目标语言</translation>
+    </message>
+    <message>
+      <source>Target: %@</source>
+      <translation>目标语言：%@</translation>
     </message>
     <message>
       <source>Text to translate</source>

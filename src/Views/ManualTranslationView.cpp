@@ -116,11 +116,13 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     content->addLayout(header);
 
     // Languages.
-    const auto column = [&](const QString &caption, SearchableLanguagePicker *picker) {
+    // Each picker is named by its caption and the language it shows ("Source: German").
+    const auto column = [&](const QString &caption, const QString &nameFormat, SearchableLanguagePicker *picker) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(4);
         stack->addWidget(passThroughLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
-        picker->setAccessibleName(caption);
+        picker->setAccessibleNamer(
+            [nameFormat](const QString &language) { return localizedFormat(nameFormat, {language}); });
         stack->addWidget(picker);
         return stack;
     };
@@ -136,12 +138,12 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
             &ManualTranslationModel::setTargetLanguage);
     auto *languages = new QHBoxLayout;
     languages->setSpacing(int(spacing.sm));
-    languages->addLayout(column(L("Source"), m_sourcePicker));
+    languages->addLayout(column(L("Source"), QStringLiteral("Source: %@"), m_sourcePicker));
     m_arrow = new QLabel(this);
     m_arrow->setContentsMargins(0, kArrowTopPadding, 0, 0);
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     languages->addWidget(m_arrow);
-    languages->addLayout(column(L("Target"), m_targetPicker));
+    languages->addLayout(column(L("Target"), QStringLiteral("Target: %@"), m_targetPicker));
     languages->addStretch(1);
     content->addLayout(languages);
 

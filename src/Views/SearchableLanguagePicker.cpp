@@ -186,8 +186,6 @@ SearchableLanguagePicker::SearchableLanguagePicker(const QString &selection, dou
       m_width(width)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Callers name it after its caption ("Source", "Target").
-    setAccessibleName(L("Language"));
     connect(this, &QPushButton::clicked, this, &SearchableLanguagePicker::toggle);
     connect(&m_model, &LanguagePickerModel::selectionChanged, this, [this](const QString &value) {
         updateLabel();
@@ -272,11 +270,23 @@ QString SearchableLanguagePicker::shownName() const
     return m_model.selection().isEmpty() ? L("Language") : m_model.displayName(m_model.selection());
 }
 
+void SearchableLanguagePicker::setAccessibleNamer(AccessibleNamer namer)
+{
+    m_namer = std::move(namer);
+    updateAccessibleName();
+}
+
+void SearchableLanguagePicker::updateAccessibleName()
+{
+    setAccessibleName(m_namer ? m_namer(shownName()) : shownName());
+}
+
 void SearchableLanguagePicker::updateLabel()
 {
-    const QString shown = shownName();
-    setToolTip(shown);
-    setAccessibleDescription(shown);
+    setToolTip(shownName());
+    updateAccessibleName();
+    // The name says the language already (an empty description would repeat the tool tip).
+    setAccessibleDescription(L("Opens a searchable list of languages"));
     update();
 }
 

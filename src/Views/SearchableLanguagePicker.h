@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -56,10 +57,15 @@ private:
 
 // A button that shows the chosen language; a click opens a popup with a search field and the
 // offered names, narrowed as the user types. Where allowed, the typed text can be taken as a
-// name that is not in the list. Stores raw names only.
+// name that is not in the list. Stores raw names only. Its accessible name says the language
+// shown (by default the name alone; callers put their caption around it); its description
+// says what pressing it does.
 class SearchableLanguagePicker final : public QPushButton {
     Q_OBJECT
 public:
+    // Makes the accessible name from the language shown, e.g. "Source: German".
+    using AccessibleNamer = std::function<QString(const QString &shownLanguage)>;
+
     SearchableLanguagePicker(const QString &selection, double width, bool localizesLanguageNames, bool allowsCustom,
                              const QStringList &options, QWidget *parent = nullptr,
                              const StyleTweaker *tweaker = nullptr);
@@ -67,6 +73,10 @@ public:
     QString selection() const { return m_model.selection(); }
     // What the button shows: the stored name in the interface language, or "Language".
     QString shownName() const;
+    // Names the picker now and each time the shown language changes.
+    void setAccessibleNamer(AccessibleNamer namer);
+    // Asks the namer again (when something else it reads has changed).
+    void updateAccessibleName();
     void setSelection(const QString &selection);
     void setOptions(const QStringList &options);
     void setPickerWidth(double width);
@@ -96,6 +106,7 @@ private:
     LanguagePickerModel m_model;
     double m_width = 150;
     QPointer<LanguagePickerPopup> m_popup;
+    AccessibleNamer m_namer;
 };
 
 } // namespace velarix

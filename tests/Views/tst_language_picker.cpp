@@ -191,7 +191,10 @@ void LanguagePickerTest::popupShowsRowsCustomRowAndNoMatches()
     QWidget window;
     SearchableLanguagePicker picker(QString(), 150, true, true, kFew, &window);
     QSignalSpy changed(&picker, &SearchableLanguagePicker::selectionChanged);
-    QCOMPARE(picker.accessibleDescription(), QStringLiteral("Language"));
+    // Unnamed by its caller, it is called by the language it shows; its description says what
+    // pressing it does.
+    QCOMPARE(picker.accessibleName(), QStringLiteral("Language"));
+    QCOMPARE(picker.accessibleDescription(), QStringLiteral("Opens a searchable list of languages"));
     window.show();
 
     picker.click();
@@ -213,7 +216,8 @@ void LanguagePickerTest::popupShowsRowsCustomRowAndNoMatches()
     QVERIFY(!picker.isOpen());
     QCOMPARE(picker.selection(), QStringLiteral("German"));
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(picker.accessibleDescription(), QStringLiteral("German"));
+    QCOMPARE(picker.accessibleName(), QStringLiteral("German"));
+    QCOMPARE(picker.accessibleDescription(), QStringLiteral("Opens a searchable list of languages"));
 
     // Reopened: an empty search field and the whole list, the choice checked.
     picker.click();

@@ -10,6 +10,7 @@
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoroSignal>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void stopsWritingOnceAnotherTranslationTookTheTrace();
     void copyUntilTheNextTranslation();
     void windowOpensOnceAndStartsFresh();
+    void pickersNameTheirCaptionAndLanguage();
     void windowSizePinAndPosition();
 };
 
@@ -366,6 +368,33 @@ void TranslationWindowTest::windowOpensOnceAndStartsFresh()
     QCOMPARE(presenter.view()->model().sourceLanguage(), QStringLiteral("Any Language"));
     QVERIFY(policyUpdates >= 3);
     presenter.closeManualWindow();
+}
+
+void TranslationWindowTest::pickersNameTheirCaptionAndLanguage()
+{
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    const auto spokenNames = [](ManualTranslationView &view) {
+        return QStringList{QAccessible::queryAccessibleInterface(view.sourcePicker())->text(QAccessible::Name),
+                           QAccessible::queryAccessibleInterface(view.targetPicker())->text(QAccessible::Name)};
+    };
+    ManualTranslationView view(settings, QStringLiteral("Japanese"));
+    QCOMPARE(spokenNames(view), (QStringList{"Source: Any Language", "Target: Japanese"}));
+    // The description says what pressing a picker does, not the language again.
+    QCOMPARE(QAccessible::queryAccessibleInterface(view.targetPicker())->text(QAccessible::Description),
+             QStringLiteral("Opens a searchable list of languages"));
+
+    // A language chosen in a picker, or set on the window, is said at once.
+    view.targetPicker()->model().choose(QStringLiteral("French"));
+    QCOMPARE(view.model().targetLanguage(), QStringLiteral("French"));
+    view.model().setSourceLanguage(QStringLiteral("German"));
+    QCOMPARE(spokenNames(view), (QStringList{"Source: German", "Target: French"}));
+
+    // In the interface language, with the language as shown.
+    setCurrentInterfaceLanguage(AppLanguage::russian);
+    ManualTranslationView russian(settings, QStringLiteral("Japanese"));
+    russian.model().setSourceLanguage(QStringLiteral("German"));
+    QCOMPARE(spokenNames(russian), (QStringList{"Исходный язык: Немецкий", "Язык перевода: Японский"}));
 }
 
 void TranslationWindowTest::windowSizePinAndPosition()

@@ -43,9 +43,13 @@ GlossaryDownloadsView::GlossaryDownloadsView(GlossaryDownloads &downloads, QWidg
     auto *manualRow = new QHBoxLayout;
     manualRow->setSpacing(kSpacing);
     auto *source = makeLanguagePicker(downloads.manualSource(), this);
-    source->setAccessibleName(L("Glossary source language"));
+    source->setAccessibleNamer([](const QString &language) {
+        return localizedFormat(QStringLiteral("Glossary source language: %@"), {language});
+    });
     auto *target = makeLanguagePicker(downloads.manualTarget(), this);
-    target->setAccessibleName(L("Glossary target language"));
+    target->setAccessibleNamer([](const QString &language) {
+        return localizedFormat(QStringLiteral("Glossary target language: %@"), {language});
+    });
     m_sourcePicker = source;
     m_targetPicker = target;
     auto *arrow = new QLabel(QStringLiteral("\u2194"), this);

@@ -10,8 +10,11 @@
 #include "Services/Glossary/GlossaryManager.h"
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
+#include "Views/SearchableLanguagePicker.h"
 #include "Views/Settings/GlossaryDownloads.h"
+#include "Views/Settings/GlossaryDownloadsView.h"
 #include "Views/Settings/LanguagePairsModel.h"
+#include "Views/VelarixStyles.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,11 +357,18 @@ void TestSettingsLanguages::manualRowRules()
     GlossaryDownloads downloads(*manager, {}, QLocale(QLocale::English));
     QCOMPARE(downloads.manualSource(), QStringLiteral("English (US)"));
     QCOMPARE(downloads.manualTarget(), QStringLiteral("Polish"));
+    GlossaryDownloadsView view(downloads);
     downloads.setManualSource(source);
     downloads.setManualTarget(target);
     QTEST(downloads.manualPackage().has_value(), "hasPackage");
     QTEST(downloads.canDownloadManualPackage(), "canDownload");
     QTEST(downloads.manualNote(), "note");
+    // The pickers' names say the languages they show.
+    const QList<SearchableLanguagePicker *> pickers = view.findChildren<SearchableLanguagePicker *>();
+    QCOMPARE(pickers.size(), 2);
+    const QStringList expected{QStringLiteral("Glossary source language: ") + source,
+                               QStringLiteral("Glossary target language: ") + target};
+    QTRY_COMPARE((QStringList{pickers.at(0)->accessibleName(), pickers.at(1)->accessibleName()}), expected);
 }
 
 void TestSettingsLanguages::manualDownloadStaysListed()
