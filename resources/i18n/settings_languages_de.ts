@@ -40,6 +40,10 @@
       <translation>Tasten zuweisen</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>Tasten zuweisen für Paar %d</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>Tasten zuweisen</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>Entfernen</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>Kürzel von Paar %d entfernen</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>Glossar %@ wird geladen…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>Paar %d aktivieren</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>Dieses Paar aktivieren</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>Das Tastenkürzel öffnet immer das Übersetzungsfenster mit einer Kopieren-Taste – der markierte Text wird nie ersetzt.</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>Kürzel von Paar %d: %@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>Einmal drücken ersetzt den markierten Text; zweimal innerhalb von 1 Sekunde ersetzt ihn und öffnet zusätzlich das Übersetzungsfenster. Nach einmaligem Drücken wird ~1 Sekunde gewartet.</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>Paar %d entfernen</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>Dieses Paar entfernen</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>Prompt festlegen</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>Prompt festlegen für Paar %d</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>Eigenen Prompt verwenden</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>Eigenen Prompt verwenden für Paar %d</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

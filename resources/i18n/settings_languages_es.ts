@@ -40,6 +40,10 @@
       <translation>Asignar teclas</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>Asignar teclas al par %d</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>Asignar teclas</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>Borrar</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>Borrar el atajo del par %d</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>Descargando el glosario de %@…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>Activar el par %d</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>Activar este par</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>El atajo siempre abre la ventana de traducción con un botón Copiar: el texto seleccionado nunca se reemplaza.</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>Atajo del par %d: %@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>Pulsa una vez para reemplazar el texto seleccionado; pulsa dos veces en menos de 1 segundo para reemplazarlo y abrir también la ventana de traducción. Una sola pulsación espera ~1 segundo antes de actuar.</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>Eliminar el par %d</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>Eliminar este par</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>Definir prompt</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>Definir prompt del par %d</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>Usar prompt personalizado</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>Usar prompt personalizado para el par %d</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

@@ -40,6 +40,10 @@
       <translation>Attribuer</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>Attribuer un raccourci à la paire %d</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>Attribuer des touches</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>Effacer</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>Effacer le raccourci de la paire %d</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>Téléchargement du glossaire %@…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>Activer la paire %d</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>Activer cette paire</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>Le raccourci ouvre toujours la fenêtre de traduction avec un bouton Copier — le texte sélectionné n’est jamais remplacé.</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>Raccourci de la paire %d : %@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>Appuyez une fois pour remplacer le texte sélectionné ; deux fois en moins d’1 seconde pour le remplacer et ouvrir aussi la fenêtre de traduction. Un seul appui attend ~1 seconde avant d’agir.</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>Supprimer la paire %d</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>Supprimer cette paire</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>Définir le prompt</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>Définir le prompt de la paire %d</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>Prompt personnalisé</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>Prompt personnalisé pour la paire %d</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

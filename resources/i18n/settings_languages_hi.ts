@@ -40,6 +40,10 @@
       <translation>कुंजियाँ बाँधें</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>जोड़ी %d के लिए कुंजियाँ बाँधें</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>कुंजियाँ बाँधें</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>साफ़ करें</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>जोड़ी %d की हॉटकी साफ़ करें</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>%@ शब्दावली डाउनलोड हो रही है…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>जोड़ी %d सक्षम करें</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>यह जोड़ी सक्षम करें</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>हॉटकी हमेशा कॉपी बटन वाली अनुवाद विंडो खोलती है — चुना गया पाठ कभी नहीं बदला जाता।</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>जोड़ी %d की हॉटकी: %@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>चुना गया पाठ बदलने के लिए एक बार दबाएँ; 1 सेकंड के भीतर दो बार दबाने पर पाठ बदलेगा और अनुवाद विंडो भी खुलेगी। एक बार दबाने पर कार्रवाई से पहले ~1 सेकंड प्रतीक्षा होती है।</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>जोड़ी %d हटाएँ</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>यह जोड़ी हटाएँ</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>प्रॉम्प्ट सेट करें</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>जोड़ी %d के लिए प्रॉम्प्ट सेट करें</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>कस्टम प्रॉम्प्ट उपयोग करें</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>जोड़ी %d के लिए कस्टम प्रॉम्प्ट उपयोग करें</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

@@ -40,6 +40,10 @@
       <translation>Назначить</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>Назначить клавиши паре %d</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>Назначить клавиши</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>Очистить</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>Очистить клавиши пары %d</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>Загрузка глоссария: %@…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>Включить пару %d</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>Включить эту пару</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>Сочетание клавиш всегда открывает окно перевода с кнопкой «Копировать» — выделенный текст не заменяется.</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>Клавиши пары %d: %@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>Нажмите один раз, чтобы заменить выделенный текст; дважды в течение 1 секунды — чтобы заменить и открыть окно перевода. После одиночного нажатия действие выполняется примерно через 1 секунду.</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>Удалить пару %d</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>Удалить эту пару</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>Задать промпт</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>Задать промпт для пары %d</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>Свой промпт</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>Свой промпт для пары %d</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

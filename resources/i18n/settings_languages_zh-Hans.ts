@@ -40,6 +40,10 @@
       <translation>绑定按键</translation>
     </message>
     <message>
+      <source>Bind Keys for pair %d</source>
+      <translation>为语言对 %d 绑定按键</translation>
+    </message>
+    <message>
       <source>Bind keys</source>
       <translation>绑定按键</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Clear</source>
       <translation>清除</translation>
+    </message>
+    <message>
+      <source>Clear the hotkey of pair %d</source>
+      <translation>清除语言对 %d 的快捷键</translation>
     </message>
     <message>
       <source>Custom prompt set</source>
@@ -84,6 +92,10 @@
       <translation>正在下载%@词汇表…</translation>
     </message>
     <message>
+      <source>Enable pair %d</source>
+      <translation>启用语言对 %d</translation>
+    </message>
+    <message>
       <source>Enable this pair</source>
       <translation>启用此语言对</translation>
     </message>
@@ -102,6 +114,10 @@
     <message>
       <source>Hotkey always opens the translation window with a Copy button — the selected text is never replaced.</source>
       <translation>快捷键总是打开带有“拷贝”按钮的翻译窗口——所选文本不会被替换。</translation>
+    </message>
+    <message>
+      <source>Hotkey of pair %d: %@</source>
+      <translation>语言对 %d 的快捷键：%@</translation>
     </message>
     <message>
       <source>Information</source>
@@ -148,6 +164,10 @@
       <translation>按一次替换所选文本；1 秒内按两次则替换并同时打开翻译窗口。单次按下会等待约 1 秒再执行。</translation>
     </message>
     <message>
+      <source>Remove pair %d</source>
+      <translation>移除语言对 %d</translation>
+    </message>
+    <message>
       <source>Remove this pair</source>
       <translation>移除此语言对</translation>
     </message>
@@ -162,6 +182,10 @@
     <message>
       <source>Set Prompt</source>
       <translation>设置提示词</translation>
+    </message>
+    <message>
+      <source>Set Prompt for pair %d</source>
+      <translation>为语言对 %d 设置提示词</translation>
     </message>
     <message>
       <source>Shortcut</source>
@@ -202,6 +226,10 @@
     <message>
       <source>Use Custom prompt</source>
       <translation>使用自定义提示词</translation>
+    </message>
+    <message>
+      <source>Use Custom prompt for pair %d</source>
+      <translation>为语言对 %d 使用自定义提示词</translation>
     </message>
     <message>
       <source>Using default text until Set Prompt</source>

@@ -274,17 +274,19 @@ void FirstLaunchX11Test::addPairBoundTo(const QString &xdotoolChord, const QStri
     QVERIFY(!languages.isNull());
     QVERIFY(click(languages));
     const AtspiNode window = await(QStringLiteral("Velarix Settings"));
-    const int rowsBefore = int(m_atspi.findAll(window, QStringLiteral("Bind Keys"), kPush).size());
+    // Each row's controls are named with the row's place ("Bind Keys for pair 2").
+    const auto ofPair = [](const char *format, int number) { return QString::fromUtf8(format).arg(number); };
+    int rowsBefore = 0;
+    while (!m_atspi.find(window, ofPair("Bind Keys for pair %1", rowsBefore + 1), kPush).isNull())
+        ++rowsBefore;
+    const int added = rowsBefore + 1;
     QVERIFY(press(QStringLiteral("Add pair")));
-    QList<AtspiNode> binds;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (binds = m_atspi.findAll(window, QStringLiteral("Bind Keys"), kPush)).size() == rowsBefore + 1, kWaitMs);
+    const AtspiNode bind = await(ofPair("Bind Keys for pair %1", added), kPush, window);
+    QVERIFY(!bind.isNull());
     // With a verified key the new row offers its own prompt too.
-    QTRY_VERIFY_WITH_TIMEOUT(m_atspi.findAll(window, QStringLiteral("Use Custom prompt"), QStringLiteral("check box")).size()
-                                 == rowsBefore + 1,
-                             kWaitMs);
+    QVERIFY(!await(ofPair("Use Custom prompt for pair %1", added), QStringLiteral("check box"), window).isNull());
 
-    QVERIFY(m_atspi.doAction(binds.last(), QStringLiteral("Press")));
+    QVERIFY(m_atspi.doAction(bind, QStringLiteral("Press")));
     const AtspiNode sheet = await(QStringLiteral("Bind keys"), QStringLiteral("dialog"));
     QVERIFY(!sheet.isNull());
     QVERIFY(!await(QStringLiteral("Listening…"), QString(), sheet).isNull());
@@ -301,7 +303,7 @@ void FirstLaunchX11Test::addPairBoundTo(const QString &xdotoolChord, const QStri
     QVERIFY2(heard, qPrintable(captured));
     QVERIFY(press(QStringLiteral("Save"), sheet));
     QVERIFY(gone(QStringLiteral("Bind keys"), QStringLiteral("dialog")));
-    QVERIFY(!await(shown, QString(), window).isNull());
+    QVERIFY(!await(ofPair("Hotkey of pair %1: ", added) + shown, QString(), window).isNull());
 }
 
 void FirstLaunchX11Test::closeSettings()

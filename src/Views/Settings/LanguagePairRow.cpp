@@ -52,10 +52,15 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     languages->setSpacing(kLanguageSpacing);
     m_enabled = new QCheckBox(this);
     m_enabled->setToolTip(L("Enable this pair"));
-    m_enabled->setAccessibleName(L("Enable this pair"));
     const LanguagePair initial = m_model.pairOrFallback(m_pairID);
     m_source = new SearchableLanguagePicker(initial.source, kPickerWidth, true, true, languageCatalog(), this);
     m_target = new SearchableLanguagePicker(initial.target, kPickerWidth, true, true, targetLanguageOptions(), this);
+    m_source->setAccessibleNamer([this](const QString &language) {
+        return localizedFormat(QStringLiteral("Source language of pair %d: %@"), {pairNumber(), language});
+    });
+    m_target->setAccessibleNamer([this](const QString &language) {
+        return localizedFormat(QStringLiteral("Target language of pair %d: %@"), {pairNumber(), language});
+    });
     auto *arrow = new QLabel(QStringLiteral("\u2192"), this);
     setSecondaryColor(arrow);
     m_direction = new QLabel(this);
@@ -68,7 +73,6 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     m_remove->setIcon(QIcon::fromTheme(QStringLiteral("list-remove"), style()->standardIcon(QStyle::SP_TrashIcon)));
     m_remove->setAutoRaise(true);
     m_remove->setToolTip(L("Remove this pair"));
-    m_remove->setAccessibleName(L("Remove this pair"));
     languages->addWidget(m_enabled);
     languages->addWidget(m_source);
     languages->addWidget(arrow);
@@ -139,20 +143,30 @@ void LanguagePairRow::refresh()
     m_enabled->setChecked(pair->enabled);
     m_source->setSelection(pair->source);
     m_target->setSelection(pair->target);
-    // The row's place (it changes when pairs are moved or removed) and the shown language.
-    const qlonglong number = m_model.pairIds().indexOf(m_pairID) + 1;
-    m_source->setAccessibleName(
-        localizedFormat(QStringLiteral("Source language of pair %d: %@"), {number, m_source->shownName()}));
-    m_target->setAccessibleName(
-        localizedFormat(QStringLiteral("Target language of pair %d: %@"), {number, m_target->shownName()}));
     m_direction->setText(LanguagePairsModel::directionTag(*pair));
     m_chord->setText(pair->hotKey ? pair->hotKey->desktopString() : L("Not set"));
-    m_chord->setAccessibleName(m_chord->text());
+    // Every control says the row's place, which changes when pairs are moved or removed, so
+    // that rows can be told apart by ear; what they show stays as it is.
+    const qlonglong number = pairNumber();
+    m_source->updateAccessibleName();
+    m_target->updateAccessibleName();
+    m_enabled->setAccessibleName(localizedFormat(QStringLiteral("Enable pair %d"), {number}));
+    m_remove->setAccessibleName(localizedFormat(QStringLiteral("Remove pair %d"), {number}));
+    m_chord->setAccessibleName(localizedFormat(QStringLiteral("Hotkey of pair %d: %@"), {number, m_chord->text()}));
+    m_bind->setAccessibleName(localizedFormat(QStringLiteral("Bind Keys for pair %d"), {number}));
+    m_clear->setAccessibleName(localizedFormat(QStringLiteral("Clear the hotkey of pair %d"), {number}));
+    m_useCustomPrompt->setAccessibleName(localizedFormat(QStringLiteral("Use Custom prompt for pair %d"), {number}));
+    m_setPrompt->setAccessibleName(localizedFormat(QStringLiteral("Set Prompt for pair %d"), {number}));
     m_clear->setVisible(pair->hotKey.has_value());
     m_promptLine->setVisible(m_showsCustomPromptUI);
     m_useCustomPrompt->setChecked(pair->useCustomPrompt);
     m_setPrompt->setEnabled(pair->useCustomPrompt);
     m_promptStatus->setText(LanguagePairsModel::promptStatus(*pair));
+}
+
+qlonglong LanguagePairRow::pairNumber() const
+{
+    return m_model.pairIds().indexOf(m_pairID) + 1;
 }
 
 void LanguagePairRow::showBinder()

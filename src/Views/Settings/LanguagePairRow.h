@@ -21,8 +21,9 @@ class SearchableLanguagePicker;
 // One pair of the list, edited in place: enabled, the two languages, the hot key with its
 // binding sheet and, where the engine takes prompts, the pair's own prompt. The row names its
 // pair by id and keeps no copy of it; once the pair is gone it shows nothing and changes
-// nothing, and a sheet it opened saves nothing. Its language pickers' accessible names say
-// the row's place in the list and the language chosen, so that rows can be told apart by ear.
+// nothing, and a sheet it opened saves nothing. The accessible name of each of its controls
+// says the row's place in the list (the pickers' names the language chosen too), so that rows
+// can be told apart by ear.
 class LanguagePairRow final : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
 
 private:
     void refresh();
+    // The row's place in the list, from 1.
+    qlonglong pairNumber() const;
 
     LanguagePairsModel &m_model;
     QUuid m_pairID;

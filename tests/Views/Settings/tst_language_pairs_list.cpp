@@ -14,6 +14,7 @@
 #include "Views/VelarixStyles.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -28,10 +29,43 @@ using namespace velarix::test;
 
 namespace {
 
-// What a screen reader says for a row's two pickers.
-QStringList pickerNames(LanguagePairRow *row)
+// Every control of a row, in the order a screen-reader user meets them.
+QList<QWidget *> controls(LanguagePairRow *row)
 {
-    return {row->sourcePicker()->accessibleName(), row->targetPicker()->accessibleName()};
+    return {row->enabledBox(),  row->sourcePicker(), row->targetPicker(),    row->removeButton(),   row->chordPill(),
+            row->bindButton(),  row->clearButton(),  row->customPromptBox(), row->setPromptButton()};
+}
+
+// What a screen reader calls each control of a row.
+QStringList spokenNames(LanguagePairRow *row)
+{
+    QStringList names;
+    for (QWidget *control : controls(row))
+        names << QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    return names;
+}
+
+// What the controls of the row in place `number` are called, with the languages and the hot
+// key it shows.
+QStringList namesOfRow(int number, const QString &source, const QString &target, const QString &hotKey)
+{
+    const QString n = QString::number(number);
+    return {QStringLiteral("Enable pair ") + n,
+            QStringLiteral("Source language of pair %1: %2").arg(n, source),
+            QStringLiteral("Target language of pair %1: %2").arg(n, target),
+            QStringLiteral("Remove pair ") + n,
+            QStringLiteral("Hotkey of pair %1: %2").arg(n, hotKey),
+            QStringLiteral("Bind Keys for pair ") + n,
+            QStringLiteral("Clear the hotkey of pair ") + n,
+            QStringLiteral("Use Custom prompt for pair ") + n,
+            QStringLiteral("Set Prompt for pair ") + n};
+}
+
+// What the user sees on each control of a row (the pickers' and the pill's own texts aside).
+QStringList shownTexts(LanguagePairRow *row)
+{
+    return {row->enabledBox()->toolTip(), row->removeButton()->toolTip(), row->bindButton()->text(),
+            row->clearButton()->text(),   row->customPromptBox()->text(),  row->setPromptButton()->text()};
 }
 
 } // namespace
@@ -44,7 +78,7 @@ private Q_SLOTS:
     void addRowAndCounter();
     void rowShowsItsPair();
     void rowsFollowTheirPairsById();
-    void pickersNameTheirRowAndLanguage();
+    void controlsNameTheirRow();
     void bindingAPairReregistersHotKeys();
     void sheetOfARemovedPairSavesNothing();
     void promptSheetTicksUseCustomPrompt();
@@ -134,32 +168,39 @@ void TestLanguagePairsList::rowsFollowTheirPairsById()
     QCOMPARE(rowA->directionTag()->text(), QStringLiteral("DE-PL"));
 }
 
-void TestLanguagePairsList::pickersNameTheirRowAndLanguage()
+void TestLanguagePairsList::controlsNameTheirRow()
 {
-    const LanguagePair a = makePair("German", "English (US)");
+    const LanguagePair a = makePair("German", "English (US)", KeyChord{5, KeyChord::control | KeyChord::option});
     const LanguagePair b = makePair("Any Language", "French");
     m_settings->setPairs({a, b});
     QWidget window;
     LanguagePairsSection section(*m_model, nullptr, {}, &window);
+    section.setShowsCustomPromptUI(true);
     window.show();
     LanguagePairRow *rowA = section.rows().at(0);
     LanguagePairRow *rowB = section.rows().at(1);
-    QCOMPARE(pickerNames(rowA),
-             (QStringList{"Source language of pair 1: German", "Target language of pair 1: English (US)"}));
-    QCOMPARE(pickerNames(rowB),
-             (QStringList{"Source language of pair 2: Any Language", "Target language of pair 2: French"}));
+    QCOMPARE(spokenNames(rowA), namesOfRow(1, "German", "English (US)", "Ctrl+Alt+G"));
+    QCOMPARE(spokenNames(rowB), namesOfRow(2, "Any Language", "French", "Not set"));
+    // Only what is spoken says the place: what is shown is the same in every row.
+    const QStringList shown{"Enable this pair", "Remove this pair", "Bind Keys", "Clear", "Use Custom prompt",
+                            "Set Prompt"};
+    QCOMPARE(shownTexts(rowA), shown);
+    QCOMPARE(shownTexts(rowB), shown);
+    // A picker's description says what pressing it does, not the language its name says.
+    QCOMPARE(QAccessible::queryAccessibleInterface(rowA->sourcePicker())->text(QAccessible::Description),
+             QStringLiteral("Opens a searchable list of languages"));
 
     // The search field of an open picker is described by the picker's name of the moment.
     rowA->targetPicker()->click();
     QVERIFY(rowA->targetPicker()->isOpen());
     rowA->targetPicker()->click();
 
-    // Moved: each picker says its row's new place; a new language is said at once.
+    // Moved: each control says its row's new place; a new language or hot key is said at once.
     m_settings->setPairs({b, a});
     rowA->targetPicker()->model().choose(QStringLiteral("Polish"));
-    QCOMPARE(pickerNames(rowA), (QStringList{"Source language of pair 2: German", "Target language of pair 2: Polish"}));
-    QCOMPARE(pickerNames(rowB),
-             (QStringList{"Source language of pair 1: Any Language", "Target language of pair 1: French"}));
+    m_model->clearHotKey(a.id);
+    QCOMPARE(spokenNames(rowA), namesOfRow(2, "German", "Polish", "Not set"));
+    QCOMPARE(spokenNames(rowB), namesOfRow(1, "Any Language", "French", "Not set"));
     rowA->targetPicker()->click();
     QCOMPARE(rowA->targetPicker()->popup()->searchField()->accessibleDescription(),
              QStringLiteral("Target language of pair 2: Polish"));
@@ -167,13 +208,15 @@ void TestLanguagePairsList::pickersNameTheirRowAndLanguage()
 
     // A pair removed above: the row below moves up a place.
     m_settings->removePair(b.id);
-    QCOMPARE(pickerNames(rowA), (QStringList{"Source language of pair 1: German", "Target language of pair 1: Polish"}));
+    QCOMPARE(spokenNames(rowA), namesOfRow(1, "German", "Polish", "Not set"));
 
     // In the interface language (the window is rebuilt for it), with the language as shown.
     m_settings->setAppLanguage(AppLanguage::russian);
     LanguagePairsSection russian(*m_model, nullptr, {}, &window);
-    QCOMPARE(pickerNames(russian.rows().first()),
-             (QStringList{"Исходный язык пары 1: Немецкий", "Язык перевода пары 1: Польский"}));
+    QCOMPARE(spokenNames(russian.rows().first()),
+             (QStringList{"Включить пару 1", "Исходный язык пары 1: Немецкий", "Язык перевода пары 1: Польский",
+                          "Удалить пару 1", "Клавиши пары 1: Не задано", "Назначить клавиши паре 1",
+                          "Очистить клавиши пары 1", "Свой промпт для пары 1", "Задать промпт для пары 1"}));
 }
 
 void TestLanguagePairsList::bindingAPairReregistersHotKeys()
