@@ -10,7 +10,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/x11/AtSpiFocusProbe.h"
-#include "platform/x11/X11ClipboardReader.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
@@ -50,11 +50,11 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         backend == PlatformBackend::X11 ? X11Connection::open() : nullptr;
     services.hotKeys = std::make_unique<X11HotKeyGrabber>(connection);
     services.keySynth = std::make_unique<X11KeySynth>(connection);
-    // Another application's clipboard content is read on a connection and thread of its own.
-    std::unique_ptr<ClipboardReader> reader;
+    // The clipboard is read and served on connections and threads of its own.
     if (connection)
-        reader = std::make_unique<X11ClipboardReader>(connection->displayName());
-    services.clipboard = std::make_unique<QtClipboard>(std::move(reader));
+        services.clipboard = std::make_unique<X11Clipboard>(connection->displayName());
+    else
+        services.clipboard = std::make_unique<QtClipboard>();
     services.pointerHook = std::make_unique<X11PointerHook>(connection);
     services.focusProbe = std::make_unique<AtSpiFocusProbe>();
     services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));

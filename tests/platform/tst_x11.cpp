@@ -2,6 +2,7 @@
 // session and, for the focus probe, the accessibility bus. A small Qt window (target_app)
 // plays the application in front; xdotool plays the user.
 
+#include "FakeClipboardManager.h"
 #include "FakeSelectionOwner.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -9,6 +10,7 @@
 #include "platform/CarbonMask.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
@@ -36,9 +38,11 @@
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
 Q_DECLARE_METATYPE(velarix::test::FakeSelectionOwner::Format)
 Q_DECLARE_METATYPE(velarix::test::FakeSelectionOwner::Behaviour)
+Q_DECLARE_METATYPE(velarix::test::FakeClipboardManager::Behaviour)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace velarix;
+using velarix::test::FakeClipboardManager;
 using velarix::test::FakeSelectionOwner;
 using velarix::test::TargetApp;
 using velarix::test::xdotool;
@@ -68,9 +72,11 @@ ClipboardReadResult await(std::unique_ptr<ClipboardRead> read, int timeoutMs = k
     return read->result();
 }
 
-std::unique_ptr<QtClipboard> x11Clipboard()
+std::unique_ptr<Clipboard> makeClipboard(const QString &kind)
 {
-    return std::make_unique<QtClipboard>(std::make_unique<X11ClipboardReader>());
+    if (kind == QLatin1String("Qt"))
+        return std::make_unique<QtClipboard>();
+    return std::make_unique<X11Clipboard>();
 }
 
 bool lockIsOn(X11Connection &connection, unsigned mask)
@@ -94,11 +100,16 @@ private Q_SLOTS:
     void hotKeyHeldByAnotherClientFails();
     void hotKeysFollowAModifierMapChange();
     void copyTakesTheSelection();
+    void pasteFillsTheTarget_data();
     void pasteFillsTheTarget();
     void keystrokeChordFollowsTheWindow_data();
     void keystrokeChordFollowsTheWindow();
     void heldModifiersAreReleasedFirst();
     void snapshotRestoresEveryFormat();
+    void ownContentIsServedInEveryForm();
+    void anotherOwnerEndsOurs();
+    void clipboardManagerKeepsContentAtQuit_data();
+    void clipboardManagerKeepsContentAtQuit();
     void readerAnswers_data();
     void readerAnswers();
     void readerNeverWaitsOnTheGuiThread();
@@ -277,7 +288,7 @@ void X11Test::copyTakesTheSelection()
     QVERIFY(synth.hasXTest());
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
 
-    const auto clipboard = x11Clipboard();
+    const auto clipboard = std::make_unique<X11Clipboard>();
     clipboard->clear();
     QCOMPARE(await(clipboard->readText()).content.text(), std::nullopt);
     auto posted = synth.post(KeySynth::Command::Copy);
@@ -291,8 +302,16 @@ void X11Test::copyTakesTheSelection()
     QVERIFY(await(clipboard->readText()).ownerWaitNanoseconds > 0);
 }
 
+void X11Test::pasteFillsTheTarget_data()
+{
+    QTest::addColumn<QString>("clipboardKind");
+    QTest::newRow("X11") << QStringLiteral("X11");
+    QTest::newRow("Qt") << QStringLiteral("Qt");
+}
+
 void X11Test::pasteFillsTheTarget()
 {
+    QFETCH(QString, clipboardKind);
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
     m_target->send("focus edit");
@@ -300,7 +319,8 @@ void X11Test::pasteFillsTheTarget()
     X11KeySynth synth(m_connection);
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
 
-    QtClipboard clipboard;
+    const auto owned = makeClipboard(clipboardKind);
+    Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Good morning, world");
     auto offer = clipboard.setTextForPaste(translation, kWaitMs);
     QSignalSpy taken(offer.get(), &PendingOperation::finished);
@@ -380,8 +400,7 @@ void X11Test::snapshotRestoresEveryFormat()
     m_target->send("clipboard-set " + QByteArray("before").toHex() + " application/x-velarix-probe "
                    + probeData.toHex());
     QVERIFY(m_target->waitFor("done clipboard-set"));
-    const auto owned = x11Clipboard();
-    QtClipboard &clipboard = *owned;
+    X11Clipboard clipboard;
     QTRY_COMPARE_WITH_TIMEOUT(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("before")),
                               kWaitMs);
 
@@ -414,6 +433,98 @@ void X11Test::snapshotRestoresEveryFormat()
     // An empty snapshot leaves the clipboard empty.
     clipboard.restore({});
     QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().isEmpty(), kWaitMs);
+}
+
+void X11Test::ownContentIsServedInEveryForm()
+{
+    // Formats past 64 KiB go in chunks.
+    X11SelectionOwner::Limits limits;
+    limits.chunkBytes = 64 * 1024;
+    X11Clipboard clipboard({}, {}, limits);
+    QString text;
+    while (text.size() < 300 * 1024)
+        text += QStringLiteral("Grüße, 世界 %1\n").arg(text.size());
+    QByteArray image(700 * 1024, '\0');
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = char(i * 13);
+    const ClipboardSnapshot content{{{QStringLiteral("text/plain"), text.toUtf8()},
+                                     {QStringLiteral("image/png"), image},
+                                     {QStringLiteral("application/x-velarix-small"), QByteArray("\x00\x01", 2)}}};
+    clipboard.restore(content);
+    QVERIFY(clipboard.ownsContent());
+
+    // Another application reads every format, the large ones through INCR ...
+    X11ClipboardReader other;
+    const ClipboardReadResult all = await(other.readAll());
+    QVERIFY(all.complete);
+    QCOMPARE(all.content.formats.size(), content.formats.size());
+    for (qsizetype i = 0; i < content.formats.size(); ++i) {
+        QCOMPARE(all.content.formats[i].mimeType, content.formats[i].mimeType);
+        QVERIFY2(all.content.formats[i].data == content.formats[i].data, qPrintable(content.formats[i].mimeType));
+    }
+    QCOMPARE(await(other.readText()).content.text(), std::optional<QString>(text));
+    // ... and so does a Qt application, which asks by its own names.
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    const QList<QByteArray> formats = m_target->clipboardDump();
+    QVERIFY2(formats.contains("application/x-velarix-small " + QByteArray("\x00\x01", 2).toHex()), formats.join(' ').left(200));
+    QVERIFY2(formats.contains("text/plain " + text.toUtf8().toHex()), formats.join(' ').left(200));
+}
+
+void X11Test::anotherOwnerEndsOurs()
+{
+    X11Clipboard clipboard;
+    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+    QSignalSpy ended(offer.get(), &PendingOperation::finished);
+    QVERIFY(clipboard.ownsContent());
+
+    FakeSelectionOwner other({{"UTF8_STRING", "UTF8_STRING", "theirs"}});
+    QVERIFY(other.takeOwnership());
+    // The offer ends untaken, well before its time-out, and the other content is read.
+    QVERIFY(ended.wait(kWaitMs / 2));
+    QVERIFY(!offer->succeeded());
+    QVERIFY(!clipboard.ownsContent());
+    QCOMPARE(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("theirs")));
+}
+
+void X11Test::clipboardManagerKeepsContentAtQuit_data()
+{
+    QTest::addColumn<bool>("manager");
+    QTest::addColumn<FakeClipboardManager::Behaviour>("behaviour");
+    QTest::newRow("manager keeps it") << true << FakeClipboardManager::Behaviour::saves;
+    QTest::newRow("manager silent") << true << FakeClipboardManager::Behaviour::silent;
+    QTest::newRow("no manager") << false << FakeClipboardManager::Behaviour::saves;
+}
+
+void X11Test::clipboardManagerKeepsContentAtQuit()
+{
+    QFETCH(bool, manager);
+    QFETCH(FakeClipboardManager::Behaviour, behaviour);
+    std::unique_ptr<FakeClipboardManager> keeper;
+    if (manager) {
+        keeper = std::make_unique<FakeClipboardManager>(behaviour);
+        QVERIFY(keeper->start());
+    }
+    constexpr int managerTimeoutMs = 400;
+    X11SelectionOwner::Limits limits;
+    limits.managerTimeout = std::chrono::milliseconds(managerTimeoutMs);
+    auto clipboard = std::make_unique<X11Clipboard>(QByteArray(), X11ClipboardReader::Limits{}, limits);
+    // Restored just before the end: the hand-over still has it.
+    clipboard->restore({{{QStringLiteral("text/plain"), QByteArray("the user's clipboard")}}});
+    QElapsedTimer clock;
+    clock.start();
+    clipboard.reset();
+    const qint64 took = clock.elapsed();
+
+    if (manager && behaviour == FakeClipboardManager::Behaviour::saves) {
+        QCOMPARE(keeper->savedText(), std::optional<QByteArray>("the user's clipboard"));
+        QVERIFY2(took < managerTimeoutMs, qPrintable(QString::number(took)));
+    } else if (manager) {
+        // A silent manager holds the end up no longer than its time-out.
+        QVERIFY2(took >= managerTimeoutMs && took < managerTimeoutMs + 1500, qPrintable(QString::number(took)));
+    } else {
+        QVERIFY2(took < managerTimeoutMs, qPrintable(QString::number(took)));
+    }
 }
 
 void X11Test::readerAnswers_data()
@@ -508,7 +619,7 @@ void X11Test::readerNeverWaitsOnTheGuiThread()
 {
     FakeSelectionOwner owner({{"UTF8_STRING", "UTF8_STRING", "unreachable"}}, FakeSelectionOwner::Behaviour::silent);
     QVERIFY(owner.takeOwnership());
-    const auto clipboard = x11Clipboard();
+    const auto clipboard = std::make_unique<X11Clipboard>();
     QElapsedTimer clock;
     clock.start();
     auto read = clipboard->readAll();

@@ -50,8 +50,8 @@ protected:
     }
 };
 
-QtClipboard::QtClipboard(std::unique_ptr<ClipboardReader> reader, QObject *parent)
-    : Clipboard(parent), m_reader(std::move(reader))
+QtClipboard::QtClipboard(QObject *parent)
+    : Clipboard(parent)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboard::onClipboardChanged);
 }
@@ -93,8 +93,6 @@ std::unique_ptr<ClipboardRead> QtClipboard::readText()
 
 std::unique_ptr<ClipboardRead> QtClipboard::startRead(bool textOnly)
 {
-    if (!ownsContent() && m_reader)
-        return textOnly ? m_reader->readText() : m_reader->readAll();
     ClipboardSnapshot content;
     if (m_ownData && ownsContent()) {
         content = m_ownContent;

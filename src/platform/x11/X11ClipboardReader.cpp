@@ -474,13 +474,14 @@ private:
     bool isTextForm(xcb_atom_t atom) const
     {
         return atom == m_atoms[UTF8_STRING] || atom == XCB_ATOM_STRING || atom == m_atoms[TEXT]
-            || atom == m_atoms[TEXT_PLAIN];
+            || atom == m_atoms[TEXT_PLAIN] || atom == m_atoms[TEXT_PLAIN_UTF8];
     }
 
     xcb_atom_t bestTextForm(const QList<xcb_atom_t> &offered) const
     {
         for (xcb_atom_t atom :
-            { m_atoms[UTF8_STRING], xcb_atom_t(XCB_ATOM_STRING), m_atoms[TEXT_PLAIN], m_atoms[TEXT] }) {
+            { m_atoms[UTF8_STRING], m_atoms[TEXT_PLAIN_UTF8], xcb_atom_t(XCB_ATOM_STRING), m_atoms[TEXT_PLAIN],
+                m_atoms[TEXT] }) {
             if (offered.contains(atom))
                 return atom;
         }
@@ -520,7 +521,7 @@ X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, QObject *p
 }
 
 X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, Limits limits, QObject *parent)
-    : ClipboardReader(parent)
+    : QObject(parent)
 {
     m_worker = std::make_unique<Worker>(displayName, limits, [this](quint64 id, ClipboardReadResult result) {
         // Back on this object's thread; dropped with the object.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ClipboardReader.h"
+#include "platform/Clipboard.h"
 
 #include <QHash>
 #include <QPointer>
@@ -14,7 +14,7 @@ namespace velarix {
 // once, each into a property of its own, large ones in INCR chunks), gives up on an owner
 // that stays silent, and hands what it got back to the thread that asked. The GUI thread
 // therefore never waits for another application, however slowly it answers.
-class X11ClipboardReader final : public ClipboardReader {
+class X11ClipboardReader final : public QObject {
     Q_OBJECT
 public:
     struct Limits {
@@ -32,8 +32,10 @@ public:
     X11ClipboardReader(const QByteArray &displayName, Limits limits, QObject *parent = nullptr);
     ~X11ClipboardReader() override;
 
-    std::unique_ptr<ClipboardRead> readAll() override;
-    std::unique_ptr<ClipboardRead> readText() override;
+    // Every format of the content.
+    std::unique_ptr<ClipboardRead> readAll();
+    // The plain text alone.
+    std::unique_ptr<ClipboardRead> readText();
 
 private:
     class Worker;

@@ -1,0 +1,151 @@
+#include "platform/x11/X11Clipboard.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace velarix {
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+// Clipboard managers leave content marked like this out of their history.
+const QString kManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+
+} // namespace
+
+X11Clipboard::X11Clipboard(const QByteArray &displayName, QObject *parent)
+    : X11Clipboard(displayName, X11ClipboardReader::Limits{}, X11SelectionOwner::Limits{}, parent)
+{
+}
+
+X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Limits readLimits,
+                           X11SelectionOwner::Limits ownLimits, QObject *parent)
+    : Clipboard(parent)
+    , m_reader(new X11ClipboardReader(displayName, readLimits, this))
+    , m_owner(new X11SelectionOwner(displayName, ownLimits, this))
+    , m_pasteTimer(new QTimer(this))
+{
+    connect(m_owner, &X11SelectionOwner::textRequested, this, [this](quint64 ownership) {
+        if (m_pasteOffer && ownership == m_offerOwnership)
+            endPasteOffer(true);
+    });
+    connect(m_owner, &X11SelectionOwner::lost, this, [this](quint64 ownership) {
+        if (ownership == m_ownership)
+            loseContent();
+    });
+    m_pasteTimer->setSingleShot(true);
+    connect(m_pasteTimer, &QTimer::timeout, this, [this] {
+        qCInfo(lcPlatform) << "no application took the paste offer in time";
+        endPasteOffer(false);
+    });
+    // Another part of this process may put something on the clipboard through Qt: from then
+    // on our record is not what the clipboard holds, even before the server tells us.
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QClipboard *qtClipboard = application->clipboard();
+        connect(qtClipboard, &QClipboard::changed, this, [this, qtClipboard](QClipboard::Mode mode) {
+            if (mode != QClipboard::Clipboard)
+                return;
+            if (m_ownership && qtClipboard->ownsClipboard())
+                loseContent();
+            else
+                Q_EMIT changed();
+        });
+    }
+}
+
+X11Clipboard::~X11Clipboard()
+{
+    endPasteOffer(false);
+}
+
+std::unique_ptr<ClipboardRead> X11Clipboard::readAll()
+{
+    return startRead(false);
+}
+
+std::unique_ptr<ClipboardRead> X11Clipboard::readText()
+{
+    return startRead(true);
+}
+
+std::unique_ptr<ClipboardRead> X11Clipboard::startRead(bool textOnly)
+{
+    if (!m_ownership)
+        return textOnly ? m_reader->readText() : m_reader->readAll();
+    ClipboardSnapshot content = m_ownContent;
+    if (textOnly) {
+        const auto text = content.text();
+        content.formats.clear();
+        if (text)
+            content.formats.append({kPlainText, text->toUtf8()});
+    }
+    return ClipboardRead::finishedWith({content, true, 0});
+}
+
+void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer)
+{
+    endPasteOffer(false);
+    m_ownership = m_owner->own(content, pasteOffer);
+    m_ownContent = m_ownership ? content : ClipboardSnapshot{};
+    Q_EMIT changed();
+}
+
+void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
+{
+    if (snapshot.isEmpty())
+        clear();
+    else
+        own(snapshot, false);
+}
+
+void X11Clipboard::clear()
+{
+    endPasteOffer(false);
+    m_ownership = 0;
+    m_ownContent = {};
+    m_owner->clear();
+    Q_EMIT changed();
+}
+
+std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, int timeoutMs)
+{
+    auto operation = std::make_unique<PendingOperation>();
+    ClipboardSnapshot content;
+    content.formats = {{kPlainText, text.toUtf8()}, {kManagerHint, QByteArrayLiteral("secret")}};
+    own(content, true);
+    if (!m_ownership) {
+        operation->finishLater(false);
+        return operation;
+    }
+    m_pasteOffer = operation.get();
+    m_offerOwnership = m_ownership;
+    m_pasteTimer->start(timeoutMs);
+    return operation;
+}
+
+bool X11Clipboard::ownsContent() const
+{
+    return m_ownership != 0;
+}
+
+void X11Clipboard::loseContent()
+{
+    m_ownership = 0;
+    m_ownContent = {};
+    endPasteOffer(false);
+    Q_EMIT changed();
+}
+
+void X11Clipboard::endPasteOffer(bool taken)
+{
+    m_pasteTimer->stop();
+    if (m_pasteOffer)
+        m_pasteOffer->finishLater(taken);
+    m_pasteOffer.clear();
+    m_offerOwnership = 0;
+}
+
+} // namespace velarix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/x11/X11ClipboardReader.h"
+#include "platform/x11/X11SelectionOwner.h"
+
+#include <QPointer>
+
+class QTimer;
+
+namespace velarix {
+
+// The CLIPBOARD selection of an X11 session. Another application's content is read by an
+// `X11ClipboardReader`; what this object puts there is served by an `X11SelectionOwner`. Each
+// has a connection and a thread of its own, so the GUI thread never waits for the server or
+// another application. Content this object put there is read from its own record.
+class X11Clipboard final : public Clipboard {
+    Q_OBJECT
+public:
+    explicit X11Clipboard(const QByteArray &displayName = {}, QObject *parent = nullptr);
+    X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Limits readLimits,
+                 X11SelectionOwner::Limits ownLimits, QObject *parent = nullptr);
+    ~X11Clipboard() override;
+
+    std::unique_ptr<ClipboardRead> readAll() override;
+    std::unique_ptr<ClipboardRead> readText() override;
+    void restore(const ClipboardSnapshot &snapshot) override;
+    void clear() override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
+    bool ownsContent() const override;
+
+private:
+    std::unique_ptr<ClipboardRead> startRead(bool textOnly);
+    void own(const ClipboardSnapshot &content, bool pasteOffer);
+    // Another client holds the clipboard now.
+    void loseContent();
+    void endPasteOffer(bool taken);
+
+    X11ClipboardReader *m_reader = nullptr;
+    X11SelectionOwner *m_owner = nullptr;
+    // The ownership in force (0 while another client holds the clipboard) and its content.
+    quint64 m_ownership = 0;
+    ClipboardSnapshot m_ownContent;
+    QPointer<PendingOperation> m_pasteOffer;
+    quint64 m_offerOwnership = 0;
+    QTimer *m_pasteTimer = nullptr;
+};
+
+} // namespace velarix

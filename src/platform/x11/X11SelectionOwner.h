@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <chrono>
+#include <memory>
+
+namespace velarix {
+
+// Holds the CLIPBOARD selection for this process on an X connection and a thread of its own.
+// The thread answers other applications' requests for the content (large formats in INCR
+// chunks), tells when another application asks for the text and when another client takes
+// the selection, and hands the content to the desktop's clipboard manager when the object
+// goes. Taking or leaving the selection costs the caller no round trip to the server.
+class X11SelectionOwner final : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        // Formats longer than this go in INCR chunks of this size (0: the largest request
+        // the server accepts).
+        qint64 chunkBytes = 0;
+        // A requestor that does not take the next chunk within this time is given up.
+        std::chrono::milliseconds transferTimeout { 5000 };
+        // How long handing the content to a clipboard manager may hold up the object's end.
+        std::chrono::milliseconds managerTimeout { 3000 };
+    };
+
+    // Connects to `displayName` (empty: $DISPLAY) on the owner's thread; the constructor does
+    // not wait for the connection.
+    explicit X11SelectionOwner(const QByteArray &displayName = {}, QObject *parent = nullptr);
+    X11SelectionOwner(const QByteArray &displayName, Limits limits, QObject *parent = nullptr);
+    // Hands what it still owns to the clipboard manager, if the desktop runs one.
+    ~X11SelectionOwner() override;
+
+    // Takes the selection with `content`: every request the server handles after this call
+    // is answered from it. With `reportTextRequests`, `textRequested` tells when another
+    // application asks for the text. The number of this ownership (never 0); 0 when there is
+    // no connection to the server.
+    quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
+    // Leaves the selection without an owner, whoever holds it now.
+    void clear();
+
+Q_SIGNALS:
+    // Another application asked for the text of `ownership`.
+    void textRequested(quint64 ownership);
+    // Another client took the selection while `ownership` held it.
+    void lost(quint64 ownership);
+
+private:
+    class Worker;
+
+    std::unique_ptr<Worker> m_worker;
+};
+
+} // namespace velarix
