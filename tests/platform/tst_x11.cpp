@@ -23,10 +23,12 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <X11/XKBlib.h>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void initTestCase();
     void hotKeyArrivesWithItsId_data();
     void hotKeyArrivesWithItsId();
+    void hotKeyReadDuringARoundTripArrives();
     void hotKeyHeldByAnotherClientFails();
     void hotKeysFollowAModifierMapChange();
     void copyTakesTheSelection();
@@ -199,6 +202,22 @@ void X11Test::hotKeyArrivesWithItsId()
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, kWaitMs);
     QCOMPARE(spy.at(2).at(0).value<quint32>(), 3u);
     QCOMPARE(spy.at(3).at(0).value<quint32>(), 10001u);
+}
+
+void X11Test::hotKeyReadDuringARoundTripArrives()
+{
+    X11HotKeyGrabber grabber(m_connection);
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    QCOMPARE(grabber.registerChord(5, 17, CarbonMask::control | CarbonMask::option), HotKeyGrabber::Result::Ok);
+    // The press arrives while the event loop is not running, and a round trip of ours reads
+    // it into Xlib's queue: the socket has nothing left to tell.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QDeadlineTimer deadline(kWaitMs);
+    do {
+        XSync(m_connection->display(), False);
+    } while (XQLength(m_connection->display()) == 0 && !deadline.hasExpired() && (QThread::msleep(10), true));
+    QVERIFY(XQLength(m_connection->display()) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
 }
 
 void X11Test::hotKeyHeldByAnotherClientFails()

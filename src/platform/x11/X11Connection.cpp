@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -99,6 +100,17 @@ X11Connection::X11Connection(Display *display) : m_display(display), m_root(Defa
     reloadModifierMap();
     m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
+    // A round trip (XSync, a reply) reads the events that came before its answer into Xlib's
+    // queue, and the socket then has nothing to wake the notifier: they are handled on the
+    // event loop's next turn.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        const auto dispatchQueued = [this] {
+            if (XQLength(m_display) > 0)
+                dispatchPending();
+        };
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, dispatchQueued);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, dispatchQueued);
+    }
 }
 
 X11Connection::~X11Connection()
