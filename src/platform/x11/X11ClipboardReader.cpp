@@ -3,6 +3,7 @@
 #include "platform/PlatformLog.h"
 #include "platform/x11/XcbReply.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -443,18 +444,24 @@ private:
         return true;
     }
 
+    // The names of `atoms`; the ones not seen before are asked in one round trip (an atom
+    // keeps its name while the server runs).
     QList<QString> atomNames(const QList<xcb_atom_t> &atoms)
     {
-        QList<xcb_get_atom_name_cookie_t> cookies;
-        for (xcb_atom_t atom : atoms)
-            cookies.append(xcb_get_atom_name(m_connection, atom));
-        QList<QString> names;
-        for (const xcb_get_atom_name_cookie_t &cookie : std::as_const(cookies)) {
-            XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
-            names.append(reply ? QString::fromLatin1(
-                             xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()))
-                               : QString());
+        QList<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> cookies;
+        for (xcb_atom_t atom : atoms) {
+            if (!m_atomNames.contains(atom))
+                cookies.append({ atom, xcb_get_atom_name(m_connection, atom) });
         }
+        for (const auto &[atom, cookie] : std::as_const(cookies)) {
+            XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
+            if (reply)
+                m_atomNames.insert(atom,
+                    QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get())));
+        }
+        QList<QString> names;
+        for (xcb_atom_t atom : atoms)
+            names.append(m_atomNames.value(atom));
         return names;
     }
 
@@ -507,6 +514,7 @@ private:
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_atoms[AtomNameCount] = {};
     QList<xcb_atom_t> m_properties;
+    QHash<xcb_atom_t, QString> m_atomNames;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
