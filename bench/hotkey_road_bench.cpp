@@ -4,7 +4,7 @@
 // application accessible), an OpenAI-compatible fake on 127.0.0.1 answers at once from a
 // thread of its own, and the hot key is pressed 20 times. For each press the translation
 // trace gives Velarix's own work: the whole run less the specified waits (copy, pre-paste,
-// post-paste), the two key holds, the wait for the user to let go of the hot key, the
+// post-paste), the two key holds, the time the user was seen holding the hot key, the
 // provider's reply (the fake's handling time, measured on its side) and the time the
 // application holding the clipboard took to answer (traced as "clipboard owner answered").
 // The time of each step beyond its specified wait is listed too (first press, and the
@@ -105,10 +105,14 @@ double median(QList<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// "12.34 ms" → 12.34
+// "12.34 ms" or "waited 12.34 ms" → 12.34
 double detailMs(const TraceEvent &event)
 {
-    return event.detail ? event.detail->section(QLatin1Char(' '), 0, 0).toDouble() : 0;
+    if (!event.detail)
+        return 0;
+    const QStringList words = event.detail->split(QLatin1Char(' '));
+    const qsizetype unit = words.indexOf(QStringLiteral("ms"));
+    return unit > 0 ? words[unit - 1].toDouble() : 0;
 }
 
 } // namespace
@@ -236,16 +240,16 @@ int main(int argc, char *argv[])
             return std::nullopt;
         };
         const auto start = at(QStringLiteral("start"));
-        const auto backedUp = at(QStringLiteral("pasteboard backed up"));
-        const auto released = at(QStringLiteral("hot key released"));
+        const auto released = std::find_if(events.cbegin(), events.cend(),
+                                           [](const TraceEvent &event) { return event.label == QLatin1String("hot key released"); });
         const auto done = at(QStringLiteral("done"));
-        if (!start || !backedUp || !released || !done) {
+        if (!start || released == events.cend() || !done) {
             fprintf(stderr, "press %d: the trace lacks a mark\n%s\n", i + 1, qPrintable(TranslationTrace::shared().report()));
             return 1;
         }
         Press press;
         press.total = ms(*done - *start);
-        press.releaseWait = ms(*released - *backedUp);
+        press.releaseWait = detailMs(*released);
         press.api = ms(*at(QStringLiteral("API end")) - *at(QStringLiteral("API begin")));
         for (const TraceEvent &event : events) {
             if (event.label == QLatin1String("clipboard owner answered"))
@@ -268,9 +272,11 @@ int main(int argc, char *argv[])
                 time -= double(waits.postPasteWait.count());
             else if (event.label == QLatin1String("API HTTP end"))
                 time -= ms(providerNs);
-            else if (event.label == QLatin1String("clipboard owner answered"))
+            else if (event.label == QLatin1String("clipboard owner answered")
+                     || event.label == QLatin1String("hot key released"))
                 time -= detailMs(event);
             const QString step = event.label + (event.detail && !event.label.startsWith(QLatin1String("clipboard owner"))
+                                                        && !event.label.startsWith(QLatin1String("hot key"))
                                                     ? QStringLiteral(" (") + *event.detail + QLatin1Char(')')
                                                     : QString());
             if (!steps.contains(step))

@@ -31,6 +31,11 @@ QString millisecondsDetail(std::chrono::milliseconds wait)
     return QString::number(wait.count()) + QStringLiteral(" ms");
 }
 
+QString nanosecondsDetail(std::chrono::nanoseconds time)
+{
+    return QString::number(double(time.count()) / 1e6, 'f', 2) + QStringLiteral(" ms");
+}
+
 QString charsDetail(const QString &text)
 {
     return QString::number(graphemeCount(text)) + QStringLiteral(" chars");
@@ -38,16 +43,19 @@ QString charsDetail(const QString &text)
 
 // Posts the keystroke and waits until it went out; a keystroke that cannot be sent is skipped
 // (an empty capture then ends as an empty selection). With a trace, marks "hot key released"
-// once, when the keys of the hot key are up and the keystroke goes out.
+// once, when the keys of the hot key are up and the keystroke goes out, with how long the
+// user was waited for.
 QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace *trace = nullptr)
 {
     QMetaObject::Connection released;
     if (trace) {
         auto marked = std::make_shared<bool>(false);
-        released = QObject::connect(&keys, &KeySynth::keysReleased, &keys, [command, trace, marked](KeySynth::Command which) {
-            if (which == command && !std::exchange(*marked, true))
-                trace->mark(QStringLiteral("hot key released"));
-        });
+        released = QObject::connect(&keys, &KeySynth::keysReleased, &keys,
+                                    [command, trace, marked](KeySynth::Command which, std::chrono::nanoseconds waited) {
+                                        if (which == command && !std::exchange(*marked, true))
+                                            trace->mark(QStringLiteral("hot key released"),
+                                                        QStringLiteral("waited ") + nanosecondsDetail(waited));
+                                    });
     }
     std::unique_ptr<PendingOperation> operation = keys.post(command);
     if (operation && !co_await awaitPending(*operation))
@@ -63,7 +71,7 @@ QCoro::Task<ClipboardReadResult> readClipboard(std::unique_ptr<ClipboardRead> re
     const ClipboardReadResult result = co_await awaitRead(*read);
     if (result.ownerWaitNanoseconds > 0)
         trace.mark(QStringLiteral("clipboard owner answered"),
-                   QString::number(double(result.ownerWaitNanoseconds) / 1e6, 'f', 2) + QStringLiteral(" ms"));
+                   nanosecondsDetail(std::chrono::nanoseconds(result.ownerWaitNanoseconds)));
     if (!result.complete)
         qCWarning(lcShell) << "the clipboard's owner did not answer in time; going on with what it gave";
     co_return result;

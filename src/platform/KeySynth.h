@@ -3,6 +3,7 @@
 #include "platform/PendingOperation.h"
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 namespace velarix {
@@ -23,8 +24,9 @@ public:
 
 Q_SIGNALS:
     // No key of the hot key is down any more (the user let go, or the wait ran out and they
-    // were let go synthetically): the keystroke goes out now.
-    void keysReleased(KeySynth::Command command);
+    // were let go synthetically): the keystroke goes out now. `waited` is how long keys were
+    // seen held (0 when none was down at the first look).
+    void keysReleased(KeySynth::Command command, std::chrono::nanoseconds waited);
 };
 
 } // namespace velarix

@@ -310,10 +310,14 @@ void X11Test::copyTakesTheSelection()
     const auto clipboard = std::make_unique<X11Clipboard>();
     clipboard->clear();
     QCOMPARE(await(clipboard->readText()).content.text(), std::nullopt);
+    QList<std::chrono::nanoseconds> waits;
+    connect(&synth, &KeySynth::keysReleased, this, [&](KeySynth::Command, std::chrono::nanoseconds waited) { waits.append(waited); });
     auto posted = synth.post(KeySynth::Command::Copy);
     QSignalSpy done(posted.get(), &PendingOperation::finished);
     QVERIFY(done.wait(kWaitMs));
     QVERIFY(posted->succeeded());
+    // No key was down: nobody was waited for.
+    QCOMPARE(waits, QList<std::chrono::nanoseconds>{std::chrono::nanoseconds(0)});
     QVERIFY(m_target->waitFor("key C ctrl"));
     QTRY_COMPARE_WITH_TIMEOUT(await(clipboard->readText()).content.text(), std::optional<QString>(selection), kWaitMs);
     QVERIFY(!clipboard->ownsContent());
@@ -398,12 +402,18 @@ void X11Test::heldModifiersAreReleasedFirst()
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(QStringLiteral("velarix-target")), kWaitMs);
     // The user still holds Alt and Super from the hot key.
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("super")}));
+    QList<std::chrono::nanoseconds> waits;
+    connect(&synth, &KeySynth::keysReleased, this, [&](KeySynth::Command, std::chrono::nanoseconds waited) { waits.append(waited); });
     auto posted = synth.post(KeySynth::Command::Copy);
     QSignalSpy done(posted.get(), &PendingOperation::finished);
     QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
     QCOMPARE(line, QByteArray("key C ctrl"));
     QVERIFY(done.count() == 1 || done.wait(kWaitMs));
+    // The keys were held for the whole wait, and that time is told.
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits[0] >= std::chrono::milliseconds(40) && waits[0] <= std::chrono::milliseconds(1000),
+             qPrintable(QString::number(waits[0].count())));
     // Nothing is left down afterwards.
     char keys[32] = {};
     XQueryKeymap(m_connection->display(), keys);

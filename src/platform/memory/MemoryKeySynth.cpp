@@ -9,7 +9,7 @@ std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command)
         operation->finishLater(false);
         return operation;
     }
-    Q_EMIT keysReleased(command);
+    Q_EMIT keysReleased(command, std::chrono::nanoseconds(0));
     const Posted posted{command, keyStrokeFor(command, m_windowClass), m_windowClass};
     m_posted.append(posted);
     if (m_reaction)

@@ -171,6 +171,7 @@ void X11KeySynth::startNext()
         return;
     m_running = true;
     m_waitClock.start();
+    m_heldSinceNs = -1;
     waitForRelease();
 }
 
@@ -184,9 +185,12 @@ void X11KeySynth::waitForRelease()
 {
     // Keys still down from the hot key would change the chord (and while the hot key itself
     // is down, its grab would take our keystroke). Wait for the user, then let go for them.
+    const qint64 lookStartedNs = m_waitClock.nsecsElapsed();
     const Look now = look();
     const QList<unsigned> &down = now.keysDown;
     if (!down.isEmpty() && m_waitClock.elapsed() < m_timing.releaseWaitMs) {
+        if (m_heldSinceNs < 0)
+            m_heldSinceNs = m_waitClock.nsecsElapsed();
         m_timer->disconnect();
         connect(m_timer, &PreciseTimer::timeout, this, &X11KeySynth::waitForRelease);
         m_timer->start(std::chrono::milliseconds(m_timing.pollIntervalMs));
@@ -194,7 +198,8 @@ void X11KeySynth::waitForRelease()
     }
     for (unsigned keycode : down)
         fakeKey(keycode, false);
-    Q_EMIT keysReleased(m_jobs.first().command);
+    const qint64 waitedNs = m_heldSinceNs < 0 ? 0 : lookStartedNs - m_heldSinceNs;
+    Q_EMIT keysReleased(m_jobs.first().command, std::chrono::nanoseconds(waitedNs));
     // The focus as seen together with the keys: no round trip more.
     sendStroke(now);
 }

@@ -71,6 +71,7 @@ private:
     QList<Job> m_jobs;
     bool m_running = false;
     QElapsedTimer m_waitClock;
+    qint64 m_heldSinceNs = -1;  // on m_waitClock: the end of the first look that saw keys down
     QList<unsigned> m_strokeKeys;   // keys of the stroke being sent, in press order
     PreciseTimer *m_timer = nullptr;
 };
