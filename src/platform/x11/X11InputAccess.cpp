@@ -61,7 +61,9 @@ bool X11InputAccess::probe()
     if (!m_connection)
         return false;
     Display *display = m_connection->display();
-    const int keycode = probeKeycode(display);
+    if (!m_probeKeycode)
+        m_probeKeycode = probeKeycode(display);
+    const int keycode = *m_probeKeycode;
     const unsigned modifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
     X11ErrorTrap trap(display);
     // Only the grab can fail (letting go of a grab not held is no error): one round trip.

@@ -32,6 +32,9 @@ public:
 private:
     std::shared_ptr<X11Connection> m_connection;
     std::optional<bool> m_hasXTest;
+    // The probe's key, chosen once: a key given a meaning later still takes the probe's
+    // momentary grab of all four modifiers harmlessly.
+    std::optional<int> m_probeKeycode;
     TextLookup m_lookup;
     QPointer<InputAccessDialog> m_dialog;
 };
