@@ -111,6 +111,7 @@ private Q_SLOTS:
     void snapshotRestoresEveryFormat();
     void ownContentIsServedInEveryForm();
     void anotherOwnerEndsOurs();
+    void emptyClipboardIsKnownWithoutAsking();
     void clipboardManagerKeepsContentAtQuit_data();
     void clipboardManagerKeepsContentAtQuit();
     void readerAnswers_data();
@@ -514,6 +515,26 @@ void X11Test::anotherOwnerEndsOurs()
     QVERIFY(!offer->succeeded());
     QVERIFY(!clipboard.ownsContent());
     QCOMPARE(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("theirs")));
+}
+
+void X11Test::emptyClipboardIsKnownWithoutAsking()
+{
+    X11Clipboard clipboard;
+    clipboard.clear();
+    // Once the server told the owner's thread, a backup of the empty clipboard is done at
+    // once; the text read after a copy keystroke still asks.
+    QTRY_VERIFY_WITH_TIMEOUT(clipboard.readAll()->isFinished(), kWaitMs);
+    QCOMPARE(clipboard.readAll()->result().content, ClipboardSnapshot{});
+    QVERIFY(!clipboard.readText()->isFinished());
+
+    // Another application takes the clipboard: backups ask it again.
+    auto other = std::make_unique<FakeSelectionOwner>(QList<FakeSelectionOwner::Format>{{"UTF8_STRING", "UTF8_STRING", "theirs"}});
+    QVERIFY(other->takeOwnership());
+    QTRY_VERIFY_WITH_TIMEOUT(!clipboard.readAll()->isFinished(), kWaitMs);
+    QCOMPARE(await(clipboard.readAll()).content.text(), std::optional<QString>(QStringLiteral("theirs")));
+    // It quits: the clipboard is empty again, and known to be.
+    other.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(clipboard.readAll()->isFinished(), kWaitMs);
 }
 
 void X11Test::clipboardManagerKeepsContentAtQuit_data()

@@ -73,8 +73,15 @@ std::unique_ptr<ClipboardRead> X11Clipboard::readText()
 
 std::unique_ptr<ClipboardRead> X11Clipboard::startRead(bool textOnly)
 {
-    if (!m_ownership)
-        return textOnly ? m_reader->readText() : m_reader->readAll();
+    if (!m_ownership) {
+        if (textOnly)
+            return m_reader->readText(); // right after a copy keystroke: always ask
+        // A backup of an empty clipboard needs nobody to answer: the server tells the owner's
+        // thread of every change of owner as it happens.
+        if (m_owner->knownEmpty())
+            return ClipboardRead::finishedWith({{}, true, 0});
+        return m_reader->readAll();
+    }
     ClipboardSnapshot content = m_ownContent;
     if (textOnly) {
         const auto text = content.text();

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 namespace velarix {
 
@@ -97,6 +99,8 @@ public:
         m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         m_thread = std::thread([this] { run(); });
     }
+
+    bool knownEmpty() const { return m_ownerKnown.load() && m_clipboardOwner.load() == XCB_NONE; }
 
     ~Worker()
     {
@@ -260,6 +264,7 @@ private:
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
             XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        followOwner(connection);
         const qint64 largestRequest = qint64(xcb_get_maximum_request_length(connection)) * 4;
         m_chunkBytes = m_limits.chunkBytes > 0 ? m_limits.chunkBytes
                                                : std::max<qint64>(4096, largestRequest - kRequestHeaderBytes);
@@ -267,8 +272,36 @@ private:
         return connection;
     }
 
+    // Asks the server to tell every change of the clipboard's owner, then who owns it now.
+    void followOwner(xcb_connection_t *connection)
+    {
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present)
+            return;
+        const XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+            connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        if (!version)
+            return;
+        xcb_xfixes_select_selection_input(connection, m_window, m_atoms[CLIPBOARD],
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, m_atoms[CLIPBOARD]), nullptr));
+        if (!owner)
+            return;
+        m_ownerNotifyEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        m_clipboardOwner = owner->owner;
+        m_ownerKnown = true;
+    }
+
     void handle(const xcb_generic_event_t *event)
     {
+        if (m_ownerNotifyEvent && (event->response_type & 0x7f) == m_ownerNotifyEvent) {
+            const auto *change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+            if (change->selection == m_atoms[CLIPBOARD])
+                m_clipboardOwner = change->owner; // none when the owner's window or client went
+            return;
+        }
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY:
             propertyChanged(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
@@ -501,6 +534,11 @@ private:
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_atoms[AtomNameCount] = {};
     qint64 m_chunkBytes = 0;
+    uint8_t m_ownerNotifyEvent = 0; // 0 without XFixes
+
+    // Who owns the clipboard, as the server's notifications told the thread.
+    std::atomic<bool> m_ownerKnown { false };
+    std::atomic<xcb_window_t> m_clipboardOwner { XCB_NONE };
 
     // The thread's own.
     Served m_served;
@@ -550,6 +588,11 @@ quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportText
 void X11SelectionOwner::clear()
 {
     m_worker->change(false, {}, false);
+}
+
+bool X11SelectionOwner::knownEmpty() const
+{
+    return m_worker->knownEmpty();
 }
 
 } // namespace velarix

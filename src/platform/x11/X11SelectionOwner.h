@@ -41,6 +41,9 @@ public:
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
     // Leaves the selection without an owner, whoever holds it now.
     void clear();
+    // True when, as far as the server has told this object's thread (which it tells of every
+    // change of owner as it happens), nobody holds the selection. False when unsure.
+    bool knownEmpty() const;
 
 Q_SIGNALS:
     // Another application asked for the text of `ownership`.
