@@ -5,7 +5,8 @@
 // thread of its own, and the hot key is pressed 20 times. For each press the translation
 // trace gives Velarix's own work: the whole run less the specified waits (copy, pre-paste,
 // post-paste), the two key holds, the time the user was seen holding the hot key, the
-// provider's reply (the fake's handling time, measured on its side) and the time the
+// provider's reply (the fake's share, from the request reaching it to its answer leaving
+// it, measured on its side) and the time the
 // application holding the clipboard took to answer (traced as "clipboard owner answered").
 // The time of each step beyond its specified wait is listed too (first press, and the
 // median of the others).
@@ -150,16 +151,14 @@ int main(int argc, char *argv[])
         &anchor,
         [&] {
             server = new FakeHttpServer;
-            server->setHandler([&providerNs](const RecordedRequest &request) -> std::optional<FakeResponse> {
-                QElapsedTimer clock;
-                clock.start();
+            // The provider's share: from the request reaching it to its answer leaving it.
+            server->setAnswerObserver([&providerNs](std::chrono::nanoseconds took) { providerNs = took.count(); });
+            server->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
                 const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value("messages").toArray();
                 const QString text = messages.last().toObject().value("content").toString();
                 const QJsonObject message{{"role", "assistant"}, {"content", QStringLiteral("Hallo [%1]").arg(text.size())}};
                 const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}}}}};
-                FakeResponse response = FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
-                providerNs = clock.nsecsElapsed();
-                return response;
+                return FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
             });
         },
         Qt::BlockingQueuedConnection);

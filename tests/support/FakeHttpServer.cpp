@@ -6,6 +6,7 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -161,6 +162,7 @@ struct FakeHttpServer::Connection : QObject {
 
     QTcpSocket *socket;
     QByteArray buffer;
+    QElapsedTimer requestClock; // from the first byte of the request being served
     bool busy = false;   // a request is being answered; later ones wait in the buffer
     bool closing = false;
 
@@ -242,6 +244,11 @@ void FakeHttpServer::clearRoutes()
     m_routes.clear();
 }
 
+void FakeHttpServer::setAnswerObserver(std::function<void(std::chrono::nanoseconds)> observer)
+{
+    m_answerObserver = std::move(observer);
+}
+
 void FakeHttpServer::setHandler(Handler handler)
 {
     m_handler = std::move(handler);
@@ -280,6 +287,8 @@ void FakeHttpServer::onNewConnection()
 
 void FakeHttpServer::onReadyRead(Connection *connection)
 {
+    if (connection->buffer.isEmpty() && !connection->busy)
+        connection->requestClock.start();
     connection->buffer.append(connection->socket->readAll());
     processBuffer(connection);
 }
@@ -404,6 +413,11 @@ void FakeHttpServer::pump(Connection *connection)
         const bool finished = connection->bodyLength >= 0 ? connection->sent >= connection->bodyLength
                                                           : connection->streamEnded;
         if (finished) {
+            if (m_answerObserver && socket->bytesToWrite() > 0)
+                return; // timed: told again once the rest has left
+            if (m_answerObserver && connection->requestClock.isValid())
+                m_answerObserver(std::chrono::nanoseconds(connection->requestClock.nsecsElapsed()));
+            connection->requestClock.invalidate();
             finishResponse(connection);
             return;
         }

@@ -106,6 +106,9 @@ public:
     void clearRoutes();
     // A handler for dynamic answers; returning std::nullopt falls through to the routes.
     void setHandler(Handler handler);
+    // Told, for each answer, how long the server took from the first byte of the request
+    // reaching it to the last byte of the answer leaving it (its whole share of an exchange).
+    void setAnswerObserver(std::function<void(std::chrono::nanoseconds)> observer);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     int requestCount() const { return int(m_requests.size()); }
@@ -139,6 +142,7 @@ private:
     QString m_scheme = QStringLiteral("http");
     QHash<QString, Route> m_routes;
     Handler m_handler;
+    std::function<void(std::chrono::nanoseconds)> m_answerObserver;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
 };
