@@ -1,6 +1,7 @@
 #include "platform/x11/X11ClipboardReader.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QHash>
@@ -165,25 +166,10 @@ private:
 
     void connect()
     {
-        int screenNumber = 0;
-        m_connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), &screenNumber);
-        if (xcb_connection_has_error(m_connection)) {
-            qCWarning(lcPlatform) << "the clipboard reader cannot open the X display" << m_displayName;
-            xcb_disconnect(m_connection);
-            m_connection = nullptr;
+        m_connection = XcbDisplay::open(m_displayName, "the clipboard reader", &m_root);
+        if (!m_connection)
             return;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        m_root = screens.data ? screens.data->root : XCB_NONE;
-        xcb_intern_atom_cookie_t cookies[AtomNameCount];
-        for (int i = 0; i < AtomNameCount; ++i)
-            cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-        for (int i = 0; i < AtomNameCount; ++i) {
-            XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
-            m_atoms[i] = reply ? reply->atom : XCB_NONE;
-        }
+        XcbDisplay::intern(m_connection, kAtomNames, AtomNameCount, m_atoms);
         propertyAtom(kPreparedProperties - 1); // the first reads need no round trip for them
     }
 

@@ -1,6 +1,7 @@
 #include "platform/x11/X11SelectionOwner.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -239,26 +239,11 @@ private:
 
     xcb_connection_t *connect()
     {
-        int screenNumber = 0;
-        xcb_connection_t *connection
-            = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), &screenNumber);
-        if (xcb_connection_has_error(connection)) {
-            qCWarning(lcPlatform) << "the clipboard owner cannot open the X display" << m_displayName;
-            xcb_disconnect(connection);
+        xcb_window_t root = XCB_NONE;
+        xcb_connection_t *connection = XcbDisplay::open(m_displayName, "the clipboard owner", &root);
+        if (!connection)
             return nullptr;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        const xcb_window_t root = screens.data ? screens.data->root : XCB_NONE;
-
-        xcb_intern_atom_cookie_t cookies[AtomNameCount];
-        for (int i = 0; i < AtomNameCount; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-        for (int i = 0; i < AtomNameCount; ++i) {
-            const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-            m_atoms[i] = reply ? reply->atom : XCB_NONE;
-        }
+        XcbDisplay::intern(connection, kAtomNames, AtomNameCount, m_atoms);
         // Property changes on the window mark the GUI thread's changes, with the server's time.
         m_window = xcb_generate_id(connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
