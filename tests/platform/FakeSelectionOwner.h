@@ -1,19 +1,18 @@
 #pragma once
 
+#include "SelectionClient.h"
+
 #include <QByteArray>
 #include <QList>
 #include <atomic>
 #include <memory>
-#include <thread>
-
-typedef struct xcb_connection_t xcb_connection_t;
 
 namespace velarix::test {
 
 // Another application holding the CLIPBOARD selection, on an X connection and a thread of
 // its own: it answers conversions of its formats (large ones in INCR chunks), or stays
 // silent like a hung application.
-class FakeSelectionOwner final {
+class FakeSelectionOwner final : public SelectionClient {
 public:
     struct Format {
         QByteArray target; // the atom asked for ("UTF8_STRING", "image/png")
@@ -24,7 +23,7 @@ public:
 
     // `chunkBytes`: data longer than this goes in INCR chunks of this size (0: never).
     FakeSelectionOwner(QList<Format> formats, Behaviour behaviour = Behaviour::answers, int chunkBytes = 0);
-    ~FakeSelectionOwner();
+    ~FakeSelectionOwner() override;
 
     // Takes the selection; true once the server has given it.
     bool takeOwnership();
@@ -36,20 +35,16 @@ public:
 private:
     struct Transfer;
 
-    void run();
-    void answer(const void *request);
-    void continueTransfer(const void *change);
+    void handle(const xcb_generic_event_t *event) override;
+    void answer(const xcb_selection_request_event_t &request);
+    void continueTransfer(const xcb_property_notify_event_t &change);
 
     QList<Format> m_formats;
     Behaviour m_behaviour;
     int m_chunkBytes;
-    xcb_connection_t *m_connection = nullptr;
-    unsigned m_window = 0;
-    std::atomic<bool> m_stop { false };
     std::atomic<int> m_requests { 0 };
     std::atomic<int> m_chunked { 0 };
     QList<std::shared_ptr<Transfer>> m_transfers;
-    std::thread m_thread;
 };
 
 } // namespace velarix::test
