@@ -5,6 +5,7 @@
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
+#include "Shell/MenuBarController.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
 #include "Shell/ShellLog.h"
@@ -82,10 +83,13 @@ VelarixApp::~VelarixApp() = default;
 void VelarixApp::start()
 {
     installQuitSteps();
+    // The tray icon goes up first: the desktop's seams, the settings and the shell are built
+    // while the user already sees it.
+    std::unique_ptr<QSystemTrayIcon> icon = MenuBarController::showIcon();
     PlatformServices platform =
         PlatformServices::create([](const QString &english) { return localizedFormat(english); });
     m_delegate = std::make_unique<AppDelegate>(std::move(platform), applicationViews());
-    m_delegate->applicationDidFinishLaunching();
+    m_delegate->applicationDidFinishLaunching(std::move(icon));
 }
 
 void VelarixApp::installQuitSteps()

@@ -103,7 +103,7 @@ void AppDelegate::buildShell()
 
 }
 
-void AppDelegate::buildMenuBar()
+void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)
 {
     AppModel::SelectionRunner runner = [this](LanguagePair pair, TranslateOutputMode mode, bool autoReplace) {
         SelectionServices services{*m_platform.clipboard, *m_platform.keySynth, *m_platform.focusProbe,
@@ -131,7 +131,7 @@ void AppDelegate::buildMenuBar()
 
     m_menuBar = std::make_unique<MenuBarController>(
         *m_model, m_timers, [this]() -> QWidget * { return m_views.trayPanel ? m_views.trayPanel(*this) : nullptr; },
-        &AppDelegate::terminateApplication);
+        &AppDelegate::terminateApplication, std::move(shownIcon));
 }
 
 void AppDelegate::applicationShouldHandleReopen()
@@ -150,12 +150,12 @@ void AppDelegate::handleReopen(ShellWindows &windows, SettingsWindowController &
     }
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(std::unique_ptr<QSystemTrayIcon> shownIcon)
 {
     m_platform.desktop->setActivationPolicy(ActivationPolicy::Accessory);
     buildShell();
     m_policy->installWindowObservers();
-    buildMenuBar();
+    buildMenuBar(std::move(shownIcon));
     refreshOnlineService(m_settings);
     removeLegacyModelFolders();
     stopAllSmartOfflineEngines();

@@ -4,6 +4,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <memory>
 
 namespace velarix {
@@ -32,7 +33,9 @@ public:
     // Asks the application to quit once the event loop turns (the tray's and menu's "Quit").
     static void terminateApplication();
 
-    void applicationDidFinishLaunching();
+    // `shownIcon`: the tray icon launching already put up (MenuBarController::showIcon()),
+    // which the tray item takes over; without it the tray item shows its own.
+    void applicationDidFinishLaunching(std::unique_ptr<QSystemTrayIcon> shownIcon = nullptr);
     // Velarix was launched again while it runs: front the onboarding panel when it is up,
     // else the Translation Window, else the settings window. Nothing new opens, except on a
     // desktop without a tray: with none of them visible, the settings window opens there, as
@@ -56,7 +59,7 @@ public:
 private:
     void buildShell();
     // The tray item with the application model behind it.
-    void buildMenuBar();
+    void buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon);
 
     PlatformServices m_platform;
     ShellViews m_views;

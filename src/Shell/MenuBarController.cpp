@@ -33,12 +33,15 @@ QIcon fadedIcon(const QIcon &icon, double opacity)
 } // namespace
 
 MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, PanelFactory panelFactory,
-                                     std::function<void()> quit, QObject *parent)
+                                     std::function<void()> quit, std::unique_ptr<QSystemTrayIcon> shownIcon,
+                                     QObject *parent)
     : QObject(parent), m_model(model), m_timers(timers), m_panelFactory(std::move(panelFactory))
 {
-    m_icon = QIcon(QStringLiteral(":/icons/MenuBarIcon.svg"));
-    m_tray = new QSystemTrayIcon(m_icon, this);
-    m_tray->setToolTip(QStringLiteral("Velarix"));
+    if (!shownIcon)
+        shownIcon = showIcon();
+    m_tray = shownIcon.release();
+    m_tray->setParent(this);
+    m_icon = m_tray->icon();
     m_contextMenu = std::make_unique<QMenu>();
     QAction *quitAction = m_contextMenu->addAction(L("Quit"));
     connect(quitAction, &QAction::triggered, this, [quit] {
@@ -58,6 +61,16 @@ MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, Panel
 
     connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarController::onBusyChanged);
     onBusyChanged();
+}
+
+std::unique_ptr<QSystemTrayIcon> MenuBarController::showIcon()
+{
+    auto icon = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/icons/MenuBarIcon.svg")));
+    icon->setToolTip(QStringLiteral("Velarix"));
+    icon->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCInfo(lcShell) << "no system tray is available yet; the icon appears when one does";
+    return icon;
 }
 
 MenuBarController::~MenuBarController()

@@ -5,12 +5,12 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 class QMenu;
-class QSystemTrayIcon;
 class QWidget;
 
 namespace velarix {
@@ -27,9 +27,16 @@ public:
     // Builds the tray panel on first use.
     using PanelFactory = std::function<QWidget *()>;
 
+    // `shownIcon`, when given, is the icon showIcon() put up earlier in launching; the
+    // controller takes it over instead of showing one of its own.
     MenuBarController(AppModel &model, ShellTimers &timers, PanelFactory panelFactory, std::function<void()> quit,
-                      QObject *parent = nullptr);
+                      std::unique_ptr<QSystemTrayIcon> shownIcon = nullptr, QObject *parent = nullptr);
     ~MenuBarController() override;
+
+    // Puts the tray icon up on its own, before the rest of the application is built, so that
+    // the user sees it as early as possible. Shown even without a tray: Qt docks a visible
+    // icon once a tray appears (a panel that starts after Velarix at login).
+    static std::unique_ptr<QSystemTrayIcon> showIcon();
 
     void togglePanel();
     bool isDimmed() const { return m_dimmed; }

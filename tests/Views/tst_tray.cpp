@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void statusAndSpinner();
     void actions();
     void iconWaitsForATrayThatAppearsLater();
+    void theIconShownAtLaunchIsTakenOver();
 };
 
 void TrayTest::rows_data()
@@ -198,6 +200,35 @@ void TrayTest::iconWaitsForATrayThatAppearsLater()
     TrayFixture f;
     MenuBarController controller(*f.model, f.timers, nullptr, [] {});
     QVERIFY(controller.trayIcon()->isVisible());
+}
+
+void TrayTest::theIconShownAtLaunchIsTakenOver()
+{
+    // Launching puts the icon up before the shell exists; the tray item then works through
+    // that icon (a second one would show twice in the tray).
+    TrayFixture f;
+    std::unique_ptr<QSystemTrayIcon> shown = MenuBarController::showIcon();
+    QSystemTrayIcon *icon = shown.get();
+    QVERIFY(icon->isVisible());
+    int quits = 0;
+    int panels = 0;
+    MenuBarController controller(
+        *f.model, f.timers,
+        [&panels]() -> QWidget * {
+            ++panels;
+            return nullptr;
+        },
+        [&quits] { ++quits; }, std::move(shown));
+    QCOMPARE(controller.trayIcon(), icon);
+    QCOMPARE(icon->parent(), &controller);
+    QCOMPARE(controller.findChildren<QSystemTrayIcon *>().size(), 1);
+    QVERIFY(icon->isVisible());
+    // Its context menu quits, and a click asks for the panel.
+    QVERIFY(icon->contextMenu());
+    icon->contextMenu()->actions().first()->trigger();
+    QCOMPARE(quits, 1);
+    Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+    QCOMPARE(panels, 1);
 }
 
 QTEST_MAIN(TrayTest)
