@@ -87,6 +87,11 @@ QList<VelarixListRowButton *> LanguagePickerPopup::rows() const
     return m_rowsHost->findChildren<VelarixListRowButton *>(Qt::FindDirectChildrenOnly);
 }
 
+VelarixListRowButton *LanguagePickerPopup::customRow() const
+{
+    return m_customRow;
+}
+
 bool LanguagePickerPopup::showsNoMatches() const
 {
     return !m_noMatches->isHidden();

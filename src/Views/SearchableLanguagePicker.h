@@ -26,7 +26,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     // The rows shown now, option rows first, then the custom row when it is offered.
     QList<VelarixListRowButton *> rows() const;
-    VelarixListRowButton *customRow() const { return m_customRow; }
+    VelarixListRowButton *customRow() const;
     bool showsNoMatches() const;
     QScrollArea *list() const { return m_scroll; }
 
