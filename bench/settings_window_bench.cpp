@@ -1,9 +1,15 @@
 // How quickly the settings window and the tray panel come on screen: the settings window
 // built, shown and painted (the first opening builds it), shown again once built, rebuilt
 // and repainted after a change of the interface language, and the tray panel shown and
-// painted. The shell's own settle waits before the window is shown are not counted.
-// Run on a display, e.g.:
-//   VELARIX_PLATFORM=memory tests/support/run_with_xvfb.sh build/bench/settings_window_bench
+// painted. The shell's own settle waits before the window is shown are not counted, nor is
+// building the shell. As the application does once launching has settled, the fonts of the
+// tray panel are loaded before the first window opens (--cold leaves that out). The first
+// repetition of the first benchmark run is the process's first window. Run on a display and
+// a D-Bus session (without one, the first window waits for D-Bus to be started for the
+// accessibility layer), e.g.:
+//   VELARIX_PLATFORM=memory tests/support/run_with_xvfb.sh dbus-run-session --
+//       build/bench/settings_window_bench [--cold] [--benchmark_filter=BM_TrayPanelFirstOpen]
+// (one command line).
 #include "ViewsFixture.h"
 #include "Views/MenuBarView.h"
 #include "Views/Settings/SettingsView.h"
@@ -192,6 +198,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const bool cold = QApplication::arguments().contains(QStringLiteral("--cold"));
+    session();
+    if (!cold)
+        MenuBarView::prepareFirstOpening();
+    QCoreApplication::processEvents();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -56,6 +57,8 @@ ShellViews applicationViews()
     return views;
 }
 
+constexpr std::chrono::milliseconds kPrepareFirstWindowDelay{500};
+
 int signalPipe[2] = {-1, -1};
 
 void onTerminationSignal(int signal)
@@ -90,6 +93,9 @@ void VelarixApp::start()
         PlatformServices::create([](const QString &english) { return localizedFormat(english); });
     m_delegate = std::make_unique<AppDelegate>(std::move(platform), applicationViews());
     m_delegate->applicationDidFinishLaunching(std::move(icon));
+    // Once launching has settled, the fonts the tray panel needs are loaded ahead of its first
+    // opening (a click on the icon would otherwise wait for them).
+    QTimer::singleShot(kPrepareFirstWindowDelay, m_delegate.get(), &MenuBarView::prepareFirstOpening);
 }
 
 void VelarixApp::installQuitSteps()

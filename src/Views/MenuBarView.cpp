@@ -10,6 +10,7 @@
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -280,6 +281,14 @@ MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenu
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &MenuBarView::updatePairs);
     updatePairs();
     updateStatus();
+}
+
+void MenuBarView::prepareFirstOpening()
+{
+    const StyleTweaker &tweaker = StyleTweaker::shared();
+    for (const StyleFontRole role : {tweaker.typography.panelTitle, tweaker.typography.bodyHint,
+                                     tweaker.typography.pairDirection, tweaker.typography.hotKeyLabel})
+        QFontMetrics(velarix::font(role)).horizontalAdvance(QStringLiteral("Velarix English (US) Ctrl+Alt+T"));
 }
 
 QList<LanguagePair> MenuBarView::enabledPairs() const

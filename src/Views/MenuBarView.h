@@ -81,6 +81,11 @@ public:
     // The per-showing refresh.
     void onAppearAction();
 
+    // Loads ahead what the process's first window would otherwise load when it opens: the
+    // desktop's font database and the text engines of the panel's fonts. Run once the
+    // application is idle after launching, it keeps that work off the first click on the icon.
+    static void prepareFirstOpening();
+
     void setVisible(bool visible) override;
 
 protected:
