@@ -158,8 +158,12 @@ void AppSettings::load()
     if (model.isEmpty())
         model = defaultModel(m_provider);
     m_model = model;
-    defaults().setString(modelKey(m_provider), m_model);
-    defaults().remove(key(SettingsKey::legacyModel));
+    // Written only when they change: each write of the settings file is synced to disk, and a
+    // launch with settled settings has nothing to write.
+    if (defaults().stringValue(modelKey(m_provider)) != m_model)
+        defaults().setString(modelKey(m_provider), m_model);
+    if (defaults().contains(key(SettingsKey::legacyModel)))
+        defaults().remove(key(SettingsKey::legacyModel));
 
     // 4. Prompt; a built-in template of an earlier release gives way to today's.
     const auto prompt = defaults().stringValue(key(SettingsKey::promptTemplate));
@@ -185,7 +189,7 @@ void AppSettings::load()
 
     // 9. Own-models switch, final value.
     m_useOwnAI = isOwnAIProvider(m_provider) || storedOwnAI;
-    if (m_useOwnAI)
+    if (m_useOwnAI && !storedOwnAI)
         defaults().setBool(key(SettingsKey::useOwnAI), true);
 
     // 10. Manual-translation hot key.

@@ -256,6 +256,13 @@ void SettingsTest::modelLoading()
     QCOMPARE(settings.model(), expected);
     QCOMPARE(stores.defaults->stringValue(modelKey(provider)), OptionalText(expected));
     QVERIFY(!stores.defaults->contains(k(SettingsKey::legacyModel)));
+
+    // The next launch finds the settings settled: it loads the same and writes nothing (each
+    // write of the settings file is synced to disk).
+    const int writes = stores.defaults->writeCount();
+    AppSettings nextLaunch(*stores.defaults, *stores.secrets);
+    QCOMPARE(nextLaunch.model(), expected);
+    QCOMPARE(stores.defaults->writeCount(), writes);
 }
 
 void SettingsTest::promptLoading_data()
