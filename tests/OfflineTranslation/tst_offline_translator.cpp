@@ -178,11 +178,16 @@ void OfflineTranslatorTest::taskGroupStopsAtTheFirstFailure()
         started.append(index);
         if (index == 3)
             throw std::runtime_error("unit 3 failed");
-        co_await QCoro::sleepFor(index == 0 ? 60ms : 5ms);
-        if (index == 0) {
-            slowUnitSawCancellation = cancellation && cancellation->isCancelled();
-            slowUnitEnded = true;
+        if (index != 0) {
+            co_await QCoro::sleepFor(5ms);
+            co_return;
         }
+        // The slow unit is still running when unit 3 fails, however loaded the machine: it
+        // waits for the cancellation (bounded, so a missing one fails instead of hanging).
+        for (int i = 0; i < 500 && !(cancellation && cancellation->isCancelled()); ++i)
+            co_await QCoro::sleepFor(10ms);
+        slowUnitSawCancellation = cancellation && cancellation->isCancelled();
+        slowUnitEnded = true;
     });
     const auto outcome = runTask(std::move(group), taskTimeoutMs);
     QVERIFY(outcome.finished);
