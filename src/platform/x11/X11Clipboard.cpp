@@ -110,11 +110,8 @@ void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
 
 void X11Clipboard::clear()
 {
-    endPasteOffer(false);
-    m_ownership = 0;
-    m_ownContent = {};
     m_owner->clear();
-    Q_EMIT changed();
+    loseContent();
 }
 
 std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, int timeoutMs)

@@ -458,13 +458,16 @@ private:
 
     void dropStalledTransfers(Clock::time_point now)
     {
+        bool dropped = false;
         for (qsizetype i = m_transfers.size() - 1; i >= 0; --i) {
             if (m_transfers[i].deadline <= now) {
                 qCInfo(lcPlatform) << "an application stopped taking a large clipboard format";
                 endTransfer(i);
+                dropped = true;
             }
         }
-        xcb_flush(m_connection);
+        if (dropped)
+            xcb_flush(m_connection);
     }
 
     void endTransfer(qsizetype index)
