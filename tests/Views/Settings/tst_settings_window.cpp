@@ -73,6 +73,16 @@ struct WindowFixture : ViewsFixture {
         }
         return nullptr;
     }
+    // The Languages category shown with `pairs`, ChatGPT chosen with a key the fake accepts.
+    void showPairsWithAcceptedKey(const QList<LanguagePair> &pairs)
+    {
+        settings->setPairs(pairs);
+        settings->setUseOwnAI(true);
+        settings->setProvider(AIProvider::chatGPT);
+        settings->setApiKey(kAcceptedKey);
+        state().setSelectedCategory(SettingsCategory::languages);
+        view->show();
+    }
     void setPermission(AccessibilityPermission::State wanted)
     {
         access.setTrusted(wanted != AccessibilityPermission::State::Denied);
@@ -427,12 +437,7 @@ void SettingsWindowTest::appearanceAppliedOnlyWhenItChanges()
 void SettingsWindowTest::pairsPromptLineFollowsTheKeyCheck()
 {
     WindowFixture f;
-    f.settings->setPairs({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), std::nullopt)});
-    f.settings->setUseOwnAI(true);
-    f.settings->setProvider(AIProvider::chatGPT);
-    f.settings->setApiKey(kAcceptedKey);
-    f.state().setSelectedCategory(SettingsCategory::languages);
-    f.view->show();
+    f.showPairsWithAcceptedKey({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), std::nullopt)});
     QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
     QCheckBox *use = f.pairsSection()->rows().first()->customPromptBox();
     QTRY_VERIFY(use->isVisible());
@@ -475,12 +480,7 @@ void SettingsWindowTest::pairPromptSheetSavesToItsPairByID()
     LanguagePair second = makePair(QStringLiteral("Spanish"), QStringLiteral("Italian"), std::nullopt);
     second.useCustomPrompt = true;
     const LanguagePair third = makePair(QStringLiteral("Russian"), QStringLiteral("English (US)"), std::nullopt);
-    f.settings->setPairs({first, second, third});
-    f.settings->setUseOwnAI(true);
-    f.settings->setProvider(AIProvider::chatGPT);
-    f.settings->setApiKey(kAcceptedKey);
-    f.state().setSelectedCategory(SettingsCategory::languages);
-    f.view->show();
+    f.showPairsWithAcceptedKey({first, second, third});
     QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
     QTRY_VERIFY(f.row(second.id)->setPromptButton()->isVisible());
 
