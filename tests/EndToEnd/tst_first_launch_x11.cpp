@@ -5,7 +5,6 @@
 // and then the chord pressed over a selection in another application. Nothing is written
 // into Velarix's settings: every setting is made through the windows.
 
-#include "GrabProbe.h"
 #include "TargetApp.h"
 #include "WindowManagerClose.h"
 #include "X11TestSession.h"
@@ -13,6 +12,7 @@
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "support/AtspiClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/ProcessLog.h"
 #include "support/TestKeyring.h"
 #include "support/FakeStatusNotifierHost.h"
 
@@ -72,6 +72,7 @@ private:
     QProcessEnvironment m_environment;
     TestKeyring m_keyring;
     QProcess m_velarix;
+    std::unique_ptr<ProcessLog> m_log;
     std::unique_ptr<FakeHttpServer> m_provider;
     std::unique_ptr<FakeStatusNotifierHost> m_tray;
     std::unique_ptr<TargetApp> m_target;
@@ -136,8 +137,9 @@ void FirstLaunchX11Test::initTestCase()
     app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     app.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     app.insert(QStringLiteral("VELARIX_ENDPOINT_OPENAI"), m_provider->baseUrl().toString());
+    app.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.quorbel.velarix.platform.debug=true"));
     m_velarix.setProcessEnvironment(app);
-    m_velarix.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_log = std::make_unique<ProcessLog>(m_velarix);
     m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
     QVERIFY(m_velarix.waitForStarted(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(m_atspi.connect(), kWaitMs);
@@ -336,7 +338,7 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
         return;
 
     // The chord is Velarix's now.
-    QTRY_VERIFY_WITH_TIMEOUT(chordHeldByOtherClient("g"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log->contains("hot key 5 1800 grabbed"), kWaitMs);
     const QByteArray usersText = "users clipboard";
     const QByteArray usersData = "\x01\x02user";
     QVERIFY(m_target->command("clipboard-set " + usersText.toHex() + " application/x-velarix-user " + usersData.toHex()));

@@ -2,7 +2,6 @@
 // small target application holds the selection, xdotool plays the user, and an
 // OpenAI-compatible fake on 127.0.0.1 translates.
 
-#include "GrabProbe.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
@@ -10,6 +9,7 @@
 #include "Shell/AppModel.h"
 #include "Shell/ShellWindows.h"
 #include "support/FakeHttpServer.h"
+#include "support/ProcessLog.h"
 #include "support/TestStores.h"
 #include "platform/PlatformServices.h"
 #include "platform/qt/IniKeyValueStore.h"
@@ -233,12 +233,14 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     QProcessEnvironment appEnvironment = environment;
     appEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     appEnvironment.insert(QStringLiteral("VELARIX_ENDPOINT_OPENAI"), m_server->baseUrl().toString());
+    appEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.quorbel.velarix.platform.debug=true"));
     velarix.setProcessEnvironment(appEnvironment);
-    velarix.setProcessChannelMode(QProcess::ForwardedChannels);
+    ProcessLog log(velarix);
     velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
     QVERIFY(velarix.waitForStarted(kWaitMs));
-    // Ready once its hot key is grabbed.
-    QTRY_VERIFY_WITH_TIMEOUT(chordHeldByOtherClient("g"), kWaitMs);
+    // Ready once it says its hot key is grabbed. (Probing the chord with a grab of our own
+    // could take it first and leave Velarix without it.)
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("hot key 5 1800 grabbed"), kWaitMs);
 
     QVERIFY(selectInTarget(QStringLiteral("Executable")));
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));

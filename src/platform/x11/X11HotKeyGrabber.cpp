@@ -53,6 +53,7 @@ HotKeyGrabber::Result X11HotKeyGrabber::registerChord(quint32 id, quint32 keyCod
         qCInfo(lcPlatform) << "hot key" << keyCode << Qt::hex << mask << "is held by another client";
         return Result::TakenByOther;
     }
+    qCDebug(lcPlatform) << "hot key" << keyCode << Qt::hex << mask << "grabbed";
     m_grabs.insert(id, entry);
     return Result::Ok;
 }
