@@ -130,7 +130,8 @@ void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)
     });
 
     m_menuBar = std::make_unique<MenuBarController>(
-        *m_model, m_timers, [this]() -> QWidget * { return m_views.trayPanel ? m_views.trayPanel(*this) : nullptr; },
+        *m_model, m_settings, m_timers,
+        [this]() -> QWidget * { return m_views.trayPanel ? m_views.trayPanel(*this) : nullptr; },
         &AppDelegate::terminateApplication, std::move(shownIcon));
 }
 

@@ -1,5 +1,6 @@
 #include "Shell/MenuBarController.h"
 
+#include "Models/AppSettings.h"
 #include "Models/Localization.h"
 #include "Shell/AppModel.h"
 #include "Shell/ShellLog.h"
@@ -32,7 +33,7 @@ QIcon fadedIcon(const QIcon &icon, double opacity)
 
 } // namespace
 
-MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, PanelFactory panelFactory,
+MenuBarController::MenuBarController(AppModel &model, AppSettings &settings, ShellTimers &timers, PanelFactory panelFactory,
                                      std::function<void()> quit, std::unique_ptr<QSystemTrayIcon> shownIcon,
                                      QObject *parent)
     : QObject(parent), m_model(model), m_timers(timers), m_panelFactory(std::move(panelFactory))
@@ -43,11 +44,13 @@ MenuBarController::MenuBarController(AppModel &model, ShellTimers &timers, Panel
     m_tray->setParent(this);
     m_icon = m_tray->icon();
     m_contextMenu = std::make_unique<QMenu>();
-    QAction *quitAction = m_contextMenu->addAction(L("Quit"));
-    connect(quitAction, &QAction::triggered, this, [quit] {
+    m_quitAction = m_contextMenu->addAction(QString());
+    connect(m_quitAction, &QAction::triggered, this, [quit] {
         if (quit)
             quit();
     });
+    retranslate();
+    connect(&settings, &AppSettings::appLanguageChanged, this, &MenuBarController::retranslate);
     m_tray->setContextMenu(m_contextMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -102,6 +105,11 @@ void MenuBarController::togglePanel()
     m_panel->move(at);
     m_panel->show();
     m_panel->activateWindow();
+}
+
+void MenuBarController::retranslate()
+{
+    m_quitAction->setText(L("Quit"));
 }
 
 void MenuBarController::onBusyChanged()

@@ -10,14 +10,17 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QWidget;
 
 namespace velarix {
 
 class AppModel;
+class AppSettings;
 
-// The tray item: the icon (pulsing while a translation runs) and the tray panel it toggles.
+// The tray item: the icon (pulsing while a translation runs), its context menu (Quit, in the
+// interface language as it changes) and the tray panel it toggles.
 class MenuBarController final : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,7 @@ public:
 
     // `shownIcon`, when given, is the icon showIcon() put up earlier in launching; the
     // controller takes it over instead of showing one of its own.
-    MenuBarController(AppModel &model, ShellTimers &timers, PanelFactory panelFactory, std::function<void()> quit,
+    MenuBarController(AppModel &model, AppSettings &settings, ShellTimers &timers, PanelFactory panelFactory, std::function<void()> quit,
                       std::unique_ptr<QSystemTrayIcon> shownIcon = nullptr, QObject *parent = nullptr);
     ~MenuBarController() override;
 
@@ -47,6 +50,7 @@ private:
     void onBusyChanged();
     void pulse();
     void applyIcon();
+    void retranslate();
 
     AppModel &m_model;
     ShellTimers &m_timers;
@@ -55,6 +59,7 @@ private:
     QIcon m_dimmedIcon;
     QSystemTrayIcon *m_tray = nullptr;
     std::unique_ptr<QMenu> m_contextMenu;
+    QAction *m_quitAction = nullptr;
     QPointer<QWidget> m_panel;
     bool m_dimmed = false;
     ShellTimers::Id m_pulseTimer = 0;

@@ -106,7 +106,6 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     texts->addWidget(m_status);
     header->addLayout(texts, 1);
     m_spinner = new BusyIndicator(this);
-    m_spinner->setAccessibleName(L("Translating…"));
     m_spinner->hide();
     header->addWidget(m_spinner, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -118,10 +117,9 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     m_pairsLayout->setSpacing(0);
     column->addWidget(m_pairsWell);
 
-    auto *manual = new QPushButton(L("Translation Window"), this);
+    auto *manual = new QPushButton(this);
     m_manual = manual;
     manual->setObjectName(QStringLiteral("trayTranslationWindow"));
-    manual->setAccessibleName(L("Translation Window"));
     manual->setDefault(true);
     manual->setMinimumHeight(30);
     connect(manual, &QPushButton::clicked, this, [this] {
@@ -132,17 +130,17 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
 
     auto *footer = new QHBoxLayout;
     footer->setSpacing(int(m_tweaker.spacing.footerSpacing));
-    auto *settings = new QPushButton(L("Settings"), this);
+    auto *settings = new QPushButton(this);
+    m_settingsButton = settings;
     settings->setObjectName(QStringLiteral("traySettings"));
-    settings->setAccessibleName(L("Settings"));
     settings->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
     connect(settings, &QPushButton::clicked, this, [this] {
         if (m_actions.onSettings)
             m_actions.onSettings();
     });
-    auto *quit = new QPushButton(L("Quit"), this);
+    auto *quit = new QPushButton(this);
+    m_quitButton = quit;
     quit->setObjectName(QStringLiteral("trayQuit"));
-    quit->setAccessibleName(L("Quit"));
     quit->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
     connect(quit, &QPushButton::clicked, this, [this] {
         if (m_actions.onQuit)
@@ -152,6 +150,17 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     footer->addStretch(1);
     footer->addWidget(quit);
     column->addLayout(footer);
+    retranslate();
+}
+
+void MenuBarTrayContent::retranslate()
+{
+    m_spinner->setAccessibleName(L("Translating…"));
+    for (auto [button, english] : {std::pair{m_manual, "Translation Window"}, std::pair{m_settingsButton, "Settings"},
+                                   std::pair{m_quitButton, "Quit"}}) {
+        button->setText(L(english));
+        button->setAccessibleName(button->text());
+    }
 }
 
 bool MenuBarTrayContent::handleShortcut(const QKeyCombination &keys)
@@ -278,7 +287,7 @@ MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenu
     connect(&m_model, &AppModel::statusChanged, this, &MenuBarView::updateStatus);
     connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarView::updateStatus);
     connect(&m_settings, &AppSettings::pairsChanged, this, &MenuBarView::updatePairs);
-    connect(&m_settings, &AppSettings::appLanguageChanged, this, &MenuBarView::updatePairs);
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &MenuBarView::retranslate);
     updatePairs();
     updateStatus();
 }
@@ -306,6 +315,12 @@ void MenuBarView::onAppearAction()
 void MenuBarView::updatePairs()
 {
     m_content->setPairs(enabledPairs(), velarix::locale(m_settings.appLanguage()));
+}
+
+void MenuBarView::retranslate()
+{
+    m_content->retranslate();
+    updatePairs();
 }
 
 void MenuBarView::updateStatus()

@@ -34,6 +34,9 @@ public:
 
     void setPairs(const QList<LanguagePair> &pairs, const QLocale &locale);
     void setStatus(const QString &status, bool isBusy);
+    // Sets the fixed texts and accessible names again in the interface language (after it
+    // changed; the rows follow through setPairs).
+    void retranslate();
     // Ctrl+, and Ctrl+Q; false for other keys.
     bool handleShortcut(const QKeyCombination &keys);
 
@@ -56,6 +59,8 @@ private:
     const StyleTweaker &m_tweaker;
     Actions m_actions;
     QPushButton *m_manual = nullptr;
+    QPushButton *m_settingsButton = nullptr;
+    QPushButton *m_quitButton = nullptr;
     QLabel *m_status = nullptr;
     BusyIndicator *m_spinner = nullptr;
     QWidget *m_pairsWell = nullptr;
@@ -95,6 +100,7 @@ protected:
 private:
     void updatePairs();
     void updateStatus();
+    void retranslate();
 
     AppSettings &m_settings;
     AppModel &m_model;

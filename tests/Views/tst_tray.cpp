@@ -1,5 +1,6 @@
 // The tray panel: its rows and the calls it makes each time it opens.
 
+#include "ShownTexts.h"
 #include "ViewsFixture.h"
 #include "Shell/MenuBarController.h"
 #include "Views/MenuBarView.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void eachOpeningFocusesTheFirstControl();
     void statusAndSpinner();
     void actions();
+    void followsTheInterfaceLanguage_data();
+    void followsTheInterfaceLanguage();
     void iconWaitsForATrayThatAppearsLater();
     void theIconShownAtLaunchIsTakenOver();
 };
@@ -192,13 +195,55 @@ void TrayTest::actions()
     QCOMPARE(f.quits, 1);
 }
 
+void TrayTest::followsTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QList<LanguagePair>>("pairs");
+    QTest::addColumn<QStringList>("english");  // besides the buttons' and the spinner's texts
+    QTest::addColumn<QStringList>("russian");
+    QTest::newRow("a pair without a hot key")
+        << QList<LanguagePair>{makePair("Japanese", "French", std::nullopt)}
+        << QStringList{"No hotkey", "Japanese → French"} << QStringList{"Без горячей клавиши", "Японский → Французский"};
+    QTest::newRow("no pair") << QList<LanguagePair>{} << QStringList{"No language pairs enabled"}
+                             << QStringList{"Нет включённых языковых пар"};
+}
+
+void TrayTest::followsTheInterfaceLanguage()
+{
+    // The panel and the icon's menu are built once and kept: a language chosen later (on
+    // first run, in the settings window) must reach every text they had already set.
+    QFETCH(QList<LanguagePair>, pairs);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, russian);
+    TrayFixture f;
+    f.settings->setAppLanguage(AppLanguage::english);
+    f.settings->setPairs(pairs);
+    MenuBarController controller(*f.model, *f.settings, f.timers, nullptr, [] {});
+    const QAction *quitItem = controller.trayIcon()->contextMenu()->actions().first();
+    f.tray->show();
+    english << "Ready" << "Translation Window" << "Settings" << "Quit" << "Translating…";
+    russian << "Готово" << "Окно перевода" << "Настройки" << "Выйти" << "Идёт перевод…";
+    for (const QString &text : std::as_const(english))
+        QVERIFY2(shownTexts(f.tray.get()).contains(text), qPrintable(text));
+    QCOMPARE(quitItem->text(), QStringLiteral("Quit"));
+
+    // As the settings window changes it: the language, then the idle status line.
+    f.settings->setAppLanguage(AppLanguage::russian);
+    f.model->relocalizeIdleStatus();
+    const QStringList shown = shownTexts(f.tray.get());
+    for (const QString &text : std::as_const(english))
+        QVERIFY2(!shown.contains(text), qPrintable(text + " is still shown"));
+    for (const QString &text : std::as_const(russian))
+        QVERIFY2(shown.contains(text), qPrintable(text + " is missing from: " + shown.join(" | ")));
+    QCOMPARE(quitItem->text(), QStringLiteral("Выйти"));
+}
+
 void TrayTest::iconWaitsForATrayThatAppearsLater()
 {
     // No tray here (offscreen). The icon is still asked to show, so that Qt docks it when a
     // tray starts after Velarix (a panel that comes up later at login).
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     TrayFixture f;
-    MenuBarController controller(*f.model, f.timers, nullptr, [] {});
+    MenuBarController controller(*f.model, *f.settings, f.timers, nullptr, [] {});
     QVERIFY(controller.trayIcon()->isVisible());
 }
 
@@ -213,7 +258,7 @@ void TrayTest::theIconShownAtLaunchIsTakenOver()
     int quits = 0;
     int panels = 0;
     MenuBarController controller(
-        *f.model, f.timers,
+        *f.model, *f.settings, f.timers,
         [&panels]() -> QWidget * {
             ++panels;
             return nullptr;

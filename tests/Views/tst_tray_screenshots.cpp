@@ -17,10 +17,13 @@ private Q_SLOTS:
 
 void TrayScreenshots::tray()
 {
+    // Built in English and then switched, as on first run, when the language is chosen in the
+    // settings window after the panel exists.
     ViewsFixture f;
+    f.settings->setAppLanguage(AppLanguage::english);
+    MenuBarView tray(*f.settings, *f.model, f.optionClick, {}, {});
     f.settings->setAppLanguage(screenshotAppLanguage());
     f.model->relocalizeIdleStatus();
-    MenuBarView tray(*f.settings, *f.model, f.optionClick, {}, {});
     QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-empty")));
     tray.hide();
     const KeyChord ctrlAltT{17, KeyChord::control | KeyChord::option};
