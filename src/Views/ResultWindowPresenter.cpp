@@ -26,6 +26,7 @@ ResultWindowPresenter::ResultWindowPresenter(AppSettings &settings, std::functio
       m_tweaker(tweaker ? *tweaker : StyleTweaker::shared())
 {
     connect(&m_settings, &AppSettings::resultWindowSizeChanged, this, &ResultWindowPresenter::refitResultWindow);
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &ResultWindowPresenter::retranslate);
 }
 
 ResultWindowPresenter::~ResultWindowPresenter()
@@ -89,6 +90,16 @@ void ResultWindowPresenter::closeResultWindow()
     }
     m_panel.clear();
     m_view.clear();
+}
+
+void ResultWindowPresenter::retranslate()
+{
+    if (!m_panel || !m_view)
+        return;
+    m_view->retranslate();
+    m_panel->setWindowTitle(m_view->accessibleName());
+    // Texts of another language may take other heights.
+    refitResultWindow();
 }
 
 void ResultWindowPresenter::refitResultWindow()

@@ -47,6 +47,8 @@ protected:
 private:
     QSize contentSize();
     void refitResultPanel();
+    // Follows a new interface language: the open window's texts, title and height.
+    void retranslate();
 
     AppSettings &m_settings;
     std::function<void(VelarixKeyablePanel *)> m_front;

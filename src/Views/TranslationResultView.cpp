@@ -13,8 +13,9 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <memory>
 #include <QVBoxLayout>
+#include <memory>
+#include <tuple>
 
 namespace velarix {
 
@@ -68,7 +69,6 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
       m_size(size)
 {
     setObjectName(QStringLiteral("VelarixResultWindow"));
-    setAccessibleName(L("Translation"));
     const SpacingTokens &spacing = m_tweaker.spacing;
     const int padding = int(m_tweaker.sheets.resultPadding);
     auto *content = new QVBoxLayout(this);
@@ -77,14 +77,14 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
 
     // Header: title, hint, close button.
     auto *header = new QHBoxLayout;
-    header->addWidget(passThroughLabel(L("Translation"), m_tweaker.typography.resultTitle, QPalette::WindowText, this));
+    m_title = passThroughLabel(QString(), m_tweaker.typography.resultTitle, QPalette::WindowText, this);
+    header->addWidget(m_title);
     header->addSpacing(int(spacing.sm));
     header->addStretch(1);
-    header->addWidget(passThroughLabel(L("Esc to close"), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this));
+    m_hint = passThroughLabel(QString(), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this);
+    header->addWidget(m_hint);
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("close"));
-    m_close->setAccessibleName(L("Close"));
-    m_close->setToolTip(L("Close"));
     m_close->setFixedSize(kCloseButtonSize, kCloseButtonSize);
     m_close->setIconSize(QSize(10, 10));
     m_close->setFocusPolicy(Qt::TabFocus);
@@ -93,30 +93,31 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     content->addLayout(header);
 
     // The two sections.
-    const auto section = [&](const QString &caption, QTextEdit *area, const QString &name) {
+    const auto section = [&](QTextEdit *area, const QString &name) {
         auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
         auto *stack = new QVBoxLayout(well);
         const int inset = int(spacing.md);
         stack->setContentsMargins(inset, inset, inset, inset);
         stack->setSpacing(int(spacing.sm) - 2);
-        stack->addWidget(passThroughLabel(caption, m_tweaker.typography.sectionLabel, QPalette::PlaceholderText, well));
+        QLabel *caption = passThroughLabel(QString(), m_tweaker.typography.sectionLabel, QPalette::PlaceholderText, well);
+        stack->addWidget(caption);
         area->setParent(well);
         area->setObjectName(name);
-        area->setAccessibleName(caption);
         stack->addWidget(area);
         content->addWidget(well);
+        return caption;
     };
     m_originalArea = readOnlyArea(original, this);
     m_translationArea = readOnlyArea(translated, this);
-    section(L("Original"), m_originalArea, QStringLiteral("original"));
-    section(L("Translation"), m_translationArea, QStringLiteral("translation"));
+    m_originalCaption = section(m_originalArea, QStringLiteral("original"));
+    m_translationCaption = section(m_translationArea, QStringLiteral("translation"));
 
     // Footer: "Copied" while copied, the Copy button.
     auto *footer = new QHBoxLayout;
     footer->setSpacing(6);
     m_copiedIcon = new QLabel(this);
     m_copiedIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_copiedLabel = passThroughLabel(L("Copied"), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this);
+    m_copiedLabel = passThroughLabel(QString(), m_tweaker.typography.bodyHint, QPalette::PlaceholderText, this);
     footer->addWidget(m_copiedIcon);
     footer->addWidget(m_copiedLabel);
     footer->addStretch(1);
@@ -130,8 +131,8 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     footer->addWidget(m_copy);
     content->addLayout(footer);
 
+    retranslate();
     updateSymbols();
-    updateCopied();
     setWindowSize(size);
     setFocusProxy(m_copy);
 }
@@ -175,6 +176,22 @@ void TranslationResultView::copyResultTranslation()
     clipboard->clear();
     clipboard->setText(m_translated);
     m_copied = true;
+    updateCopied();
+}
+
+void TranslationResultView::retranslate()
+{
+    setAccessibleName(L("Translation"));
+    m_title->setText(L("Translation"));
+    m_hint->setText(L("Esc to close"));
+    m_close->setAccessibleName(L("Close"));
+    m_close->setToolTip(m_close->accessibleName());
+    for (auto [caption, area, english] : {std::tuple{m_originalCaption, m_originalArea, "Original"},
+                                          std::tuple{m_translationCaption, m_translationArea, "Translation"}}) {
+        caption->setText(L(english));
+        area->setAccessibleName(caption->text());
+    }
+    m_copiedLabel->setText(L("Copied"));
     updateCopied();
 }
 

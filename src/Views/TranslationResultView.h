@@ -52,6 +52,8 @@ public:
 
     // Puts the translation on the clipboard; the button and the footer then read "Copied".
     void copyResultTranslation();
+    // Sets every text and accessible name again in the interface language (after it changed).
+    void retranslate();
 
 Q_SIGNALS:
     void closeRequested();
@@ -73,6 +75,10 @@ private:
     QTextEdit *m_translationArea = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_close = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_originalCaption = nullptr;
+    QLabel *m_translationCaption = nullptr;
     QLabel *m_copiedLabel = nullptr;
     QLabel *m_copiedIcon = nullptr;
 };

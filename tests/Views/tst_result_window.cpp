@@ -1,3 +1,4 @@
+#include "ShownTexts.h"
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
 #include "support/TestStores.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void escapeClosesOnlyWhenMeantForIt();
     void sizeChangeRefitsTheOpenWindow();
     void closingRemembersThePosition();
+    void followsTheInterfaceLanguage();
 };
 
 void ResultWindowTest::sizesFollowTheSetting_data()
@@ -213,6 +215,33 @@ void ResultWindowTest::closingRemembersThePosition()
     QCOMPARE(loadWindowOrigin(WindowOriginKind::result, frame.size()), frame.topLeft());
     f.presenter.showResultWindow(QStringLiteral("c"), QStringLiteral("d"));
     QCOMPARE(f.presenter.panel()->panelFrame().topLeft(), QPoint(40, 50));
+}
+
+void ResultWindowTest::followsTheInterfaceLanguage()
+{
+    // A window open while the interface language changes (in the settings window) takes
+    // the new language at once.
+    Fixture f;
+    f.settings.setAppLanguage(AppLanguage::english);
+    f.presenter.showResultWindow(QStringLiteral("Guten Morgen"), QStringLiteral("Good morning"));
+    VelarixKeyablePanel *panel = f.presenter.panel();
+    const QStringList english{"Translation", "Esc to close", "Close", "Original", "Copy", "Copied"};
+    for (const QString &text : english)
+        QVERIFY2(test::shownTexts(panel).contains(text), qPrintable(text));
+
+    f.settings.setAppLanguage(AppLanguage::russian);
+    const QStringList shown = test::shownTexts(panel);
+    for (const QString &text : english)
+        QVERIFY2(!shown.contains(text), qPrintable(text + " is still shown"));
+    const QStringList russian{"Перевод", "Esc — закрыть", "Закрыть", "Оригинал", "Копировать", "Скопировано"};
+    for (const QString &text : russian)
+        QVERIFY2(shown.contains(text), qPrintable(text + " is missing from: " + shown.join(" | ")));
+    QCOMPARE(panel->windowTitle(), QStringLiteral("Перевод"));
+    QCOMPARE(f.presenter.view()->originalArea()->accessibleName(), QStringLiteral("Оригинал"));
+    // Copying afterwards speaks the new language as well; the window still fits its content.
+    f.presenter.view()->copyButton()->click();
+    QCOMPARE(f.presenter.view()->copyButton()->accessibleName(), QStringLiteral("Скопировано"));
+    QTRY_COMPARE(panel->panelFrame().height(), std::max(280, f.presenter.view()->fittingHeight()));
 }
 
 QTEST_MAIN(ResultWindowTest)
