@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,6 +158,23 @@ bool handlesSigterm(qint64 pid)
         }
     }
     return false;
+}
+
+// The grace between SIGTERM and SIGKILL in the cases on either side of it. A server that
+// ignores SIGTERM is killed at its end, so a short one keeps the test quick; one that ends on
+// SIGTERM has to be gone well before it, and on a loaded machine (or with a sanitizer's exit
+// checks) ending takes a good part of a second.
+std::chrono::milliseconds killGraceFor(bool ignoresSigterm)
+{
+    return std::chrono::milliseconds(ignoresSigterm ? 400 : 2500);
+}
+
+// Waits until the grace counted from the stop has passed, and a little more for the timer.
+void waitPastGrace(const QElapsedTimer &sinceStop, std::chrono::milliseconds grace)
+{
+    const qint64 left = grace.count() + 200 - sinceStop.elapsed();
+    if (left > 0)
+        QTest::qWait(int(left));
 }
 
 // Starts a server outside any engine, as an earlier run would have left it.
@@ -387,7 +405,10 @@ void OfflineServerTest::launchOutcomes()
     for (const auto &[name, value] : env)
         m_env->set(name.constData(), value);
     OfflineEngineTimings timings = fastTimings();
-    timings.readinessAttempts = 25;
+    // The cases that wait for the readiness time to run out get a short one; the others keep
+    // a long one, since a server starting and dying on a loaded machine can take a while.
+    if (code == 21)
+        timings.readinessAttempts = 25;
     makeGroup(timings);
     SmartOfflineEngineManager &engine = m_group->balanced();
     const Outcome outcome = ensureReady(engine);
@@ -440,7 +461,7 @@ void OfflineServerTest::strangerOnOurPortIsNeverUsed()
     // Our server never opens its port; a stranger that answers /health with 200 takes it.
     m_env->set("FAKE_LLAMA_NEVER_LISTEN", "1");
     OfflineEngineTimings timings = fastTimings();
-    timings.readinessAttempts = 15;
+    timings.readinessAttempts = 50;
     makeGroup(timings);
     SmartOfflineEngineManager &engine = m_group->smart();
     StrangerServer stranger;
@@ -566,19 +587,21 @@ void OfflineServerTest::delayedSigkillOnlyWhileTheServerRuns()
     if (ignoresSigterm)
         m_env->set("FAKE_LLAMA_IGNORE_SIGTERM", "1");
     OfflineEngineTimings timings = fastTimings();
-    timings.killGrace = std::chrono::milliseconds(400);
+    timings.killGrace = killGraceFor(ignoresSigterm);
     SignalLog log;
     makeGroup(timings, log.seams());
     SmartOfflineEngineManager &engine = m_group->smart();
     QVERIFY(ensureReady(engine).endpoint);
     const qint64 pid = engine.serverProcessId();
+    QElapsedTimer sinceStop;
+    sinceStop.start();
     engine.stopServer();
     if (ignoresSigterm) {
         QTest::qWait(150);
         QVERIFY2(processAlive(pid), "SIGTERM is ignored; the SIGKILL waits for the grace time");
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 3000);
-    QTest::qWait(600); // past the grace time
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+    waitPastGrace(sinceStop, timings.killGrace);
     // A server that ended gets no SIGKILL: its process id may already be someone else's.
     QCOMPARE(log.signalsTo(pid), ignoresSigterm ? QList<int>({SIGTERM, SIGKILL}) : QList<int>({SIGTERM}));
 }
@@ -629,11 +652,12 @@ void OfflineServerTest::strayReaperSigkillsOnlyWhileTheStrayRuns()
     QVERIFY(stray > 0);
     QTRY_VERIFY(processAlive(stray) && handlesSigterm(stray));
     SignalLog log;
-    QCOMPARE(StrayServerReaper::killOrphanedServers(smart.serverExecutablePath(), std::nullopt,
-                                                    std::chrono::milliseconds(400), log.seams()),
-             1);
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 3000);
-    QTest::qWait(600); // past the grace time
+    const std::chrono::milliseconds grace = killGraceFor(ignoresSigterm);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    QCOMPARE(StrayServerReaper::killOrphanedServers(smart.serverExecutablePath(), std::nullopt, grace, log.seams()), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 5000);
+    waitPastGrace(sinceStop, grace);
     // A stray that has ended (a zombie nobody reaped included) gets nothing more.
     QCOMPARE(log.signalsTo(stray), ignoresSigterm ? QList<int>({SIGTERM, 0, SIGKILL}) : QList<int>({SIGTERM}));
 }

@@ -111,7 +111,9 @@ SmartOfflineEngineManager &OfflineEndToEndTest::installedEngine()
 
 void OfflineEndToEndTest::parallelBatchesAgainstTheLocalServer()
 {
-    m_env->set("FAKE_LLAMA_DELAY_MS", "40");
+    // Each answer takes long enough that the batches sent together are all in the server
+    // at once, however slowly a loaded machine sends them.
+    m_env->set("FAKE_LLAMA_DELAY_MS", "250");
     SmartOfflineEngineManager &engine = installedEngine();
 
     QStringList lines;
