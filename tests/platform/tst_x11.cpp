@@ -655,10 +655,14 @@ void X11Test::readerAnswers()
         QCOMPARE(all.ownerWaitNanoseconds, 0);
         return;
     }
-    QVERIFY(all.ownerWaitNanoseconds > 0);
+    // Only the time spent waiting for the owner counts; an owner that has answered before the
+    // reader looks leaves none.
+    QVERIFY(all.ownerWaitNanoseconds >= 0 && all.ownerWaitNanoseconds <= clock.nsecsElapsed());
     if (behaviour == FakeSelectionOwner::Behaviour::silent) {
-        // Each read gives up after the owner's silence, and not much later.
+        // Each read gives up after the owner's silence, and not much later; the silence is
+        // the owner's time.
         QVERIFY2(clock.elapsed() < 2 * 300 + 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(all.ownerWaitNanoseconds >= 250'000'000, qPrintable(QString::number(all.ownerWaitNanoseconds)));
         QVERIFY(owner->requestsSeen() >= 2);
     }
     if (chunkBytes > 0)
