@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,6 +158,8 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
         inner->setContentsMargins(kEditorPadding, kEditorPadding, kEditorPadding, kEditorPadding);
         editor->setParent(well);
         editor->setAccessibleName(caption);
+        // Ctrl+C goes to the window's Copy unless the box holds a selection.
+        editor->installEventFilter(this);
         inner->addWidget(editor);
         stack->addWidget(well, 1);
         content->addLayout(stack, 1);
@@ -217,8 +220,8 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     footer->addWidget(m_translate);
     content->addLayout(footer);
 
-    // Keys: Escape closes, Ctrl+Return translates, Ctrl+C copies the translation (an editor
-    // with a selection copies its selection first).
+    // Keys: Escape closes, Ctrl+Return translates, Ctrl+C copies the translation (a text box
+    // with a selection copies its selection, see eventFilter).
     const auto shortcut = [this](const QKeySequence &keys, auto action) {
         auto *key = new QShortcut(keys, this);
         key->setContext(Qt::WindowShortcut);
@@ -313,6 +316,24 @@ void ManualTranslationView::changeEvent(QEvent *event)
         updateSymbols();
         render();
     }
+}
+
+bool ManualTranslationView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text box claims Ctrl+C for itself even with nothing selected. The key copies the whole
+    // translation unless the focused box holds a selection, which it copies as text boxes do.
+    if (event->type() == QEvent::ShortcutOverride && (watched == m_sourceEditor || watched == m_translationArea)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        if (static_cast<QPlainTextEdit *>(watched)->textCursor().hasSelection()) {
+            event->accept(); // the box copies its selection (a read-only one would not claim it)
+            return true;
+        }
+        if (m_model.canCopy()) {
+            event->ignore(); // the window's Copy takes it
+            return true;
+        }
+    }
+    return VelarixFloatingSurface::eventFilter(watched, event);
 }
 
 void ManualTranslationView::hideEvent(QHideEvent *event)

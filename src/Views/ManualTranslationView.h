@@ -26,7 +26,8 @@ struct ManualWindowMetrics final {
 
 // The Translation Window's view: source and target pickers, the text to translate, the
 // translation, an error line, and Copy and Translate. Escape closes the window, Ctrl+Return
-// translates, Ctrl+C copies the whole translation.
+// translates, Ctrl+C copies the whole translation (a text box holding a selection copies that
+// selection instead).
 class ManualTranslationView final : public VelarixFloatingSurface {
     Q_OBJECT
 public:
@@ -55,6 +56,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

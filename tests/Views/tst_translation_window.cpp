@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace velarix;
@@ -95,6 +97,32 @@ struct ModelFixture {
     }
 };
 
+// An open Translation Window whose translations go to the fake service, active and with the
+// text to translate focused.
+struct WindowFixture : ModelFixture {
+    MemoryDesktop desktop;
+    ManualWindowPresenter presenter{settings, desktop, {}};
+    bool active = false; // the keys reach the window
+
+    WindowFixture()
+    {
+        presenter.showManualWindow();
+        attach(model());
+        panel()->activateWindow();
+        active = QTest::qWaitForWindowActive(panel());
+    }
+    ~WindowFixture() { presenter.closeManualWindow(); }
+    VelarixKeyablePanel *panel() const { return presenter.panel(); }
+    ManualTranslationView *view() const { return presenter.view(); }
+    ManualTranslationModel &model() const { return presenter.view()->model(); }
+    // Types the text and translates it with Ctrl+Return, as a user does.
+    void typeAndTranslate(const QString &text)
+    {
+        QTest::keyClicks(view()->sourceEditor(), text);
+        QTest::keyClick(view()->sourceEditor(), Qt::Key_Return, Qt::ControlModifier);
+    }
+};
+
 LanguagePair pair(const QString &target, bool enabled = true)
 {
     LanguagePair p;
@@ -122,6 +150,8 @@ private Q_SLOTS:
     void leavesARunningHotKeyTraceAlone();
     void stopsWritingOnceAnotherTranslationTookTheTrace();
     void copyUntilTheNextTranslation();
+    void copyKeyInTheWindow_data();
+    void copyKeyInTheWindow();
     void windowOpensOnceAndStartsFresh();
     void pickersNameTheirCaptionAndLanguage();
     void windowSizePinAndPosition();
@@ -325,6 +355,54 @@ void TranslationWindowTest::copyUntilTheNextTranslation()
     QVERIFY(!f.model->canCopy());
     f.service.release();
     QTRY_VERIFY(!f.model->isTranslating());
+}
+
+void TranslationWindowTest::copyKeyInTheWindow_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("copied");
+    // Ctrl+C copies the whole translation wherever the focus is, unless the focused text box
+    // holds a selection: then it copies that selection, as text boxes do.
+    QTest::newRow("text to translate, nothing selected") << "sourceText" << "" << "Hallo Welt";
+    QTest::newRow("translation, nothing selected") << "translation" << "" << "Hallo Welt";
+    QTest::newRow("text to translate, a selection") << "sourceText" << "Hello" << "Hello";
+    QTest::newRow("translation, a selection") << "translation" << "Welt" << "Welt";
+}
+
+void TranslationWindowTest::copyKeyInTheWindow()
+{
+    QFETCH(QString, focused);
+    QFETCH(QString, selected);
+    QFETCH(QString, copied);
+    WindowFixture f;
+    QVERIFY(f.active);
+    QPlainTextEdit *editor = f.view()->sourceEditor();
+    QVERIFY(editor->hasFocus());
+    // Nothing to copy yet: the key leaves the clipboard alone.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    f.typeAndTranslate(QStringLiteral("Hello there"));
+    QVERIFY(f.model().isTranslating());
+    f.service.release();
+    QTRY_VERIFY(f.view()->copyButton()->isEnabled());
+
+    QPlainTextEdit *box = f.view()->findChild<QPlainTextEdit *>(focused);
+    QVERIFY(box);
+    box->setFocus();
+    if (!selected.isEmpty()) {
+        QTextCursor cursor = box->document()->find(selected);
+        QVERIFY(!cursor.isNull());
+        box->setTextCursor(cursor);
+    }
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    // "Copied" says the whole translation went to the clipboard, and only then.
+    const bool whole = selected.isEmpty();
+    QCOMPARE(f.model().copied(), whole);
+    QCOMPARE(f.view()->statusText(), whole ? QStringLiteral("Copied") : QStringLiteral("Esc to close"));
 }
 
 void TranslationWindowTest::windowOpensOnceAndStartsFresh()
