@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -338,8 +339,10 @@ bool ManualTranslationView::eventFilter(QObject *watched, QEvent *event)
 
 void ManualTranslationView::hideEvent(QHideEvent *event)
 {
-    // The window went away: a running translation is dropped when it arrives.
-    m_model.cancel();
+    // The window went away (closed): a running translation is dropped when it arrives. A hide
+    // by the window system (minimised, another desktop shown) leaves it running.
+    if (!event->spontaneous())
+        m_model.cancel();
     VelarixFloatingSurface::hideEvent(event);
 }
 

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void copyUntilTheNextTranslation();
     void copyKeyInTheWindow_data();
     void copyKeyInTheWindow();
+    void minimisingKeepsTheTranslationClosingDropsIt();
     void windowOpensOnceAndStartsFresh();
     void pickersNameTheirCaptionAndLanguage();
     void windowSizePinAndPosition();
@@ -403,6 +404,31 @@ void TranslationWindowTest::copyKeyInTheWindow()
     const bool whole = selected.isEmpty();
     QCOMPARE(f.model().copied(), whole);
     QCOMPARE(f.view()->statusText(), whole ? QStringLiteral("Copied") : QStringLiteral("Esc to close"));
+}
+
+void TranslationWindowTest::minimisingKeepsTheTranslationClosingDropsIt()
+{
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.typeAndTranslate(QStringLiteral("Hello"));
+    QVERIFY(f.model().isTranslating());
+
+    // Minimised while it runs: the translation still arrives and is shown.
+    f.panel()->showMinimized();
+    QVERIFY(f.panel()->isMinimized());
+    QVERIFY(f.model().isTranslating());
+    f.service.release();
+    QTRY_VERIFY(!f.model().isTranslating());
+    QCOMPARE(f.view()->translationArea()->toPlainText(), QStringLiteral("Hallo Welt"));
+    f.panel()->showNormal();
+    QCOMPARE(f.view()->translationArea()->toPlainText(), QStringLiteral("Hallo Welt"));
+
+    // Closed while it runs: the result is dropped.
+    f.model().startManualTranslation();
+    QVERIFY(f.model().isTranslating());
+    f.presenter.closeManualWindow();
+    f.service.release();
+    QTRY_COMPARE(read(f.trace).events.last(), QStringLiteral("cancelled"));
 }
 
 void TranslationWindowTest::windowOpensOnceAndStartsFresh()
