@@ -44,6 +44,7 @@ ManualTranslationModel::ManualTranslationModel(AppSettings &settings, const QStr
       m_sourceLanguage(QLatin1String(kAnyLanguage)),
       m_targetLanguage(defaultTarget)
 {
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &ManualTranslationModel::textsChanged);
 }
 
 ManualTranslationModel::~ManualTranslationModel()

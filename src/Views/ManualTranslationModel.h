@@ -71,6 +71,8 @@ public:
 Q_SIGNALS:
     void changed();
     void pinnedChanged(bool pinned);
+    // The interface language changed: every text of the window is looked up again.
+    void textsChanged();
 
 private:
     struct Run;

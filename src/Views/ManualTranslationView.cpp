@@ -58,10 +58,9 @@ QPushButton *footerButton(const QString &hint, QLabel *&title, QWidget *parent)
     return button;
 }
 
-QPlainTextEdit *textArea(const QString &placeholder, bool editable, QWidget *parent)
+QPlainTextEdit *textArea(bool editable, QWidget *parent)
 {
     auto *editor = new QPlainTextEdit(parent);
-    editor->setPlaceholderText(placeholder);
     editor->setReadOnly(!editable);
     if (!editable)
         editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -94,7 +93,6 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
       m_model(settings, defaultTarget)
 {
     setObjectName(QStringLiteral("VelarixTranslationWindow"));
-    setAccessibleName(L("Translation Window"));
     const SpacingTokens &spacing = m_tweaker.spacing;
     const TypographyTokens &type = m_tweaker.typography;
     const int padding = int(m_tweaker.sheets.resultPadding);
@@ -104,14 +102,13 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
 
     // Header.
     auto *header = new QHBoxLayout;
-    header->addWidget(passThroughLabel(L("Translation Window"), type.resultTitle, QPalette::WindowText, this), 1);
+    m_title = passThroughLabel(QString(), type.resultTitle, QPalette::WindowText, this);
+    header->addWidget(m_title, 1);
     m_pin = iconButton(this);
     m_pin->setObjectName(QStringLiteral("pin"));
     connect(m_pin, &QPushButton::clicked, &m_model, &ManualTranslationModel::togglePin);
     m_close = iconButton(this);
     m_close->setObjectName(QStringLiteral("close"));
-    m_close->setAccessibleName(L("Close"));
-    m_close->setToolTip(L("Close") + QStringLiteral(" (Esc)"));
     connect(m_close, &QPushButton::clicked, this, &ManualTranslationView::closeRequested);
     header->addWidget(m_pin);
     header->addWidget(m_close);
@@ -119,10 +116,11 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
 
     // Languages.
     // Each picker is named by its caption and the language it shows ("Source: German").
-    const auto column = [&](const QString &caption, const QString &nameFormat, SearchableLanguagePicker *picker) {
+    const auto column = [&](QLabel *&caption, const QString &nameFormat, SearchableLanguagePicker *picker) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(4);
-        stack->addWidget(passThroughLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        caption = passThroughLabel(QString(), type.sectionLabel, QPalette::PlaceholderText, this);
+        stack->addWidget(caption);
         picker->setAccessibleNamer(
             [nameFormat](const QString &language) { return localizedFormat(nameFormat, {language}); });
         stack->addWidget(picker);
@@ -140,37 +138,37 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
             &ManualTranslationModel::setTargetLanguage);
     auto *languages = new QHBoxLayout;
     languages->setSpacing(int(spacing.sm));
-    languages->addLayout(column(L("Source"), QStringLiteral("Source: %@"), m_sourcePicker));
+    languages->addLayout(column(m_sourceCaption, QStringLiteral("Source: %@"), m_sourcePicker));
     m_arrow = new QLabel(this);
     m_arrow->setContentsMargins(0, kArrowTopPadding, 0, 0);
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     languages->addWidget(m_arrow);
-    languages->addLayout(column(L("Target"), QStringLiteral("Target: %@"), m_targetPicker));
+    languages->addLayout(column(m_targetCaption, QStringLiteral("Target: %@"), m_targetPicker));
     languages->addStretch(1);
     content->addLayout(languages);
 
     // The two texts.
-    const auto section = [&](const QString &caption, QPlainTextEdit *editor) {
+    const auto section = [&](QLabel *&caption, QPlainTextEdit *editor) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(int(spacing.sm) - 2);
-        stack->addWidget(passThroughLabel(caption, type.sectionLabel, QPalette::PlaceholderText, this));
+        caption = passThroughLabel(QString(), type.sectionLabel, QPalette::PlaceholderText, this);
+        stack->addWidget(caption);
         auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
         auto *inner = new QVBoxLayout(well);
         inner->setContentsMargins(kEditorPadding, kEditorPadding, kEditorPadding, kEditorPadding);
         editor->setParent(well);
-        editor->setAccessibleName(caption);
         // Ctrl+C goes to the window's Copy unless the box holds a selection.
         editor->installEventFilter(this);
         inner->addWidget(editor);
         stack->addWidget(well, 1);
         content->addLayout(stack, 1);
     };
-    m_sourceEditor = textArea(L("Enter or paste text…"), true, this);
+    m_sourceEditor = textArea(true, this);
     m_sourceEditor->setObjectName(QStringLiteral("sourceText"));
-    m_translationArea = textArea(L("The translation will appear here."), false, this);
+    m_translationArea = textArea(false, this);
     m_translationArea->setObjectName(QStringLiteral("translation"));
-    section(L("Text to translate"), m_sourceEditor);
-    section(L("Translation"), m_translationArea);
+    section(m_textCaption, m_sourceEditor);
+    section(m_translationCaption, m_translationArea);
     connect(m_sourceEditor, &QPlainTextEdit::textChanged, this,
             [this] { m_model.setSourceText(m_sourceEditor->toPlainText()); });
 
@@ -205,16 +203,11 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     footer->addWidget(m_statusIcon);
     footer->addWidget(m_status);
     footer->addStretch(1);
-    QLabel *translateTitle = nullptr;
     m_copy = footerButton(QStringLiteral("Ctrl+C"), m_copyTitle, this);
     m_copy->setObjectName(QStringLiteral("copy"));
-    m_copy->setToolTip(L("Copy") + QStringLiteral(" (Ctrl+C)"));
-    m_translate = footerButton(QStringLiteral("Ctrl+↵"), translateTitle, this);
+    m_translate = footerButton(QStringLiteral("Ctrl+↵"), m_translateTitle, this);
     m_translate->setObjectName(QStringLiteral("translate"));
     m_translate->setDefault(true);
-    translateTitle->setText(L("Translate"));
-    m_translate->setAccessibleName(L("Translate"));
-    m_translate->setToolTip(L("Translate") + QStringLiteral(" (Ctrl+↵)"));
     connect(m_copy, &QPushButton::clicked, &m_model, &ManualTranslationModel::copyManualTranslation);
     connect(m_translate, &QPushButton::clicked, &m_model, &ManualTranslationModel::startManualTranslation);
     footer->addWidget(m_copy);
@@ -240,10 +233,11 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     });
 
     connect(&m_model, &ManualTranslationModel::changed, this, &ManualTranslationView::render);
+    connect(&m_model, &ManualTranslationModel::textsChanged, this, &ManualTranslationView::retranslate);
     connect(&m_model, &ManualTranslationModel::pinnedChanged, this, &ManualTranslationView::pinChanged);
     updateSymbols();
     setWindowSize(m_settings.manualWindowSize());
-    render();
+    retranslate();
     setFocusProxy(m_sourceEditor);
 }
 
@@ -296,6 +290,35 @@ void ManualTranslationView::render()
         m_status->setText(L("Esc to close"));
         m_status->setFont(velarix::font(StyleFontRole::caption));
     }
+}
+
+void ManualTranslationView::retranslate()
+{
+    const QString title = L("Translation Window");
+    m_title->setText(title);
+    setAccessibleName(title);
+    if (window() != this)
+        window()->setWindowTitle(title);
+    m_close->setAccessibleName(L("Close"));
+    m_close->setToolTip(L("Close") + QStringLiteral(" (Esc)"));
+    m_sourceCaption->setText(L("Source"));
+    m_targetCaption->setText(L("Target"));
+    // Language names, their order and the pickers' own texts (this also renames the pickers).
+    const QLocale names = velarix::locale(currentInterfaceLanguage());
+    m_sourcePicker->setLocale(names);
+    m_targetPicker->setLocale(names);
+    m_textCaption->setText(L("Text to translate"));
+    m_sourceEditor->setAccessibleName(m_textCaption->text());
+    m_sourceEditor->setPlaceholderText(L("Enter or paste text…"));
+    m_translationCaption->setText(L("Translation"));
+    m_translationArea->setAccessibleName(m_translationCaption->text());
+    m_translationArea->setPlaceholderText(L("The translation will appear here."));
+    m_copy->setToolTip(L("Copy") + QStringLiteral(" (Ctrl+C)"));
+    m_translateTitle->setText(L("Translate"));
+    m_translate->setAccessibleName(m_translateTitle->text());
+    m_translate->setToolTip(L("Translate") + QStringLiteral(" (Ctrl+↵)"));
+    // The pin's, Copy's and the status's texts depend on the state as well.
+    render();
 }
 
 void ManualTranslationView::updateSymbols()

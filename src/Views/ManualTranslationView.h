@@ -27,7 +27,7 @@ struct ManualWindowMetrics final {
 // The Translation Window's view: source and target pickers, the text to translate, the
 // translation, an error line, and Copy and Translate. Escape closes the window, Ctrl+Return
 // translates, Ctrl+C copies the whole translation (a text box holding a selection copies that
-// selection instead).
+// selection instead). Its texts follow the interface language.
 class ManualTranslationView final : public VelarixFloatingSurface {
     Q_OBJECT
 public:
@@ -61,6 +61,7 @@ protected:
 
 private:
     void render();
+    void retranslate();
     void updateSymbols();
 
     const StyleTweaker &m_tweaker;
@@ -70,6 +71,11 @@ private:
     SearchableLanguagePicker *m_targetPicker = nullptr;
     QPlainTextEdit *m_sourceEditor = nullptr;
     QPlainTextEdit *m_translationArea = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_sourceCaption = nullptr;
+    QLabel *m_targetCaption = nullptr;
+    QLabel *m_textCaption = nullptr;
+    QLabel *m_translationCaption = nullptr;
     QWidget *m_errorRow = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorLabel = nullptr;
@@ -79,6 +85,7 @@ private:
     QPushButton *m_copy = nullptr;
     QLabel *m_copyTitle = nullptr;
     QPushButton *m_translate = nullptr;
+    QLabel *m_translateTitle = nullptr;
     BusyIndicator *m_busy = nullptr;
     QLabel *m_statusIcon = nullptr;
     QLabel *m_status = nullptr;

@@ -52,7 +52,6 @@ void ManualWindowPresenter::showManualWindow()
     view->model().setHotKeyTranslationRunning([this] {
         return m_hooks.hotKeyTranslationRunning && m_hooks.hotKeyTranslationRunning();
     });
-    panel->setWindowTitle(view->accessibleName());
     panel->installRoundedChrome(view, m_tweaker.usedPanelRadius());
     connect(view, &ManualTranslationView::closeRequested, this, &ManualWindowPresenter::closeManualWindow);
     connect(view, &ManualTranslationView::pinChanged, this, &ManualWindowPresenter::setManualWindowPinned);

@@ -48,8 +48,6 @@ LanguagePickerPopup::LanguagePickerPopup(LanguagePickerModel &model, const Style
     layout->setSpacing(kPopupSpacing);
 
     m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(L("Search or type custom…"));
-    m_search->setAccessibleName(L("Search or type custom…"));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
 
@@ -66,7 +64,7 @@ LanguagePickerPopup::LanguagePickerPopup(LanguagePickerModel &model, const Style
     m_scroll->setWidget(m_rowsHost);
     layout->addWidget(m_scroll, 1);
 
-    m_noMatches = new QLabel(L("No matches"), this);
+    m_noMatches = new QLabel(this);
     m_noMatches->setFont(velarix::font(StyleFontRole::callout));
     m_noMatches->setForegroundRole(QPalette::PlaceholderText);
     m_noMatches->setContentsMargins(0, kNoMatchesMargin, 0, kNoMatchesMargin);
@@ -80,6 +78,16 @@ LanguagePickerPopup::LanguagePickerPopup(LanguagePickerModel &model, const Style
             scrollToSelection();
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { m_model.submitQuery(); });
+    retranslate();
+}
+
+void LanguagePickerPopup::retranslate()
+{
+    m_search->setPlaceholderText(L("Search or type custom…"));
+    m_search->setAccessibleName(L("Search or type custom…"));
+    m_noMatches->setText(L("No matches"));
+    if (isVisible())
+        rebuild();
 }
 
 QList<VelarixListRowButton *> LanguagePickerPopup::rows() const
@@ -229,6 +237,8 @@ void SearchableLanguagePicker::setPickerWidth(double width)
 void SearchableLanguagePicker::setLocale(const QLocale &locale)
 {
     m_model.setLocale(locale);
+    if (m_popup)
+        m_popup->retranslate();
     updateLabel();
 }
 

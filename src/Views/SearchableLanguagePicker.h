@@ -31,6 +31,8 @@ public:
     QScrollArea *list() const { return m_scroll; }
 
     void rebuild();
+    // Looks its texts up again (the interface language changed) and rebuilds the list when shown.
+    void retranslate();
     // Brings the stored name's row to the middle of the list (on the next turn of the loop).
     void scrollToSelection();
 
@@ -80,6 +82,8 @@ public:
     void setSelection(const QString &selection);
     void setOptions(const QStringList &options);
     void setPickerWidth(double width);
+    // The locale of the language names (their wording and order); the picker's own texts are
+    // looked up again in the interface language, in the popup too.
     void setLocale(const QLocale &locale);
 
     LanguagePickerModel &model() { return m_model; }

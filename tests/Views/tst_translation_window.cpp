@@ -7,14 +7,17 @@
 #include "Views/ManualTranslationModel.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/SearchableLanguagePicker.h"
+#include "Views/VelarixStyles.h"
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QCoroSignal>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -153,6 +156,7 @@ private Q_SLOTS:
     void copyKeyInTheWindow_data();
     void copyKeyInTheWindow();
     void minimisingKeepsTheTranslationClosingDropsIt();
+    void textsFollowTheInterfaceLanguage();
     void windowOpensOnceAndStartsFresh();
     void pickersNameTheirCaptionAndLanguage();
     void windowSizePinAndPosition();
@@ -429,6 +433,65 @@ void TranslationWindowTest::minimisingKeepsTheTranslationClosingDropsIt()
     f.presenter.closeManualWindow();
     f.service.release();
     QTRY_COMPARE(read(f.trace).events.last(), QStringLiteral("cancelled"));
+}
+
+void TranslationWindowTest::textsFollowTheInterfaceLanguage()
+{
+    WindowFixture f;
+    ManualTranslationView *view = f.view();
+    SearchableLanguagePicker *target = view->targetPicker();
+    f.model().setSourceLanguage(QStringLiteral("German"));
+    target->click();
+    QVERIFY(target->isOpen());
+    const auto captions = [view] {
+        QStringList texts;
+        for (const QLabel *label : view->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+        }
+        return texts;
+    };
+    const auto rowNames = [target] {
+        QStringList names;
+        for (const VelarixListRowButton *row : target->popup()->rows())
+            names << row->text();
+        return names;
+    };
+    QVERIFY(captions().contains(QStringLiteral("Translation Window")));
+    QVERIFY(rowNames().contains(QStringLiteral("Japanese")));
+
+    f.settings.setAppLanguage(AppLanguage::russian);
+    QCOMPARE(f.panel()->windowTitle(), QStringLiteral("Окно перевода"));
+    QCOMPARE(view->accessibleName(), QStringLiteral("Окно перевода"));
+    const QStringList shown = captions();
+    for (const char *text : {"Окно перевода", "Исходный язык", "Язык перевода", "Текст для перевода", "Перевод",
+                             "Перевести", "Копировать", "Esc — закрыть"})
+        QVERIFY2(shown.contains(QString::fromUtf8(text)), text);
+    QVERIFY2(!shown.contains(QStringLiteral("Translation Window")), qPrintable(shown.join(u'|')));
+    QCOMPARE(view->sourceEditor()->placeholderText(), QStringLiteral("Введите или вставьте текст…"));
+    QCOMPARE(view->sourceEditor()->accessibleName(), QStringLiteral("Текст для перевода"));
+    QCOMPARE(view->translationArea()->placeholderText(), QStringLiteral("Здесь появится перевод."));
+    QCOMPARE(view->translateButton()->accessibleName(), QStringLiteral("Перевести"));
+    QCOMPARE(view->closeButton()->toolTip(), QStringLiteral("Закрыть (Esc)"));
+    QCOMPARE(view->copyButton()->toolTip(), QStringLiteral("Копировать (Ctrl+C)"));
+
+    // The pickers: the names they show and say, their description, and the open list, whose
+    // names are in Russian and in Russian order after "Any Language".
+    QCOMPARE(view->sourcePicker()->shownName(), QStringLiteral("Немецкий"));
+    QCOMPARE(view->sourcePicker()->accessibleName(), QStringLiteral("Исходный язык: Немецкий"));
+    QCOMPARE(target->accessibleDescription(), QStringLiteral("Открывает список языков с поиском"));
+    QCOMPARE(target->popup()->searchField()->placeholderText(), QStringLiteral("Поиск или свой вариант…"));
+    const QStringList names = rowNames();
+    QVERIFY2(names.contains(QStringLiteral("Японский")), qPrintable(names.join(u'|')));
+    QStringList sorted = names;
+    QCollator russian{QLocale(QLocale::Russian)};
+    russian.setNumericMode(true);
+    russian.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) { return russian(a, b); });
+    QCOMPARE(names, sorted);
+    QTest::keyClicks(target->popup()->searchField(), QStringLiteral("klingon"));
+    QVERIFY(target->popup()->customRow());
+    QCOMPARE(target->popup()->customRow()->text(), QStringLiteral("Использовать «klingon»"));
 }
 
 void TranslationWindowTest::windowOpensOnceAndStartsFresh()
