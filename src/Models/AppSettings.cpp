@@ -35,6 +35,35 @@ AppSettings::OfflineEngineStopper &engineStopper()
     return stopper;
 }
 
+// The stored pairs that can be read. A hand-edited settings file may spoil one element; the
+// others are kept so that the next edit does not write the defaults over them. None when
+// nothing is stored, the value is no JSON list, or not one of its elements can be read. The
+// store is only read (loading writes nothing back); the log says how many elements were left
+// out, never what they hold.
+std::optional<QList<LanguagePair>> readableStoredPairs(const KeyValueStore &store)
+{
+    const QString name = key(SettingsKey::pairs);
+    if (!store.contains(name))
+        return std::nullopt;
+    const auto data = store.dataValue(name);
+    const auto decoded = data ? decodeLanguagePairs(*data) : std::nullopt;
+    if (!decoded) {
+        qCWarning(lcSettings) << "the stored language pairs are not a JSON list; the default pairs are used";
+        return std::nullopt;
+    }
+    if (decoded->undecodable == 0)
+        return decoded->pairs;
+    if (decoded->pairs.isEmpty()) {
+        qCWarning(lcSettings).nospace() << "none of the " << decoded->undecodable
+                                        << " stored language pairs could be read; the default pairs are used";
+        return std::nullopt;
+    }
+    qCWarning(lcSettings).nospace() << "left out " << decoded->undecodable
+                                    << " stored language pair(s) that could not be read; kept "
+                                    << decoded->pairs.size();
+    return decoded->pairs;
+}
+
 // The offline engine that keeps running when this provider is selected.
 std::optional<AIProvider> offlineEngineToKeep(AIProvider provider)
 {
@@ -211,11 +240,10 @@ void AppSettings::load()
     if (const auto stored = defaults().stringValue(key(SettingsKey::appLanguage)))
         m_appLanguage = appLanguageFromRawValue(*stored).value_or(AppLanguage::system);
 
-    // 13. Pairs: one bad element, or a default list of an earlier release, gives today's
-    //     defaults; otherwise the first kMaxPairs with canonical language names.
-    std::optional<QList<LanguagePair>> pairs;
-    if (const auto data = defaults().dataValue(key(SettingsKey::pairs)))
-        pairs = decodeLanguagePairs(*data);
+    // 13. Pairs: the elements that decode, in order; a list none of whose elements decodes,
+    //     or a default list of an earlier release, gives today's defaults; otherwise the
+    //     first kMaxPairs with canonical language names.
+    const std::optional<QList<LanguagePair>> pairs = readableStoredPairs(defaults());
     if (!pairs || isLegacyDefaultPairs(*pairs)) {
         m_pairs = defaultPairs();
     } else {

@@ -138,22 +138,22 @@ QByteArray encodeLanguagePairs(const QList<LanguagePair> &pairs)
     return '[' + elements.join(',') + ']';
 }
 
-std::optional<QList<LanguagePair>> decodeLanguagePairs(const QByteArray &data)
+std::optional<DecodedLanguagePairs> decodeLanguagePairs(const QByteArray &data)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
-    QList<LanguagePair> pairs;
+    DecodedLanguagePairs decoded;
     const QJsonArray array = document.array();
-    pairs.reserve(array.size());
+    decoded.pairs.reserve(array.size());
     for (const QJsonValue &element : array) {
-        auto pair = LanguagePair::fromJson(element);
-        if (!pair)
-            return std::nullopt;
-        pairs << *pair;
+        if (auto pair = LanguagePair::fromJson(element))
+            decoded.pairs << *pair;
+        else
+            ++decoded.undecodable;
     }
-    return pairs;
+    return decoded;
 }
 
 } // namespace velarix

@@ -40,7 +40,13 @@ struct LanguagePair final {
 
 // The stored list: a JSON array of pairs, members in their documented order.
 QByteArray encodeLanguagePairs(const QList<LanguagePair> &pairs);
-// None when the data is not a JSON array or any one element does not decode.
-std::optional<QList<LanguagePair>> decodeLanguagePairs(const QByteArray &data);
+// A stored list read back: the elements that decode, in their order, and how many did not.
+struct DecodedLanguagePairs final {
+    QList<LanguagePair> pairs;
+    qsizetype undecodable = 0;
+};
+// None when the data is not a JSON array; an element that does not decode is left out and
+// counted, so that one bad element costs only itself.
+std::optional<DecodedLanguagePairs> decodeLanguagePairs(const QByteArray &data);
 
 } // namespace velarix

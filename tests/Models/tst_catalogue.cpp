@@ -553,19 +553,31 @@ void TestCatalogue::pairListDecoding()
     const QList<LanguagePair> pairs{pair(QStringLiteral("Any Language"), QStringLiteral("English (US)")),
                                     pair(QStringLiteral("German"), QStringLiteral("French"))};
     const QByteArray data = encodeLanguagePairs(pairs);
-    QCOMPARE(decodeLanguagePairs(data), std::optional(pairs));
-    QCOMPARE(decodeLanguagePairs("[]"), std::optional(QList<LanguagePair>()));
+    const auto decoded = decodeLanguagePairs(data);
+    QVERIFY(decoded.has_value());
+    QCOMPARE(decoded->pairs, pairs);
+    QCOMPARE(decoded->undecodable, qsizetype(0));
+    const auto empty = decodeLanguagePairs("[]");
+    QVERIFY(empty.has_value());
+    QVERIFY(empty->pairs.isEmpty());
+    QCOMPARE(empty->undecodable, qsizetype(0));
 
-    // One bad element spoils the whole list.
+    // A bad element costs only itself: the others are read, in order, and it is counted.
     QJsonArray array = QJsonDocument::fromJson(data).array();
-    QJsonObject second = array.at(1).toObject();
-    second.remove(QStringLiteral("enabled"));
-    array.replace(1, second);
-    QCOMPARE(decodeLanguagePairs(QJsonDocument(array).toJson()), std::nullopt);
+    QJsonObject first = array.at(0).toObject();
+    first.remove(QStringLiteral("enabled"));
+    array.replace(0, first);
+    array.append(42);
+    array.append(QJsonDocument::fromJson(data).array().at(0));
+    const auto withBad = decodeLanguagePairs(QJsonDocument(array).toJson());
+    QVERIFY(withBad.has_value());
+    QCOMPARE(withBad->pairs, (QList<LanguagePair>{pairs.at(1), pairs.at(0)}));
+    QCOMPARE(withBad->undecodable, qsizetype(2));
 
-    QCOMPARE(decodeLanguagePairs("{}"), std::nullopt);
-    QCOMPARE(decodeLanguagePairs("[{"), std::nullopt);
-    QCOMPARE(decodeLanguagePairs(QByteArray()), std::nullopt);
+    // Data that is no JSON array gives nothing at all.
+    QVERIFY(!decodeLanguagePairs("{}"));
+    QVERIFY(!decodeLanguagePairs("[{"));
+    QVERIFY(!decodeLanguagePairs(QByteArray()));
 }
 
 void TestCatalogue::effectivePrompt_data()

@@ -4,6 +4,7 @@
 #include "support/TestStores.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -47,6 +48,15 @@ LanguagePair pair(const QString &source, const QString &target, bool enabled = t
     p.source = source;
     p.target = target;
     return p;
+}
+
+// The pairs stored under "vx.pairs", read back; none unless every stored element reads.
+std::optional<QList<LanguagePair>> storedPairs(const TestStores &stores)
+{
+    const auto decoded = decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value_or(QByteArray()));
+    if (!decoded || decoded->undecodable != 0)
+        return std::nullopt;
+    return decoded->pairs;
 }
 
 QList<LanguagePair> numberedPairs(int count)
@@ -111,6 +121,7 @@ private Q_SLOTS:
     void ownModelsOffLeavesOwnKeyProvider();
 
     void addAndRemovePairs();
+    void unreadablePairCostsOnlyItself();
     void addPairRefusesBeyondLimit_data();
     void addPairRefusesBeyondLimit();
     void persistAPIKey_data();
@@ -427,40 +438,72 @@ void SettingsTest::pairsLoading_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QStringList>("expected"); // empty list with defaults=true: the default pairs
     QTest::addColumn<bool>("defaults");
+    QTest::addColumn<QString>("warning"); // the one log line expected, empty for none
 
     const auto data = [](const QList<LanguagePair> &pairs) { return QVariant(encodeLanguagePairs(pairs)); };
-    QTest::newRow("missing") << QVariant() << QStringList() << true;
-    QTest::newRow("not JSON") << QVariant(QByteArray("[{")) << QStringList() << true;
+    // A hand-edited list: good and bad elements in a given order, as JSON text.
+    const auto edited = [](const QByteArrayList &elements) { return QVariant('[' + elements.join(',') + ']'); };
+    const QByteArray german = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":true,)"
+                              R"("source":"German","target":"French"})";
+    const QByteArray polish = R"({"id":"8F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":false,)"
+                              R"("source":"Polish","target":"english"})";
+    const QByteArray lacksEnabled = R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+                                    R"("source":"Secret source","target":"French"})";
+    const QByteArray badHotKey = R"({"id":"9F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":true,)"
+                                 R"("source":"Dutch","target":"Thai","hotKey":{"keyCode":17}})";
+    const QString notAList = QStringLiteral("the stored language pairs are not a JSON list; the default pairs are used");
+
+    QTest::newRow("missing") << QVariant() << QStringList() << true << QString();
+    QTest::newRow("not JSON") << QVariant(QByteArray("[{")) << QStringList() << true << notAList;
+    QTest::newRow("an object, not a list") << QVariant(german) << QStringList() << true << notAList;
     QTest::newRow("stored as text") << QVariant(QString::fromUtf8(encodeLanguagePairs({pair("German", "French")})))
-                                    << QStringList() << true;
-    QTest::newRow("one pair lacking enabled spoils all")
-        << QVariant(QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":true,)"
-                               R"("source":"German","target":"French"},)"
-                               R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF",)"
-                               R"("source":"Polish","target":"French"}])"))
-        << QStringList() << true;
+                                    << QStringList() << true << notAList;
+    QTest::newRow("a pair lacking enabled costs only itself")
+        << edited({german, lacksEnabled, polish})
+        << QStringList{QStringLiteral("German→French"), QStringLiteral("Polish→English (US)")} << false
+        << QStringLiteral("left out 1 stored language pair(s) that could not be read; kept 2");
+    QTest::newRow("bad elements first and last")
+        << edited({badHotKey, "42", polish, "null", lacksEnabled})
+        << QStringList{QStringLiteral("Polish→English (US)")} << false
+        << QStringLiteral("left out 4 stored language pair(s) that could not be read; kept 1");
+    QTest::newRow("no element reads")
+        << edited({lacksEnabled, badHotKey}) << QStringList() << true
+        << QStringLiteral("none of the 2 stored language pairs could be read; the default pairs are used");
+    QStringList firstTenReadable;
+    QByteArrayList twelveWithBad{lacksEnabled};
+    for (int i = 0; i < 12; ++i) {
+        twelveWithBad << QStringLiteral(R"({"id":"%1","enabled":true,"source":"Lang%2","target":"German"})")
+                             .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+                             .arg(i)
+                             .toUtf8();
+        if (i < 10)
+            firstTenReadable << QStringLiteral("Lang%1→German").arg(i);
+    }
+    QTest::newRow("ten of the readable ones are kept")
+        << edited(twelveWithBad) << firstTenReadable << false
+        << QStringLiteral("left out 1 stored language pair(s) that could not be read; kept 12");
     QTest::newRow("second legacy default set") << data({pair("Any Language", "English"), pair("Any Language", "Polish")})
-                                               << QStringList() << true;
+                                               << QStringList() << true << QString();
     QTest::newRow("first legacy default set in other case")
         << data({pair("any language", "ENGLISH"), pair("English", "polish"), pair("Russian", "Polish"),
                  pair("polish", "russian")})
-        << QStringList() << true;
+        << QStringList() << true << QString();
     QTest::newRow("first legacy set in another order is the user's")
         << data({pair("English", "Polish"), pair("Any Language", "English"), pair("Russian", "Polish"),
                  pair("Polish", "Russian")})
         << QStringList{QStringLiteral("English (US)→Polish"), QStringLiteral("Any Language→English (US)"),
                        QStringLiteral("Russian→Polish"), QStringLiteral("Polish→Russian")}
-        << false;
+        << false << QString();
     QTest::newRow("names become canonical")
         << data({pair(QStringLiteral(" mandarin "), QStringLiteral("british english")),
                  pair(QStringLiteral("Klingon"), QStringLiteral("American English"))})
         << QStringList{QStringLiteral("Chinese (Simplified)→English (UK)"), QStringLiteral("Klingon→English (US)")}
-        << false;
-    QTest::newRow("empty list stays empty") << QVariant(QByteArray("[]")) << QStringList() << false;
+        << false << QString();
+    QTest::newRow("empty list stays empty") << QVariant(QByteArray("[]")) << QStringList() << false << QString();
     QStringList firstTen;
     for (int i = 0; i < 10; ++i)
         firstTen << QStringLiteral("Lang%1→German").arg(i);
-    QTest::newRow("twelve load as ten") << data(numberedPairs(12)) << firstTen << false;
+    QTest::newRow("twelve load as ten") << data(numberedPairs(12)) << firstTen << false << QString();
 }
 
 void SettingsTest::pairsLoading()
@@ -468,17 +511,23 @@ void SettingsTest::pairsLoading()
     QFETCH(QVariant, stored);
     QFETCH(QStringList, expected);
     QFETCH(bool, defaults);
+    QFETCH(QString, warning);
 
     TestStores stores;
     if (stored.isValid())
         stores.defaults->setValue(k(SettingsKey::pairs), stored);
+    // The log says how many pairs were left out, never what they hold.
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     AppSettings settings(*stores.defaults, *stores.secrets);
     if (defaults) {
         QCOMPARE(directions(settings.pairs()), directions(defaultPairs()));
     } else {
         QCOMPARE(directions(settings.pairs()), expected);
     }
-    // Nothing is written back, not even the defaults or the canonical names.
+    // Nothing is written back, not even the defaults, the canonical names or the list without
+    // the elements that could not be read.
     QCOMPARE(stores.defaults->value(k(SettingsKey::pairs)), stored);
 }
 
@@ -623,7 +672,7 @@ void SettingsTest::writeThrough()
         QCOMPARE(stores.defaults->value(key), expected);
     } else {
         // The pairs: stored as their JSON array, read back equal.
-        const auto stored = decodeLanguagePairs(stores.defaults->dataValue(key).value_or(QByteArray()));
+        const auto stored = storedPairs(stores);
         QVERIFY(stored.has_value());
         QCOMPARE(*stored, settings.pairs());
     }
@@ -659,7 +708,7 @@ void SettingsTest::storedPairsAreCappedInMemoryOnlyWhenMoreAreSet()
     const QList<LanguagePair> eleven = numberedPairs(11);
     settings.setPairs(eleven);
     QCOMPARE(settings.pairs().size(), 11);
-    const auto stored = decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value());
+    const auto stored = storedPairs(stores);
     QVERIFY(stored.has_value());
     QCOMPARE(*stored, eleven.first(10));
 }
@@ -838,7 +887,7 @@ void SettingsTest::addAndRemovePairs()
     QCOMPARE(added.hotKey, std::nullopt);
     QVERIFY(!added.useCustomPrompt);
     QVERIFY(added.customPrompt.isEmpty());
-    QCOMPARE(decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value()), settings.pairs());
+    QCOMPARE(storedPairs(stores), settings.pairs());
 
     QCOMPARE(directions(settings.enabledPairs()),
              (QStringList{QStringLiteral("German→French"), QStringLiteral("Dutch→Thai"),
@@ -847,13 +896,45 @@ void SettingsTest::addAndRemovePairs()
     settings.removePair(a.id);
     QCOMPARE(directions(settings.pairs()),
              (QStringList{QStringLiteral("Polish→Czech"), QStringLiteral("Any Language→English (US)")}));
-    QCOMPARE(decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value()), settings.pairs());
+    QCOMPARE(storedPairs(stores), settings.pairs());
 
     // Removing an unknown id still stores the list.
     stores.defaults->remove(k(SettingsKey::pairs));
     settings.removePair(QUuid::createUuid());
     QCOMPARE(settings.pairs().size(), 2);
-    QCOMPARE(decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value()), settings.pairs());
+    QCOMPARE(storedPairs(stores), settings.pairs());
+}
+
+// A typo in one hand-edited pair: the launch keeps the other pairs with their hot keys and
+// prompts and leaves the file alone; the user's next edit stores what was kept, not the defaults.
+void SettingsTest::unreadablePairCostsOnlyItself()
+{
+    LanguagePair withKey = pair(QStringLiteral("German"), QStringLiteral("French"));
+    withKey.hotKey = KeyChord{40, 0x300};
+    LanguagePair withPrompt = pair(QStringLiteral("Polish"), QStringLiteral("Czech"), false);
+    withPrompt.useCustomPrompt = true;
+    withPrompt.customPrompt = QStringLiteral("Translate {{source}} into {{target}} for lawyers.");
+    const QByteArray typo = R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":"yes",)"
+                            R"("source":"Dutch","target":"Thai"})";
+    const QByteArray stored = '[' + withKey.toJsonData() + ',' + typo + ',' + withPrompt.toJsonData() + ']';
+
+    const char *const logLine = "left out 1 stored language pair(s) that could not be read; kept 2";
+    TestStores stores;
+    stores.defaults->setData(k(SettingsKey::pairs), stored);
+    QTest::ignoreMessage(QtWarningMsg, logLine);
+    AppSettings firstLaunch(*stores.defaults, *stores.secrets); // settles the other keys
+    const int writes = stores.defaults->writeCount();
+    QTest::ignoreMessage(QtWarningMsg, logLine);
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    QCOMPARE(settings.pairs(), (QList<LanguagePair>{withKey, withPrompt}));
+    QCOMPARE(stores.defaults->writeCount(), writes);
+    QCOMPARE(stores.defaults->dataValue(k(SettingsKey::pairs)), std::optional(stored));
+
+    QVERIFY(settings.addPair());
+    const auto afterEdit = storedPairs(stores);
+    QVERIFY(afterEdit.has_value());
+    QCOMPARE(afterEdit->size(), 3);
+    QCOMPARE(afterEdit->first(2), (QList<LanguagePair>{withKey, withPrompt}));
 }
 
 void SettingsTest::addPairRefusesBeyondLimit_data()
@@ -881,7 +962,7 @@ void SettingsTest::addPairRefusesBeyondLimit()
     QCOMPARE(settings.addPair(), added);
     QCOMPARE(settings.pairs().size(), existing + (added ? 1 : 0));
     if (added) {
-        QCOMPARE(decodeLanguagePairs(stores.defaults->dataValue(k(SettingsKey::pairs)).value())->size(),
+        QCOMPARE(storedPairs(stores)->size(),
                  existing + 1);
     } else {
         QCOMPARE(stores.defaults->writeCount(), writes);
