@@ -21,10 +21,11 @@ int main(int argc, char *argv[])
     });
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Launched again while Velarix runs: the running instance fronts its window instead.
+    // Relaunched: the quitting instance holds the global hot keys and the instance channel until
+    // it has ended, so wait for it (bounded) before taking either. Launched again while Velarix
+    // runs: the running instance fronts its window instead.
+    const bool relaunched = velarix::InstanceChannel::waitForQuittingInstance(QApplication::arguments().mid(1));
     velarix::InstanceChannel instances;
-    const bool relaunched = QApplication::arguments().contains(
-        QLatin1String(velarix::InstanceChannel::relaunchedArgument));
     if (!relaunched && instances.handOverToRunningInstance())
         return 0;
     instances.listen(relaunched);

@@ -94,10 +94,8 @@ void AppDelegate::buildShell()
     hooks.openSettings = [this](SettingsSectionRequest request) { m_settingsWindow->openSettings(request); };
     hooks.quit = &AppDelegate::terminateApplication;
     hooks.relaunchArguments = [] {
-        QStringList arguments = QCoreApplication::arguments().mid(1);
-        if (!arguments.contains(QLatin1String(InstanceChannel::relaunchedArgument)))
-            arguments.append(QLatin1String(InstanceChannel::relaunchedArgument));
-        return arguments;
+        return InstanceChannel::relaunchArguments(QCoreApplication::arguments().mid(1),
+                                                  QCoreApplication::applicationPid());
     };
     m_permission->setHooks(std::move(hooks));
 

@@ -1,10 +1,12 @@
 #include "Shell/InstanceChannel.h"
 
 #include "Shell/ShellLog.h"
+#include "platform/ProcessWatch.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <algorithm>
 #include <unistd.h>
 
 namespace velarix {
@@ -13,6 +15,17 @@ namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
 constexpr qint64 maxMessageBytes = 64;
+
+QString quittingInstancePrefix()
+{
+    return QLatin1String(InstanceChannel::relaunchedArgument) + QLatin1Char('=');
+}
+
+bool isRelaunchMark(const QString &argument)
+{
+    return argument == QLatin1String(InstanceChannel::relaunchedArgument)
+           || argument.startsWith(quittingInstancePrefix());
+}
 
 } // namespace
 
@@ -26,6 +39,40 @@ InstanceChannel::~InstanceChannel()
 {
     if (m_server)
         m_server->close();
+}
+
+QStringList InstanceChannel::relaunchArguments(QStringList arguments, qint64 quittingPid)
+{
+    arguments.removeIf(isRelaunchMark);
+    arguments.append(quittingInstancePrefix() + QString::number(quittingPid));
+    return arguments;
+}
+
+bool InstanceChannel::isRelaunch(const QStringList &arguments)
+{
+    return std::any_of(arguments.cbegin(), arguments.cend(), isRelaunchMark);
+}
+
+bool InstanceChannel::waitForQuittingInstance(const QStringList &arguments, std::chrono::milliseconds timeout)
+{
+    if (!isRelaunch(arguments))
+        return false;
+    const QString prefix = quittingInstancePrefix();
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 pid = argument.mid(prefix.size()).toLongLong(&ok);
+        if (!ok || pid <= 0) {
+            qCWarning(lcShell) << "ignoring a relaunch mark without a process id:" << argument;
+            continue;
+        }
+        if (!ProcessWatch::waitForEnd(pid, timeout))
+            qCWarning(lcShell) << "the instance that relaunched Velarix still runs after" << timeout.count()
+                               << "ms; starting anyway";
+        break;
+    }
+    return true;
 }
 
 QString InstanceChannel::defaultName()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 
 class QLocalServer;
@@ -14,8 +15,24 @@ namespace velarix {
 class InstanceChannel final : public QObject {
     Q_OBJECT
 public:
+    // "--relaunched=<pid>" names the instance that is quitting; plain "--relaunched" names none.
     static constexpr const char *relaunchedArgument = "--relaunched";
     static constexpr std::chrono::milliseconds handOverTimeout{1000};
+    // How long a relaunched instance waits for the one that started it to end (that one may
+    // spend a few seconds handing its clipboard to a clipboard manager).
+    static constexpr std::chrono::milliseconds quittingInstanceTimeout{10000};
+
+    // The arguments of a new instance that replaces the one with process id `quittingPid`:
+    // `arguments` without an earlier relaunch mark, then "--relaunched=<quittingPid>".
+    static QStringList relaunchArguments(QStringList arguments, qint64 quittingPid);
+    // Whether `arguments` (without the program) mark a relaunch.
+    static bool isRelaunch(const QStringList &arguments);
+    // Called once at start-up, before anything is grabbed or listened on: when the arguments
+    // mark a relaunch that names the quitting instance, blocks until that process has ended
+    // (it holds the global hot keys and this channel until then), at most `timeout`. Returns
+    // whether the arguments mark a relaunch.
+    static bool waitForQuittingInstance(const QStringList &arguments,
+                                        std::chrono::milliseconds timeout = quittingInstanceTimeout);
 
     explicit InstanceChannel(QString name = defaultName(), QObject *parent = nullptr);
     ~InstanceChannel() override;

@@ -1,11 +1,15 @@
-// A second launch hands a reopen request to the running instance; a relaunched instance takes
-// the channel over; a channel left behind by a crash does not block the next launch.
+// A second launch hands a reopen request to the running instance; a relaunched instance waits
+// for the quitting one and takes the channel over; a channel left behind by a crash does not
+// block the next launch.
 
 #include "Shell/InstanceChannel.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +28,10 @@ private Q_SLOTS:
     void nobodyRunning();
     void staleSocketIsReplaced();
     void relaunchedInstanceTakesOver();
+    void relaunchArgumentsNameTheQuittingInstance_data();
+    void relaunchArgumentsNameTheQuittingInstance();
+    void relaunchWaitsForTheQuittingInstance_data();
+    void relaunchWaitsForTheQuittingInstance();
     void otherMessagesAreIgnored();
 
 private:
@@ -87,6 +95,83 @@ void InstanceChannelTest::relaunchedInstanceTakesOver()
     QVERIFY(later.handOverToRunningInstance());
     QVERIFY(relaunchedReopen.wait(5000));
     QCOMPARE(quittingReopen.count(), 0);
+}
+
+void InstanceChannelTest::relaunchArgumentsNameTheQuittingInstance_data()
+{
+    QTest::addColumn<QStringList>("current");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("first relaunch") << QStringList() << QStringList{QStringLiteral("--relaunched=4242")};
+    QTest::newRow("other arguments stay")
+        << QStringList{QStringLiteral("--x"), QStringLiteral("y")}
+        << QStringList{QStringLiteral("--x"), QStringLiteral("y"), QStringLiteral("--relaunched=4242")};
+    QTest::newRow("a plain mark is replaced")
+        << QStringList{QStringLiteral("--relaunched")} << QStringList{QStringLiteral("--relaunched=4242")};
+    QTest::newRow("relaunched again")
+        << QStringList{QStringLiteral("--relaunched=17"), QStringLiteral("--x")}
+        << QStringList{QStringLiteral("--x"), QStringLiteral("--relaunched=4242")};
+}
+
+void InstanceChannelTest::relaunchArgumentsNameTheQuittingInstance()
+{
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, expected);
+    const QStringList arguments = InstanceChannel::relaunchArguments(current, 4242);
+    QCOMPARE(arguments, expected);
+    QVERIFY(InstanceChannel::isRelaunch(arguments));
+}
+
+void InstanceChannelTest::relaunchWaitsForTheQuittingInstance_data()
+{
+    QTest::addColumn<QString>("mark"); // %1: the quitting instance's process id
+    QTest::addColumn<QString>("quittingLifetime");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("relaunched");
+    QTest::addColumn<int>("minWaitMs");
+    QTest::addColumn<int>("maxWaitMs");
+    QTest::addColumn<QString>("warning"); // the start of the one log line expected, empty for none
+
+    const QString named = QStringLiteral("--relaunched=%1");
+    QTest::newRow("until the quitting instance ends") << named << QStringLiteral("0.5") << 10000 << true << 500
+                                                      << 5000 << QString();
+    QTest::newRow("at most the bound") << named << QStringLiteral("60") << 300 << true << 300 << 5000
+                                       << QStringLiteral("the instance that relaunched Velarix still runs");
+    QTest::newRow("plain mark: at once") << QStringLiteral("--relaunched") << QStringLiteral("60") << 10000 << true
+                                         << 0 << 1000 << QString();
+    QTest::newRow("no process id: at once") << QStringLiteral("--relaunched=") << QStringLiteral("60") << 10000
+                                            << true << 0 << 1000
+                                            << QStringLiteral("ignoring a relaunch mark without a process id");
+    QTest::newRow("no relaunch: at once") << QStringLiteral("--x=%1") << QStringLiteral("60") << 10000 << false << 0
+                                          << 1000 << QString();
+}
+
+void InstanceChannelTest::relaunchWaitsForTheQuittingInstance()
+{
+    QFETCH(QString, mark);
+    QFETCH(QString, quittingLifetime);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, relaunched);
+    QFETCH(int, minWaitMs);
+    QFETCH(int, maxWaitMs);
+    QFETCH(QString, warning);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess quitting;
+    quitting.start(QStringLiteral("sleep"), {quittingLifetime});
+    QVERIFY(quitting.waitForStarted(5000));
+    const QString argument = mark.contains(QLatin1String("%1")) ? mark.arg(quitting.processId()) : mark;
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(warning)));
+    QCOMPARE(InstanceChannel::waitForQuittingInstance({QStringLiteral("--y"), argument},
+                                                      std::chrono::milliseconds(timeoutMs)),
+             relaunched);
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= minWaitMs && waited < maxWaitMs, qPrintable(QString::number(waited)));
+    quitting.kill();
+    quitting.waitForFinished(5000);
 }
 
 void InstanceChannelTest::otherMessagesAreIgnored()

@@ -8,6 +8,7 @@
 #include "platform/KeyStroke.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreciseTimer.h"
+#include "platform/ProcessWatch.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/memory/MemoryClipboard.h"
 #include "platform/memory/MemoryDesktop.h"
@@ -26,11 +27,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QWindow>
+
+#include <csignal>
+#include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <X11/X.h>
 #include <X11/keysym.h>
@@ -38,6 +45,24 @@
 using namespace velarix;
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
+Q_DECLARE_METATYPE(velarix::ProcessWatch::Method)
+
+namespace {
+
+// A child process of the test that lives `lifetime` milliseconds, then ends (and stays a zombie
+// until collected). The child only sleeps and exits: safe in a threaded parent.
+pid_t childLiving(int lifetimeMs)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const timespec lifetime{lifetimeMs / 1000, long(lifetimeMs % 1000) * 1'000'000L};
+        ::nanosleep(&lifetime, nullptr);
+        ::_exit(0);
+    }
+    return pid;
+}
+
+} // namespace
 
 class SeamsTest : public QObject {
     Q_OBJECT
@@ -53,6 +78,8 @@ private Q_SLOTS:
     void logicalCoordinates();
     void pendingOperationFinishesFromTheEventLoop();
     void preciseTimerFiresOnceOnTime();
+    void processWatchWaitsForTheEnd_data();
+    void processWatchWaitsForTheEnd();
     void memoryHotKeysRefuseConflicts();
     void memoryHotKeysDeliverPresses();
     void memoryClipboardPasteOffer_data();
@@ -229,6 +256,61 @@ void SeamsTest::preciseTimerFiresOnceOnTime()
     QVERIFY(fired.wait(2000));
     QVERIFY2(clock.nsecsElapsed() >= 40'000'000, qPrintable(QString::number(clock.nsecsElapsed())));
     QCOMPARE(fired.count(), 2);
+}
+
+void SeamsTest::processWatchWaitsForTheEnd_data()
+{
+    QTest::addColumn<ProcessWatch::Method>("method");
+    QTest::addColumn<int>("lifetimeMs");   // of the watched child; -1: already collected
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<int>("minWaitMs");
+    QTest::addColumn<int>("maxWaitMs");
+
+    for (const auto method : {ProcessWatch::Method::best, ProcessWatch::Method::polling}) {
+        const QByteArray name = method == ProcessWatch::Method::best ? "best: " : "polling: ";
+        QTest::newRow(name + "ends within the bound") << method << 400 << 10000 << true << 400 << 5000;
+        QTest::newRow(name + "still runs at the bound") << method << 60000 << 300 << false << 300 << 5000;
+        QTest::newRow(name + "ended, not collected") << method << 0 << 10000 << true << 0 << 1000;
+        QTest::newRow(name + "gone") << method << -1 << 10000 << true << 0 << 1000;
+    }
+}
+
+void SeamsTest::processWatchWaitsForTheEnd()
+{
+    QFETCH(ProcessWatch::Method, method);
+    QFETCH(int, lifetimeMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, ended);
+    QFETCH(int, minWaitMs);
+    QFETCH(int, maxWaitMs);
+
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t child = childLiving(std::max(lifetimeMs, 0));
+    QVERIFY(child > 0);
+    const auto collect = qScopeGuard([&] {
+        if (lifetimeMs >= 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    });
+    if (lifetimeMs < 0) {
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+    } else if (lifetimeMs == 0) {
+        // Ended but left for its parent to collect: a zombie.
+        const auto exited = [child] {
+            siginfo_t info{};
+            return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(exited(), 5000);
+        QCOMPARE(::kill(child, 0), 0);
+        clock.restart();
+    }
+
+    QCOMPARE(ProcessWatch::waitForEnd(child, std::chrono::milliseconds(timeoutMs), method), ended);
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= minWaitMs && waited < maxWaitMs, qPrintable(QString::number(waited)));
 }
 
 void SeamsTest::pendingOperationFinishesFromTheEventLoop()
