@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace velarix;
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void oversizedPieces_data();
     void oversizedPieces();
     void providerThroughTheTranslationService();
+    void serverStoppedWhileTheTranslationWaits_data();
+    void serverStoppedWhileTheTranslationWaits();
 
 private:
     std::unique_ptr<OfflineFixture> m_fixture;
@@ -208,6 +212,58 @@ void OfflineEndToEndTest::providerThroughTheTranslationService()
     const QList<LoggedRequest> requests = requestLog(m_requestLog);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().body.value(u"model"_qs).toString(), u"eurollm-9b"_qs);
+}
+
+void OfflineEndToEndTest::serverStoppedWhileTheTranslationWaits_data()
+{
+    QTest::addColumn<QString>("action");
+    // The provider changes, or the engine is reinstalled: its server stops.
+    QTest::newRow("server stopped") << u"stop"_qs;
+    QTest::newRow("engine deleted") << u"delete"_qs;
+    QTest::newRow("another engine starts") << u"other"_qs;
+}
+
+void OfflineEndToEndTest::serverStoppedWhileTheTranslationWaits()
+{
+    QFETCH(QString, action);
+    // The model "loads" long enough for the stop to come while the translation waits.
+    m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "1500");
+    SmartOfflineEngineManager &engine = installedEngine();
+    SmartOfflineEngineManager &other = m_group->fast();
+    placeEngineFiles(other);
+    other.refreshStatus();
+
+    std::optional<QCoro::Task<LocalServerEndpoint>> otherStart;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (!engine.isServerRunning())
+            return;
+        poll.stop();
+        if (action == u"stop"_qs)
+            engine.stopServer();
+        else if (action == u"delete"_qs)
+            engine.uninstall();
+        else
+            otherStart.emplace(other.ensureServerReady());
+    });
+    poll.start();
+
+    const auto outcome = runTask(
+        translateWithOfflineEngine(engine, u"Good morning"_qs, u"English"_qs, u"German"_qs, QString(), {}),
+        taskTimeoutMs);
+    QVERIFY(outcome.finished);
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<TranslationError>();
+    QVERIFY2(error, "the stop reached the user as something else than a translation error");
+    QCOMPARE(error->kind(), TranslationError::Kind::offlineEngineBusy);
+    QVERIFY(!engine.isServerRunning());
+    QCOMPARE(requestLog(m_requestLog).size(), 0);
+    if (otherStart) {
+        const auto started = runTask(std::move(*otherStart), taskTimeoutMs);
+        QVERIFY(started.value);
+        QVERIFY(other.isServerRunning());
+    }
 }
 
 QTEST_GUILESS_MAIN(OfflineEndToEndTest)

@@ -248,12 +248,22 @@ void SmartOfflineEngineManager::stopOtherEngines()
 
 QCoro::Task<LocalServerEndpoint> SmartOfflineEngineManager::ensureServerReady()
 {
-    return ensureRunningFor(true, nullptr);
+    return ensureServerRunning(true);
 }
 
 QCoro::Task<LocalServerEndpoint> SmartOfflineEngineManager::ensureServerRunning(bool gpu)
 {
-    return ensureRunningFor(gpu, nullptr);
+    // A translation waits here. When the server it waits for is stopped (the provider
+    // changes, the engine is reinstalled or deleted, another engine starts), the user is
+    // told that the engine stopped and may try again, as for a request that finds no server.
+    std::optional<LocalServerEndpoint> endpoint;
+    try {
+        endpoint = co_await ensureRunningFor(gpu, nullptr);
+    } catch (const OfflineOperationCancelled &) {
+    }
+    if (!endpoint)
+        throw TranslationError::offlineEngineBusy();
+    co_return *endpoint;
 }
 
 QCoro::Task<LocalServerEndpoint> SmartOfflineEngineManager::ensureRunningFor(bool gpu, std::shared_ptr<WarmUp> warmUp)

@@ -73,8 +73,8 @@ public:
     // Makes sure a healthy server of this engine runs (stopping every other engine's server
     // first) and returns where it answers. Throws OfflineEngineError (codes 20, 21, 22, or the
     // process-launch error), TranslationError::offlineEngineMissing when the model file is
-    // incomplete, AppSupportDirectoryError without a data folder, or OfflineOperationCancelled
-    // when a stop interrupts the launch.
+    // incomplete, AppSupportDirectoryError without a data folder, or
+    // TranslationError::offlineEngineBusy when a stop ends the server it waits for.
     // Callers that overlap share one launch.
     QCoro::Task<LocalServerEndpoint> ensureServerReady();
     QCoro::Task<LocalServerEndpoint> ensureServerRunning(bool gpu);
