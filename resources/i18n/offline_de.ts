@@ -44,8 +44,24 @@
       <translation>Das Laden der Smart-Offline-Engine hat zu lange gedauert.</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>Der Ordner %1$@ konnte nicht erstellt werden: %2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>Die llama.cpp-Laufzeitumgebung konnte nicht nach %1$@ verschoben werden: %2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>Das Modell konnte nicht nach %1$@ verschoben werden: %2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>Der Download des Modells ist fehlgeschlagen: Der Server antwortete mit dem HTTP-Status %@.</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>Die Zugriffsrechte von %1$@ konnten nicht gesetzt werden: %2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

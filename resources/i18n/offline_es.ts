@@ -44,8 +44,24 @@
       <translation>El motor Smart Offline tardó demasiado en cargarse.</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>No se pudo crear la carpeta %1$@: %2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>No se pudo mover el entorno de ejecución de llama.cpp a %1$@: %2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>No se pudo mover el modelo a %1$@: %2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>No se pudo descargar el modelo: el servidor respondió con el estado HTTP %@.</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>No se pudieron establecer los permisos de %1$@: %2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -44,8 +44,24 @@
       <translation>Le moteur Smart Offline a mis trop de temps à se charger.</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>Impossible de créer le dossier %1$@ : %2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>Impossible de déplacer l’environnement d’exécution llama.cpp vers %1$@ : %2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>Impossible de déplacer le modèle vers %1$@ : %2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>Le téléchargement du modèle a échoué : le serveur a répondu avec le statut HTTP %@.</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>Impossible de définir les autorisations de %1$@ : %2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -44,8 +44,24 @@
       <translation>Smart Offline इंजन को लोड होने में बहुत समय लगा।</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>फ़ोल्डर %1$@ नहीं बनाया जा सका: %2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>llama.cpp रनटाइम को %1$@ में नहीं ले जाया जा सका: %2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>मॉडल को %1$@ में नहीं ले जाया जा सका: %2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>मॉडल डाउनलोड विफल रहा: सर्वर ने HTTP स्थिति %@ के साथ उत्तर दिया।</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>%1$@ की अनुमतियाँ सेट नहीं की जा सकीं: %2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

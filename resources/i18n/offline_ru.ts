@@ -44,8 +44,24 @@
       <translation>Движок Smart Offline загружался слишком долго.</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>Не удалось создать папку %1$@: %2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>Не удалось переместить среду выполнения llama.cpp в %1$@: %2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>Не удалось переместить модель в %1$@: %2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>Не удалось скачать модель: сервер ответил с кодом HTTP %@.</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>Не удалось задать права доступа для %1$@: %2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -44,8 +44,24 @@
       <translation>Smart Offline 引擎加载时间过长。</translation>
     </message>
     <message>
+      <source>The folder %1$@ could not be created: %2$@</source>
+      <translation>无法创建文件夹 %1$@：%2$@</translation>
+    </message>
+    <message>
+      <source>The llama.cpp runtime could not be moved to %1$@: %2$@</source>
+      <translation>无法将 llama.cpp 运行时移动到 %1$@：%2$@</translation>
+    </message>
+    <message>
+      <source>The model could not be moved to %1$@: %2$@</source>
+      <translation>无法将模型移动到 %1$@：%2$@</translation>
+    </message>
+    <message>
       <source>The model download failed: the server answered with HTTP status %@.</source>
       <translation>模型下载失败：服务器返回了 HTTP 状态码 %@。</translation>
+    </message>
+    <message>
+      <source>The permissions of %1$@ could not be set: %2$@</source>
+      <translation>无法设置 %1$@ 的权限：%2$@</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>

@@ -4,6 +4,7 @@
 #include "OfflineTestKit.h"
 
 #include "Models/AppSupportDirectory.h"
+#include "Models/Localization.h"
 
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/OfflineEngineError.h"
@@ -20,6 +21,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <system_error>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void progress();
     void entriesIgnoredInTheWrongState();
     void noDataFolderTouchesNothing();
+    void fileSystemFailureInTheInterfaceLanguage();
     void uninstall_data();
     void uninstall();
 
@@ -414,6 +418,31 @@ void OfflineInstallTest::noDataFolderTouchesNothing()
 
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(QFileInfo::exists(work.filePath(folderName(kVariant) + QStringLiteral("/model"))));
+    QCOMPARE(m_hub->requestCount(), 0);
+}
+
+void OfflineInstallTest::fileSystemFailureInTheInterfaceLanguage()
+{
+    const AppLanguage previous = currentInterfaceLanguage();
+    setCurrentInterfaceLanguage(AppLanguage::russian);
+    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    // A file stands where the engine's folder goes: the folder cannot be created.
+    QFile blocker(e.variantFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    installToEnd();
+    // The system's reason is part of the text, so a full disk reads apart from missing rights.
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message());
+    const QString expected = QStringLiteral("Не удалось создать папку %1: %2").arg(e.variantFolder(), reason);
+    QCOMPARE(e.status(), LocalEngineStatus::failed(expected));
+    QVERIFY2(e.installLog().endsWith(QStringLiteral("FAILED: ") + expected + QLatin1Char('\n')),
+             qPrintable(e.installLog()));
+    const std::optional<OfflineEngineError> error = engineError(e.lastInstallError());
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("FileSystem"));
     QCOMPARE(m_hub->requestCount(), 0);
 }
 

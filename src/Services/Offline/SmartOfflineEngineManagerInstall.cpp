@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace velarix {
 
@@ -32,16 +34,33 @@ constexpr double kDownloadStartFraction = 0.1;
 constexpr double kDownloadSpanFraction = 0.85;
 constexpr double kDownloadMaxFraction = 0.95;
 
-OfflineEngineError fileSystemError(const QString &what, const QString &path)
+constexpr const char *kFolderNotCreated = "The folder %1$@ could not be created: %2$@";
+
+// A file-system failure in the interface language: `englishFormat` takes the path ("%1$@")
+// and the system's reason ("%2$@"), so the user can tell a full disk from a lack of rights.
+OfflineEngineError fileSystemError(const char *englishFormat, const QString &path, const QString &reason,
+                                   int code = 0)
 {
-    return OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), 0,
-                              QStringLiteral("%1: %2").arg(what, path));
+    return OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), code,
+                              localizedFormat(QString::fromUtf8(englishFormat), {path, reason.trimmed()}));
+}
+
+OfflineEngineError fileSystemError(const char *englishFormat, const QString &path, const std::error_code &error)
+{
+    return fileSystemError(englishFormat, path, QString::fromLocal8Bit(error.message()), error.value());
+}
+
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
-        throw fileSystemError(QStringLiteral("The folder could not be created"), path);
+    std::error_code error;
+    std::filesystem::create_directories(nativePath(path), error);
+    if (error)
+        throw fileSystemError(kFolderNotCreated, path, error);
 }
 
 // Megabytes or gigabytes, 1000-based, as a file size is shown.
@@ -160,7 +179,7 @@ QCoro::Task<void> SmartOfflineEngineManager::installRuntime(std::shared_ptr<Inst
     // half-unpacked runtime is never found as "runtime".
     QTemporaryDir unpackFolder(QDir(variantFolder()).filePath(QStringLiteral(".runtime-unpack-XXXXXX")));
     if (!unpackFolder.isValid())
-        throw fileSystemError(QStringLiteral("The folder could not be created"), variantFolder());
+        throw fileSystemError(kFolderNotCreated, variantFolder(), unpackFolder.errorString());
     const QStringList tarArguments = {QStringLiteral("-xzf"), archive, QStringLiteral("-C"), unpackFolder.path()};
     co_await runProcess(run, QString::fromLatin1(kTarExecutable), tarArguments);
 
@@ -175,13 +194,18 @@ QCoro::Task<void> SmartOfflineEngineManager::installRuntime(std::shared_ptr<Inst
     const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther;
-    if (!QFile::setPermissions(unpackedServer, mode))
-        throw fileSystemError(QStringLiteral("The permissions could not be set"), unpackedServer);
+    QFile serverFile(unpackedServer);
+    if (!serverFile.setPermissions(mode)) {
+        throw fileSystemError("The permissions of %1$@ could not be set: %2$@", unpackedServer,
+                              serverFile.errorString(), int(serverFile.error()));
+    }
 
     const QString runtime = QDir(variantFolder()).filePath(QStringLiteral("runtime"));
     removePath(runtime);
-    if (!QDir().rename(unpackFolder.path(), runtime))
-        throw fileSystemError(QStringLiteral("The runtime could not be moved into place"), runtime);
+    std::error_code moved;
+    std::filesystem::rename(nativePath(unpackFolder.path()), nativePath(runtime), moved);
+    if (moved)
+        throw fileSystemError("The llama.cpp runtime could not be moved to %1$@: %2$@", runtime, moved);
     unpackFolder.setAutoRemove(false);
     appendInstallLog(QStringLiteral("llama.cpp ready at ") + serverExecutablePath());
 }
@@ -278,8 +302,11 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
                                            .arg(size));
     }
     removePath(modelFilePath());
-    if (!QFile::rename(partial, modelFilePath()))
-        throw fileSystemError(QStringLiteral("The model could not be moved into place"), modelFilePath());
+    QFile downloaded(partial);
+    if (!downloaded.rename(modelFilePath())) {
+        throw fileSystemError("The model could not be moved to %1$@: %2$@", modelFilePath(), downloaded.errorString(),
+                              int(downloaded.error()));
+    }
     appendInstallLog(QStringLiteral("Downloaded ") + formatByteCount(size));
 }
 
