@@ -598,6 +598,11 @@ void OfflineTextTest::alignment_data()
     QTest::newRow("single long slot with a third accepted")
         << repeated(u'z', 100) << QStringList{repeated(u'x', 300)} << QStringList{repeated(u'z', 100)};
     QTest::newRow("repeated word rejected") << u"go go go go"_qs << QStringList{u"x"_qs} << QStringList{};
+    QTest::newRow("word the source repeats as often accepted")
+        << u"bla bla bla bla"_qs << QStringList{u"bla bla bla bla"_qs} << QStringList{u"bla bla bla bla"_qs};
+    QTest::newRow("repeated word among lines accepted")
+        << u"Er lachte:\nHa ha ha ha ha!"_qs << QStringList{u"He laughed:"_qs, u"Ha ha ha ha ha!"_qs}
+        << QStringList{u"Er lachte:"_qs, u"Ha ha ha ha ha!"_qs};
     QTest::newRow("CR of reply lines is not kept") << u"A\r\nB\r\n"_qs << QStringList{u"a"_qs, u"b"_qs}
                                                    << QStringList{u"A"_qs, u"B"_qs};
 }
@@ -616,24 +621,44 @@ void OfflineTextTest::alignment()
 void OfflineTextTest::degeneracy_data()
 {
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("source");
     QTest::addColumn<bool>("degenerate");
-    QTest::newRow("none") << QStringList{} << true;
-    QTest::newRow("three equal lines in a row, any case") << QStringList{u"x"_qs, u"Ja"_qs, u"ja"_qs, u"JA"_qs} << true;
-    QTest::newRow("two equal lines") << QStringList{u"ja"_qs, u"ja"_qs, u"nein"_qs} << false;
+    const QStringList plain{u"Hello, how are you?"_qs};
+    QTest::newRow("none") << QStringList{} << plain << true;
+    QTest::newRow("three equal lines in a row, any case")
+        << QStringList{u"x"_qs, u"Ja"_qs, u"ja"_qs, u"JA"_qs} << plain << true;
+    QTest::newRow("two equal lines") << QStringList{u"ja"_qs, u"ja"_qs, u"nein"_qs} << plain << false;
     QTest::newRow("one line four times in six")
-        << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs, u"a"_qs, u"A"_qs} << true;
-    QTest::newRow("three times in six") << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs, u"a"_qs, u"d"_qs} << false;
-    QTest::newRow("four times in five lines") << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"a"_qs, u"c"_qs} << false;
-    QTest::newRow("word four times in a row") << QStringList{u"das  Das das DAS ende"_qs} << true;
-    QTest::newRow("word three times in a row") << QStringList{u"da da da ende da"_qs} << false;
-    QTest::newRow("ordinary") << QStringList{u"Guten Tag"_qs, u"Wie geht es?"_qs} << false;
+        << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs, u"a"_qs, u"A"_qs} << plain << true;
+    QTest::newRow("three times in six")
+        << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs, u"a"_qs, u"d"_qs} << plain << false;
+    QTest::newRow("four times in five lines")
+        << QStringList{u"a"_qs, u"b"_qs, u"a"_qs, u"a"_qs, u"c"_qs} << plain << false;
+    QTest::newRow("word four times in a row") << QStringList{u"das  Das das DAS ende"_qs} << plain << true;
+    QTest::newRow("word three times in a row") << QStringList{u"da da da ende da"_qs} << plain << false;
+    QTest::newRow("ordinary") << QStringList{u"Guten Tag"_qs, u"Wie geht es?"_qs} << plain << false;
+    // What the source repeats may come back repeated as often, in other words.
+    QTest::newRow("laughter as long as the source's")
+        << QStringList{u"Ха ха ха ха"_qs} << QStringList{u"Ha ha ha ha"_qs} << false;
+    QTest::newRow("source repeats longer")
+        << QStringList{u"bla bla bla bla"_qs} << QStringList{u"bla bla bla bla bla bla"_qs} << false;
+    QTest::newRow("source repeat on another line of the batch")
+        << QStringList{u"Titel"_qs, u"ja ja ja ja"_qs} << QStringList{u"yes yes yes yes"_qs, u"Title"_qs} << false;
+    QTest::newRow("reply repeats longer than the source")
+        << QStringList{u"bla bla bla bla bla"_qs} << QStringList{u"bla bla bla bla"_qs} << true;
+    QTest::newRow("source repeats three times only")
+        << QStringList{u"ha ha ha ha"_qs} << QStringList{u"ha ha ha"_qs} << true;
+    QTest::newRow("equal lines stay degenerate")
+        << QStringList{u"ha ha ha ha"_qs, u"ha ha ha ha"_qs, u"ha ha ha ha"_qs} << QStringList{u"ha ha ha ha"_qs}
+        << true;
 }
 
 void OfflineTextTest::degeneracy()
 {
     QFETCH(QStringList, lines);
+    QFETCH(QStringList, source);
     QFETCH(bool, degenerate);
-    QCOMPARE(looksDegenerate(lines), degenerate);
+    QCOMPARE(looksDegenerate(lines, source), degenerate);
 }
 
 void OfflineTextTest::plausibility_data()

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace velarix {
 
 using namespace LocalChatReplyLimits;
@@ -21,15 +23,26 @@ bool equalIgnoringCase(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool hasRunOfEqual(const QStringList &items, int run)
+// The length of the longest run of equal items (ignoring case); 0 for no items.
+qsizetype longestRunOfEqual(const QStringList &items)
 {
-    int length = 1;
+    qsizetype longest = items.isEmpty() ? 0 : 1;
+    qsizetype length = 1;
     for (qsizetype i = 1; i < items.size(); ++i) {
         length = equalIgnoringCase(items.at(i), items.at(i - 1)) ? length + 1 : 1;
-        if (length >= run)
-            return true;
+        longest = std::max(longest, length);
     }
-    return false;
+    return longest;
+}
+
+bool hasRunOfEqual(const QStringList &items, qsizetype run)
+{
+    return longestRunOfEqual(items) >= run;
+}
+
+QStringList wordsOf(const QString &line)
+{
+    return line.split(u' ', Qt::SkipEmptyParts);
 }
 
 QStringList placeAt(const QStringList &lines, const QList<qsizetype> &targets, const QStringList &texts)
@@ -116,7 +129,7 @@ std::optional<QStringList> alignOutputLines(const QString &reply, const QStringL
         if (!line.isEmpty() && !line.startsWith(u"```"_qs))
             output.append(line);
     }
-    if (output.isEmpty() || looksDegenerate(output))
+    if (output.isEmpty() || looksDegenerate(output, lines))
         return std::nullopt;
 
     const qsizetype k = targets.size();
@@ -137,7 +150,7 @@ std::optional<QStringList> alignOutputLines(const QString &reply, const QStringL
         if (!paragraph.isEmpty())
             paragraphs.append(paragraph);
     }
-    if (paragraphs.size() == k && !looksDegenerate(paragraphs))
+    if (paragraphs.size() == k && !looksDegenerate(paragraphs, lines))
         return acceptedIfFilled(placeAt(lines, targets, paragraphs), targets);
 
     if (output.size() <= k)
@@ -148,7 +161,7 @@ std::optional<QStringList> alignOutputLines(const QString &reply, const QStringL
     return acceptedIfFilled(placeAt(lines, targets, pieces), targets);
 }
 
-bool looksDegenerate(const QStringList &lines)
+bool looksDegenerate(const QStringList &lines, const QStringList &sourceLines)
 {
     if (lines.isEmpty())
         return true;
@@ -161,9 +174,14 @@ bool looksDegenerate(const QStringList &lines)
                 return true;
         }
     }
+    // A word the source itself repeats ("ha ha ha ha") may come back repeated as often; only
+    // a longer run than any of the source's is the model looping.
+    qsizetype sourceRun = 0;
+    for (const QString &line : sourceLines)
+        sourceRun = std::max(sourceRun, longestRunOfEqual(wordsOf(line)));
+    const qsizetype degenerateRun = std::max<qsizetype>(repeatedWordRun, sourceRun + 1);
     for (const QString &line : lines) {
-        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-        if (words.size() >= repeatedWordRun && hasRunOfEqual(words, repeatedWordRun))
+        if (hasRunOfEqual(wordsOf(line), degenerateRun))
             return true;
     }
     return false;

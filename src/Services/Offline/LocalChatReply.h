@@ -20,7 +20,8 @@ inline constexpr int repeatedLineRun = 3;
 // In replies of at least this many lines, one line this often makes it degenerate.
 inline constexpr int frequentLineMinimumLines = 6;
 inline constexpr int frequentLineCount = 4;
-// The same word this often in a row makes it degenerate.
+// The same word this often in a row makes it degenerate (unless the source repeats a word
+// as often).
 inline constexpr int repeatedWordRun = 4;
 } // namespace LocalChatReplyLimits
 
@@ -41,8 +42,9 @@ QString stripThinkingBlocks(const QString &reply);
 std::optional<QStringList> alignOutputLines(const QString &reply, const QStringList &lines,
                                             const QList<qsizetype> &targets);
 
-// True when the lines look like a model stuck in a loop (or there are none).
-bool looksDegenerate(const QStringList &lines);
+// True when the lines look like a model stuck in a loop (or there are none). A run of one
+// word repeated is no loop while the source (`sourceLines`) repeats a word at least as often.
+bool looksDegenerate(const QStringList &lines, const QStringList &sourceLines = {});
 
 // False when a long source got a translation of less than a third of its length, or any
 // source got an empty one.
