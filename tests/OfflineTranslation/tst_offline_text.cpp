@@ -111,6 +111,8 @@ private Q_SLOTS:
     void degeneracy();
     void plausibility_data();
     void plausibility();
+    void plausibilityAcrossScripts_data();
+    void plausibilityAcrossScripts();
 };
 
 void OfflineTextTest::blankLines_data()
@@ -682,6 +684,38 @@ void OfflineTextTest::plausibility()
     QCOMPARE(isPlausibleTranslation(u"  "_qs + repeated(u's', sourceLength) + u"\n"_qs,
                                     repeated(u't', translationLength)),
              plausible);
+}
+
+void OfflineTextTest::plausibilityAcrossScripts_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<bool>("plausible");
+    // 226 characters; the Chinese translation has 73 (3 × 73 < 226).
+    const QString english =
+        u"The offline engines translate on your own computer, so the text you select never leaves it. The first "
+        u"start takes a while because the model has to be loaded into memory; after that, translations come back "
+        u"within a few seconds."_qs;
+    const QString chinese =
+        u"离线引擎在您自己的电脑上进行翻译，因此您选中的文本永远不会离开电脑。首次启动需要一些时间，因为模型必须先加载到内存中；之后，翻译会在几秒钟内返回。"_qs;
+    QTest::newRow("English paragraph into Chinese") << english << chinese << true;
+    QTest::newRow("Chinese cut after its first clause") << english << u"离线引擎在您自己的电脑上进行翻译，"_qs << false;
+    QTest::newRow("Latin reply of the same length still short") << english << repeated(u't', 73) << false;
+    QTest::newRow("English paragraph into Japanese")
+        << english
+        << u"オフラインエンジンはお使いのコンピューター上で翻訳するため、選択したテキストが外部に送信されることはありません。初回の起動では、モデルをメモリに読み込む必要があるため時間がかかります。その後は数秒以内に翻訳が返ってきます。"_qs
+        << true;
+}
+
+void OfflineTextTest::plausibilityAcrossScripts()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+    QFETCH(bool, plausible);
+    QCOMPARE(isPlausibleTranslation(source, translation), plausible);
+    // The same through the alignment of a one-line batch.
+    const QStringList lines{source};
+    QCOMPARE(alignOutputLines(translation, lines, targetIndices(lines)).has_value(), plausible);
 }
 
 QTEST_GUILESS_MAIN(OfflineTextTest)

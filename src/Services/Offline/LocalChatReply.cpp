@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -43,6 +44,36 @@ bool hasRunOfEqual(const QStringList &items, qsizetype run)
 QStringList wordsOf(const QString &line)
 {
     return line.split(u' ', Qt::SkipEmptyParts);
+}
+
+bool isDenseScript(char32_t codePoint)
+{
+    switch (QChar::script(codePoint)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The length of a text in user-perceived characters, a character of a dense script counting
+// as denseScriptWeight.
+qsizetype weightedLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype length = 0;
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        char32_t first = text.at(start).unicode();
+        if (QChar::isHighSurrogate(first) && start + 1 < end)
+            first = QChar::surrogateToUcs4(text.at(start), text.at(start + 1));
+        length += isDenseScript(first) ? denseScriptWeight : 1;
+        start = end;
+    }
+    return length;
 }
 
 QStringList placeAt(const QStringList &lines, const QList<qsizetype> &targets, const QStringList &texts)
@@ -189,11 +220,17 @@ bool looksDegenerate(const QStringList &lines, const QStringList &sourceLines)
 
 bool isPlausibleTranslation(const QString &source, const QString &translation)
 {
-    const qsizetype s = graphemeCount(source.trimmed());
-    const qsizetype t = graphemeCount(translation.trimmed());
+    const QString sourceText = source.trimmed();
+    const QString translationText = translation.trimmed();
+    const qsizetype s = graphemeCount(sourceText);
+    const qsizetype t = graphemeCount(translationText);
     if (s < plausibilityMinimumSource)
         return t > 0;
-    return plausibilityRatio * t >= s;
+    if (plausibilityRatio * t >= s)
+        return true;
+    // A translation into Chinese, Japanese or Korean is far shorter in characters than its
+    // source in a Latin script: compared by weight it is not cut short.
+    return plausibilityRatio * weightedLength(translationText) >= weightedLength(sourceText);
 }
 
 bool allTargetLinesFilled(const QStringList &lines, const QList<qsizetype> &targets)

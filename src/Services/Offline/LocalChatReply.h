@@ -15,6 +15,10 @@ namespace LocalChatReplyLimits {
 inline constexpr qsizetype plausibilityMinimumSource = 200;
 // A longer source needs a translation of at least a third of its length.
 inline constexpr qsizetype plausibilityRatio = 3;
+// A character of a dense script (Han, Hiragana, Katakana, Hangul) says about as much as three
+// Latin ones: English text becomes about 0.3 as many Chinese characters. Compared with this
+// weight, a translation into such a script keeps the margin the ratio gives Latin texts.
+inline constexpr qsizetype denseScriptWeight = 3;
 // Lines in a row that are equal make a reply degenerate.
 inline constexpr int repeatedLineRun = 3;
 // In replies of at least this many lines, one line this often makes it degenerate.
@@ -46,7 +50,8 @@ std::optional<QStringList> alignOutputLines(const QString &reply, const QStringL
 // word repeated is no loop while the source (`sourceLines`) repeats a word at least as often.
 bool looksDegenerate(const QStringList &lines, const QStringList &sourceLines = {});
 
-// False when a long source got a translation of less than a third of its length, or any
+// False when a long source got a translation of less than a third of its length (counting
+// characters of dense scripts by denseScriptWeight, when that is the kinder count), or any
 // source got an empty one.
 bool isPlausibleTranslation(const QString &source, const QString &translation);
 
