@@ -21,6 +21,7 @@ void TrayScreenshots::tray()
     // settings window after the panel exists.
     ViewsFixture f;
     f.settings->setAppLanguage(AppLanguage::english);
+    f.settings->setPairs({});
     MenuBarView tray(*f.settings, *f.model, f.optionClick, {}, {});
     f.settings->setAppLanguage(screenshotAppLanguage());
     f.model->relocalizeIdleStatus();
