@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -101,7 +102,8 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
             }
         };
     }
-    m_state = std::make_unique<SettingsWindowState>(context, std::move(hooks));
+    m_hooks = std::move(hooks);
+    m_state = std::make_unique<SettingsWindowState>(context, m_hooks);
     setObjectName(QStringLiteral("VelarixSettingsWindow"));
     const SettingsLayoutTokens &tokens = StyleTweaker::shared().settings;
     const QSize minimum(int(tokens.minWidth), int(tokens.minHeight));
@@ -113,8 +115,7 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    connect(m_state.get(), &SettingsWindowState::selectedCategoryChanged, this, &SettingsView::showSelectedCategory);
-    connect(m_state.get(), &SettingsWindowState::sheetFlagsChanged, this, &SettingsView::presentRequestedSheets);
+    connectState();
     connect(&context.model, &AppModel::accessibilityStateChanged, this, &SettingsView::updateBanners);
     // A new interface language replaces the whole content (after the pop-up's own signal).
     connect(&context.settings, &AppSettings::appLanguageChanged, this, &SettingsView::rebuild, Qt::QueuedConnection);
@@ -129,6 +130,33 @@ SettingsView::~SettingsView()
 {
     // The categories' widgets work on the state's models, so they go before the state.
     delete m_content.data();
+}
+
+void SettingsView::connectState()
+{
+    connect(m_state.get(), &SettingsWindowState::selectedCategoryChanged, this, &SettingsView::showSelectedCategory);
+    connect(m_state.get(), &SettingsWindowState::sheetFlagsChanged, this, &SettingsView::presentRequestedSheets);
+}
+
+void SettingsView::startAfresh()
+{
+    if (!m_closed)
+        return;
+    m_closed = false;
+    // The sheets go with the window (each is a dialog of its own, closed by done()).
+    for (QDialog *sheet : findChildren<QDialog *>(Qt::FindDirectChildrenOnly)) {
+        if (!sheet->isHidden())
+            sheet->reject();
+    }
+    // The categories' forms work on the state's models, so they go first; the sidebar and
+    // the header hold nothing of their own and stay.
+    for (const Page &page : std::as_const(m_built))
+        delete page.page;
+    m_built.clear();
+    const SettingsContext context = m_state->context();
+    m_state = std::make_unique<SettingsWindowState>(context, m_hooks);
+    connectState();
+    showSelectedCategory();
 }
 
 void SettingsView::registerSheet(std::function<bool()> isRequested, std::function<QDialog *()> make,
@@ -202,7 +230,7 @@ QWidget *SettingsView::buildSidebar()
     m_translationWindowButton->setAccessibleName(L("Translation Window"));
     m_translationWindowButton->setDefault(true);
     m_translationWindowButton->setMinimumHeight(32);
-    connect(m_translationWindowButton, &QPushButton::clicked, m_state.get(), &SettingsWindowState::showManualWindow);
+    connect(m_translationWindowButton, &QPushButton::clicked, this, [this] { m_state->showManualWindow(); });
     top->addWidget(m_translationWindowButton);
     column->addLayout(top);
 
@@ -348,6 +376,23 @@ QWidget *SettingsView::currentBanner() const
     if (it == m_built.constEnd() || !it->banner || it->banner->isHidden())
         return nullptr;
     return it->banner;
+}
+
+void SettingsView::setVisible(bool visible)
+{
+    // Made anew just before it shows, not while it is closed: a closed window that builds
+    // controls may take the application's focus on a desktop that gave it to no other window.
+    if (visible && !isVisible())
+        startAfresh();
+    QWidget::setVisible(visible);
+}
+
+void SettingsView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A spontaneous hide is the desktop minimising the window, not a close.
+    if (!event->spontaneous())
+        m_closed = true;
 }
 
 void SettingsView::showEvent(QShowEvent *event)

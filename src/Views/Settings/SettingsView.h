@@ -24,7 +24,9 @@ class SettingsWindowChrome;
 // categories, the interface-language pop-up) beside the selected category's scrollable
 // form, headed by the permission banner while the permission is missing. Each category's
 // form is built when it is first shown; the whole content is built anew when the interface
-// language changes. The logic and the view state live in `state()`.
+// language changes. The logic and the view state live in `state()`. A window that was closed
+// opens again as a new one: its sheets closed, a fresh state (the Translation category, no
+// sheet, no "Done") and the categories' forms built anew as they are shown.
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
     explicit SettingsView(SettingsContext context, SettingsWindowState::Hooks hooks = {}, QWidget *parent = nullptr);
     ~SettingsView() override;
 
+    // Replaced when the window opens again after it was closed: look it up afresh.
     SettingsWindowState &state() { return *m_state; }
     const SettingsContext &context() const { return m_state->context(); }
 
@@ -54,8 +57,11 @@ public:
     QLabel *subtitleLabel() const { return m_subtitle; }
     SettingsWindowChrome *chrome() const { return m_chrome; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Sheet {
@@ -70,6 +76,9 @@ private:
         SettingsSections sections;
     };
 
+    void connectState();
+    // After a close: closes the sheets left open and replaces the state and the forms.
+    void startAfresh();
     void buildContent();
     QWidget *buildSidebar();
     QWidget *buildDetail();
@@ -78,7 +87,10 @@ private:
     void updateBanners();
     void presentRequestedSheets();
 
+    SettingsWindowState::Hooks m_hooks;
     std::unique_ptr<SettingsWindowState> m_state;
+    // Closed since it was last shown: the next opening starts afresh.
+    bool m_closed = false;
     SettingsWindowChrome *m_chrome = nullptr;
     QPointer<QWidget> m_content;
     QListWidget *m_categories = nullptr;

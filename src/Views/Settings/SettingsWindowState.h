@@ -32,8 +32,9 @@ struct SettingsContext {
 // The settings window's logic and view state, without a widget: the selected category, the
 // sheets' flags and the model list's state that the categories read and write by name, what
 // the window does each time it comes on screen, its change handlers, the focus drop, the
-// interface-language choice, and the Accessibility category's actions. It lives as long as
-// the window; the window's content is rebuilt around it when the interface language changes.
+// interface-language choice, and the Accessibility category's actions. It lives while the
+// window stays open (the content is rebuilt around it when the interface language changes);
+// a window opened again after a close starts from a new one.
 class SettingsWindowState final : public QObject {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "Services/Translation/TranslationError.h"
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
+#include "Views/Settings/GlossaryDownloads.h"
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/PromptEditSheet.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void accessibilityRows();
     void requestPermissionTwice();
     void resetDoneStaysForEachReset();
+    void reopenedWindowStartsAfresh_data();
+    void reopenedWindowStartsAfresh();
     void versionText_data();
     void versionText();
     void licencesSheet();
@@ -338,6 +341,83 @@ void SettingsWindowTest::resetDoneStaysForEachReset()
     QVERIFY(!f.state().showsTranslationWindowsResetDone());
     QVERIFY(!done->isVisibleTo(f.view.get()));
     QCOMPARE(f.state().translationWindowsResetDoneTask(), ShellTimers::Id(0));
+}
+
+void SettingsWindowTest::reopenedWindowStartsAfresh_data()
+{
+    QTest::addColumn<bool>("closedByTheShell");
+    // Closed and opened again by the shell, the event loop running between.
+    QTest::newRow("closed, then opened by the shell") << true;
+    // Closed by its close button and shown again at once.
+    QTest::newRow("closed and shown again at once") << false;
+}
+
+void SettingsWindowTest::reopenedWindowStartsAfresh()
+{
+    QFETCH(bool, closedByTheShell);
+    WindowFixture f;
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.settings->setApiKey(QStringLiteral("sk-rejected-0123456789"));
+    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
+    const auto openSettings = [&f] {
+        auto opening = f.controller.openSettings(SettingsSectionRequest::none);
+        f.timers.advanceBy(400ms);
+    };
+    const auto glossary = [&f] { return f.view->currentForm()->findChild<GlossaryDownloads *>(); };
+
+    openSettings();
+    QVERIFY(f.view->isVisible());
+    QVERIFY(f.state().translation().modelsError());  // the key was refused
+    f.state().translation().setAllowCustomModel(true);
+    f.state().setSelectedCategory(SettingsCategory::accessibility);
+    f.state().resetTranslationWindowsLocation();
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    glossary()->setManualSource(QStringLiteral("German"));
+    glossary()->setManualTarget(QStringLiteral("French"));
+    f.state().setShowModelLicensesSheet(true);
+    const QPointer<ModelLicensesSheet> sheet = f.view->findChild<ModelLicensesSheet *>();
+    QVERIFY(sheet && sheet->isVisible());
+
+    // Fronting the open window changes nothing.
+    GlossaryDownloads *before = glossary();
+    QVERIFY(f.controller.showSettingsIfVisible());
+    openSettings();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::languages);
+    QCOMPARE(glossary(), before);
+    QCOMPARE(glossary()->manualSource(), QStringLiteral("German"));
+    QVERIFY(f.state().translation().allowCustomModel());
+    QVERIFY(f.state().showsTranslationWindowsResetDone());
+    QVERIFY(f.state().showModelLicensesSheet() && sheet && sheet->isVisible());
+
+    // Closed within the notice's 2 s; meanwhile the key was mended.
+    if (closedByTheShell) {
+        f.controller.closeSettingsWindows();
+        QCoreApplication::processEvents();
+        f.settings->setApiKey(kAcceptedKey);
+        openSettings();
+    } else {
+        f.view->close();
+        f.settings->setApiKey(kAcceptedKey);
+        f.view->show();
+    }
+    QVERIFY(f.view->isVisible());
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::translation);
+    QCOMPARE(f.view->categoryList()->currentRow(), 0);
+    QCOMPARE(f.view->titleLabel()->text(), QStringLiteral("Translation"));
+    QVERIFY(!f.state().showModelLicensesSheet());
+    QVERIFY(!sheet || sheet->isHidden());
+    QVERIFY(!f.state().showsTranslationWindowsResetDone());
+    // A new check of the key, and no tick left from before.
+    QVERIFY(!f.state().translation().allowCustomModel());
+    QVERIFY(!f.state().translation().modelsError());
+    QVERIFY(f.state().translation().apiKeyVerified());
+    f.state().setSelectedCategory(SettingsCategory::accessibility);
+    QVERIFY(!f.view->currentForm()->findChild<QLabel *>(QStringLiteral("resetDone"))->isVisibleTo(f.view.get()));
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    QCOMPARE(glossary()->manualSource(), QStringLiteral("English (US)"));
+    QCOMPARE(glossary()->manualTarget(), QStringLiteral("Polish"));
 }
 
 void SettingsWindowTest::versionText_data()
