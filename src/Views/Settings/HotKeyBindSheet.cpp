@@ -37,7 +37,8 @@ HotKeyBindSheet::HotKeyBindSheet(const QString &pairLabel, std::optional<KeyChor
     const int width = int(tweaker.sheets.minWidth);
     const int padding = int(tweaker.spacing.xxl);
     setFixedWidth(width);
-    // The sheet itself holds the keyboard focus; its buttons are used with the pointer.
+    // The sheet itself holds the keyboard focus; its buttons are used with the pointer (and
+    // with Return and Escape).
     setFocusPolicy(Qt::StrongFocus);
 
     auto *layout = new QVBoxLayout(this);
@@ -98,13 +99,8 @@ HotKeyBindSheet::HotKeyBindSheet(const QString &pairLabel, std::optional<KeyChor
     connect(m_binder, &HotKeyBinder::changed, this, &HotKeyBindSheet::refresh);
     connect(m_clear, &QPushButton::clicked, m_binder, &HotKeyBinder::clear);
     connect(m_cancel, &QPushButton::clicked, this, &HotKeyBindSheet::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        if (!m_binder->canSave())
-            return;
-        stopCapture();
-        Q_EMIT saved(m_binder->draft());
-        accept();
-    });
+    connect(m_save, &QPushButton::clicked, this, &HotKeyBindSheet::save);
+    connect(m_binder, &HotKeyBinder::saveRequested, this, &HotKeyBindSheet::save);
     installEventFilter(this);
     refresh();
 }
@@ -122,6 +118,15 @@ void HotKeyBindSheet::refresh()
     else
         setSecondaryColor(m_hint);
     m_save->setEnabled(m_binder->canSave());
+}
+
+void HotKeyBindSheet::save()
+{
+    if (!m_binder->canSave())
+        return;
+    stopCapture();
+    Q_EMIT saved(m_binder->draft());
+    accept();
 }
 
 void HotKeyBindSheet::startCapture()

@@ -18,7 +18,8 @@ class HotKeySuspension;
 
 // The sheet in which the user binds a global hot key by pressing it. Keys pressed while it is
 // open are caught by an event filter on its own window and never reach a control (Escape
-// excepted, which cancels). The global hot keys are released while it is open, so that a
+// excepted, which cancels); Return alone saves a chord captured since it opened, so the sheet
+// can be finished from the keyboard. The global hot keys are released while it is open, so that a
 // chord bound elsewhere reaches the sheet (and is shown as taken) instead of translating,
 // and registered again when it closes. Open it with open(); it stores nothing itself.
 class HotKeyBindSheet final : public QDialog {
@@ -51,6 +52,7 @@ protected:
 
 private:
     void refresh();
+    void save();
     void startCapture();
     void stopCapture();
     // True when the key event was consumed.

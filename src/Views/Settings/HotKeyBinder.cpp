@@ -18,6 +18,7 @@ void HotKeyBinder::begin()
 {
     m_draft = m_initial;
     m_hint = startHint();
+    m_captured = false;
     Q_EMIT changed();
 }
 
@@ -25,11 +26,18 @@ bool HotKeyBinder::keyDown(std::optional<quint32> keyCode, Qt::KeyboardModifiers
 {
     if (keyCode == escapeKeyCode)
         return false;
+    constexpr Qt::KeyboardModifiers chordModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
+    if (keyCode == returnKeyCode && !(modifiers & chordModifiers) && m_captured && canSave()) {
+        Q_EMIT saveRequested();
+        return true;
+    }
     const std::optional<KeyChord> chord = keyCode ? KeyChord::fromKeyDown(*keyCode, modifiers) : std::nullopt;
     if (!chord) {
         m_hint = L("Add at least Ctrl, Alt or Super plus a key");
     } else {
         m_draft = chord;
+        m_captured = true;
         m_hint = m_reserved.contains(*chord)
                      ? L("This shortcut is already used.")
                      : localizedFormat(QStringLiteral("Captured %@. Press Save to keep it."), {chord->desktopString()});
@@ -41,6 +49,7 @@ bool HotKeyBinder::keyDown(std::optional<quint32> keyCode, Qt::KeyboardModifiers
 void HotKeyBinder::clear()
 {
     m_draft.reset();
+    m_captured = false;
     m_hint = L("Shortcut cleared — press Save, or type a new combo");
     Q_EMIT changed();
 }

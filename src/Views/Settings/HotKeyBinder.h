@@ -25,7 +25,9 @@ public:
     // A key pressed in the sheet (never a modifier key alone): the stored key code of the
     // key, none when no chord can name it, and the modifiers held. Returns false for Escape,
     // which goes on to cancel the sheet; every other key is consumed. A chord without Ctrl,
-    // Alt or Super (Shift alone included) is refused and leaves the draft as it was.
+    // Alt or Super (Shift alone included) is refused and leaves the draft as it was. Return
+    // without modifiers, which can never be a chord, asks for Save once a chord that can be
+    // saved was captured since the sheet opened; before that it is refused like any plain key.
     bool keyDown(std::optional<quint32> keyCode, Qt::KeyboardModifiers modifiers);
 
     // Empties the draft, so that Save removes the binding.
@@ -41,16 +43,21 @@ public:
     QString chordText() const;
 
     static constexpr quint32 escapeKeyCode = 53;
+    static constexpr quint32 returnKeyCode = 36;
     static QString startHint();
 
 Q_SIGNALS:
     void changed();
+    // Return confirmed the captured chord: the sheet saves it as its Save button does.
+    void saveRequested();
 
 private:
     std::optional<KeyChord> m_initial;
     QSet<KeyChord> m_reserved;
     std::optional<KeyChord> m_draft;
     QString m_hint;
+    // The draft is a chord pressed since the sheet opened (not the bound one, nor cleared).
+    bool m_captured = false;
 };
 
 } // namespace velarix

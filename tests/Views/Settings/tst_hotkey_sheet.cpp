@@ -38,6 +38,14 @@ struct Step {
 };
 using Steps = QList<Step>;
 
+// A key pressed in the sheet window (Qt's key and modifiers), or a click on Clear
+// (Qt::Key_unknown).
+struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+using Presses = QList<Press>;
+
 Step key(quint32 code, Qt::KeyboardModifiers modifiers = {}) { return {code, modifiers}; }
 Step clearStep() { return {std::nullopt, {}, true}; }
 
@@ -49,6 +57,7 @@ void pressIn(HotKeyBindSheet &sheet, Qt::Key qtKey, Qt::KeyboardModifiers modifi
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Presses)
 Q_DECLARE_METATYPE(std::optional<KeyChord>)
 
 class TestHotKeySheet final : public QObject {
@@ -61,6 +70,8 @@ private Q_SLOTS:
     void qtKeysNameUsPositions();
     void capturesThroughItsWindow();
     void saveAndClear();
+    void returnSavesACapturedChord_data();
+    void returnSavesACapturedChord();
     void hotKeysSuspendedWhileOpen_data();
     void hotKeysSuspendedWhileOpen();
     void pressArrivingDuringSuspensionIsDropped();
@@ -201,12 +212,10 @@ void TestHotKeySheet::capturesThroughItsWindow()
     pressIn(sheet, Qt::Key_Control, Qt::ControlModifier);
     QCOMPARE(sheet.hintLabel()->text(), QStringLiteral("Captured Ctrl+Alt+K. Press Save to keep it."));
 
-    // Return and Delete are captured like any other key: no Save, only the hint.
-    pressIn(sheet, Qt::Key_Return);
+    // Delete is captured like any other key: no Save, only the hint.
+    pressIn(sheet, Qt::Key_Delete);
     QVERIFY(sheet.isVisible());
     QCOMPARE(saved.size(), 0);
-    QCOMPARE(sheet.hintLabel()->text(), rejectedHint);
-    pressIn(sheet, Qt::Key_Delete);
     QCOMPARE(sheet.hintLabel()->text(), rejectedHint);
     QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Ctrl+Alt+K"));
 
@@ -263,6 +272,66 @@ void TestHotKeySheet::saveAndClear()
         QCOMPARE(saved.size(), 0);
         QCOMPARE(cancelled.size(), 1);
     }
+}
+
+void TestHotKeySheet::returnSavesACapturedChord_data()
+{
+    QTest::addColumn<std::optional<KeyChord>>("initial");
+    QTest::addColumn<Presses>("presses");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<std::optional<KeyChord>>("draft");
+
+    const std::optional<KeyChord> none;
+    const KeyChord bound{kT, ctrl | alt};
+    const Press ret{Qt::Key_Return, {}};
+    const Press ctrlAltK{Qt::Key_K, Qt::ControlModifier | Qt::AltModifier};
+    const Press clear{Qt::Key_unknown, {}};
+
+    QTest::newRow("nothing captured") << none << Presses{ret} << false << none;
+    QTest::newRow("bound chord, nothing captured") << std::optional(bound) << Presses{ret} << false
+                                                   << std::optional(bound);
+    QTest::newRow("captured, then Return") << none << Presses{ctrlAltK, ret} << true
+                                           << std::optional(KeyChord{kK, ctrl | alt});
+    QTest::newRow("captured, a plain key, then Return") << std::optional(bound) << Presses{ctrlAltK, {Qt::Key_A, {}}, ret}
+                                                        << true << std::optional(KeyChord{kK, ctrl | alt});
+    QTest::newRow("Ctrl+Return is a chord") << none << Presses{{Qt::Key_Return, Qt::ControlModifier}} << false
+                                            << std::optional(KeyChord{kReturn, ctrl});
+    QTest::newRow("Ctrl+Return captured, then Return")
+        << none << Presses{{Qt::Key_Return, Qt::ControlModifier}, ret} << true << std::optional(KeyChord{kReturn, ctrl});
+    QTest::newRow("Shift+Return is no chord, nor Save") << none << Presses{ctrlAltK, {Qt::Key_Return, Qt::ShiftModifier}}
+                                                        << false << std::optional(KeyChord{kK, ctrl | alt});
+    QTest::newRow("reserved chord captured") << none
+                                             << Presses{{Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier}, ret}
+                                             << false << std::optional(KeyChord{kK, ctrl | shift});
+    QTest::newRow("captured, then cleared") << std::optional(bound) << Presses{ctrlAltK, clear, ret} << false << none;
+}
+
+void TestHotKeySheet::returnSavesACapturedChord()
+{
+    QFETCH(std::optional<KeyChord>, initial);
+    QFETCH(Presses, presses);
+    QFETCH(bool, saved);
+    QFETCH(std::optional<KeyChord>, draft);
+
+    QWidget settings;
+    settings.show();
+    HotKeyBindSheet sheet(QStringLiteral("x"), initial, {KeyChord{kK, ctrl | shift}}, nullptr, &settings);
+    QSignalSpy savedSpy(&sheet, &HotKeyBindSheet::saved);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    for (const Press &press : presses) {
+        if (press.key == Qt::Key_unknown)
+            sheet.clearButton()->click();
+        else
+            pressIn(sheet, press.key, press.modifiers);
+    }
+    QCOMPARE(sheet.binder().draft(), draft);
+    QCOMPARE(savedSpy.size(), saved ? 1 : 0);
+    QCOMPARE(sheet.isVisible(), !saved);
+    if (saved)
+        QCOMPARE(savedSpy.at(0).at(0).value<std::optional<KeyChord>>(), draft);
+    else if (presses.constLast().key == Qt::Key_Return && presses.constLast().modifiers == Qt::NoModifier)
+        QCOMPARE(sheet.hintLabel()->text(), rejectedHint);  // consumed as any plain key
 }
 
 void TestHotKeySheet::hotKeysSuspendedWhileOpen_data()
