@@ -134,9 +134,16 @@ bool ShellX11Test::selectInTarget(const QString &text)
 
 void ShellX11Test::checkClipboardIsTheUsers()
 {
-    const QList<QByteArray> formats = m_target->clipboardDump();
-    QVERIFY2(formats.contains("text/plain " + QByteArray("users clipboard").toHex()), formats.join(", "));
-    QVERIFY2(formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex()), formats.join(", "));
+    // The target application learns of a new clipboard owner from an X event that can come
+    // after our request to read it, and until then lists the formats of the owner it last
+    // read (the paste offer) beside the new owner's data: ask again until both agree.
+    QList<QByteArray> formats;
+    const auto isTheUsers = [&] {
+        formats = m_target->clipboardDump();
+        return formats.contains("text/plain " + QByteArray("users clipboard").toHex())
+            && formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex());
+    };
+    QVERIFY2(QTest::qWaitFor(isTheUsers, kWaitMs), formats.join(", "));
 }
 
 void ShellX11Test::hotKeyReplacesTheSelection()
