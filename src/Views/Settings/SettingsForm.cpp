@@ -1,5 +1,6 @@
 #include "Views/Settings/SettingsForm.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -9,6 +10,9 @@ namespace velarix {
 namespace {
 
 constexpr double kBoxRadius = 10;
+// Between a section's header, box and footer; below a section, before the next one.
+constexpr int kSectionSpacing = 6;
+constexpr int kSectionGap = 14;
 
 QFont calloutFont(const QFont &base)
 {
@@ -16,6 +20,34 @@ QFont calloutFont(const QFont &base)
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * 0.92);
     return font;
+}
+
+// Keeps a section (its header, box and footer) hidden while its content is hidden, so that a
+// category can show and hide whole sections by showing and hiding their content.
+class SectionVisibility final : public QObject {
+public:
+    SectionVisibility(QWidget *content, QWidget *section) : QObject(section), m_section(section)
+    {
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            m_section->show();
+        else if (event->type() == QEvent::HideToParent)
+            m_section->hide();
+        return false;
+    }
+
+private:
+    QWidget *m_section;
+};
+
+bool explicitlyHidden(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->testAttribute(Qt::WA_WState_Hidden);
 }
 
 } // namespace
@@ -70,30 +102,39 @@ QWidget *buildSettingsForm(const SettingsSections &sections, QWidget *banner, QW
     auto *form = new QWidget(parent);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(24, 16, 24, 24);
-    layout->setSpacing(6);
+    layout->setSpacing(kSectionSpacing);
     if (banner) {
         layout->addWidget(banner);
-        layout->addSpacing(14);
+        layout->addSpacing(kSectionGap);
     }
     for (const SettingsSection &section : sections) {
+        // Header, box and footer, with the gap to the next section below them.
+        auto *block = new QWidget(form);
+        auto *blockLayout = new QVBoxLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, kSectionGap);
+        blockLayout->setSpacing(kSectionSpacing);
         if (!section.header.isEmpty()) {
-            auto *header = new QLabel(section.header, form);
+            auto *header = new QLabel(section.header, block);
             QFont font = header->font();
             font.setWeight(QFont::DemiBold);
             header->setFont(font);
             header->setContentsMargins(4, 0, 4, 2);
-            layout->addWidget(header);
+            blockLayout->addWidget(header);
         }
         if (section.content) {
-            section.content->setParent(form);
-            layout->addWidget(new SettingsGroupBox(section.content, form));
+            const bool hidden = explicitlyHidden(section.content);
+            section.content->setParent(block);
+            blockLayout->addWidget(new SettingsGroupBox(section.content, block));
+            new SectionVisibility(section.content, block);
+            if (hidden)
+                block->hide();
         }
         if (!section.footer.isEmpty()) {
-            QLabel *footer = secondaryLabel(section.footer, form);
+            QLabel *footer = secondaryLabel(section.footer, block);
             footer->setContentsMargins(4, 2, 4, 0);
-            layout->addWidget(footer);
+            blockLayout->addWidget(footer);
         }
-        layout->addSpacing(14);
+        layout->addWidget(block);
     }
     layout->addStretch(1);
     return form;

@@ -5,11 +5,9 @@
 
 namespace velarix {
 
-// The category view brings its own section boxes (their headers come and go with the provider),
-// so it stands in the form as one section without a header of the form's own.
 SettingsSections translationCategorySections(SettingsView &view)
 {
-    return {{QString(), new TranslationCategoryView(view.state().translation()), QString(), {}}};
+    return (new TranslationCategoryView(view.state().translation()))->sections();
 }
 
 } // namespace velarix

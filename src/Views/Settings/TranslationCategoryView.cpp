@@ -6,7 +6,6 @@
 #include "Views/Settings/APIKeyEditSheet.h"
 #include "Views/Settings/OfflineEngineBlock.h"
 #include "Views/Settings/PromptEditSheet.h"
-#include "Views/Settings/SettingsSectionBox.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "Views/StyleTweaker.h"
@@ -14,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +54,16 @@ QLabel *makeWell(QWidget *parent)
     return well;
 }
 
+// The content of one section: its rows, top to bottom.
+QWidget *makeSection()
+{
+    auto *section = new QWidget;
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(sectionSpacing() + 2);
+    return section;
+}
+
 QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchAfter = -1)
 {
     auto *container = new QWidget(parent);
@@ -79,17 +89,17 @@ QString firstLines(const QString &text, int count)
 
 } // namespace
 
-TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_shownProvider(model.settings().provider())
+TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model)
+    : m_model(model), m_shownProvider(model.settings().provider())
 {
     AppSettings &settings = m_model.settings();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
 
     // --- AI Provider ---
-    m_providerSection = new SettingsSectionBox(L("AI Provider"), this);
-    m_providerSection->addRow(buildPlatformRow());
+    m_providerSection = makeSection();
+    // This object goes with the section's content, which the form owns.
+    setParent(m_providerSection);
+    m_providerSection->installEventFilter(this);
+    m_providerSection->layout()->addWidget(buildPlatformRow());
     // One of three kinds of content, the others hidden.
     m_providerContent = new QWidget(m_providerSection);
     auto *content = new QVBoxLayout(m_providerContent);
@@ -102,42 +112,38 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
     content->addWidget(m_offlineHolder);
     m_ownKeyRows = buildOwnKeyRows();
     content->addWidget(m_ownKeyRows);
-    m_providerSection->addRow(m_providerContent);
-    layout->addWidget(m_providerSection);
+    m_providerSection->layout()->addWidget(m_providerContent);
 
     // --- Translation Prompt ---
-    m_promptSection = new SettingsSectionBox(L("Translation Prompt"), this);
+    m_promptSection = makeSection();
     m_promptWell = makeWell(m_promptSection);
     m_promptWell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_promptWell->setWordWrap(true);
     m_promptWell->setForegroundRole(QPalette::PlaceholderText);
     useCalloutFont(m_promptWell);
     m_promptWell->setAccessibleName(L("Current translation prompt"));
-    m_promptSection->addRow(m_promptWell);
+    m_promptSection->layout()->addWidget(m_promptWell);
     auto *editPrompt = new QPushButton(L("Edit prompt…"), m_promptSection);
     connect(editPrompt, &QPushButton::clicked, this, &TranslationCategoryView::openGlobalPromptEditor);
     auto *resetPrompt = new QPushButton(L("Reset to default"), m_promptSection);
     connect(resetPrompt, &QPushButton::clicked, &m_model, &TranslationSettingsModel::resetPromptToDefault);
-    m_promptSection->addRow(row(m_promptSection, {editPrompt, resetPrompt}, 0));
-    m_promptSection->addRow(makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), m_promptSection));
-    layout->addWidget(m_promptSection);
+    m_promptSection->layout()->addWidget(row(m_promptSection, {editPrompt, resetPrompt}, 0));
+    m_promptSection->layout()->addWidget(
+        makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), m_promptSection));
 
     // --- DeepL ---
-    m_deepLSection = new SettingsSectionBox(QStringLiteral("DeepL"), this);
-    m_deepLSection->addRow(
+    m_deepLSection = makeSection();
+    m_deepLSection->layout()->addWidget(
         makeSecondaryLabel(L("DeepL uses its own translation engine. The custom prompt is not sent."), m_deepLSection));
-    layout->addWidget(m_deepLSection);
 
     // --- Pro Mode ---
-    m_proModeSection = new SettingsSectionBox(L("Pro Mode"), this);
+    m_proModeSection = makeSection();
     m_proMode = new QCheckBox(L("I want to use my own AI models"), m_proModeSection);
     connect(m_proMode, &QCheckBox::toggled, &settings, &AppSettings::setUseOwnAI);
-    m_proModeSection->addRow(m_proMode);
-    m_proModeSection->addRow(makeSecondaryLabel(
+    m_proModeSection->layout()->addWidget(m_proMode);
+    m_proModeSection->layout()->addWidget(makeSecondaryLabel(
         L("When this is on, more platforms appear in the Platform menu and you can enter your personal API key."),
         m_proModeSection));
-    layout->addWidget(m_proModeSection);
-    layout->addStretch();
 
     connect(&m_model, &TranslationSettingsModel::changed, this, &TranslationCategoryView::update);
     connect(&settings, &AppSettings::providerChanged, this, [this] {
@@ -157,15 +163,21 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
     update();
 }
 
-void TranslationCategoryView::showEvent(QShowEvent *event)
+bool TranslationCategoryView::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::showEvent(event);
-    m_model.startLoadingModels(false);
+    if (watched == m_providerSection && event->type() == QEvent::Show)
+        m_model.startLoadingModels(false);
+    return false;
 }
 
-QList<SettingsSectionBox *> TranslationCategoryView::sections() const
+SettingsSections TranslationCategoryView::sections() const
 {
-    return {m_providerSection, m_promptSection, m_deepLSection, m_proModeSection};
+    return {
+        {L("AI Provider"), m_providerSection, QString(), {}},
+        {L("Translation Prompt"), m_promptSection, QString(), {}},
+        {QStringLiteral("DeepL"), m_deepLSection, QString(), {}},
+        {L("Pro Mode"), m_proModeSection, QString(), {}},
+    };
 }
 
 QWidget *TranslationCategoryView::buildPlatformRow()
@@ -361,7 +373,7 @@ void TranslationCategoryView::update()
 void TranslationCategoryView::openAPIKeyEditor()
 {
     AppSettings &settings = m_model.settings();
-    auto *sheet = new APIKeyEditSheet(rawValue(settings.provider()), settings.apiKey(), window());
+    auto *sheet = new APIKeyEditSheet(rawValue(settings.provider()), settings.apiKey(), m_providerSection->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &APIKeyEditSheet::saved, &m_model, &TranslationSettingsModel::saveAPIKey);
     sheet->open();
@@ -369,7 +381,8 @@ void TranslationCategoryView::openAPIKeyEditor()
 
 void TranslationCategoryView::openGlobalPromptEditor()
 {
-    auto *sheet = new PromptEditSheet(L("Global translation prompt"), m_model.settings().promptTemplate(), window());
+    auto *sheet = new PromptEditSheet(L("Global translation prompt"), m_model.settings().promptTemplate(),
+                                     m_providerSection->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &PromptEditSheet::saved, &m_model, &TranslationSettingsModel::saveGlobalPrompt);
     sheet->open();
@@ -377,7 +390,7 @@ void TranslationCategoryView::openGlobalPromptEditor()
 
 void TranslationCategoryView::dropFocus()
 {
-    auto clear = [window = QPointer<QWidget>(window())] {
+    auto clear = [window = QPointer<QWidget>(m_providerSection->window())] {
         if (window && window->focusWidget())
             window->focusWidget()->clearFocus();
     };

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Models/AIProvider.h"
+#include "Views/Settings/SettingsSection.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -16,29 +17,32 @@ class QVBoxLayout;
 namespace velarix {
 
 class OfflineEngineBlock;
-class SettingsSectionBox;
 class TranslationSettingsModel;
 
 // The Translation category of the settings window: the "AI Provider" section (engine picker
 // and the content of the chosen kind of provider: the online service's description, an
 // offline engine block, or an own-key provider's key link, key row, model row and
 // description), the "Translation Prompt" section while custom prompts apply (the "DeepL"
-// note instead for DeepL) and the "Pro Mode" section. It shows what the model holds and
-// hands every action to it.
-class TranslationCategoryView final : public QWidget {
+// note instead for DeepL) and the "Pro Mode" section. It builds the sections' content, shows
+// what the model holds and hands every action to it.
+class TranslationCategoryView final : public QObject {
     Q_OBJECT
 public:
-    explicit TranslationCategoryView(TranslationSettingsModel &model, QWidget *parent = nullptr);
+    explicit TranslationCategoryView(TranslationSettingsModel &model);
 
-    // The three sections, for a form that lays them out itself.
-    QList<SettingsSectionBox *> sections() const;
+    // The sections in order, headed "AI Provider", "Translation Prompt", "DeepL" and "Pro Mode",
+    // for a settings form (buildSettingsForm), which takes their content; this object belongs to
+    // the first one's. The prompt and DeepL sections hide their content when they do not apply,
+    // and the form hides them whole.
+    SettingsSections sections() const;
 
     // The sheets, opened window-modal; each deletes itself when closed.
     void openAPIKeyEditor();
     void openGlobalPromptEditor();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Loads the model list each time the "AI Provider" section comes on screen.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildPlatformRow();
@@ -53,10 +57,10 @@ private:
     TranslationSettingsModel &m_model;
     AIProvider m_shownProvider;
 
-    SettingsSectionBox *m_providerSection = nullptr;
-    SettingsSectionBox *m_promptSection = nullptr;
-    SettingsSectionBox *m_deepLSection = nullptr;
-    SettingsSectionBox *m_proModeSection = nullptr;
+    QWidget *m_providerSection = nullptr;
+    QWidget *m_promptSection = nullptr;
+    QWidget *m_deepLSection = nullptr;
+    QWidget *m_proModeSection = nullptr;
 
     QComboBox *m_platform = nullptr;
     QWidget *m_providerContent = nullptr;

@@ -11,6 +11,7 @@
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/PromptEditSheet.h"
+#include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowChrome.h"
 #include "platform/DesktopColorScheme.h"
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void copyInstallId();
     void appearanceAppliedOnlyWhenItChanges();
     void pairsPromptLineFollowsTheKeyCheck();
+    void translationSectionsAreFormSections();
     void pairPromptSheetSavesToItsPairByID();
 };
 
@@ -548,6 +550,61 @@ void SettingsWindowTest::pairsPromptLineFollowsTheKeyCheck()
     QTRY_VERIFY(translation.apiKeyVerified());
     f.state().setSelectedCategory(SettingsCategory::languages);
     QTRY_VERIFY(f.pairsSection()->rows().first()->customPromptBox()->isVisible());
+}
+
+namespace {
+
+// The section headers of the form shown, top to bottom, and whether any section's box sits
+// inside another's.
+QStringList shownHeaders(QWidget *form, bool *nested)
+{
+    QStringList headers;
+    *nested = false;
+    for (SettingsGroupBox *box : form->findChildren<SettingsGroupBox *>()) {
+        for (QWidget *up = box->parentWidget(); up; up = up->parentWidget())
+            *nested = *nested || qobject_cast<SettingsGroupBox *>(up);
+        if (!box->isVisible())
+            continue;
+        // A header is the label just above its box, outside it.
+        QLabel *above = nullptr;
+        for (QLabel *label : box->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->isVisible() && label->geometry().bottom() < box->geometry().top())
+                above = label;
+        }
+        if (above)
+            headers << above->text();
+    }
+    return headers;
+}
+
+} // namespace
+
+// The Translation category's sections are sections of the form like every other category's:
+// each header above its own box, the prompt section only while a checked key allows prompts,
+// the DeepL note in its place for DeepL.
+void SettingsWindowTest::translationSectionsAreFormSections()
+{
+    WindowFixture f;
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.settings->setApiKey(kAcceptedKey);
+    f.state().setSelectedCategory(SettingsCategory::translation);
+    f.view->resize(900, 640);
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QTRY_VERIFY(f.state().translation().apiKeyVerified());
+    bool nested = true;
+    const auto headers = [&] { return shownHeaders(f.view->currentForm(), &nested); };
+    const QStringList withPrompt{QStringLiteral("AI Provider"), QStringLiteral("Translation Prompt"),
+                                 QStringLiteral("Pro Mode")};
+    QTRY_COMPARE(headers(), withPrompt);
+    QVERIFY(!nested);
+
+    f.settings->setProvider(AIProvider::deepL);
+    QTRY_COMPARE(headers(), (QStringList{QStringLiteral("AI Provider"), QStringLiteral("DeepL"), QStringLiteral("Pro Mode")}));
+    f.settings->setProvider(AIProvider::velarix);
+    QTRY_COMPARE(headers(), (QStringList{QStringLiteral("AI Provider"), QStringLiteral("Pro Mode")}));
+    QVERIFY(!nested);
 }
 
 // "Set Prompt" opens the prompt sheet over the settings window; its Save stores the prompt on

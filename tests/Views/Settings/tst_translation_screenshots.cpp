@@ -8,6 +8,7 @@
 #include "Models/KeychainStore.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
+#include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/TranslationCategoryView.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "support/Screenshots.h"
@@ -63,8 +64,8 @@ void TranslationScreenshots::init()
     m_model = std::make_unique<TranslationSettingsModel>(*m_settings, *m_group, someModels);
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(new TranslationCategoryView(*m_model, m_window.get()));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildSettingsForm((new TranslationCategoryView(*m_model))->sections(), nullptr, m_window.get()));
 }
 
 void TranslationScreenshots::cleanup()

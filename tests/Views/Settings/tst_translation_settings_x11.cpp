@@ -9,6 +9,7 @@
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Translation/TranslationService.h"
 #include "Views/Settings/APIKeyEditSheet.h"
+#include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/TranslationCategoryView.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "platform/qt/IniKeyValueStore.h"
@@ -134,7 +135,7 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(new TranslationCategoryView(model, &window));
+    layout->addWidget(buildSettingsForm((new TranslationCategoryView(model))->sections(), nullptr, &window));
     window.resize(600, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
