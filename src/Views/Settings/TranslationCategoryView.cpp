@@ -6,6 +6,7 @@
 #include "Views/Settings/APIKeyEditSheet.h"
 #include "Views/Settings/OfflineEngineBlock.h"
 #include "Views/Settings/PromptEditSheet.h"
+#include "Views/Settings/PromptWell.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "Views/StyleTweaker.h"
@@ -64,6 +65,18 @@ QWidget *makeSection()
     return section;
 }
 
+// The prompt's font: the callout size, monospaced.
+QFont promptFont()
+{
+    QFont font = velarix::font(StyleFontRole::monospacedBody);
+    const QFont callout = velarix::font(StyleFontRole::callout);
+    if (callout.pointSizeF() > 0)
+        font.setPointSizeF(callout.pointSizeF());
+    else if (callout.pixelSize() > 0)
+        font.setPixelSize(callout.pixelSize());
+    return font;
+}
+
 QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchAfter = -1)
 {
     auto *container = new QWidget(parent);
@@ -76,15 +89,6 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stre
             layout->addStretch();
     }
     return container;
-}
-
-// The first lines of a prompt, as many as the well shows.
-QString firstLines(const QString &text, int count)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() <= count)
-        return text;
-    return lines.mid(0, count).join(QLatin1Char('\n')) + QStringLiteral(" …");
 }
 
 } // namespace
@@ -116,11 +120,9 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
 
     // --- Translation Prompt ---
     m_promptSection = makeSection();
-    m_promptWell = makeWell(m_promptSection);
-    m_promptWell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_promptWell->setWordWrap(true);
+    m_promptWell = new PromptWell(kPromptWellLines, m_promptSection);
+    m_promptWell->setFont(promptFont());
     m_promptWell->setForegroundRole(QPalette::PlaceholderText);
-    useCalloutFont(m_promptWell);
     m_promptWell->setAccessibleName(L("Current translation prompt"));
     m_promptSection->layout()->addWidget(m_promptWell);
     auto *editPrompt = new QPushButton(L("Edit prompt…"), m_promptSection);
@@ -367,7 +369,7 @@ void TranslationCategoryView::update()
     const bool promptApplies = m_model.canUseCustomPrompt();
     m_promptSection->setVisible(promptApplies);
     m_deepLSection->setVisible(!promptApplies && settings.provider() == AIProvider::deepL);
-    m_promptWell->setText(firstLines(settings.promptTemplate(), kPromptWellLines));
+    m_promptWell->setPrompt(settings.promptTemplate());
 }
 
 void TranslationCategoryView::openAPIKeyEditor()

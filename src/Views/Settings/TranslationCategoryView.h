@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace velarix {
 
 class OfflineEngineBlock;
+class PromptWell;
 class TranslationSettingsModel;
 
 // The Translation category of the settings window: the "AI Provider" section (engine picker
@@ -89,7 +90,7 @@ private:
     QLabel *m_ownKeySummary = nullptr;
 
     // Prompt and Pro Mode.
-    QLabel *m_promptWell = nullptr;
+    PromptWell *m_promptWell = nullptr;
     QCheckBox *m_proMode = nullptr;
 };
 

@@ -85,6 +85,16 @@ struct WindowFixture : ViewsFixture {
         state().setSelectedCategory(SettingsCategory::languages);
         view->show();
     }
+    // The Translation category shown `width` wide, ChatGPT chosen with a key the fake accepts.
+    void showTranslationWithAcceptedKey(int width)
+    {
+        settings->setUseOwnAI(true);
+        settings->setProvider(AIProvider::chatGPT);
+        settings->setApiKey(kAcceptedKey);
+        state().setSelectedCategory(SettingsCategory::translation);
+        view->resize(width, 640);
+        view->show();
+    }
     void setPermission(AccessibilityPermission::State wanted)
     {
         access.setTrusted(wanted != AccessibilityPermission::State::Denied);
@@ -137,6 +147,8 @@ private Q_SLOTS:
     void appearanceAppliedOnlyWhenItChanges();
     void pairsPromptLineFollowsTheKeyCheck();
     void translationSectionsAreFormSections();
+    void promptWellShowsAtMostFiveLines_data();
+    void promptWellShowsAtMostFiveLines();
     void pairPromptSheetSavesToItsPairByID();
 };
 
@@ -585,12 +597,7 @@ QStringList shownHeaders(QWidget *form, bool *nested)
 void SettingsWindowTest::translationSectionsAreFormSections()
 {
     WindowFixture f;
-    f.settings->setUseOwnAI(true);
-    f.settings->setProvider(AIProvider::chatGPT);
-    f.settings->setApiKey(kAcceptedKey);
-    f.state().setSelectedCategory(SettingsCategory::translation);
-    f.view->resize(900, 640);
-    f.view->show();
+    f.showTranslationWithAcceptedKey(900);
     QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
     QTRY_VERIFY(f.state().translation().apiKeyVerified());
     bool nested = true;
@@ -605,6 +612,70 @@ void SettingsWindowTest::translationSectionsAreFormSections()
     f.settings->setProvider(AIProvider::velarix);
     QTRY_COMPARE(headers(), (QStringList{QStringLiteral("AI Provider"), QStringLiteral("Pro Mode")}));
     QVERIFY(!nested);
+}
+
+void SettingsWindowTest::promptWellShowsAtMostFiveLines_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<double>("fontScale");
+    QTest::addColumn<bool>("cut");
+
+    const QString longLine = QStringLiteral("Translate the text faithfully, keeping its tone, names and numbers. ").repeated(40);
+    QStringList manyLines;
+    for (int i = 1; i <= 8; ++i)
+        manyLines << QStringLiteral("Rule %1.").arg(i);
+    QTest::newRow("long single line") << longLine << 900 << 1.0 << true;
+    QTest::newRow("long single line, wide window") << longLine << 1400 << 1.0 << true;
+    QTest::newRow("long single line, large font") << longLine << 900 << 1.6 << true;
+    QTest::newRow("eight short lines") << manyLines.join(QLatin1Char('\n')) << 900 << 1.0 << true;
+    QTest::newRow("short") << QStringLiteral("Translate {{source}} into {{target}}.") << 900 << 1.0 << false;
+    QTest::newRow("five short lines") << manyLines.mid(0, 5).join(QLatin1Char('\n')) << 900 << 1.0 << false;
+}
+
+// The prompt well shows at most five lines as laid out, wrapped lines included; a longer prompt
+// ends the fifth with "…"; a shorter one shows whole.
+void SettingsWindowTest::promptWellShowsAtMostFiveLines()
+{
+    QFETCH(QString, prompt);
+    QFETCH(int, windowWidth);
+    QFETCH(double, fontScale);
+    QFETCH(bool, cut);
+    WindowFixture f;
+    f.settings->setPromptTemplate(prompt);
+    f.showTranslationWithAcceptedKey(windowWidth);
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QTRY_VERIFY(f.state().translation().apiKeyVerified());
+    QLabel *well = nullptr;
+    for (QLabel *label : f.view->currentForm()->findChildren<QLabel *>()) {
+        if (label->accessibleName() == QStringLiteral("Current translation prompt"))
+            well = label;
+    }
+    QVERIFY(well);
+    QTRY_VERIFY(well->isVisible());
+    if (fontScale != 1.0) {
+        QFont larger = well->font();
+        larger.setPointSizeF(larger.pointSizeF() * fontScale);
+        well->setFont(larger);
+    }
+    QTRY_VERIFY(well->width() > windowWidth / 2);
+
+    // The well is as high as the lines it shows, after any relayout.
+    const int lineHeight = QFontMetrics(well->font()).lineSpacing();
+    const auto shownLines = [well] { return well->text().split(QLatin1Char('\n')); };
+    QTRY_COMPARE(well->contentsRect().height(), int(shownLines().size()) * lineHeight);
+    const QStringList shown = shownLines();
+    QVERIFY2(shown.size() <= 5, qPrintable(well->text()));
+    const QFontMetrics metrics(well->font());
+    for (const QString &line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= well->contentsRect().width(), qPrintable(line));
+    if (cut) {
+        QCOMPARE(shown.size(), 5);
+        QVERIFY2(well->text().endsWith(QChar(0x2026)), qPrintable(well->text()));
+        QVERIFY(well->text().size() < prompt.size());
+    } else {
+        QCOMPARE(well->text(), prompt);
+    }
 }
 
 // "Set Prompt" opens the prompt sheet over the settings window; its Save stores the prompt on
