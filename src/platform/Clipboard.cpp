@@ -4,6 +4,14 @@
 
 namespace velarix {
 
+ClipboardSnapshot ClipboardSnapshot::pasteOffer(const QString &text)
+{
+    ClipboardSnapshot content;
+    content.formats = {{QStringLiteral("text/plain"), text.toUtf8()},
+                       {QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret")}};
+    return content;
+}
+
 std::optional<QString> ClipboardSnapshot::text() const
 {
     for (const Format &format : formats) {

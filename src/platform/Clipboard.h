@@ -20,6 +20,10 @@ struct ClipboardSnapshot final {
     };
     QList<Format> formats;
 
+    // What a paste offer puts there: the text, marked so that clipboard managers leave it
+    // out of their history.
+    static ClipboardSnapshot pasteOffer(const QString &text);
+
     bool isEmpty() const { return formats.isEmpty(); }
     // The plain text ("text/plain", UTF-8), none when the content has no text form.
     std::optional<QString> text() const;

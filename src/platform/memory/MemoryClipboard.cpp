@@ -7,7 +7,6 @@ namespace velarix {
 namespace {
 
 const QString kTextPlain = QStringLiteral("text/plain");
-const QString kManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 } // namespace
 
@@ -48,10 +47,7 @@ std::unique_ptr<ClipboardRead> MemoryClipboard::startRead(const ClipboardSnapsho
 
 std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString &text, int timeoutMs)
 {
-    ClipboardSnapshot content;
-    content.formats.append({kTextPlain, text.toUtf8()});
-    content.formats.append({kManagerHint, QByteArrayLiteral("secret")});
-    replace(content, true);
+    replace(ClipboardSnapshot::pasteOffer(text), true);
 
     auto operation = std::make_unique<PendingOperation>();
     m_pasteOffer = operation.get();

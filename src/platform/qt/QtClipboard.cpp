@@ -11,8 +11,6 @@ namespace velarix {
 
 namespace {
 
-const QString kManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-
 // Formats that describe the offer rather than carry content; they are not kept.
 bool isBookkeepingFormat(const QString &format)
 {
@@ -139,12 +137,10 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
 {
     endPasteOffer(false);
     auto operation = std::make_unique<PendingOperation>();
+    const ClipboardSnapshot content = ClipboardSnapshot::pasteOffer(text);
     auto *data = new PasteOfferMimeData;
-    data->setText(text);
-    // Clipboard managers leave content marked like this out of their history.
-    data->setData(kManagerHint, QByteArrayLiteral("secret"));
-    ClipboardSnapshot content;
-    content.formats = {{QStringLiteral("text/plain"), text.toUtf8()}, {kManagerHint, QByteArrayLiteral("secret")}};
+    for (const auto &format : content.formats)
+        data->setData(format.mimeType, format.data);
     put(data, content);
 
     // Set after the clipboard took the data: our own change signal must not end the offer.

@@ -11,8 +11,6 @@ namespace velarix {
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
-// Clipboard managers leave content marked like this out of their history.
-const QString kManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 } // namespace
 
@@ -117,9 +115,7 @@ void X11Clipboard::clear()
 std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, int timeoutMs)
 {
     auto operation = std::make_unique<PendingOperation>();
-    ClipboardSnapshot content;
-    content.formats = {{kPlainText, text.toUtf8()}, {kManagerHint, QByteArrayLiteral("secret")}};
-    own(content, true);
+    own(ClipboardSnapshot::pasteOffer(text), true);
     if (!m_ownership) {
         operation->finishLater(false);
         return operation;
