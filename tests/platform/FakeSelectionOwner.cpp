@@ -1,5 +1,7 @@
 #include "FakeSelectionOwner.h"
 
+#include <thread>
+
 namespace velarix::test {
 
 struct FakeSelectionOwner::Transfer {
@@ -11,10 +13,12 @@ struct FakeSelectionOwner::Transfer {
     bool ended = false;
 };
 
-FakeSelectionOwner::FakeSelectionOwner(QList<Format> formats, Behaviour behaviour, int chunkBytes)
+FakeSelectionOwner::FakeSelectionOwner(
+    QList<Format> formats, Behaviour behaviour, int chunkBytes, std::chrono::milliseconds chunkDelay)
     : m_formats(std::move(formats))
     , m_behaviour(behaviour)
     , m_chunkBytes(chunkBytes)
+    , m_chunkDelay(chunkDelay)
 {
 }
 
@@ -87,8 +91,12 @@ void FakeSelectionOwner::continueTransfer(const xcb_property_notify_event_t &cha
             ++m_chunked;
             return;
         }
+        if (m_chunkDelay.count() > 0)
+            std::this_thread::sleep_for(m_chunkDelay);
         const QByteArray chunk = transfer.data.mid(transfer.offset, m_chunkBytes);
         transfer.offset += chunk.size();
+        if (!chunk.isEmpty())
+            ++m_chunksSent;
         transfer.ended = chunk.isEmpty(); // the empty chunk ends the transfer
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, transfer.type,
             8, uint32_t(chunk.size()), chunk.constData());

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace velarix::test {
@@ -22,7 +23,10 @@ public:
     enum class Behaviour { answers, silent };
 
     // `chunkBytes`: data longer than this goes in INCR chunks of this size (0: never).
-    FakeSelectionOwner(QList<Format> formats, Behaviour behaviour = Behaviour::answers, int chunkBytes = 0);
+    // `chunkDelay`: how long the owner takes to put each chunk up once the last was taken (a
+    // slow owner that still keeps answering).
+    FakeSelectionOwner(QList<Format> formats, Behaviour behaviour = Behaviour::answers, int chunkBytes = 0,
+        std::chrono::milliseconds chunkDelay = {});
     ~FakeSelectionOwner() override;
 
     // Takes the selection; true once the server has given it.
@@ -31,6 +35,8 @@ public:
     int requestsSeen() const { return m_requests; }
     // INCR transfers finished so far.
     int chunkedTransfers() const { return m_chunked; }
+    // INCR chunks with data put up so far.
+    int chunksSent() const { return m_chunksSent; }
 
 private:
     struct Transfer;
@@ -42,7 +48,9 @@ private:
     QList<Format> m_formats;
     Behaviour m_behaviour;
     int m_chunkBytes;
+    std::chrono::milliseconds m_chunkDelay;
     std::atomic<int> m_requests { 0 };
+    std::atomic<int> m_chunksSent { 0 };
     std::atomic<int> m_chunked { 0 };
     QList<std::shared_ptr<Transfer>> m_transfers;
 };

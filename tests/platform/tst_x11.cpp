@@ -116,6 +116,8 @@ private Q_SLOTS:
     void clipboardManagerKeepsContentAtQuit();
     void readerAnswers_data();
     void readerAnswers();
+    void readerBoundsEndARead_data();
+    void readerBoundsEndARead();
     void readerNeverWaitsOnTheGuiThread();
     void altRightClickIsSwallowed();
     void pointerGrabHeldByAnotherClientFails();
@@ -667,6 +669,61 @@ void X11Test::readerAnswers()
     }
     if (chunkBytes > 0)
         QTRY_COMPARE_WITH_TIMEOUT(owner->chunkedTransfers(), 3, kWaitMs);  // two text reads, one image
+}
+
+void X11Test::readerBoundsEndARead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<int>("chunkDelayMs");
+    QTest::addColumn<int>("readTimeoutMs");
+    QTest::addColumn<qint64>("maxBytes");
+
+    // An owner that keeps answering, a piece every 60 ms, each well within the silence it
+    // is allowed: the whole transfer would take about four seconds.
+    QByteArray slow(64 * 1024, '\0');
+    for (qsizetype i = 0; i < slow.size(); ++i)
+        slow[i] = char('a' + i % 26);
+    QTest::newRow("slow pieces past the whole-read bound") << slow << 1024 << 60 << 700 << qint64(256) * 1024 * 1024;
+
+    QByteArray big(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 26);
+    QTest::newRow("large text past the size bound") << big << 64 * 1024 << 0 << 5000 << qint64(1024) * 1024;
+}
+
+void X11Test::readerBoundsEndARead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, chunkBytes);
+    QFETCH(int, chunkDelayMs);
+    QFETCH(int, readTimeoutMs);
+    QFETCH(qint64, maxBytes);
+
+    FakeSelectionOwner owner({{"UTF8_STRING", "UTF8_STRING", text}, {"STRING", "STRING", text}},
+                             FakeSelectionOwner::Behaviour::answers, chunkBytes, std::chrono::milliseconds(chunkDelayMs));
+    QVERIFY(owner.takeOwnership());
+    X11ClipboardReader::Limits limits;
+    limits.answerTimeout = std::chrono::milliseconds(300);
+    limits.readTimeout = std::chrono::milliseconds(readTimeoutMs);
+    limits.maxBytes = maxBytes;
+    X11ClipboardReader reader({}, limits);
+
+    // Each read ends unfinished, and keeps no part of the text.
+    for (const bool whole : {true, false}) {
+        QElapsedTimer clock;
+        clock.start();
+        const ClipboardReadResult result = await(whole ? reader.readAll() : reader.readText());
+        const qint64 took = clock.elapsed();
+        QVERIFY(!result.complete);
+        QVERIFY(result.content.isEmpty());
+        QCOMPARE(result.content.text(), std::optional<QString>());
+        if (chunkDelayMs > 0) {
+            // The whole-read bound ended it, not the owner's silence: it kept sending pieces.
+            QVERIFY2(took >= readTimeoutMs - 20 && took < readTimeoutMs + 1500, qPrintable(QString::number(took)));
+            QVERIFY2(owner.chunksSent() >= 5, qPrintable(QString::number(owner.chunksSent())));
+        }
+    }
 }
 
 void X11Test::readerNeverWaitsOnTheGuiThread()
