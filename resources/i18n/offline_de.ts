@@ -60,6 +60,10 @@
       <translation>Der Download des Modells ist fehlgeschlagen: Der Server antwortete mit dem HTTP-Status %@.</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>Der Download des Modells ist ins Stocken geraten: Zu lange kamen keine Daten an. Prüfen Sie Ihre Netzwerkverbindung und installieren Sie erneut.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Die Zugriffsrechte von %1$@ konnten nicht gesetzt werden: %2$@</translation>
     </message>

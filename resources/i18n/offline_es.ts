@@ -60,6 +60,10 @@
       <translation>No se pudo descargar el modelo: el servidor respondió con el estado HTTP %@.</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>La descarga del modelo se detuvo: no llegaron datos durante demasiado tiempo. Comprueba tu conexión de red e instálalo de nuevo.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>No se pudieron establecer los permisos de %1$@: %2$@</translation>
     </message>

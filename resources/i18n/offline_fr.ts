@@ -60,6 +60,10 @@
       <translation>Le téléchargement du modèle a échoué : le serveur a répondu avec le statut HTTP %@.</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>Le téléchargement du modèle est bloqué : aucune donnée n’est arrivée depuis trop longtemps. Vérifiez votre connexion réseau, puis relancez l’installation.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Impossible de définir les autorisations de %1$@ : %2$@</translation>
     </message>

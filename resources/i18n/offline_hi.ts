@@ -60,6 +60,10 @@
       <translation>मॉडल डाउनलोड विफल रहा: सर्वर ने HTTP स्थिति %@ के साथ उत्तर दिया।</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>मॉडल डाउनलोड रुक गया: बहुत देर तक कोई डेटा नहीं आया। अपना नेटवर्क कनेक्शन जाँचें और फिर से इंस्टॉल करें।</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>%1$@ की अनुमतियाँ सेट नहीं की जा सकीं: %2$@</translation>
     </message>

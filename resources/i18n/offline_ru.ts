@@ -60,6 +60,10 @@
       <translation>Не удалось скачать модель: сервер ответил с кодом HTTP %@.</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>Загрузка модели остановилась: данные слишком долго не поступали. Проверьте подключение к сети и установите движок ещё раз.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Не удалось задать права доступа для %1$@: %2$@</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>模型下载失败：服务器返回了 HTTP 状态码 %@。</translation>
     </message>
     <message>
+      <source>The model download stalled: no data arrived for too long. Check your network connection and install again.</source>
+      <translation>模型下载已停滞：长时间未收到数据。请检查网络连接，然后重新安装。</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>无法设置 %1$@ 的权限：%2$@</translation>
     </message>

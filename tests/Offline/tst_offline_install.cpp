@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,9 +28,13 @@
 using namespace velarix;
 using namespace velarix::test;
 
+Q_DECLARE_METATYPE(velarix::test::FakeResponse)
+
 namespace {
 
 constexpr OfflineEngineVariant kVariant = OfflineEngineVariant::lmt60_4b;
+// A stall limit short enough for a test, long enough for a loaded machine's pauses.
+constexpr std::chrono::milliseconds kShortStall{400};
 
 QString modelPath()
 {
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void failures();
     void cancelDuringDownload();
     void deleteDuringDownloadLogsOneCancelLine();
+    void stalledDownloadFailsAndKeepsTheRuntime_data();
+    void stalledDownloadFailsAndKeepsTheRuntime();
     void progress_data();
     void progress();
     void entriesIgnoredInTheWrongState();
@@ -93,7 +100,8 @@ private Q_SLOTS:
 
 private:
     SmartOfflineEngineManager &engine() { return m_group->engine(kVariant); }
-    void makeGroup(const QString &archive, std::optional<AIProvider> selected = AIProvider::velarix);
+    void makeGroup(const QString &archive, std::optional<AIProvider> selected = AIProvider::velarix,
+                   std::optional<std::chrono::milliseconds> stallTimeout = std::nullopt);
     // Starts an install and waits for it to unwind.
     void installToEnd();
 
@@ -120,9 +128,12 @@ void OfflineInstallTest::cleanup()
     m_fixture.reset();
 }
 
-void OfflineInstallTest::makeGroup(const QString &archive, std::optional<AIProvider> selected)
+void OfflineInstallTest::makeGroup(const QString &archive, std::optional<AIProvider> selected,
+                                   std::optional<std::chrono::milliseconds> stallTimeout)
 {
     OfflineEngineConfig config = m_fixture->config();
+    if (stallTimeout)
+        config.timings.downloadStallTimeout = *stallTimeout;
     config.archivePath = archive;
     config.modelHubBase = m_hub->baseUrl();
     config.selectedProvider = [selected] { return selected; };
@@ -336,6 +347,59 @@ void OfflineInstallTest::deleteDuringDownloadLogsOneCancelLine()
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
     QVERIFY(!QFileInfo::exists(e.variantFolder()));
     QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 1);
+}
+
+void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("status");
+    const qint64 size = expectedModelBytes(kVariant);
+    FakeResponse partOfTheModel = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    partOfTheModel.stallAfterBytes = 1 << 20;
+    const QString english = QStringLiteral("The model download stalled: no data arrived for too long. Check your "
+                                           "network connection and install again.");
+    QTest::newRow("silent after part of the model") << partOfTheModel << AppLanguage::english << english;
+    QTest::newRow("silent before answering") << FakeResponse::stall() << AppLanguage::english << english;
+    QTest::newRow("in the interface language")
+        << partOfTheModel << AppLanguage::russian
+        << QStringLiteral("Загрузка модели остановилась: данные слишком долго не поступали. Проверьте "
+                          "подключение к сети и установите движок ещё раз.");
+}
+
+void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime()
+{
+    // A dropped network or a suspended laptop: the server stays connected but sends nothing.
+    QFETCH(FakeResponse, response);
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, status);
+    const AppLanguage previous = currentInterfaceLanguage();
+    setCurrentInterfaceLanguage(language);
+    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    m_hub->route("GET", modelPath(), response);
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
+    SmartOfflineEngineManager &e = engine();
+    installToEnd();
+
+    // A failure with its cause, not a cancellation: the folder and the unpacked runtime stay.
+    QCOMPARE(e.status(), LocalEngineStatus::failed(status));
+    const std::optional<OfflineEngineError> error = engineError(e.lastInstallError());
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("Network"));
+    QCOMPARE(error->code(), int(QNetworkReply::TimeoutError));
+    QVERIFY2(e.installLog().endsWith(QStringLiteral("FAILED: ") + status + QLatin1Char('\n')),
+             qPrintable(e.installLog()));
+    QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 0);
+    QVERIFY(isExecutableFile(e.serverExecutablePath()));
+    QVERIFY(!QFileInfo::exists(e.modelFilePath() + QStringLiteral(".partial")));
+    QVERIFY(!QFileInfo::exists(e.readyRecordPath()));
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+
+    // The next install reuses the runtime and downloads the model again.
+    m_hub->route("GET", modelPath(), FakeResponse::text(200, "short"));
+    installToEnd();
+    QVERIFY2(e.installLog().startsWith(QStringLiteral("Reusing llama.cpp b10437\n")), qPrintable(e.installLog()));
+    QCOMPARE(m_hub->requestCount("GET", modelPath()), 2);
 }
 
 void OfflineInstallTest::progress_data()

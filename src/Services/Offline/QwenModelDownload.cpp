@@ -4,6 +4,7 @@
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Translation/HttpClient.h"
 #include "Services/Translation/NetworkError.h"
+#include "Services/Translation/TransferStallWatch.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -67,14 +68,14 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     m_publishedOnce = false;
 
     QNetworkRequest request(url);
-    // The longest wait for more data; the whole transfer is bounded by the resource timer.
-    request.setTransferTimeout(int(m_stallTimeout.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(HttpClient::kMaxRedirects);
     m_reply = HttpClient::networkManager().get(request);
     m_reply->setReadBufferSize(8 << 20);
     QPointer<QNetworkReply> reply = m_reply;
     connect(reply, &QNetworkReply::readyRead, this, &QwenModelDownload::writeAvailable);
+    // The longest wait for more data; the whole transfer is bounded by the resource timer.
+    m_stallWatch = new TransferStallWatch(reply, m_stallTimeout, this);
 
     m_resourceTimer = new QTimer(this);
     m_resourceTimer->setSingleShot(true);
@@ -111,6 +112,13 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     }
     if (m_timedOut)
         throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
+    if (m_stallWatch->hasStalled()) {
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain),
+                                 int(QNetworkReply::TimeoutError),
+                                 localizedFormat(QStringLiteral("The model download stalled: no data arrived for too "
+                                                                "long. Check your network connection and install "
+                                                                "again.")));
+    }
     // An error page is no model, whatever its size.
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain), status.toInt(),

@@ -13,6 +13,8 @@ class QTimer;
 
 namespace velarix {
 
+class TransferStallWatch;
+
 // One model download straight to a file. Runs of zero bytes are left as holes in the file
 // (the file's size and content are the same). Used once.
 class QwenModelDownload final : public QObject {
@@ -23,9 +25,10 @@ public:
     ~QwenModelDownload() override;
 
     // Returns once the whole answer is in `destination`. Throws OfflineEngineError of the
-    // domain "Network" with the status as its code for an HTTP status outside 200...299,
+    // domain "Network" with the status as its code for an HTTP status outside 200...299, and
+    // with the code QNetworkReply::TimeoutError when no data arrived for the stall time-out;
     // NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
-    // written, OfflineOperationCancelled after cancel().
+    // written, OfflineOperationCancelled after cancel() (and only then).
     QCoro::Task<void> start(QUrl url);
     void cancel();
 
@@ -51,12 +54,15 @@ private:
     QFile m_file;
     QPointer<QNetworkReply> m_reply;
     QTimer *m_resourceTimer = nullptr;
+    TransferStallWatch *m_stallWatch = nullptr;
     QElapsedTimer m_startedAt;
     qint64 m_written = 0;
     qint64 m_expected = -1;
     qint64 m_published = 0;
     bool m_publishedOnce = false;
     QElapsedTimer m_lastPublished;
+    // Set by cancel(): the one sign of a cancellation (an abort for any other reason is
+    // reported by the reply in the same way).
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_writeFailed = false;

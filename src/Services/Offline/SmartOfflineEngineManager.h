@@ -184,7 +184,9 @@ private:
     QCoro::Task<void> downloadModel(std::shared_ptr<InstallRun> run);
     QCoro::Task<QString> runProcess(std::shared_ptr<InstallRun> run, const QString &program,
                                     const QStringList &arguments);
-    bool handleInstallCancellation(const std::shared_ptr<InstallRun> &run, const std::exception_ptr &error);
+    // When the run was cancelled (cancel, delete, a newer install), ends it as a cancellation
+    // and returns true; any failure of a run nobody cancelled is reported as a failure.
+    bool handleInstallCancellation(const std::shared_ptr<InstallRun> &run);
     void writeReadyRecord() const;
     static void abortInstallWork(std::shared_ptr<InstallRun> run);
 

@@ -135,7 +135,7 @@ QCoro::Task<void> SmartOfflineEngineManager::install()
 
     if (failure) {
         run->download = nullptr;
-        if (!handleInstallCancellation(run, failure)) {
+        if (!handleInstallCancellation(run)) {
             const QString description = offlineErrorDescription(failure);
             m_lastInstallError = failure;
             setDownloadProgress(std::nullopt);
@@ -331,10 +331,12 @@ void SmartOfflineEngineManager::publishDownloadProgress(qint64 written, qint64 e
     setStatus(Status::installing(downloadStatusText(m_variant), std::min(fraction, kDownloadMaxFraction)));
 }
 
-bool SmartOfflineEngineManager::handleInstallCancellation(const std::shared_ptr<InstallRun> &run,
-                                                          const std::exception_ptr &error)
+bool SmartOfflineEngineManager::handleInstallCancellation(const std::shared_ptr<InstallRun> &run)
 {
-    if (!run->cancelled && !isCancellationError(error))
+    // Only a cancel, a delete or a newer install cancels an install; each marks the run where
+    // it happens. A transfer error never counts as one, whatever it is called: Qt reports a
+    // reply aborted for any reason (a stall included) as "operation cancelled".
+    if (!run->cancelled)
         return false;
     if (m_install != run) {
         // A newer install owns the folder and the status now.
