@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>Für %@ sind keine Glossardaten veröffentlicht.</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>Der Download des Wörterbuchs ist ins Stocken geraten: Zu lange kamen keine Daten an. Prüfen Sie Ihre Netzwerkverbindung und klicken Sie auf „Erneut versuchen“.</translation>
+    </message>
   </context>
 </TS>

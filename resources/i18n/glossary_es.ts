@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>No hay datos de glosario publicados para %@.</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>La descarga del diccionario se detuvo: no llegaron datos durante demasiado tiempo. Comprueba tu conexión de red y haz clic en «Reintentar».</translation>
+    </message>
   </context>
 </TS>

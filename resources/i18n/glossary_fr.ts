@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>Aucune donnée de glossaire n’est publiée pour %@.</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>Le téléchargement du dictionnaire est bloqué : aucune donnée n’est arrivée depuis trop longtemps. Vérifiez votre connexion réseau, puis cliquez sur « Réessayer ».</translation>
+    </message>
   </context>
 </TS>

@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>%@ के लिए कोई शब्दावली डेटा प्रकाशित नहीं है।</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>शब्दकोश डाउनलोड रुक गया: बहुत देर तक कोई डेटा नहीं आया। अपना नेटवर्क कनेक्शन जाँचें और “फिर से कोशिश करें” पर क्लिक करें।</translation>
+    </message>
   </context>
 </TS>

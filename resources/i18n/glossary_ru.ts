@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>Для языка «%@» данные глоссария не опубликованы.</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>Загрузка словаря остановилась: данные слишком долго не поступали. Проверьте подключение к сети и нажмите «Повторить».</translation>
+    </message>
   </context>
 </TS>

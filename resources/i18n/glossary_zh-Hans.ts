@@ -15,5 +15,9 @@
       <source>No glossary data is published for %@.</source>
       <translation>尚未发布%@的术语表数据。</translation>
     </message>
+    <message>
+      <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
+      <translation>词典下载已停滞：长时间未收到数据。请检查网络连接，然后点击“重试”。</translation>
+    </message>
   </context>
 </TS>

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void failedInstallLeavesNoTrace_data();
     void failedInstallLeavesNoTrace();
     void downloadIsWrittenBesideTheTables();
+    void stalledDownloadSaysSoAndRetries_data();
+    void stalledDownloadSaysSoAndRetries();
     void missingSecondDirectionIsFetchedAloneOnRetry();
     void secondDownloadWhileRunningReturnsAtOnce();
     void addressThatCannotBeFormedFails();
@@ -77,7 +79,9 @@ private Q_SLOTS:
     void sizeOnDiskCountsPresentTables();
 
 private:
-    std::unique_ptr<GlossaryManager> makeManager(QUrl server = {});
+    std::unique_ptr<GlossaryManager> makeManager(QUrl server = {},
+                                                 std::chrono::milliseconds downloadIdleTimeout =
+                                                     GlossaryManager::kDownloadIdleTimeout);
     QString tablePath(const QString &id) const { return glossaryTableFile(glossaryVersionFolder(m_dataFolder), id); }
     QStringList rootEntries() const
     {
@@ -120,9 +124,11 @@ void GlossaryManagerTest::cleanup()
     m_stores.reset();
 }
 
-std::unique_ptr<GlossaryManager> GlossaryManagerTest::makeManager(QUrl server)
+std::unique_ptr<GlossaryManager> GlossaryManagerTest::makeManager(QUrl server,
+                                                                 std::chrono::milliseconds downloadIdleTimeout)
 {
     GlossaryManager::Options options;
+    options.downloadIdleTimeout = downloadIdleTimeout;
     options.dataFolder = m_dataFolder;
     options.dictionaryServer = server.isEmpty() ? m_server->baseUrl() : server;
     options.defaults = m_stores->defaults.get();
@@ -262,6 +268,49 @@ void GlossaryManagerTest::downloadIsWrittenBesideTheTables()
     runTask(std::move(pending));
     QCOMPARE(manager->activity(pkg.id())->kind, GlossaryManager::Activity::Kind::failed);
     QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+}
+
+void GlossaryManagerTest::stalledDownloadSaysSoAndRetries_data()
+{
+    QTest::addColumn<FakeResponse>("response");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    QList<DictionaryRow> rows;
+    for (int i = 0; i < 4000; ++i)
+        rows.append({QStringLiteral("Wort%1").arg(i), QStringLiteral("word%1").arg(i), 5.0});
+    FakeResponse partOfTheBody = database(rows);
+    QVERIFY(partOfTheBody.body.size() > 65536);
+    partOfTheBody.stallAfterBytes = 65536;
+    const QString english = QStringLiteral("The dictionary download stalled: no data arrived for too long. Check "
+                                           "your network connection and click Retry.");
+    QTest::newRow("silent after part of the body") << partOfTheBody << "en" << english;
+    QTest::newRow("silent before answering") << FakeResponse::stall() << "en" << english;
+    QTest::newRow("in the interface language")
+        << partOfTheBody << "de"
+        << QStringLiteral("Der Download des Wörterbuchs ist ins Stocken geraten: Zu lange kamen keine Daten an. "
+                          "Prüfen Sie Ihre Netzwerkverbindung und klicken Sie auf „Erneut versuchen“.");
+}
+
+void GlossaryManagerTest::stalledDownloadSaysSoAndRetries()
+{
+    QFETCH(FakeResponse, response);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    m_stores->defaults->setString("vx.appLanguage", language);
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", response);
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager({}, std::chrono::milliseconds(400));
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed(message)));
+    QVERIFY(manager->installedPackages().isEmpty());
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"}); // the partial download is gone
+
+    // Retry, with the server answering again.
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house", 25.0}}));
+    runTask(manager->download(pkg));
+    QVERIFY(manager->activities().isEmpty());
+    QVERIFY(manager->isInstalled(pkg));
 }
 
 void GlossaryManagerTest::missingSecondDirectionIsFetchedAloneOnRetry()

@@ -13,6 +13,9 @@ const char *englishFormat(GlossaryError::Kind kind)
         return "No glossary data is published for %@.";
     case GlossaryError::Kind::preparationFailed:
         return "Could not prepare the glossary: %@";
+    case GlossaryError::Kind::downloadStalled:
+        return "The dictionary download stalled: no data arrived for too long. Check your network connection "
+               "and click Retry.";
     }
     return "";
 }

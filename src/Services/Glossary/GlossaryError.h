@@ -13,6 +13,7 @@ public:
     enum class Kind {
         noData,            // no dictionary is published for a language (its English name)
         preparationFailed, // a downloaded dictionary could not be turned into a term table
+        downloadStalled,   // no data arrived for the download's stall limit
     };
 
     static GlossaryError noData(QString languageName) { return GlossaryError(Kind::noData, std::move(languageName)); }
@@ -21,11 +22,14 @@ public:
         return GlossaryError(Kind::preparationFailed, std::move(message));
     }
 
+    static GlossaryError downloadStalled() { return GlossaryError(Kind::downloadStalled, QString()); }
+
     Kind kind() const { return m_kind; }
-    // The language name (noData) or the failure message (preparationFailed).
+    // The language name (noData) or the failure message (preparationFailed); empty otherwise.
     const QString &detail() const { return m_detail; }
 
-    // "No glossary data is published for %@." / "Could not prepare the glossary: %@".
+    // "No glossary data is published for %@." / "Could not prepare the glossary: %@" /
+    // "The dictionary download stalled: …".
     QString errorDescription() const;
     // English text for logs.
     const char *what() const noexcept override { return m_what.constData(); }

@@ -10,6 +10,7 @@
 #include "Services/Glossary/WikDictConversion.h"
 #include "Services/Translation/HttpClient.h"
 #include "Services/Translation/NetworkError.h"
+#include "Services/Translation/TransferStallWatch.h"
 #include "Services/Translation/TranslationError.h"
 #include "Services/Translation/ValidateHTTP.h"
 #include "platform/KeyValueStore.h"
@@ -334,10 +335,13 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
         throw GlossaryFileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(m_downloadIdleTimeout.count()));
     std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network->get(request));
+    // Not Qt's transfer time-out: it reports its expiry as a cancellation.
+    const auto *stallWatch = new TransferStallWatch(reply.get(), m_downloadIdleTimeout, reply.get());
     QString writeError;
     auto drain = [&file, &writeError, raw = reply.get()] {
+        if (!raw->isOpen()) // aborted
+            return;
         const QByteArray chunk = raw->readAll();
         if (!writeError.isEmpty() || chunk.isEmpty())
             return;
@@ -354,6 +358,10 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
     file.close();
     if (!writeError.isEmpty())
         throw GlossaryFileError(QStringLiteral("%1: %2").arg(path, writeError));
+    if (stallWatch->hasStalled()) {
+        qCInfo(lcGlossary) << "download stalled:" << m_downloadIdleTimeout.count() << "ms without data";
+        throw GlossaryError::downloadStalled();
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
