@@ -12,6 +12,10 @@ packages=(
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  # Fonts for every interface language: Latin and Cyrillic come with DejaVu, Devanagari (Hindi)
+  # with fonts-noto-core, Simplified Chinese with fonts-noto-cjk; without them the screenshots
+  # draw boxes.
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 
 missing=()
