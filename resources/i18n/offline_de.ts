@@ -4,6 +4,22 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%dh %dm</source>
+      <translation>%d Std. %d Min.</translation>
+    </message>
+    <message>
+      <source>%dm %ds</source>
+      <translation>%d Min. %d Sek.</translation>
+    </message>
+    <message>
+      <source>%ds</source>
+      <translation>%d Sek.</translation>
+    </message>
+    <message>
+      <source>1h %dm</source>
+      <translation>1 Std. %d Min.</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>Das mitgelieferte llama.cpp konnte nicht entpackt werden.</translation>
     </message>

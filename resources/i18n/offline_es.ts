@@ -4,6 +4,22 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%dh %dm</source>
+      <translation>%d h %d min</translation>
+    </message>
+    <message>
+      <source>%dm %ds</source>
+      <translation>%d min %d s</translation>
+    </message>
+    <message>
+      <source>%ds</source>
+      <translation>%d s</translation>
+    </message>
+    <message>
+      <source>1h %dm</source>
+      <translation>1 h %d min</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>No se pudo descomprimir el llama.cpp incluido.</translation>
     </message>

@@ -4,6 +4,22 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%dh %dm</source>
+      <translation>%d घंटे %d मिनट</translation>
+    </message>
+    <message>
+      <source>%dm %ds</source>
+      <translation>%d मिनट %d सेकंड</translation>
+    </message>
+    <message>
+      <source>%ds</source>
+      <translation>%d सेकंड</translation>
+    </message>
+    <message>
+      <source>1h %dm</source>
+      <translation>1 घंटा %d मिनट</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>शामिल llama.cpp को अनपैक नहीं किया जा सका।</translation>
     </message>

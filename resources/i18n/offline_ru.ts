@@ -4,6 +4,22 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%dh %dm</source>
+      <translation>%d ч %d мин</translation>
+    </message>
+    <message>
+      <source>%dm %ds</source>
+      <translation>%d мин %d с</translation>
+    </message>
+    <message>
+      <source>%ds</source>
+      <translation>%d с</translation>
+    </message>
+    <message>
+      <source>1h %dm</source>
+      <translation>1 ч %d мин</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>Не удалось распаковать встроенный llama.cpp.</translation>
     </message>

@@ -4,6 +4,22 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%dh %dm</source>
+      <translation>%d小时%d分</translation>
+    </message>
+    <message>
+      <source>%dm %ds</source>
+      <translation>%d分%d秒</translation>
+    </message>
+    <message>
+      <source>%ds</source>
+      <translation>%d秒</translation>
+    </message>
+    <message>
+      <source>1h %dm</source>
+      <translation>1小时%d分</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>无法解压内置的 llama.cpp。</translation>
     </message>

@@ -1,5 +1,8 @@
 #include "Services/Offline/LocalEngineDownloadProgress.h"
 
+#include "Models/Localization.h"
+
+#include <QVariantList>
 #include <algorithm>
 
 namespace velarix {
@@ -12,14 +15,27 @@ std::optional<int> LocalEngineDownloadProgress::percent() const
     return std::clamp(static_cast<int>(std::clamp(value, -1.0, 101.0)), 0, 100);
 }
 
+QString formatDuration(qint64 seconds, AppLanguage language)
+{
+    constexpr qint64 kMinute = 60;
+    constexpr qint64 kHour = 3600;
+    // The unit words come from the string tables. One hour has a format of its own for the
+    // languages whose hour word changes with the count.
+    const qint64 s = std::max<qint64>(seconds, 0);
+    if (s < kMinute)
+        return localizedText(language, QStringLiteral("%ds"), {s});
+    if (s < kHour)
+        return localizedText(language, QStringLiteral("%dm %ds"), {s / kMinute, s % kMinute});
+    const qint64 hours = s / kHour;
+    const qint64 minutes = (s % kHour) / kMinute;
+    if (hours == 1)
+        return localizedText(language, QStringLiteral("1h %dm"), {minutes});
+    return localizedText(language, QStringLiteral("%dh %dm"), {hours, minutes});
+}
+
 QString formatDuration(qint64 seconds)
 {
-    const qint64 s = std::max<qint64>(seconds, 0);
-    if (s < 60)
-        return QStringLiteral("%1s").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1m %2s").arg(s / 60).arg(s % 60);
-    return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60);
+    return formatDuration(seconds, currentInterfaceLanguage());
 }
 
 } // namespace velarix

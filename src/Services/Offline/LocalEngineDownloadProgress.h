@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -22,7 +24,11 @@ struct LocalEngineDownloadProgress final {
     bool operator==(const LocalEngineDownloadProgress &) const = default;
 };
 
-// "45s", "5m 3s", "2h 2m"; a negative count is taken as 0.
+// A short duration in the given language: in English "45s", "5m 3s", "2h 2m" (seconds below a
+// minute, minutes and seconds below an hour, then hours and whole minutes); in Russian
+// "5 мин 3 с", in German "5 Min. 3 Sek."... A negative count is taken as 0.
+QString formatDuration(qint64 seconds, AppLanguage language);
+// The same in the interface language.
 QString formatDuration(qint64 seconds);
 
 } // namespace velarix

@@ -3,6 +3,7 @@
 // the newest install).
 #include "../../Offline/OfflineTestKit.h"
 
+#include "Models/Localization.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/OfflineEngineVariant.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
 
     void duration_data();
     void duration();
+    void detailsInTheInterfaceLanguage_data();
+    void detailsInTheInterfaceLanguage();
     void fileSize_data();
     void fileSize();
     void barValue_data();
@@ -100,6 +103,7 @@ void OfflineEngineBlockTest::init()
 
 void OfflineEngineBlockTest::cleanup()
 {
+    setCurrentInterfaceLanguage(AppLanguage::english);
     m_group.reset();
     m_hub.reset();
     m_fixture.reset();
@@ -118,21 +122,91 @@ void OfflineEngineBlockTest::stallingHub()
 
 void OfflineEngineBlockTest::duration_data()
 {
+    QTest::addColumn<AppLanguage>("language");
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("negative") << qint64(-5) << QStringLiteral("0s");
-    QTest::newRow("59") << qint64(59) << QStringLiteral("59s");
-    QTest::newRow("60") << qint64(60) << QStringLiteral("1m 0s");
-    QTest::newRow("61") << qint64(61) << QStringLiteral("1m 1s");
-    QTest::newRow("3599") << qint64(3599) << QStringLiteral("59m 59s");
-    QTest::newRow("3725") << qint64(3725) << QStringLiteral("1h 2m");
+    const auto row = [](const char *name, AppLanguage language, qint64 seconds, const char *text) {
+        QTest::newRow(name) << language << seconds << QString::fromUtf8(text);
+    };
+    row("en negative", AppLanguage::english, -5, "0s");
+    row("en 59", AppLanguage::english, 59, "59s");
+    row("en 60", AppLanguage::english, 60, "1m 0s");
+    row("en 61", AppLanguage::english, 61, "1m 1s");
+    row("en 3599", AppLanguage::english, 3599, "59m 59s");
+    row("en 3725", AppLanguage::english, 3725, "1h 2m");
+    row("en 7322", AppLanguage::english, 7322, "2h 2m");
+    // The unit words in each interface language, with the one-hour form where the hour word
+    // follows the count.
+    row("ru 45", AppLanguage::russian, 45, "45 с");
+    row("ru 183", AppLanguage::russian, 183, "3 мин 3 с");
+    row("ru 3725", AppLanguage::russian, 3725, "1 ч 2 мин");
+    row("ru 7322", AppLanguage::russian, 7322, "2 ч 2 мин");
+    row("de 45", AppLanguage::german, 45, "45 Sek.");
+    row("de 183", AppLanguage::german, 183, "3 Min. 3 Sek.");
+    row("de 7322", AppLanguage::german, 7322, "2 Std. 2 Min.");
+    row("zh-Hans 45", AppLanguage::chineseSimplified, 45, "45秒");
+    row("zh-Hans 183", AppLanguage::chineseSimplified, 183, "3分3秒");
+    row("zh-Hans 7322", AppLanguage::chineseSimplified, 7322, "2小时2分");
+    row("hi 45", AppLanguage::hindi, 45, "45 सेकंड");
+    row("hi 183", AppLanguage::hindi, 183, "3 मिनट 3 सेकंड");
+    row("hi 3725", AppLanguage::hindi, 3725, "1 घंटा 2 मिनट");
+    row("hi 7322", AppLanguage::hindi, 7322, "2 घंटे 2 मिनट");
+    row("es 183", AppLanguage::spanish, 183, "3 min 3 s");
+    row("es 7322", AppLanguage::spanish, 7322, "2 h 2 min");
+    row("fr 183", AppLanguage::french, 183, "3 min 3 s");
+    row("fr 3725", AppLanguage::french, 3725, "1 h 2 min");
 }
 
 void OfflineEngineBlockTest::duration()
 {
+    QFETCH(AppLanguage, language);
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
+    QCOMPARE(formatDuration(seconds, language), text);
+    // The figures of the block follow the interface language, not the process's locale.
+    setCurrentInterfaceLanguage(language);
     QCOMPARE(formatDuration(seconds), text);
+}
+
+void OfflineEngineBlockTest::detailsInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("eta");
+    QTest::addColumn<QString>("elapsed");
+    QTest::newRow("ru") << AppLanguage::russian << QStringLiteral("Осталось около 3 мин 3 с")
+                        << QStringLiteral("Прошло: 1 мин 7 с");
+    QTest::newRow("de") << AppLanguage::german << QStringLiteral("Noch etwa 3 Min. 3 Sek.")
+                        << QStringLiteral("Vergangen: 1 Min. 7 Sek.");
+    QTest::newRow("zh-Hans") << AppLanguage::chineseSimplified << QStringLiteral("大约还剩 3分3秒")
+                             << QStringLiteral("已用时间：1分7秒");
+    QTest::newRow("hi") << AppLanguage::hindi << QStringLiteral("लगभग 3 मिनट 3 सेकंड शेष")
+                        << QStringLiteral("बीता समय: 1 मिनट 7 सेकंड");
+    QTest::newRow("es") << AppLanguage::spanish << QStringLiteral("Quedan unos 3 min 3 s")
+                        << QStringLiteral("Transcurrido: 1 min 7 s");
+    QTest::newRow("fr") << AppLanguage::french << QStringLiteral("Environ 3 min 3 s restantes")
+                        << QStringLiteral("Écoulé : 1 min 7 s");
+    QTest::newRow("en") << AppLanguage::english << QStringLiteral("About 3m 3s remaining")
+                        << QStringLiteral("Elapsed: 1m 7s");
+}
+
+void OfflineEngineBlockTest::detailsInTheInterfaceLanguage()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, eta);
+    QFETCH(QString, elapsed);
+    setCurrentInterfaceLanguage(language);
+    const DownloadDetails d = downloadDetails(progressOf(1'000'000'000, 2'000'000'000, 10'000'000, 183, 67));
+    QCOMPARE(d.eta.value_or(QString()), eta);
+    QCOMPARE(d.elapsed, elapsed);
+    QVERIFY(d.joined().contains(eta));
+
+    // And the block on screen.
+    SmartOfflineEngineManager &e = engine();
+    OfflineEngineBlock block(e, AIProvider::fastOffline);
+    block.show();
+    e.publishDownloadProgress(1'000'000'000, 2'000'000'000, 10'000'000, 67);
+    const QString shown = visibleText(&block);
+    QVERIFY2(shown.contains(QStringLiteral("|") + elapsed), qPrintable(shown));
 }
 
 void OfflineEngineBlockTest::fileSize_data()
