@@ -392,7 +392,8 @@ void paintResultWindow(QPainter &painter, const QRectF &area, const OnboardingHe
              Qt::AlignLeft | Qt::AlignTop);
 }
 
-void paintClassicTranslator(QPainter &painter, const QRectF &area, const QColor &cutColour)
+void paintClassicTranslator(QPainter &painter, const QRectF &area, const QColor &cutColour,
+                            const OnboardingHero::Localize &localize)
 {
     const QFont label = scaledFont(kCaption2Scale, QFont::DemiBold);
     const double labelHeight = textSize(label, QStringLiteral("T")).height();
@@ -407,12 +408,13 @@ void paintClassicTranslator(QPainter &painter, const QRectF &area, const QColor 
         drawPlate(painter, QRectF(left, y + labelHeight + 4, width, 36), 8, 0.12, 0.7, 0.22);
         y += fieldHeight;
     };
-    field(QStringLiteral("Text to translate"));
+    // The captions of the Translation Window's two fields, as that window shows them.
+    field(localize("Text to translate"));
     y += 8;
     drawGlyphAt(painter, Glyph::arrowDownCircleFill, centredBox(QPointF(area.center().x(), y + arrow / 2), arrow),
                 QFont::Medium, 0.9, cutColour);
     y += arrow + 8;
-    field(QStringLiteral("Translation"));
+    field(localize("Translation"));
 }
 
 void paintMenuBar(QPainter &painter, const QRectF &area, const OnboardingHero::Localize &localize)
@@ -575,7 +577,7 @@ void OnboardingHero::paintHero(QPainter &painter, const QRectF &rect, Onboarding
     case OnboardingIllustration::offline: paintOffline(painter, area); break;
     case OnboardingIllustration::replaceSelection: paintReplaceSelection(painter, area); break;
     case OnboardingIllustration::resultWindow: paintResultWindow(painter, area, localize); break;
-    case OnboardingIllustration::classicTranslator: paintClassicTranslator(painter, area, start); break;
+    case OnboardingIllustration::classicTranslator: paintClassicTranslator(painter, area, start, localize); break;
     case OnboardingIllustration::menuBar: paintMenuBar(painter, area, localize); break;
     case OnboardingIllustration::accessibility: paintAccessibility(painter, area, localize); break;
     }

@@ -12,6 +12,8 @@
 
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +63,49 @@ void moveTo(OnboardingModel &model, int index)
         model.showPreviousSlide();
 }
 
+// A paint device that keeps the texts drawn on it, one entry per run of text, and ignores
+// everything else.
+class TextRecorder final : public QPaintDevice {
+public:
+    QStringList texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 600;
+        case PdmHeight: return 400;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmNumColors: return INT_MAX;
+        case PdmWidthMM: return 159;
+        case PdmHeightMM: return 106;
+        }
+        return 0;
+    }
+
+private:
+    struct Engine final : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 class OnboardingTest final : public QObject {
@@ -71,6 +116,8 @@ private Q_SLOTS:
     void buttonsAtBothEnds();
     void keysReachTheTourFromItsButtons();
     void languageChangeRerendersTexts();
+    void pictureTextsFollowTheInterfaceLanguage_data();
+    void pictureTextsFollowTheInterfaceLanguage();
     void refrontScheduleKeepsThePanelInFront();
     void finishingCancelsPendingRefrontsAndChecksLater();
     void showingAgainOnlyFronts();
@@ -214,6 +261,50 @@ void OnboardingTest::languageChangeRerendersTexts()
     f.settings->setAppLanguage(AppLanguage::german);
     QCOMPARE(view.gotItButton()->text(), QStringLiteral("Verstanden"));
     QCOMPARE(view.titleLabel()->text(), QStringLiteral("Den vollen Funktionsumfang freischalten"));
+}
+
+void OnboardingTest::pictureTextsFollowTheInterfaceLanguage_data()
+{
+    // The drawn Translation Window of the fifth slide: the captions of its two fields.
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("en") << AppLanguage::english << QStringLiteral("Text to translate") << QStringLiteral("Translation");
+    QTest::newRow("ru") << AppLanguage::russian << QStringLiteral("Текст для перевода") << QStringLiteral("Перевод");
+    QTest::newRow("zh-Hans") << AppLanguage::chineseSimplified << QStringLiteral("待翻译文本")
+                             << QStringLiteral("译文");
+    QTest::newRow("es") << AppLanguage::spanish << QStringLiteral("Texto para traducir") << QStringLiteral("Traducción");
+    QTest::newRow("hi") << AppLanguage::hindi << QStringLiteral("अनुवाद के लिए पाठ") << QStringLiteral("अनुवाद");
+    QTest::newRow("de") << AppLanguage::german << QStringLiteral("Zu übersetzender Text")
+                        << QStringLiteral("Übersetzung");
+    QTest::newRow("fr") << AppLanguage::french << QStringLiteral("Texte à traduire") << QStringLiteral("Traduction");
+}
+
+void OnboardingTest::pictureTextsFollowTheInterfaceLanguage()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+    ShellFixture f;
+    f.settings->setAppLanguage(language);
+    OnboardingModel model(*f.settings);
+    OnboardingView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    moveTo(model, 4);
+    QCOMPARE(view.hero()->illustration(), OnboardingIllustration::classicTranslator);
+    QTRY_VERIFY(!view.hero()->isTransitioning());
+
+    TextRecorder picture;
+    view.hero()->render(&picture);
+    const QString drawn = picture.texts().join(QString());
+    QVERIFY2(drawn.contains(source), qPrintable(picture.texts().join(QLatin1Char('|'))));
+    // The second caption comes after the first.
+    QVERIFY2(drawn.indexOf(translation, drawn.indexOf(source) + source.size()) > 0, qPrintable(drawn));
+    if (language != AppLanguage::english) {
+        QVERIFY2(!drawn.contains(QStringLiteral("Text to translate")), qPrintable(drawn));
+        QVERIFY2(!drawn.contains(QStringLiteral("Translation")), qPrintable(drawn));
+    }
 }
 
 void OnboardingTest::refrontScheduleKeepsThePanelInFront()
