@@ -11,6 +11,7 @@
 #include "platform/DesktopAppearance.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velarix {
 
@@ -39,17 +42,28 @@ void setTextColor(QLabel *label, const QColor &color)
     label->setPalette(colors);
 }
 
-// A one-line label that cuts its text at the end when it is too narrow, and gives way first.
+// Room left between the tray panel and the edges of the screen when it widens for its rows.
+constexpr int kScreenMargin = 16;
+
+// A one-line label that asks for the width of its whole text, cuts the text at the end when it
+// gets less, and gives way first.
 class ElidedLabel final : public QLabel {
 public:
     ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
     {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setToolTip(text);
         setAccessibleName(text);
         setText(text);
     }
     QString fullText() const { return m_full; }
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+        return {textWidth + margins.left() + margins.right() + 2 * margin(),
+                QLabel::sizeHint().height()};
+    }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
@@ -80,8 +94,7 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     : QWidget(parent), m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()), m_actions(std::move(actions))
 {
     const int padding = int(m_tweaker.usedTrayPadding());
-    const int width = int(m_tweaker.usedTrayWidth());
-    setFixedWidth(width);
+    setFixedWidth(int(m_tweaker.usedTrayWidth()));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(int(m_tweaker.usedTrayContentSpacing()));
@@ -244,6 +257,24 @@ void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocal
         m_pairsLayout->addWidget(line);
         m_rows.append(row);
     }
+    fitWidthToRows();
+}
+
+void MenuBarTrayContent::fitWidthToRows()
+{
+    // The panel keeps its width unless a row needs more: then it widens so that the row shows
+    // both languages whole, as far as the screen allows (beyond it the row is cut at its end).
+    // Rows just added to a panel on screen are shown only later, so each row is measured by
+    // itself rather than through the well's layout.
+    const int styled = int(m_tweaker.usedTrayWidth());
+    int rowWidth = 0;
+    for (const Row &row : std::as_const(m_rows))
+        rowWidth = std::max(rowWidth, row.direction->parentWidget()->sizeHint().width());
+    const QMargins well = m_pairsWell->contentsMargins() + m_pairsLayout->contentsMargins();
+    int width = std::max(styled, rowWidth + well.left() + well.right() + 2 * int(m_tweaker.usedTrayPadding()));
+    if (const QScreen *shownOn = screen())
+        width = std::min(width, std::max(styled, shownOn->availableGeometry().width() - 2 * kScreenMargin));
+    setFixedWidth(width);
 }
 
 MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenuManager &optionClick,

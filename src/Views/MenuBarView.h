@@ -20,7 +20,8 @@ class BusyIndicator;
 
 // The tray's layout: the title and the two-line status (with a spinner while a translation
 // runs), the pairs to list with their hot keys (or "—"), the Translation Window button, and
-// Settings and Quit. It only shows what it is given.
+// Settings and Quit. It only shows what it is given. It is as wide as the style says, wider
+// when a row needs it to show both its languages whole (up to the width of the screen).
 class MenuBarTrayContent final : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
     QPushButton *firstControl() const { return m_manual; }
 
 private:
+    void fitWidthToRows();
+
     const StyleTweaker &m_tweaker;
     Actions m_actions;
     QPushButton *m_manual = nullptr;

@@ -2,13 +2,16 @@
 
 #include "ShownTexts.h"
 #include "ViewsFixture.h"
+#include "Models/LanguageCatalog.h"
 #include "Shell/MenuBarController.h"
 #include "Views/MenuBarView.h"
+#include "Views/StyleTweaker.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void rows_data();
     void rows();
     void longDirectionIsCutAndTheHotKeyStaysWhole();
+    void longestPairShowsBothLanguages_data();
+    void longestPairShowsBothLanguages();
     void eachOpeningRegistersAndRefreshes();
     void eachOpeningFocusesTheFirstControl();
     void statusAndSpinner();
@@ -100,8 +105,14 @@ void TrayTest::rows()
 
 void TrayTest::longDirectionIsCutAndTheHotKeyStaysWhole()
 {
+    // The panel widens for a long row only as far as the screen: a direction wider than the
+    // screen is cut at its end.
     TrayFixture f;
-    f.settings->setPairs({makePair("Chinese (Traditional, Hong Kong)", "Portuguese (Brazil, Old Orthography Variant)",
+    const QFontMetrics metrics(velarix::font(StyleTweaker::shared().typography.pairDirection));
+    QString target = QStringLiteral("Portuguese (Brazil, Old Orthography Variant)");
+    while (metrics.horizontalAdvance(target) < f.tray->screen()->availableGeometry().width())
+        target += QStringLiteral(", Old Orthography Variant");
+    f.settings->setPairs({makePair("Chinese (Traditional, Hong Kong)", target,
                                    KeyChord{17, KeyChord::control | KeyChord::option | KeyChord::shift | KeyChord::command})});
     f.tray->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.tray.get()));
@@ -112,6 +123,54 @@ void TrayTest::longDirectionIsCutAndTheHotKeyStaysWhole()
     QCOMPARE(row.hotKey->text(), row.hotKey->text().trimmed());
     QVERIFY(row.hotKey->width() >= row.hotKey->fontMetrics().horizontalAdvance(row.hotKey->text()));
     QVERIFY(row.direction->geometry().right() < row.hotKey->geometry().left());
+    QVERIFY(f.tray->width() <= f.tray->screen()->availableGeometry().width());
+}
+
+void TrayTest::longestPairShowsBothLanguages_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::newRow("ru") << AppLanguage::russian;
+    QTest::newRow("de") << AppLanguage::german;
+}
+
+void TrayTest::longestPairShowsBothLanguages()
+{
+    // The catalogue's widest source and target names in the interface language, with the
+    // widest hot key, beside a short pair: the panel widens so that every row shows both of
+    // its languages whole.
+    QFETCH(AppLanguage, language);
+    TrayFixture f;
+    f.settings->setAppLanguage(language);
+    const QFontMetrics metrics(velarix::font(StyleTweaker::shared().typography.pairDirection));
+    const auto widest = [&](const QStringList &names) {
+        QString found;
+        for (const QString &name : names) {
+            if (metrics.horizontalAdvance(languageDisplayName(name, velarix::locale(language)))
+                > metrics.horizontalAdvance(languageDisplayName(found, velarix::locale(language))))
+                found = name;
+        }
+        return found;
+    };
+    const QString source = widest(languageCatalog());
+    const QString target = widest(targetLanguageOptions());
+    const KeyChord longest{17, KeyChord::control | KeyChord::option | KeyChord::shift | KeyChord::command};
+    f.settings->setPairs({makePair("English (US)", "German", kCtrlAltT), makePair(source, target, longest)});
+    f.tray->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get()));
+
+    const auto rows = f.tray->content()->rows();
+    QCOMPARE(rows.size(), 2);
+    const QString full = languageDisplayName(source, velarix::locale(language)) + QStringLiteral(" → ")
+        + languageDisplayName(target, velarix::locale(language));
+    QCOMPARE(rows.last().direction->toolTip(), full);
+    for (const auto &row : rows) {
+        QCOMPARE(row.direction->text(), row.direction->toolTip());
+        QVERIFY(row.direction->width() >= row.direction->fontMetrics().horizontalAdvance(row.direction->text()));
+        QVERIFY(row.hotKey->width() >= row.hotKey->fontMetrics().horizontalAdvance(row.hotKey->text()));
+        QVERIFY(row.direction->geometry().right() < row.hotKey->geometry().left());
+    }
+    // Still within the screen.
+    QVERIFY(f.tray->width() <= f.tray->screen()->availableGeometry().width());
 }
 
 void TrayTest::eachOpeningRegistersAndRefreshes()
