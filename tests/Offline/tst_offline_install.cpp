@@ -92,6 +92,8 @@ private Q_SLOTS:
     void stalledDownloadFailsAndKeepsTheRuntime();
     void progress_data();
     void progress();
+    void progressCountsAgainstTheModelSize_data();
+    void progressCountsAgainstTheModelSize();
     void entriesIgnoredInTheWrongState();
     void noDataFolderTouchesNothing();
     void fileSystemFailureInTheInterfaceLanguage();
@@ -448,6 +450,48 @@ void OfflineInstallTest::progress()
     QVERIFY(engine().status().isInstalling());
     QCOMPARE(engine().status().message(), QStringLiteral("Downloading LMT-60 model…"));
     QVERIFY(qFuzzyCompare(engine().status().fraction(), fraction));
+}
+
+void OfflineInstallTest::progressCountsAgainstTheModelSize_data()
+{
+    QTest::addColumn<int>("hubStatus");
+    QTest::addColumn<bool>("bodyIsProgress");
+    // The hub's answer for a missing file: 15 bytes, announced as the whole length.
+    QTest::newRow("error page") << 404 << false;
+    QTest::newRow("short answer") << 200 << true;
+}
+
+void OfflineInstallTest::progressCountsAgainstTheModelSize()
+{
+    QFETCH(int, hubStatus);
+    QFETCH(bool, bodyIsProgress);
+    const QByteArray body("Entry not found");
+    m_hub->route("GET", modelPath(), FakeResponse::text(hubStatus, body));
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    QList<LocalEngineDownloadProgress> reports;
+    QList<double> fractions;
+    connect(&e, &SmartOfflineEngineManager::downloadProgressChanged, this, [&] {
+        if (e.downloadProgress())
+            reports << *e.downloadProgress();
+    });
+    connect(&e, &SmartOfflineEngineManager::statusChanged, this, [&] {
+        if (e.status().isInstalling())
+            fractions << e.status().fraction();
+    });
+    installToEnd();
+    QCOMPARE(e.status().kind(), LocalEngineStatus::Kind::failed);
+
+    const qint64 model = expectedModelBytes(kVariant);
+    QCOMPARE(reports.isEmpty(), !bodyIsProgress);
+    for (const LocalEngineDownloadProgress &report : reports) {
+        QCOMPARE(report.totalBytes, std::optional<qint64>(model));
+        QCOMPARE(report.downloadedBytes, qint64(body.size()));
+        QCOMPARE(report.remainingBytes, std::optional<qint64>(model - body.size()));
+    }
+    // Never "15 of 15 bytes, 95 %": the bar stays where the download began.
+    for (double fraction : fractions)
+        QVERIFY2(fraction <= 0.1 + 0.85 * double(body.size()) / double(model), qPrintable(QString::number(fraction)));
 }
 
 void OfflineInstallTest::noDataFolderTouchesNothing()

@@ -135,6 +135,13 @@ void QwenModelDownload::writeAvailable()
 {
     if (!m_reply || m_writeFailed)
         return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        // An error page: neither part of the model nor progress of its download. The status
+        // is reported when the reply finishes.
+        m_reply->skip(m_reply->bytesAvailable());
+        return;
+    }
     bool wrote = false;
     while (m_reply->bytesAvailable() > 0) {
         const QByteArray chunk = m_reply->read(4 << 20);

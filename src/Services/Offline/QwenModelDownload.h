@@ -25,8 +25,8 @@ public:
     ~QwenModelDownload() override;
 
     // Returns once the whole answer is in `destination`. Throws OfflineEngineError of the
-    // domain "Network" with the status as its code for an HTTP status outside 200...299, and
-    // with the code QNetworkReply::TimeoutError when no data arrived for the stall time-out;
+    // domain "Network" with the status as its code for an HTTP status outside 200...299 (its
+    // error page is neither written nor reported as progress), and with the code QNetworkReply::TimeoutError when no data arrived for the stall time-out;
     // NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
     // written, OfflineOperationCancelled after cancel() (and only then).
     QCoro::Task<void> start(QUrl url);

@@ -141,7 +141,8 @@ public:
     // The error that ended the last failed install (for diagnostics); empty otherwise.
     std::exception_ptr lastInstallError() const { return m_lastInstallError; }
     // Publishes one progress report of the model download (downloadProgress and the status
-    // fraction, at most 0.95).
+    // fraction, at most 0.95) against the total `expected` (the model's exact size when it is
+    // not positive). The install passes the model's exact size.
     void publishDownloadProgress(qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsed);
 
 Q_SIGNALS:

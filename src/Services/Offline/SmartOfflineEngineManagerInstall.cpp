@@ -267,10 +267,12 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
 
     auto *download = new QwenModelDownload(partial, m_config.timings.downloadStallTimeout,
                                            m_config.timings.downloadResourceTimeout, this);
+    // Progress counts against the model's exact size, not the length the server announces:
+    // an answer of another length is no model and fails the size check below.
     connect(download, &QwenModelDownload::progress, this,
-            [this, run](qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsed) {
+            [this, run](qint64 written, qint64 /*announced*/, qint64 bytesPerSecond, int elapsed) {
                 if (m_install == run && !run->cancelled)
-                    publishDownloadProgress(written, expected, bytesPerSecond, elapsed);
+                    publishDownloadProgress(written, expectedModelBytes(m_variant), bytesPerSecond, elapsed);
             });
     run->download = download;
     QPointer<QwenModelDownload> guard(download);
