@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ Byte</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d Std. %d Min.</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Das Laden der Smart-Offline-Engine hat zu lange gedauert.</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>Der Download des Modells %1$@ hat die falsche Größe: erwartet %2$@, erhalten %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

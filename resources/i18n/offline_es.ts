@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ bytes</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d h %d min</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>El motor Smart Offline tardó demasiado en cargarse.</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>La descarga del modelo %1$@ tiene un tamaño incorrecto: se esperaban %2$@ y se recibieron %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ octets</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d h %d min</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Le moteur Smart Offline a mis trop de temps à se charger.</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>Le téléchargement du modèle %1$@ n’a pas la bonne taille : %2$@ attendus, %3$@ reçus.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ बाइट</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d घंटे %d मिनट</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Smart Offline इंजन को लोड होने में बहुत समय लगा।</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>%1$@ मॉडल के डाउनलोड का आकार गलत है: अपेक्षित %2$@, प्राप्त %3$@।</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

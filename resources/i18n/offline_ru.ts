@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ Б</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d ч %d мин</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Движок Smart Offline загружался слишком долго.</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>Загруженная модель %1$@ имеет неверный размер: ожидалось %2$@, получено %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

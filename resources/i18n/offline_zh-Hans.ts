@@ -4,6 +4,10 @@
   <context>
     <name>Velarix</name>
     <message>
+      <source>%@ bytes</source>
+      <translation>%@ 字节</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d小时%d分</translation>
     </message>
@@ -58,6 +62,10 @@
     <message>
       <source>Smart Offline engine took too long to load.</source>
       <translation>Smart Offline 引擎加载时间过长。</translation>
+    </message>
+    <message>
+      <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
+      <translation>%1$@ 模型的下载大小不正确：应为 %2$@，实际收到 %3$@。</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void reusePath();
     void failures_data();
     void failures();
+    void sizeMismatchText_data();
+    void sizeMismatchText();
     void cancelDuringDownload();
     void deleteDuringDownloadLogsOneCancelLine();
     void stalledDownloadFailsAndKeepsTheRuntime_data();
@@ -248,7 +250,8 @@ void OfflineInstallTest::failures_data()
         << QStringLiteral("The model download failed: the server answered with HTTP status 404.") << true;
     QTest::newRow("model one byte short is fetched again")
         << "good" << 200 << QByteArray("Entry not found") << true << "Qwen" << 11
-        << QStringLiteral("lmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 15.") << true;
+        << QStringLiteral("The Fast Offline model download has the wrong size: expected 2.72 GB, received 15 bytes.")
+        << true;
     QTest::newRow("corrupt archive") << "corrupt" << 404 << QByteArray() << false << "Qwen" << 2
                                      << QStringLiteral("/usr/bin/tar: Error is not recoverable: exiting now") << false;
     QTest::newRow("archive with a ../ entry")
@@ -294,8 +297,12 @@ void OfflineInstallTest::failures()
     QVERIFY(!QFileInfo::exists(e.readyRecordPath()));
     QCOMPARE(isExecutableFile(e.serverExecutablePath()), runtimeInPlace);
     QVERIFY(!hasUnpackLeftovers(e.variantFolder()));
-    if (modelOneByteShort)
+    if (modelOneByteShort) {
         QVERIFY2(!QFileInfo::exists(e.modelFilePath()), "the short model is deleted");
+        // The log keeps the exact figures (it is never localised).
+        QVERIFY(e.installLog().contains(
+            QStringLiteral("\nlmt-60-4b-q4-k-m download size mismatch: expected 2716068544, got 15.\n")));
+    }
     if (code == 2) {
         // tar's whole output is logged twice: as tar's output and after "FAILED: ".
         QCOMPARE(countOf(e.installLog(), status), 2);
@@ -307,6 +314,50 @@ void OfflineInstallTest::failures()
     }
     // A second install after the failure starts afresh.
     QCOMPARE(m_hub->requestCount(), hubBody.isEmpty() ? 0 : 1);
+}
+
+void OfflineInstallTest::sizeMismatchText_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<QString>("text");
+    const int fast = int(OfflineEngineVariant::lmt60_4b);
+    QTest::newRow("error page") << AppLanguage::english << fast << qint64(1520)
+                                << "The Fast Offline model download has the wrong size: expected 2.72 GB, received "
+                                   "1,520 bytes.";
+    QTest::newRow("cut short") << AppLanguage::english << fast << qint64(17438336)
+                               << "The Fast Offline model download has the wrong size: expected 2.72 GB, received "
+                                  "17.4 MB.";
+    QTest::newRow("one byte short: the exact counts")
+        << AppLanguage::english << fast << qint64(2716068543)
+        << "The Fast Offline model download has the wrong size: expected 2,716,068,544 bytes, received "
+           "2,716,068,543 bytes.";
+    QTest::newRow("another engine") << AppLanguage::english << int(OfflineEngineVariant::hyMT2_7b)
+                                    << qint64(5'000'000'000)
+                                    << "The Smart Offline model download has the wrong size: expected 4.62 GB, "
+                                       "received 5.00 GB.";
+    QTest::newRow("in Russian") << AppLanguage::russian << fast << qint64(17438336)
+                                << QStringLiteral("Загруженная модель Fast Offline имеет неверный размер: ожидалось "
+                                                  "2,72 ГБ, получено 17,4 МБ.");
+    QTest::newRow("in German, a few bytes apart")
+        << AppLanguage::german << int(OfflineEngineVariant::euroLLM_9b) << qint64(5582838500)
+        << QStringLiteral("Der Download des Modells Balanced Offline hat die falsche Größe: erwartet "
+                          "5.582.838.496 Byte, erhalten 5.582.838.500 Byte.");
+}
+
+void OfflineInstallTest::sizeMismatchText()
+{
+    // The engine's name as the user knows it and sizes as the interface shows them, not the
+    // internal model id and raw byte counts.
+    QFETCH(AppLanguage, language);
+    QFETCH(int, variant);
+    QFETCH(qint64, received);
+    QFETCH(QString, text);
+    const AppLanguage previous = currentInterfaceLanguage();
+    setCurrentInterfaceLanguage(language);
+    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    QCOMPARE(modelSizeMismatchText(OfflineEngineVariant(variant), received), text);
 }
 
 void OfflineInstallTest::cancelDuringDownload()

@@ -8,6 +8,25 @@ namespace velarix {
 
 namespace {
 
+constexpr qint64 kGigabyte = 1'000'000'000;
+constexpr qint64 kMegabyte = 1'000'000;
+
+QString formatExactBytes(qint64 bytes, const QLocale &numbers)
+{
+    return localizedFormat(QStringLiteral("%@ bytes"), {numbers.toString(bytes)});
+}
+
+// A byte count as the interface shows file sizes (1000-based): gigabytes with two decimals,
+// megabytes with one, less than a megabyte in bytes (an error page is a few hundred).
+QString formatModelSize(qint64 bytes, const QLocale &numbers)
+{
+    if (bytes >= kGigabyte)
+        return localizedFormat(QStringLiteral("%@ GB"), {numbers.toString(double(bytes) / kGigabyte, 'f', 2)});
+    if (bytes >= kMegabyte)
+        return localizedFormat(QStringLiteral("%@ MB"), {numbers.toString(double(bytes) / kMegabyte, 'f', 1)});
+    return formatExactBytes(bytes, numbers);
+}
+
 struct VariantRow {
     const char *raw;
     AIProvider provider;
@@ -104,6 +123,21 @@ QString downloadStatusKey(OfflineEngineVariant variant)
 QString downloadStatusText(OfflineEngineVariant variant)
 {
     return localizedFormatFromDefaults(downloadStatusKey(variant));
+}
+
+QString modelSizeMismatchText(OfflineEngineVariant variant, qint64 receivedBytes)
+{
+    const QLocale numbers = locale(currentInterfaceLanguage());
+    const qint64 expectedBytes = expectedModelBytes(variant);
+    QString expected = formatModelSize(expectedBytes, numbers);
+    QString received = formatModelSize(receivedBytes, numbers);
+    if (expected == received) {
+        // A few bytes apart: only the exact counts differ.
+        expected = formatExactBytes(expectedBytes, numbers);
+        received = formatExactBytes(receivedBytes, numbers);
+    }
+    return localizedFormat(QStringLiteral("The %1$@ model download has the wrong size: expected %2$@, received %3$@."),
+                           {displayName(provider(variant)), expected, received});
 }
 
 QUrl modelHubBaseUrl()

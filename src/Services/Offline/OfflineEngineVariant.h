@@ -41,6 +41,10 @@ QString chatModelName(OfflineEngineVariant variant);
 QString downloadStatusKey(OfflineEngineVariant variant);
 // ... and the same in the interface language read from the user-defaults store.
 QString downloadStatusText(OfflineEngineVariant variant);
+// Why a downloaded model was refused, in the interface language: the engine's name and the
+// expected and received sizes as file sizes are shown (in bytes when that is what tells them
+// apart).
+QString modelSizeMismatchText(OfflineEngineVariant variant, qint64 receivedBytes);
 
 // The public model hub; VELARIX_ENDPOINT_MODEL_HUB overrides it (tests point it at 127.0.0.1).
 inline constexpr const char *kDefaultModelHubBase = "https://huggingface.co";

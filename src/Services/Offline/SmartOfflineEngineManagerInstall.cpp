@@ -297,11 +297,12 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
     const qint64 expected = expectedModelBytes(m_variant);
     if (size != expected) {
         removePath(partial);
+        appendInstallLog(QStringLiteral("%1 download size mismatch: expected %2, got %3.")
+                             .arg(engineName(m_variant))
+                             .arg(expected)
+                             .arg(size));
         throw OfflineEngineError::qwen(OfflineEngineError::modelSizeMismatch,
-                                       QStringLiteral("%1 download size mismatch: expected %2, got %3.")
-                                           .arg(engineName(m_variant))
-                                           .arg(expected)
-                                           .arg(size));
+                                       modelSizeMismatchText(m_variant, size));
     }
     removePath(modelFilePath());
     QFile downloaded(partial);
