@@ -205,7 +205,7 @@
     </message>
     <message>
       <source>When this is on, more platforms appear in the Platform menu and you can enter your personal API key.</source>
-      <translation>Ist dies aktiviert, erscheinen weitere Plattformen im Menü „Plattform“ und du kannst deinen eigenen API-Schlüssel eingeben.</translation>
+      <translation>Ist dies aktiviert, erscheinen weitere Plattformen im Menü „Plattform“ und Sie können Ihren eigenen API-Schlüssel eingeben.</translation>
     </message>
   </context>
 </TS>

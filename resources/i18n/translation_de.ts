@@ -21,7 +21,7 @@
     </message>
     <message>
       <source>API key is not set. Open Settings and add your key.</source>
-      <translation>Kein API-Schlüssel festgelegt. Öffne die Einstellungen und füge deinen Schlüssel hinzu.</translation>
+      <translation>Kein API-Schlüssel festgelegt. Öffnen Sie die Einstellungen und fügen Sie Ihren Schlüssel hinzu.</translation>
     </message>
     <message>
       <source>Accessibility permission is required to replace text. Velarix needs an X11 session that allows synthetic keyboard input (XTEST); see Velarix Settings → Accessibility.</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
       <source>Keys are sent only over HTTPS or to this computer. Check the API address.</source>
-      <translation>Schlüssel werden nur über HTTPS oder an diesen Computer gesendet. Prüfe die API-Adresse.</translation>
+      <translation>Schlüssel werden nur über HTTPS oder an diesen Computer gesendet. Prüfen Sie die API-Adresse.</translation>
     </message>
     <message>
       <source>No text selected.</source>
@@ -49,11 +49,11 @@
     </message>
     <message>
       <source>Offline engine stopped. Try translating again.</source>
-      <translation>Die Offline-Engine wurde beendet. Versuche die Übersetzung erneut.</translation>
+      <translation>Die Offline-Engine wurde beendet. Versuchen Sie die Übersetzung erneut.</translation>
     </message>
     <message>
       <source>The API key contains characters that cannot be sent, such as a line break or a tab. Open Settings and enter your key again.</source>
-      <translation>Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa einen Zeilenumbruch oder einen Tabulator. Öffne die Einstellungen und gib deinen Schlüssel erneut ein.</translation>
+      <translation>Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa einen Zeilenumbruch oder einen Tabulator. Öffnen Sie die Einstellungen und geben Sie Ihren Schlüssel erneut ein.</translation>
     </message>
     <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
       <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>Die ausgewählte Offline-Engine ist nicht installiert. Öffne Einstellungen → KI-Anbieter und tippe auf „Installieren“.</translation>
+      <translation>Die ausgewählte Offline-Engine ist nicht installiert. Öffnen Sie Einstellungen → KI-Anbieter und klicken Sie auf „Installieren“.</translation>
     </message>
     <message>
       <source>The server redirected the request to an address that is not followed.</source>

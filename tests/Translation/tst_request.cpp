@@ -208,8 +208,8 @@ void RequestTest::errorTextsFollowTheStoredInterfaceLanguage_data()
     QTest::newRow("german") << QStringLiteral("de") << QStringLiteral("Kein Text ausgewählt.")
                             << QStringLiteral("API-Fehler 429: slow down")
                             << QStringLiteral("Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa "
-                                              "einen Zeilenumbruch oder einen Tabulator. Öffne die Einstellungen und "
-                                              "gib deinen Schlüssel erneut ein.");
+                                              "einen Zeilenumbruch oder einen Tabulator. Öffnen Sie die Einstellungen "
+                                              "und geben Sie Ihren Schlüssel erneut ein.");
     QTest::newRow("russian") << QStringLiteral("ru") << QStringLiteral("Текст не выделен.")
                              << QStringLiteral("Ошибка API 429: slow down")
                              << QStringLiteral("API-ключ содержит символы, которые нельзя отправить, например перевод "
