@@ -131,7 +131,10 @@ QString LanguagePairsModel::directionTag(const LanguagePair &pair)
 
 QString LanguagePairsModel::sheetLabel(const LanguagePair &pair)
 {
-    return pair.source + QStringLiteral(" \u2192 ") + pair.target;
+    // Named as the row names them, in the interface language.
+    const QLocale shownIn = velarix::locale(currentInterfaceLanguage());
+    return languageDisplayName(pair.source, shownIn) + QStringLiteral(" \u2192 ")
+        + languageDisplayName(pair.target, shownIn);
 }
 
 QString LanguagePairsModel::promptStatus(const LanguagePair &pair)

@@ -52,7 +52,8 @@ public:
 
     // "ANY-EN-US".
     static QString directionTag(const LanguagePair &pair);
-    // "Any Language → English (US)": the stored names, for the sheets.
+    // "Any Language → English (US)" for the sheets: the languages' names in the interface
+    // language ("Любой язык → Английский (US)").
     static QString sheetLabel(const LanguagePair &pair);
     // The status beside "Set Prompt" while the pair uses its own prompt, else empty.
     static QString promptStatus(const LanguagePair &pair);

@@ -92,7 +92,8 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     settings.resize(820, 580);
     settings.show();
     const KeyChord taken{40, KeyChord::control | KeyChord::shift};
-    HotKeyBindSheet sheet(QStringLiteral("Any Language → English (US)"), std::nullopt, {taken}, nullptr, &settings);
+    const QString label = LanguagePairsModel::sheetLabel(makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)")));
+    HotKeyBindSheet sheet(label, std::nullopt, {taken}, nullptr, &settings);
     sheet.open();
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-listening")));
     QTest::keyClick(sheet.windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);

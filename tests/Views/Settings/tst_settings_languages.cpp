@@ -266,7 +266,11 @@ void TestSettingsLanguages::directionTagAndSheetLabel()
     m_settings->setAppLanguage(AppLanguage::russian);
     const LanguagePair pair = makePair("Any Language", "English (US)");
     QCOMPARE(LanguagePairsModel::directionTag(pair), QStringLiteral("ANY-EN-US"));
-    // The sheets name the stored languages, whatever the interface language.
+    // The sheets name the languages in the interface language, as the row does.
+    QCOMPARE(LanguagePairsModel::sheetLabel(pair), QStringLiteral("Любой язык → Английский (US)"));
+    m_settings->setAppLanguage(AppLanguage::german);
+    QCOMPARE(LanguagePairsModel::sheetLabel(makePair("Japanese", "French")), QStringLiteral("Japanisch → Französisch"));
+    m_settings->setAppLanguage(AppLanguage::english);
     QCOMPARE(LanguagePairsModel::sheetLabel(pair), QStringLiteral("Any Language → English (US)"));
 }
 
