@@ -223,8 +223,12 @@ ModelLicensesSheet::ModelLicensesSheet(QWidget *parent) : QDialog(parent)
     if (titleFont.pointSizeF() > 0)
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);
-    title->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(title);
+    // The padding is the layout's: a label's own margins are not counted in the height it asks
+    // for, and the text was cut at its top.
+    auto *titleRow = new QVBoxLayout;
+    titleRow->setContentsMargins(20, 20, 20, 20);
+    titleRow->addWidget(title);
+    column->addLayout(titleRow);
     auto line = [this] {
         auto *divider = new QFrame(this);
         divider->setFrameShape(QFrame::HLine);

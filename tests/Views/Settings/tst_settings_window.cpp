@@ -480,6 +480,15 @@ void SettingsWindowTest::licencesSheet()
     for (const QFrame *frame : list->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
         dividers += frame->frameShape() == QFrame::HLine;
     QCOMPARE(dividers, 4);
+    // The title gets the height of its text, inside the sheet's padding.
+    QLabel *title = nullptr;
+    for (QLabel *label : sheet->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Third-Party Licenses"))
+            title = label;
+    }
+    QVERIFY(title);
+    QVERIFY(title->contentsRect().height() >= title->fontMetrics().height());
+    QVERIFY(title->mapTo(sheet, title->contentsRect().topLeft()).y() >= 12);
 
     QTest::keyClick(sheet, Qt::Key_Return);  // Return is "Done"
     QTRY_VERIFY(!f.state().showModelLicensesSheet());
