@@ -75,7 +75,7 @@ void TranslationSettingsModel::platformDidChange(AIProvider provider)
     m_modelsError.reset();
     m_keyStorageError.reset();
     m_allowCustomModel = false;
-    m_apiKeyVerified = false;
+    m_verifiedKey.reset();
     Q_EMIT changed();
     if (SmartOfflineEngineManager *engine = engineFor(provider)) {
         engine->refreshStatus();
@@ -90,7 +90,12 @@ bool TranslationSettingsModel::canUseCustomPrompt() const
 {
     const AIProvider provider = m_settings.provider();
     return requiresAPIKey(provider) && provider != AIProvider::deepL && !m_settings.apiKey().trimmed().isEmpty()
-        && m_apiKeyVerified;
+        && apiKeyVerified();
+}
+
+bool TranslationSettingsModel::apiKeyVerified() const
+{
+    return m_verifiedKey && *m_verifiedKey == m_settings.apiKey().trimmed();
 }
 
 bool TranslationSettingsModel::isCurrent(const Stamp &stamp) const
@@ -128,7 +133,7 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
         invalidateRequests();
         m_remoteModels.clear();
         m_modelsError.reset();
-        m_apiKeyVerified = false;
+        m_verifiedKey.reset();
         Q_EMIT changed();
         co_return;
     }
@@ -165,14 +170,14 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
 
     if (failure) {
         m_remoteModels.clear();
-        m_apiKeyVerified = false;
+        m_verifiedKey.reset();
         m_modelsError = withoutKey(errorDescription(failure), apiKey);
         Q_EMIT changed();
         co_return;
     }
 
     m_remoteModels = *models;
-    m_apiKeyVerified = true;
+    m_verifiedKey = apiKey;
     // The settings hold exactly the key that was checked (the stamp is current).
     if (m_settings.persistAPIKey())
         m_keyStorageError.reset();
@@ -201,7 +206,7 @@ void TranslationSettingsModel::saveAPIKey(const QString &apiKey)
 {
     m_settings.setApiKey(apiKey);
     m_keyStorageError.reset();
-    m_apiKeyVerified = false;
+    m_verifiedKey.reset();
     if (apiKey.trimmed().isEmpty()) {
         // Also drops a check still running, so it can never store the key again.
         invalidateRequests();

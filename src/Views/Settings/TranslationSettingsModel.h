@@ -55,8 +55,8 @@ public:
     const std::optional<QString> &keyStorageError() const { return m_keyStorageError; }
     bool allowCustomModel() const { return m_allowCustomModel; }
     void setAllowCustomModel(bool on);
-    // The current key produced a model list.
-    bool apiKeyVerified() const { return m_apiKeyVerified; }
+    // The current key produced a model list (a key changed since, by whatever means, did not).
+    bool apiKeyVerified() const;
 
     // --- the engine picker ---------------------------------------------------------------
     // The online service and the three offline engines; with Pro Mode a divider and the
@@ -118,7 +118,8 @@ private:
     std::optional<QString> m_modelsError;
     std::optional<QString> m_keyStorageError;
     bool m_allowCustomModel = false;
-    bool m_apiKeyVerified = false;
+    // The key the last successful check accepted; none after a failed check or a reset.
+    std::optional<QString> m_verifiedKey;
 
     quint64 m_generation = 0;
     // The stamp of the newest request still running; none when it ended or was dropped.

@@ -10,8 +10,10 @@
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "Services/Translation/TranslationError.h"
 #include "Views/Settings/TranslationSettingsModel.h"
+#include "support/FakeHttpServer.h"
 
 #include <QCoroSignal>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace velarix;
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void repliesOutOfOrderKeepTheNewest();
     void replyForAnOlderKeyIsDropped();
     void emptyKeySavedDuringCheckStaysDeleted();
+    void keyChangedOnTheSettingsDuringItsCheck_data();
+    void keyChangedOnTheSettingsDuringItsCheck();
     void nonForcedLoadJoinsTheRunningOne();
     void failedCheckShowsNoKey();
     void keychainFailureAndEmptyListBothShown();
@@ -381,6 +385,53 @@ void TranslationSettingsModelTest::emptyKeySavedDuringCheckStaysDeleted()
     QVERIFY(!model().apiKeyVerified());
     QVERIFY(model().remoteModels().isEmpty());
     QCOMPARE(m_settings->apiKey(), QString());
+}
+
+void TranslationSettingsModelTest::keyChangedOnTheSettingsDuringItsCheck_data()
+{
+    QTest::addColumn<bool>("verifiedBefore");
+    QTest::newRow("a new key") << false;
+    QTest::newRow("a verified key checked again") << true;
+}
+
+// The key changes on the settings themselves, not through the key sheet, while the provider
+// checks it (a real model-list request to a fake provider that answers late): the reply is
+// about a key that is no longer the current one, so it leaves the current key unverified and
+// writes nothing to the keychain.
+void TranslationSettingsModelTest::keyChangedOnTheSettingsDuringItsCheck()
+{
+    using namespace std::chrono_literals;
+    QFETCH(bool, verifiedBefore);
+    FakeHttpServer provider;
+    QVERIFY(provider.isListening());
+    provider.route("GET", QStringLiteral("/v1/models"),
+                   FakeResponse::json(200, R"({"data":[{"id":"gpt-4.1"},{"id":"gpt-5-mini"}]})").withDelay(300ms));
+    qputenv("VELARIX_ENDPOINT_OPENAI", provider.baseUrl().toString().toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("VELARIX_ENDPOINT_OPENAI"); });
+    m_model.reset();
+    TranslationSettingsModel checked(*m_settings, *m_group);  // the providers' real model lists
+    const QString checkedKey = QStringLiteral("sk-checked-0123456789");
+    const QString otherKey = QStringLiteral("sk-other-9876543210");
+    m_settings->setUseOwnAI(true);
+    m_settings->setProvider(AIProvider::chatGPT);
+
+    checked.saveAPIKey(checkedKey);
+    if (verifiedBefore) {
+        QTRY_VERIFY(!checked.isLoadingModels());
+        QVERIFY(checked.apiKeyVerified());
+        QCOMPARE(storedKey(AIProvider::chatGPT), checkedKey);
+        checked.refreshModels();
+    }
+    QVERIFY(checked.isLoadingModels());
+    QTRY_COMPARE(provider.requestCount("GET", QStringLiteral("/v1/models")), verifiedBefore ? 2 : 1);
+    m_settings->setApiKey(otherKey);
+    QVERIFY(!checked.apiKeyVerified());
+
+    QTRY_VERIFY(!checked.isLoadingModels());
+    QCOMPARE(m_settings->apiKey(), otherKey);
+    QVERIFY(!checked.apiKeyVerified());
+    QVERIFY(!checked.canUseCustomPrompt());
+    QCOMPARE(storedKey(AIProvider::chatGPT), verifiedBefore ? checkedKey : QString());
 }
 
 void TranslationSettingsModelTest::nonForcedLoadJoinsTheRunningOne()
