@@ -125,7 +125,11 @@ void SettingsWindowController::settingsDisappeared()
 
 bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
+    // A close (the window manager's or the window's own) or a hide by the shell ends the
+    // window's visit. The desktop minimising it hides it spontaneously: it is still open (its
+    // restore shows it spontaneously again), so nothing ends.
+    if (watched == m_window
+        && (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous())))
         settingsDisappeared();
     return QObject::eventFilter(watched, event);
 }

@@ -398,6 +398,9 @@ void SettingsView::hideEvent(QHideEvent *event)
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A spontaneous show is the desktop restoring the minimised window: the same visit goes on.
+    if (event->spontaneous())
+        return;
     const SettingsCategory before = m_state->selectedCategory();
     m_state->handleAppear();
     if (m_state->selectedCategory() == before)

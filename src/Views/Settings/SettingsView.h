@@ -26,7 +26,8 @@ class SettingsWindowChrome;
 // form is built when it is first shown; the whole content is built anew when the interface
 // language changes. The logic and the view state live in `state()`. A window that was closed
 // opens again as a new one: its sheets closed, a fresh state (the Translation category, no
-// sheet, no "Done") and the categories' forms built anew as they are shown.
+// sheet, no "Done") and the categories' forms built anew as they are shown. A minimised
+// window is still open: restored, it goes on as it was, without the opening's work.
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:

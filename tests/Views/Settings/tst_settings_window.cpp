@@ -140,6 +140,7 @@ private Q_SLOTS:
     void resetDoneStaysForEachReset();
     void reopenedWindowStartsAfresh_data();
     void reopenedWindowStartsAfresh();
+    void minimisedWindowStaysOpen();
     void versionText_data();
     void versionText();
     void licencesSheet();
@@ -432,6 +433,46 @@ void SettingsWindowTest::reopenedWindowStartsAfresh()
     f.state().setSelectedCategory(SettingsCategory::languages);
     QCOMPARE(glossary()->manualSource(), QStringLiteral("English (US)"));
     QCOMPARE(glossary()->manualTarget(), QStringLiteral("Polish"));
+}
+
+// Minimising the window is no close: the window is still wanted, a prompt pending after the
+// onboarding stays pending, and restoring it repeats nothing of the opening (no focus drop, no
+// jump to the Accessibility category for the pending prompt). A close ends the visit.
+void SettingsWindowTest::minimisedWindowStaysOpen()
+{
+    WindowFixture f(false);
+    f.permission->checkAfterOnboarding();
+    f.timers.advanceBy(0ms);
+    QVERIFY(f.permission->promptPending());
+    // As the shell wires it.
+    QObject::connect(&f.controller, &SettingsWindowController::settingsDisappearedSignal, f.view.get(),
+                     [&f] { f.permission->clearPromptPending(); });
+    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
+    auto opening = f.controller.openSettings(SettingsSectionRequest::accessibility);
+    f.timers.advanceBy(400ms);
+    QVERIFY(f.view->isVisible());
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
+    f.state().setSelectedCategory(SettingsCategory::languages);
+    const int drops = f.focusDrops;
+
+    f.view->showMinimized();
+    QTRY_VERIFY(f.view->isMinimized());
+    QCoreApplication::processEvents();
+    QVERIFY(f.policy.settingsRequested());
+    QVERIFY(f.permission->promptPending());
+
+    f.view->showNormal();
+    QTRY_VERIFY(!f.view->isMinimized());
+    QCoreApplication::processEvents();
+    QVERIFY(f.view->isVisible());
+    QCOMPARE(f.state().selectedCategory(), SettingsCategory::languages);
+    QCOMPARE(f.focusDrops, drops);
+    QVERIFY(f.policy.settingsRequested());
+    QVERIFY(f.permission->promptPending());
+
+    f.view->close();
+    QVERIFY(!f.policy.settingsRequested());
+    QVERIFY(!f.permission->promptPending());
 }
 
 void SettingsWindowTest::versionText_data()
