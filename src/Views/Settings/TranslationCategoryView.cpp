@@ -56,9 +56,9 @@ QLabel *makeWell(QWidget *parent)
 }
 
 // The content of one section: its rows, top to bottom.
-QWidget *makeSection()
+QWidget *makeSection(QWidget *holder)
 {
-    auto *section = new QWidget;
+    auto *section = new QWidget(holder);
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(sectionSpacing() + 2);
@@ -98,8 +98,14 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
 {
     AppSettings &settings = m_model.settings();
 
+    // The sections wait in a holder that is never shown until the form takes them: shown
+    // without a parent (the prompt section with a checked key, the DeepL note for DeepL),
+    // each would be mapped as a window of its own. The holder goes once the form took all.
+    m_holder = new QWidget;
+    m_holder->installEventFilter(this);
+
     // --- AI Provider ---
-    m_providerSection = makeSection();
+    m_providerSection = makeSection(m_holder);
     // This object goes with the section's content, which the form owns.
     setParent(m_providerSection);
     m_providerSection->installEventFilter(this);
@@ -119,7 +125,7 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
     m_providerSection->layout()->addWidget(m_providerContent);
 
     // --- Translation Prompt ---
-    m_promptSection = makeSection();
+    m_promptSection = makeSection(m_holder);
     m_promptWell = new PromptWell(kPromptWellLines, m_promptSection);
     m_promptWell->setFont(promptFont());
     m_promptWell->setForegroundRole(QPalette::PlaceholderText);
@@ -134,12 +140,12 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
         makeSecondaryLabel(L("Placeholders: {{source}} {{target}}"), m_promptSection));
 
     // --- DeepL ---
-    m_deepLSection = makeSection();
+    m_deepLSection = makeSection(m_holder);
     m_deepLSection->layout()->addWidget(
         makeSecondaryLabel(L("DeepL uses its own translation engine. The custom prompt is not sent."), m_deepLSection));
 
     // --- Pro Mode ---
-    m_proModeSection = makeSection();
+    m_proModeSection = makeSection(m_holder);
     m_proMode = new QCheckBox(L("I want to use my own AI models"), m_proModeSection);
     connect(m_proMode, &QCheckBox::toggled, &settings, &AppSettings::setUseOwnAI);
     m_proModeSection->layout()->addWidget(m_proMode);
@@ -169,6 +175,9 @@ bool TranslationCategoryView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_providerSection && event->type() == QEvent::Show)
         m_model.startLoadingModels(false);
+    if (watched == m_holder && event->type() == QEvent::ChildRemoved
+        && m_holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+        m_holder->deleteLater();
     return false;
 }
 

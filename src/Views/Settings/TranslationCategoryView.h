@@ -58,6 +58,8 @@ private:
     TranslationSettingsModel &m_model;
     AIProvider m_shownProvider;
 
+    // Holds the sections until a form takes them.
+    QPointer<QWidget> m_holder;
     QWidget *m_providerSection = nullptr;
     QWidget *m_promptSection = nullptr;
     QWidget *m_deepLSection = nullptr;

@@ -11,6 +11,7 @@
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/PromptEditSheet.h"
+#include "Views/Settings/PromptWell.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowChrome.h"
@@ -50,8 +51,11 @@ struct WindowFixture : ViewsFixture {
     int locationResets = 0;
     std::unique_ptr<SettingsView> view;
 
-    explicit WindowFixture(bool trusted = true) : ViewsFixture(trusted)
+    explicit WindowFixture(bool trusted = true) : ViewsFixture(trusted) { makeView(); }
+    // A new window on the fixture's shell (it builds its content as the settings stand now).
+    void makeView()
     {
+        view.reset();
         SettingsWindowState::Hooks hooks;
         hooks.clearKeyFocus = [this] { ++focusDrops; };
         hooks.showManualWindow = [this] { ++manualOpens; };
@@ -148,6 +152,8 @@ private Q_SLOTS:
     void appearanceAppliedOnlyWhenItChanges();
     void pairsPromptLineFollowsTheKeyCheck();
     void translationSectionsAreFormSections();
+    void noWindowOfItsOwn_data();
+    void noWindowOfItsOwn();
     void promptWellShowsAtMostFiveLines_data();
     void promptWellShowsAtMostFiveLines();
     void pairPromptSheetSavesToItsPairByID();
@@ -662,6 +668,106 @@ void SettingsWindowTest::translationSectionsAreFormSections()
     f.settings->setProvider(AIProvider::velarix);
     QTRY_COMPARE(headers(), (QStringList{QStringLiteral("AI Provider"), QStringLiteral("Pro Mode")}));
     QVERIFY(!nested);
+}
+
+namespace {
+
+// Records every window other than the settings window and its sheets that is shown while it
+// lives.
+class StrayWindowWatch final : public QObject {
+public:
+    StrayWindowWatch()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~StrayWindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList strays;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Show || !widget || !widget->isWindow() || qobject_cast<SettingsView *>(widget))
+            return false;
+        if (qobject_cast<QDialog *>(widget) && qobject_cast<SettingsView *>(widget->parentWidget()))
+            return false;  // a sheet
+        QStringList texts;
+        for (const QLabel *label : widget->findChildren<QLabel *>())
+            texts << label->text();
+        strays << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                               texts.join(QStringLiteral(" | ")).left(80));
+        return false;
+    }
+};
+
+} // namespace
+
+void SettingsWindowTest::noWindowOfItsOwn_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("when");
+    for (const char *provider : {"DeepL", "ChatGPT"}) {
+        for (const char *when : {"first opening", "opened again", "language changed"})
+            QTest::addRow("%s, %s", provider, when) << QString::fromLatin1(provider) << QString::fromLatin1(when);
+    }
+}
+
+// The Translation category's sections come on screen inside the window: no window but the
+// settings window and its sheets is shown while it opens (first, or again after a close) or
+// rebuilds for another interface language, with the DeepL note or the prompt section (a
+// checked key) showing.
+void SettingsWindowTest::noWindowOfItsOwn()
+{
+    QFETCH(QString, provider);
+    QFETCH(QString, when);
+    WindowFixture f;
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(*aiProviderFromRawValue(provider));
+    f.settings->setApiKey(kAcceptedKey);
+    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
+    const auto openSettings = [&f] {
+        auto opening = f.controller.openSettings(SettingsSectionRequest::none);
+        f.timers.advanceBy(400ms);
+        QCoreApplication::processEvents();
+    };
+    std::unique_ptr<StrayWindowWatch> watch;
+    if (when == QLatin1String("first opening")) {
+        watch = std::make_unique<StrayWindowWatch>();
+        f.makeView();  // the content is built with the window
+        openSettings();
+    } else {
+        openSettings();
+        QTRY_VERIFY(provider == QLatin1String("DeepL") || f.state().translation().apiKeyVerified());
+        f.view->close();
+        QCoreApplication::processEvents();
+        watch = std::make_unique<StrayWindowWatch>();
+        if (when == QLatin1String("opened again")) {
+            openSettings();
+        } else {
+            openSettings();
+            QTRY_VERIFY(provider == QLatin1String("DeepL") || f.state().translation().apiKeyVerified());
+            f.state().chooseAppLanguage(AppLanguage::german);
+            QCoreApplication::processEvents();
+            QVERIFY(f.view->titleLabel()->text() != QStringLiteral("Translation"));  // built anew in German
+        }
+    }
+    QVERIFY(f.view->isVisible());
+    // The section that comes and goes with the key is there, in the window.
+    QWidget *shown = nullptr;
+    if (provider == QLatin1String("DeepL")) {
+        const QString note = L("DeepL uses its own translation engine. The custom prompt is not sent.");
+        for (QLabel *label : f.view->currentForm()->findChildren<QLabel *>()) {
+            if (label->text() == note)
+                shown = label;
+        }
+    } else {
+        shown = f.view->currentForm()->findChild<PromptWell *>();
+    }
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(shown->window(), f.view.get());
+    QVERIFY2(watch->strays.isEmpty(), qPrintable(watch->strays.join(QStringLiteral("; "))));
 }
 
 void SettingsWindowTest::promptWellShowsAtMostFiveLines_data()
