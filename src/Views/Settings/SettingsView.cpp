@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -110,6 +111,9 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
     setMinimumSize(minimum);
     resize(minimum + QSize(80, 60));
     m_chrome = new SettingsWindowChrome(this);
+    // Ctrl+W closes the window, as the window manager's close does.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

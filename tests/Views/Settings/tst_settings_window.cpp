@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velarix;
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void reopenedWindowStartsAfresh_data();
     void reopenedWindowStartsAfresh();
     void minimisedWindowStaysOpen();
+    void closeKeyClosesTheWindow();
     void versionText_data();
     void versionText();
     void licencesSheet();
@@ -479,6 +481,25 @@ void SettingsWindowTest::minimisedWindowStaysOpen()
     f.view->close();
     QVERIFY(!f.policy.settingsRequested());
     QVERIFY(!f.permission->promptPending());
+}
+
+// Ctrl+W closes the window as the window manager's close does: the visit ends.
+void SettingsWindowTest::closeKeyClosesTheWindow()
+{
+    WindowFixture f;
+    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
+    auto opening = f.controller.openSettings(SettingsSectionRequest::none);
+    f.timers.advanceBy(400ms);
+    QVERIFY(f.view->isVisible());
+    f.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+    f.view->categoryList()->setFocus();
+    QSignalSpy disappeared(&f.controller, &SettingsWindowController::settingsDisappearedSignal);
+
+    QTest::keyClick(f.view->categoryList(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!f.view->isVisible());
+    QVERIFY(!disappeared.isEmpty());
+    QVERIFY(!f.policy.settingsRequested());
 }
 
 void SettingsWindowTest::versionText_data()
