@@ -40,6 +40,10 @@
       <translation>Status des API-Schlüssels</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>API-Schlüssel festgelegt: %@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>Der API-Schlüssel funktioniert, konnte aber nicht im Schlüsselbund gesichert werden. Versuche, den Schlüssel erneut zu sichern.</translation>
     </message>

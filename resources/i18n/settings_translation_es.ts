@@ -40,6 +40,10 @@
       <translation>Estado de la clave de API</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>Clave de API configurada: %@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>La clave de API funciona, pero no se pudo guardar en el llavero. Intenta guardarla de nuevo.</translation>
     </message>

@@ -40,6 +40,10 @@
       <translation>État de la clé API</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>Clé API définie : %@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>La clé API fonctionne, mais elle n’a pas pu être enregistrée dans le trousseau. Essayez de l’enregistrer à nouveau.</translation>
     </message>

@@ -40,6 +40,10 @@
       <translation>API कुंजी की स्थिति</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>API कुंजी सेट है: %@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>API कुंजी काम करती है, लेकिन उसे कीचेन में सहेजा नहीं जा सका। कुंजी फिर से सहेजकर देखें।</translation>
     </message>

@@ -40,6 +40,10 @@
       <translation>Состояние API-ключа</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>API-ключ задан: %@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>API-ключ работает, но его не удалось сохранить в связке ключей. Попробуйте сохранить ключ ещё раз.</translation>
     </message>

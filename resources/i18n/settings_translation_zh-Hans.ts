@@ -40,6 +40,10 @@
       <translation>API 密钥状态</translation>
     </message>
     <message>
+      <source>API key set: %@</source>
+      <translation>已设置 API 密钥：%@</translation>
+    </message>
+    <message>
       <source>API key works, but it could not be saved to Keychain. Try saving the key again.</source>
       <translation>API 密钥有效，但无法保存到钥匙串。请再次尝试保存密钥。</translation>
     </message>

@@ -261,7 +261,8 @@ void SearchableLanguagePicker::open()
 {
     if (!m_popup)
         m_popup = new LanguagePickerPopup(m_model, m_tweaker, this);
-    // The picker's name may have changed since the popup was made.
+    // The picker's name may have changed since the popup was made; the popup is called by it.
+    m_popup->setAccessibleName(accessibleName());
     m_popup->searchField()->setAccessibleDescription(accessibleName());
     m_popup->searchField()->clear();
     m_popup->rebuild();

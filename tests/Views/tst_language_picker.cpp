@@ -5,6 +5,7 @@
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/VelarixStyles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void returnWithCustomNames();
     void checkmarkIgnoresLetterCase();
     void popupShowsRowsCustomRowAndNoMatches();
+    void popupIsNamedAfterThePicker();
 
 private:
     std::unique_ptr<test::TestStores> m_stores;
@@ -236,6 +238,29 @@ void LanguagePickerTest::popupShowsRowsCustomRowAndNoMatches()
     QTest::keyClick(glossary.popup()->searchField(), Qt::Key_Return);
     QVERIFY(glossary.isOpen());
     QCOMPARE(glossary.selection(), QStringLiteral("German"));
+}
+
+// Found by a screen reader, the open popup is called by the picker's name of the moment.
+void LanguagePickerTest::popupIsNamedAfterThePicker()
+{
+    QWidget window;
+    SearchableLanguagePicker picker(QStringLiteral("French"), 150, true, true, kFew, &window);
+    picker.setAccessibleNamer([](const QString &shown) { return QStringLiteral("Target language: ") + shown; });
+    window.show();
+    const auto popupName = [&picker] {
+        return QAccessible::queryAccessibleInterface(picker.popup())->text(QAccessible::Name);
+    };
+
+    picker.click();
+    QVERIFY(picker.isOpen());
+    QCOMPARE(popupName(), QStringLiteral("Target language: French"));
+    QTest::keyClicks(picker.popup()->searchField(), QStringLiteral("ger"));
+    picker.popup()->rows().first()->click();
+    QVERIFY(!picker.isOpen());
+
+    picker.click();
+    QCOMPARE(popupName(), QStringLiteral("Target language: German"));
+    picker.click();
 }
 
 QTEST_MAIN(LanguagePickerTest)

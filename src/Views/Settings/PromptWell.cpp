@@ -31,6 +31,8 @@ PromptWell::PromptWell(int maxLines, QWidget *parent)
 void PromptWell::setPrompt(const QString &prompt)
 {
     m_prompt = prompt;
+    // Its name says what it is; a screen reader reads the whole prompt from the description.
+    setAccessibleDescription(prompt);
     relayout();
     updateGeometry();
 }

@@ -7,7 +7,8 @@ namespace velarix {
 
 // A prompt shown read-only on a rounded, tinted well, word-wrapped to the well's width and cut
 // to at most `maxLines` lines: when more would follow, the last line shown ends with "…".
-// text() is what the well shows; prompt() the whole prompt.
+// text() is what the well shows; prompt() the whole prompt, which is also its accessible
+// description (what a screen reader reads; the accessible name says what the well is).
 class PromptWell final : public QLabel {
     Q_OBJECT
 public:

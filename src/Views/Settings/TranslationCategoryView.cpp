@@ -4,6 +4,7 @@
 #include "Models/Localization.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "Views/Settings/APIKeyEditSheet.h"
+#include "Views/Settings/LinkLabel.h"
 #include "Views/Settings/OfflineEngineBlock.h"
 #include "Views/Settings/PromptEditSheet.h"
 #include "Views/Settings/PromptWell.h"
@@ -217,10 +218,7 @@ QWidget *TranslationCategoryView::buildOwnKeyRows()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(sectionSpacing() + 2);
 
-    m_keyLink = new QLabel(rows);
-    m_keyLink->setTextFormat(Qt::RichText);
-    m_keyLink->setOpenExternalLinks(true);
-    m_keyLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_keyLink = new LinkLabel(rows);
     useCalloutFont(m_keyLink);
     layout->addWidget(m_keyLink);
 
@@ -313,9 +311,7 @@ void TranslationCategoryView::showProviderContent()
     m_ownKeySummary->setText(summary(provider));
     const QUrl link = linkURL(provider);
     m_keyLink->setVisible(link.isValid() && page == ownKeyPage);
-    m_keyLink->setText(QStringLiteral("<a href=\"%1\">%2 ↗</a>")
-                           .arg(link.toString(QUrl::FullyEncoded).toHtmlEscaped(), linkTitle(provider).toHtmlEscaped()));
-    m_keyLink->setAccessibleName(linkTitle(provider));
+    m_keyLink->setLink(link, linkTitle(provider));
     m_onlineSummary->setVisible(page == onlinePage);
     m_offlineHolder->setVisible(page == offlinePage);
     m_ownKeyRows->setVisible(page == ownKeyPage);
@@ -346,8 +342,12 @@ void TranslationCategoryView::update()
 
     // Own-key rows.
     const bool hasKey = !settings.apiKey().trimmed().isEmpty();
-    m_maskedKey->setText(m_model.maskedAPIKey());
+    const QString masked = m_model.maskedAPIKey();
+    m_maskedKey->setText(masked);
     m_maskedKey->setForegroundRole(hasKey ? QPalette::WindowText : QPalette::PlaceholderText);
+    // The wells' names say what they are; a screen reader reads what they show from the
+    // description: whether a key is set and its masked form (never the key itself).
+    m_maskedKey->setAccessibleDescription(hasKey ? localizedFormat(QStringLiteral("API key set: %@"), {masked}) : masked);
     m_editKey->setText(hasKey ? L("Edit Key…") : L("Add Key…"));
     m_keyStorageError->setText(m_model.keyStorageError().value_or(QString()));
     m_keyStorageError->setVisible(m_model.keyStorageError().has_value());
@@ -361,6 +361,7 @@ void TranslationCategoryView::update()
     if (custom && m_customModel->text() != settings.model())
         m_customModel->setText(settings.model());
     m_modelStatus->setText(settings.model().isEmpty() ? L("No model loaded") : settings.model());
+    m_modelStatus->setAccessibleDescription(m_modelStatus->text());
     m_modelStatus->setForegroundRole(settings.model().isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
     m_modelBusy->setVisible(m_model.isLoadingModels());
     if (listed)

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace velarix {
 
+class LinkLabel;
 class OfflineEngineBlock;
 class PromptWell;
 class TranslationSettingsModel;
@@ -74,7 +75,7 @@ private:
     QWidget *m_ownKeyRows = nullptr;
 
     // Own-key rows.
-    QLabel *m_keyLink = nullptr;
+    LinkLabel *m_keyLink = nullptr;
     QLabel *m_maskedKey = nullptr;
     QPushButton *m_editKey = nullptr;
     QLabel *m_keyStorageError = nullptr;

@@ -17,9 +17,11 @@
 #include "Views/Settings/SettingsWindowChrome.h"
 #include "platform/DesktopColorScheme.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -156,6 +158,7 @@ private Q_SLOTS:
     void translationSectionsAreFormSections();
     void noWindowOfItsOwn_data();
     void noWindowOfItsOwn();
+    void translationCategoryForAScreenReader();
     void promptWellShowsAtMostFiveLines_data();
     void promptWellShowsAtMostFiveLines();
     void pairPromptSheetSavesToItsPairByID();
@@ -789,6 +792,98 @@ void SettingsWindowTest::noWindowOfItsOwn()
     QTRY_VERIFY(shown->isVisible());
     QCOMPARE(shown->window(), f.view.get());
     QVERIFY2(watch->strays.isEmpty(), qPrintable(watch->strays.join(QStringLiteral("; "))));
+}
+
+namespace {
+
+// Takes the pages the desktop would open in a browser.
+class BrowserStandIn final : public QObject {
+    Q_OBJECT
+public:
+    BrowserStandIn()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~BrowserStandIn() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The accessible object of the visible control in `form` with that role and name.
+QAccessibleInterface *accessibleControl(QWidget *form, QAccessible::Role role, const QString &name)
+{
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(widget);
+        if (widget->isVisible() && control && control->role() == role && control->text(QAccessible::Name) == name)
+            return control;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// What a screen reader finds in the Translation category: the key well says whether a key is
+// set and its masked form (never the key), the model line and the prompt well their text, and
+// "Get a … API key" is a link that the keyboard and assistive technology can follow.
+void SettingsWindowTest::translationCategoryForAScreenReader()
+{
+    WindowFixture f;
+    const QString prompt = QStringLiteral("Translate {{source}} into {{target}}.\nKeep names as they are.");
+    f.settings->setPromptTemplate(prompt);
+    f.showTranslationWithAcceptedKey(900);
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QTRY_VERIFY(f.state().translation().apiKeyVerified());
+    QWidget *form = f.view->currentForm();
+
+    QAccessibleInterface *key = nullptr;
+    QTRY_VERIFY((key = accessibleControl(form, QAccessible::StaticText, QStringLiteral("API Key status"))));
+    QCOMPARE(key->text(QAccessible::Description),
+             QStringLiteral("API key set: ") + TranslationSettingsModel::maskedAPIKey(kAcceptedKey));
+    for (QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+        QVERIFY(!key->text(text).contains(kAcceptedKey.left(10)));
+
+    QAccessibleInterface *well = nullptr;
+    QTRY_VERIFY((well = accessibleControl(form, QAccessible::StaticText, QStringLiteral("Current translation prompt"))));
+    QCOMPARE(well->text(QAccessible::Description), prompt);
+
+    // The link: named by its title, reached with Tab, followed with Return, Space or its action.
+    BrowserStandIn browser;
+    const QUrl page = linkURL(AIProvider::chatGPT);
+    QAccessibleInterface *link = accessibleControl(form, QAccessible::Link, linkTitle(AIProvider::chatGPT));
+    QVERIFY(link);
+    auto *linkWidget = qobject_cast<QWidget *>(link->object());
+    QVERIFY(linkWidget->focusPolicy() & Qt::TabFocus);
+    QVERIFY(link->actionInterface());
+    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(browser.opened, QList<QUrl>{page});
+    f.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+    linkWidget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(linkWidget, Qt::Key_Return);
+    QTest::keyClick(linkWidget, Qt::Key_Space);
+    QCOMPARE(browser.opened, (QList<QUrl>{page, page, page}));
+
+    // The model line, shown while no list is: the model, or that none is loaded.
+    f.state().translation().saveAPIKey(QStringLiteral("sk-rejected-0123456789"));
+    QTRY_VERIFY(f.state().translation().modelsError());
+    f.settings->setModel(QString());
+    QAccessibleInterface *model = nullptr;
+    QTRY_VERIFY((model = accessibleControl(form, QAccessible::StaticText, QStringLiteral("Model"))));
+    QCOMPARE(model->text(QAccessible::Description), QStringLiteral("No model loaded"));
+    f.settings->setModel(QStringLiteral("gpt-4o-mini"));
+    QCOMPARE(model->text(QAccessible::Description), QStringLiteral("gpt-4o-mini"));
+
+    // No key: the well says so.
+    f.state().translation().saveAPIKey(QString());
+    QCOMPARE(key->text(QAccessible::Description), QStringLiteral("No API key set"));
 }
 
 void SettingsWindowTest::promptWellShowsAtMostFiveLines_data()
