@@ -190,10 +190,15 @@ private:
     {
         const QByteArray path = request.path.split('?').value(0);
         if (path == "/health") {
-            if (isLoaded())
-                respond(socket, 200, R"({"status":"ok"})");
-            else
-                respond(socket, 503, errorBody(503, QStringLiteral("Loading model"), QStringLiteral("unavailable_error")));
+            m_settings->reload();
+            const qint64 answerDelay = m_settings->number("FAKE_LLAMA_HEALTH_ANSWER_DELAY_MS", 0);
+            QTimer::singleShot(int(qMax<qint64>(answerDelay, 0)), this, [this, socket = QPointer<QTcpSocket>(socket)] {
+                if (isLoaded())
+                    respond(socket, 200, R"({"status":"ok"})");
+                else
+                    respond(socket, 503,
+                            errorBody(503, QStringLiteral("Loading model"), QStringLiteral("unavailable_error")));
+            });
             return;
         }
         if (path == "/v1/chat/completions" && request.method == "POST") {
@@ -326,7 +331,10 @@ private:
             *status = 400;
             QJsonObject error{{QStringLiteral("code"), 400},
                               {QStringLiteral("message"),
-                               QStringLiteral("the request exceeds the available context size, try increasing it")},
+                               QStringLiteral("request (%1 tokens) exceeds the available context size (%2 tokens), "
+                                              "try increasing it")
+                                   .arg(promptTokens)
+                                   .arg(slotContext)},
                               {QStringLiteral("type"), QStringLiteral("exceed_context_size_error")},
                               {QStringLiteral("n_prompt_tokens"), promptTokens},
                               {QStringLiteral("n_ctx"), slotContext}};
@@ -485,6 +493,9 @@ int main(int argc, char **argv)
         });
     };
 
+    // The real server names the model file it loads before anything can fail.
+    if (!settings.flag("FAKE_LLAMA_QUIET"))
+        say("srv    load_model: loading model '" + options.model.toUtf8() + "'");
     if (!QFileInfo(options.model).isFile()) {
         say("gguf_init_from_file: failed to open GGUF file '" + options.model.toUtf8() + "'");
         dieLater("main: exiting due to model loading error");
