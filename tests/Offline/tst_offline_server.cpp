@@ -213,6 +213,7 @@ private Q_SLOTS:
     void warmUpOutcomes_data();
     void warmUpOutcomes();
     void idleUnloadWaitsForRequestsInFlight();
+    void engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch();
     void delayedSigkillOnlyWhileTheServerRuns_data();
     void delayedSigkillOnlyWhileTheServerRuns();
     void straySearchEndsOnlyThisEnginesStrays();
@@ -553,6 +554,55 @@ void OfflineServerTest::warmUpOutcomes()
     QCOMPARE(engine.status().isReady(), installed);
     if (!installed)
         QCOMPARE(launches(m_launchLog).size(), 0);
+}
+
+void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch()
+{
+    // Every health answer takes a while, so another engine can start while this one probes.
+    m_env->set("FAKE_LLAMA_HEALTH_ANSWER_DELAY_MS", "300");
+    OfflineEngineTimings timings = fastTimings();
+    timings.healthProbeTimeout = std::chrono::milliseconds(5000);
+    makeGroup(timings);
+    SmartOfflineEngineManager &smart = m_group->smart();
+    SmartOfflineEngineManager &fast = m_group->fast();
+    QVERIFY(ensureReady(smart).endpoint);
+
+    // A translation with the Smart engine probes its running server; meanwhile the Fast
+    // engine starts (the provider changes), stopping the Smart server, and the translation
+    // then launches the Smart server anew. Whichever launch comes last stops the other engine:
+    // at no time do both run.
+    std::optional<Outcome> smartOutcome;
+    std::optional<Outcome> fastOutcome;
+    auto call = [](SmartOfflineEngineManager &engine, std::optional<Outcome> &out) -> QCoro::Task<void> {
+        Outcome outcome;
+        try {
+            outcome.endpoint = co_await engine.ensureServerReady();
+        } catch (const OfflineEngineError &e) {
+            outcome.error = e;
+        } catch (const TranslationError &) {
+            outcome.cancelled = true; // its server was stopped while it waited
+        }
+        out = outcome;
+    };
+    auto translation = call(smart, smartOutcome);
+    QVERIFY2(!smartOutcome, "the Smart engine's call waits for its health probe");
+    auto other = call(fast, fastOutcome);
+    QTRY_VERIFY_WITH_TIMEOUT(smartOutcome && fastOutcome, 15000);
+    QVERIFY(!smartOutcome->error);
+    QVERIFY(!fastOutcome->error);
+    QVERIFY2(!(smart.isServerRunning() && fast.isServerRunning()), "two servers run at once");
+    SmartOfflineEngineManager &running = smart.isServerRunning() ? smart : fast;
+    QVERIFY(running.isServerRunning());
+    QVERIFY((&running == &smart ? smartOutcome : fastOutcome)->endpoint);
+
+    // Of all servers started (one of the two may have been stopped before its start), only
+    // the one in use is left.
+    const QStringList started = launches(m_launchLog);
+    QVERIFY(started.size() >= 2);
+    for (const QString &line : started) {
+        if (launchPid(line) != running.serverProcessId())
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(line)), 5000);
+    }
 }
 
 void OfflineServerTest::idleUnloadWaitsForRequestsInFlight()

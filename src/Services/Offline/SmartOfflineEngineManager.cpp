@@ -352,6 +352,10 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
         const Readiness readiness = co_await waitUntilReady(attempt);
         checkAborted();
         if (readiness == Readiness::healthy) {
+        // Another engine may have started while this one probed its old server or searched
+        // for strays: only one server of the group runs, so the others stop again right
+        // before this launch. (One that starts later stops this one in turn.)
+        stopOtherEngines();
             scheduleIdleUnload();
             co_return;
         }
