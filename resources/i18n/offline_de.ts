@@ -8,6 +8,18 @@
       <translation>%@ Byte</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>Die Engine „%@“ wurde beendet.</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>Die Engine „%@“ wurde beendet: %@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>Das Laden der Engine „%@“ hat zu lange gedauert.</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d Std. %d Min.</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>Für die Offline-Engine wurde kein freier Port gefunden.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>Die Smart-Offline-Engine wurde beendet.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>Die Smart-Offline-Engine wurde beendet: %@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>Das Laden der Smart-Offline-Engine hat zu lange gedauert.</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

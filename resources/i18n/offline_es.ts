@@ -8,6 +8,18 @@
       <translation>%@ bytes</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>El motor «%@» se detuvo.</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>El motor «%@» se detuvo: %@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>El motor «%@» tardó demasiado en cargarse.</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d h %d min</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>No se encontró un puerto libre para el motor sin conexión.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>El motor Smart Offline se detuvo.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>El motor Smart Offline se detuvo: %@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>El motor Smart Offline tardó demasiado en cargarse.</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

@@ -8,6 +8,18 @@
       <translation>%@ octets</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>Le moteur « %@ » s’est arrêté.</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>Le moteur « %@ » s’est arrêté : %@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>Le moteur « %@ » a mis trop de temps à se charger.</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d h %d min</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>Aucun port libre n’a été trouvé pour le moteur hors ligne.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>Le moteur Smart Offline s’est arrêté.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>Le moteur Smart Offline s’est arrêté : %@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>Le moteur Smart Offline a mis trop de temps à se charger.</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

@@ -8,6 +8,18 @@
       <translation>%@ बाइट</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>“%@” इंजन रुक गया।</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>“%@” इंजन रुक गया: %@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>“%@” इंजन को लोड होने में बहुत समय लगा।</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d घंटे %d मिनट</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>ऑफ़लाइन इंजन के लिए कोई खाली पोर्ट नहीं मिला।</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>Smart Offline इंजन रुक गया।</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>Smart Offline इंजन रुक गया: %@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>Smart Offline इंजन को लोड होने में बहुत समय लगा।</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

@@ -8,6 +8,18 @@
       <translation>%@ Б</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>Движок «%@» остановился.</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>Движок «%@» остановился: %@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>Движок «%@» загружался слишком долго.</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d ч %d мин</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>Не найден свободный порт для офлайн-движка.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>Движок Smart Offline остановился.</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>Движок Smart Offline остановился: %@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>Движок Smart Offline загружался слишком долго.</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

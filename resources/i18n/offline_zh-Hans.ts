@@ -8,6 +8,18 @@
       <translation>%@ 字节</translation>
     </message>
     <message>
+      <source>%@ engine stopped.</source>
+      <translation>“%@”引擎已停止。</translation>
+    </message>
+    <message>
+      <source>%@ engine stopped: %@</source>
+      <translation>“%@”引擎已停止：%@</translation>
+    </message>
+    <message>
+      <source>%@ engine took too long to load.</source>
+      <translation>“%@”引擎加载时间过长。</translation>
+    </message>
+    <message>
       <source>%dh %dm</source>
       <translation>%d小时%d分</translation>
     </message>
@@ -50,18 +62,6 @@
     <message>
       <source>No free port was found for the offline engine.</source>
       <translation>找不到可供离线引擎使用的空闲端口。</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped.</source>
-      <translation>Smart Offline 引擎已停止。</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine stopped: %@</source>
-      <translation>Smart Offline 引擎已停止：%@</translation>
-    </message>
-    <message>
-      <source>Smart Offline engine took too long to load.</source>
-      <translation>Smart Offline 引擎加载时间过长。</translation>
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>

@@ -7,6 +7,7 @@
 #include "Services/Offline/LocalPorts.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/ServerArchive.h"
+#include "Services/Offline/ServerFailureCause.h"
 #include "Services/Offline/ServerLogBuffer.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 
@@ -43,6 +44,9 @@ private Q_SLOTS:
 
     void summarizeErrorText_data();
     void summarizeErrorText();
+
+    void serverFailureCause_data();
+    void serverFailureCause();
 
     void serverLogKeepsSplitCharactersWhole();
     void serverLogCut_data();
@@ -345,6 +349,61 @@ void OfflineEnginesTest::summarizeErrorText()
     QFETCH(QString, text);
     QFETCH(QString, summary);
     QCOMPARE(velarix::summarizeErrorText(text), summary);
+}
+
+void OfflineEnginesTest::serverFailureCause_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QStringList>("knownPaths");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("pointsAtGpu");
+    const QString truncated = QStringLiteral("llama_model_load: error loading model: truncated file");
+    // The server names the model it loads before anything fails; a home folder may hold any word.
+    QTest::newRow("home folder named error, quoted")
+        << QStringLiteral("srv    load_model: loading model '/home/error/.local/share/Velarix/hymt2-7b/model/m.gguf'\n") +
+               truncated
+        << QStringList() << truncated << false;
+    QTest::newRow("path words unquoted")
+        << QStringLiteral("llama_model_loader: loaded meta data with 30 key-value pairs from "
+                          "/home/failed/lost+found/m.gguf (version GGUF V3 (latest))\n"
+                          "main: server is shutting down")
+        << QStringList() << QStringLiteral("main: server is shutting down") << false;
+    QTest::newRow("quoted path holding spaces")
+        << QStringLiteral("load_backend: loaded CPU backend from '/home/Lost and Found/cannot/libggml-cpu.so'\n"
+                          "main: exiting")
+        << QStringList() << QStringLiteral("main: exiting") << false;
+    QTest::newRow("known path holding spaces, unquoted")
+        << QStringLiteral("llama_model_loader: loaded meta data from /home/my error files/Velarix/fast/m.gguf\n"
+                          "main: exiting")
+        << QStringList{QStringLiteral("/home/my error files/Velarix")} << QStringLiteral("main: exiting") << false;
+    QTest::newRow("GPU word only in the path")
+        << QStringLiteral("srv    load_model: loading model '/home/gpu-lab/failed/m.gguf'\n") + truncated
+        << QStringList() << truncated << false;
+    QTest::newRow("apostrophes of the message are no quotes")
+        << QStringLiteral("main: couldn't open '/home/invalid/m.gguf'") << QStringList()
+        << QStringLiteral("main: couldn't open '/home/invalid/m.gguf'") << false;
+    QTest::newRow("failure that quotes a path, time stamp dropped")
+        << QStringLiteral("0.00.002.200 E gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf'\n") +
+               truncated
+        << QStringList() << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf'") << false;
+    QTest::newRow("GPU failure")
+        << QStringLiteral("srv    load_model: loading model '/home/u/m.gguf'\n"
+                          "ggml_vulkan: Device memory allocation of size 4096 failed.")
+        << QStringList() << QStringLiteral("ggml_vulkan: Device memory allocation of size 4096 failed.") << true;
+    QTest::newRow("no failure: the last line") << QStringLiteral("a\n  b  \n\n") << QStringList()
+                                               << QStringLiteral("b") << false;
+    QTest::newRow("empty log") << QString() << QStringList() << QString() << false;
+}
+
+void OfflineEnginesTest::serverFailureCause()
+{
+    QFETCH(QString, log);
+    QFETCH(QStringList, knownPaths);
+    QFETCH(QString, line);
+    QFETCH(bool, pointsAtGpu);
+    const ServerFailureCause cause = ServerFailureCause::fromLog(log, knownPaths);
+    QCOMPARE(cause.line, line);
+    QCOMPARE(cause.pointsAtGpu, pointsAtGpu);
 }
 
 void OfflineEnginesTest::serverLogKeepsSplitCharactersWhole()

@@ -3,6 +3,7 @@
 // server never outliving Velarix.
 #include "OfflineTestKit.h"
 
+#include "Models/Localization.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
@@ -20,6 +21,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -206,14 +208,16 @@ private Q_SLOTS:
     void healthyServerIsReusedAndOverlappingCallsShareOneLaunch();
     void launchOutcomes_data();
     void launchOutcomes();
+    void causeLineIgnoresWordsInThePaths_data();
+    void causeLineIgnoresWordsInThePaths();
     void incompleteModelIsNotLaunched();
     void strangerOnOurPortIsNeverUsed();
     void startingAnotherEngineStopsTheFirst();
+    void engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch();
     void warmUpCancelledByAnotherEngineLeavesNoTrace();
     void warmUpOutcomes_data();
     void warmUpOutcomes();
     void idleUnloadWaitsForRequestsInFlight();
-    void engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch();
     void delayedSigkillOnlyWhileTheServerRuns_data();
     void delayedSigkillOnlyWhileTheServerRuns();
     void straySearchEndsOnlyThisEnginesStrays();
@@ -231,7 +235,8 @@ private:
     QString m_record;
     QString m_launchLog;
     QString m_exitLog;
-    void makeGroup(const OfflineEngineTimings &timings = fastTimings(), const ProcessSeams &seams = {});
+    void makeGroup(const OfflineEngineTimings &timings = fastTimings(), const ProcessSeams &seams = {},
+                   const QString &dataDirectory = {});
     qint64 startChild(QProcess &child, const QString &mode);
 };
 
@@ -267,9 +272,12 @@ void OfflineServerTest::cleanup()
     m_fixture.reset();
 }
 
-void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings, const ProcessSeams &seams)
+void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings, const ProcessSeams &seams,
+                                  const QString &dataDirectory)
 {
     OfflineEngineConfig config = m_fixture->config();
+    if (!dataDirectory.isEmpty())
+        config.dataDirectory = dataDirectory;
     config.timings = timings;
     config.processes = seams;
     m_group = std::make_unique<OfflineEngineGroup>(config);
@@ -368,32 +376,32 @@ void OfflineServerTest::launchOutcomes_data()
         "0.00.002.300 E llama_model_load_from_file_impl: failed to load model\n";
     QTest::newRow("dies with an empty log")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}} << 20
-        << QStringLiteral("Smart Offline engine stopped.") << QStringList{"99"};
+        << QStringLiteral("Balanced Offline engine stopped.") << QStringList{"99"};
     QTest::newRow("dies naming the cause")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
                {"FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file"}}
-        << 20 << QStringLiteral("Smart Offline engine stopped: llama_model_load: error loading model: truncated file")
+        << 20 << QStringLiteral("Balanced Offline engine stopped: llama_model_load: error loading model: truncated file")
         << QStringList{"99"};
     QTest::newRow("a long log pointing at the model")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_OUTPUT", modelLog},
                {"FAKE_LLAMA_DIE_MESSAGE", "0.00.002.500 E main: exiting due to model loading error"}}
         << 20
-        << QStringLiteral("Smart Offline engine stopped: gguf_init_from_file_impl: invalid magic characters: "
+        << QStringLiteral("Balanced Offline engine stopped: gguf_init_from_file_impl: invalid magic characters: "
                           "'xxxx', expected 'GGUF'")
         << QStringList{"99"};
     QTest::newRow("the GPU fails on every launch")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
                {"FAKE_LLAMA_DIE_MESSAGE", "ggml_vulkan: Device memory allocation of size 4096 failed."}}
-        << 20 << QStringLiteral("Smart Offline engine stopped: ggml_vulkan: Device memory allocation of size 4096 failed.")
+        << 20 << QStringLiteral("Balanced Offline engine stopped: ggml_vulkan: Device memory allocation of size 4096 failed.")
         << QStringList{"99", "0"};
     QTest::newRow("only the GPU launch fails")
         << Env{{"FAKE_LLAMA_GPU_FAILS", "1"}} << 0 << QString() << QStringList{"99", "0"};
     QTest::newRow("never healthy")
         << Env{{"FAKE_LLAMA_HEALTH_DELAY_MS", "-1"}} << 21
-        << QStringLiteral("Smart Offline engine took too long to load.") << QStringList{"99", "0"};
+        << QStringLiteral("Balanced Offline engine took too long to load.") << QStringList{"99", "0"};
     QTest::newRow("never listens")
         << Env{{"FAKE_LLAMA_NEVER_LISTEN", "1"}} << 21
-        << QStringLiteral("Smart Offline engine took too long to load.") << QStringList{"99", "0"};
+        << QStringLiteral("Balanced Offline engine took too long to load.") << QStringList{"99", "0"};
     QTest::newRow("healthy at once") << Env{} << 0 << QString() << QStringList{"99"};
 }
 
@@ -435,6 +443,55 @@ void OfflineServerTest::launchOutcomes()
             continue;
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(started.at(i))), 5000);
     }
+}
+
+void OfflineServerTest::causeLineIgnoresWordsInThePaths_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("layers");
+    // The server's log names the model file (under the home folder) before the line that
+    // tells why it stopped; a GPU word in the path is no GPU failure either. The text names
+    // the engine that stopped as the provider picker does.
+    const QString cause = QStringLiteral("llama_model_load: error loading model: truncated file");
+    QTest::newRow("error") << QStringLiteral("error") << AppLanguage::english
+                           << QStringLiteral("Fast Offline engine stopped: ") + cause << QStringList{"99"};
+    QTest::newRow("lost+found, Russian") << QStringLiteral("lost+found") << AppLanguage::russian
+                                         << QStringLiteral("Движок «Быстрый офлайн» остановился: ") + cause
+                                         << QStringList{"99"};
+    QTest::newRow("with spaces, German") << QStringLiteral("Failed Downloads") << AppLanguage::german
+                                         << QStringLiteral("Die Engine „Schnell offline“ wurde beendet: ") + cause
+                                         << QStringList{"99"};
+    QTest::newRow("GPU words") << QStringLiteral("gpu error") << AppLanguage::english
+                               << QStringLiteral("Fast Offline engine stopped: ") + cause << QStringList{"99"};
+}
+
+void OfflineServerTest::causeLineIgnoresWordsInThePaths()
+{
+    QFETCH(QString, home);
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, text);
+    QFETCH(QStringList, layers);
+    const AppLanguage previous = currentInterfaceLanguage();
+    setCurrentInterfaceLanguage(language);
+    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
+    m_env->set("FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file");
+    const QString data = m_fixture->folder.filePath(QStringLiteral("home/%1/.local/share/Velarix").arg(home));
+    makeGroup(fastTimings(), {}, data);
+    SmartOfflineEngineManager &engine = m_group->fast();
+    QVERIFY(engine.modelFilePath().startsWith(data));
+    const Outcome outcome = ensureReady(engine);
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->code(), 20);
+    QVERIFY2(engine.serverLog().contains(QStringLiteral("loading model '%1'").arg(engine.modelFilePath())),
+             qPrintable(engine.serverLog()));
+    QCOMPARE(outcome.error->errorDescription(), text);
+    QStringList startedLayers;
+    for (const QString &line : launches(m_launchLog))
+        startedLayers << launchLayers(line);
+    QCOMPARE(startedLayers, layers);
 }
 
 void OfflineServerTest::incompleteModelIsNotLaunched()
@@ -499,63 +556,6 @@ void OfflineServerTest::startingAnotherEngineStopsTheFirst()
     QVERIFY(m_group->fast().isServerRunning());
 }
 
-void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
-{
-    m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "700");
-    makeGroup();
-    SmartOfflineEngineManager &smart = m_group->smart();
-    smart.warmUp();
-    QTRY_VERIFY_WITH_TIMEOUT(smart.isServerRunning(), 5000);
-    const qint64 smartPid = smart.serverProcessId();
-    QVERIFY(ensureReady(m_group->fast()).endpoint);
-    const qsizetype started = launches(m_launchLog).size();
-    QVERIFY(!smart.isWarmingUp());
-    QVERIFY(!smart.isServerRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
-    QCOMPARE(smart.installLog(), QString());
-    // Nothing of the cancelled warm-up starts a server later.
-    QTest::qWait(300);
-    QVERIFY(!smart.isServerRunning());
-    QCOMPARE(launches(m_launchLog).size(), started);
-    QVERIFY(m_group->fast().isServerRunning());
-}
-
-void OfflineServerTest::warmUpOutcomes_data()
-{
-    QTest::addColumn<Env>("env");
-    QTest::addColumn<bool>("installed");
-    QTest::addColumn<bool>("running");
-    QTest::addColumn<QString>("log");
-    QTest::newRow("installed engine starts its server") << Env{} << true << true << QString();
-    QTest::newRow("failure becomes one log line")
-        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_DIE_MESSAGE", "no memory"}}
-        << true << false << QStringLiteral("Warm-up skipped: Smart Offline engine stopped: no memory\n");
-    QTest::newRow("engine not installed does nothing") << Env{} << false << false << QString();
-}
-
-void OfflineServerTest::warmUpOutcomes()
-{
-    QFETCH(Env, env);
-    QFETCH(bool, installed);
-    QFETCH(bool, running);
-    QFETCH(QString, log);
-    for (const auto &[name, value] : env)
-        m_env->set(name.constData(), value);
-    makeGroup();
-    SmartOfflineEngineManager &engine = m_group->balanced();
-    if (!installed) {
-        QFile::remove(engine.readyRecordPath());
-        engine.refreshStatus();
-    }
-    engine.warmUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWarmingUp(), 10000);
-    QCOMPARE(engine.isServerRunning(), running);
-    QCOMPARE(engine.installLog(), log);
-    QCOMPARE(engine.status().isReady(), installed);
-    if (!installed)
-        QCOMPARE(launches(m_launchLog).size(), 0);
-}
-
 void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch()
 {
     // Every health answer takes a while, so another engine can start while this one probes.
@@ -603,6 +603,63 @@ void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunc
         if (launchPid(line) != running.serverProcessId())
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(line)), 5000);
     }
+}
+
+void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
+{
+    m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "700");
+    makeGroup();
+    SmartOfflineEngineManager &smart = m_group->smart();
+    smart.warmUp();
+    QTRY_VERIFY_WITH_TIMEOUT(smart.isServerRunning(), 5000);
+    const qint64 smartPid = smart.serverProcessId();
+    QVERIFY(ensureReady(m_group->fast()).endpoint);
+    const qsizetype started = launches(m_launchLog).size();
+    QVERIFY(!smart.isWarmingUp());
+    QVERIFY(!smart.isServerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
+    QCOMPARE(smart.installLog(), QString());
+    // Nothing of the cancelled warm-up starts a server later.
+    QTest::qWait(300);
+    QVERIFY(!smart.isServerRunning());
+    QCOMPARE(launches(m_launchLog).size(), started);
+    QVERIFY(m_group->fast().isServerRunning());
+}
+
+void OfflineServerTest::warmUpOutcomes_data()
+{
+    QTest::addColumn<Env>("env");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("installed engine starts its server") << Env{} << true << true << QString();
+    QTest::newRow("failure becomes one log line")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_DIE_MESSAGE", "no memory"}}
+        << true << false << QStringLiteral("Warm-up skipped: Balanced Offline engine stopped: no memory\n");
+    QTest::newRow("engine not installed does nothing") << Env{} << false << false << QString();
+}
+
+void OfflineServerTest::warmUpOutcomes()
+{
+    QFETCH(Env, env);
+    QFETCH(bool, installed);
+    QFETCH(bool, running);
+    QFETCH(QString, log);
+    for (const auto &[name, value] : env)
+        m_env->set(name.constData(), value);
+    makeGroup();
+    SmartOfflineEngineManager &engine = m_group->balanced();
+    if (!installed) {
+        QFile::remove(engine.readyRecordPath());
+        engine.refreshStatus();
+    }
+    engine.warmUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWarmingUp(), 10000);
+    QCOMPARE(engine.isServerRunning(), running);
+    QCOMPARE(engine.installLog(), log);
+    QCOMPARE(engine.status().isReady(), installed);
+    if (!installed)
+        QCOMPARE(launches(m_launchLog).size(), 0);
 }
 
 void OfflineServerTest::idleUnloadWaitsForRequestsInFlight()

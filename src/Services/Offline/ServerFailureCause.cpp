@@ -34,6 +34,34 @@ const QRegularExpression &timeStamp()
     return pattern;
 }
 
+// A quoted text that holds a path: '/home/user/model.gguf' or "models/x.gguf". The quote
+// that opens it follows no letter, and the one that closes it is followed by none, so the
+// apostrophe of "can't" or "couldn't" never opens one.
+const QRegularExpression &quotedPath()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"((?<!\w)'[^'\n]*/[^'\n]*'(?!\w)|"[^"\n]*/[^"\n]*")"));
+    return pattern;
+}
+
+// An unquoted word that holds a path separator.
+const QRegularExpression &pathWord()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\S*/\S*)"));
+    return pattern;
+}
+
+// The line with the paths it quotes blanked out: what is left is the server's own message.
+QString serversOwnWords(QString line, const QStringList &knownPaths)
+{
+    for (const QString &path : knownPaths) {
+        if (!path.isEmpty())
+            line.replace(path, QStringLiteral(" "));
+    }
+    line.replace(quotedPath(), QStringLiteral(" "));
+    line.replace(pathWord(), QStringLiteral(" "));
+    return line;
+}
+
 QString shortened(QString line)
 {
     line.remove(timeStamp());
@@ -48,7 +76,7 @@ QString shortened(QString line)
 
 } // namespace
 
-ServerFailureCause ServerFailureCause::fromLog(const QString &log)
+ServerFailureCause ServerFailureCause::fromLog(const QString &log, const QStringList &knownPaths)
 {
     ServerFailureCause cause;
     QString lastLine;
@@ -58,11 +86,12 @@ ServerFailureCause ServerFailureCause::fromLog(const QString &log)
         if (line.isEmpty())
             continue;
         lastLine = line;
-        if (!failureWords().match(line).hasMatch())
+        const QString ownWords = serversOwnWords(line, knownPaths);
+        if (!failureWords().match(ownWords).hasMatch())
             continue;
         if (cause.line.isEmpty())
             cause.line = shortened(line);
-        if (gpuWords().match(line).hasMatch())
+        if (gpuWords().match(ownWords).hasMatch())
             cause.pointsAtGpu = true;
     }
     if (cause.line.isEmpty())

@@ -46,6 +46,12 @@ QString newServerKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(QLatin1Char('-')).toUpper();
 }
 
+// The engine's name as the provider picker shows it ("Balanced Offline").
+QString engineTitle(OfflineEngineVariant variant)
+{
+    return localizedFormat(displayName(provider(variant)));
+}
+
 } // namespace
 
 // --- shared instances ----------------------------------------------------------------------
@@ -346,16 +352,16 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
             co_await cleanUpOrphanedServers();
             checkAborted();
         }
+        // Another engine may have started while this one probed its old server or searched
+        // for strays: only one server of the group runs, so the others stop again right
+        // before this launch. (One that starts later stops this one in turn.)
+        stopOtherEngines();
         co_await startServerProcess(attempt, useGpu);
         checkAborted();
         const int port = m_port.value_or(0);
         const Readiness readiness = co_await waitUntilReady(attempt);
         checkAborted();
         if (readiness == Readiness::healthy) {
-        // Another engine may have started while this one probed its old server or searched
-        // for strays: only one server of the group runs, so the others stop again right
-        // before this launch. (One that starts later stops this one in turn.)
-        stopOtherEngines();
             scheduleIdleUnload();
             co_return;
         }
@@ -373,7 +379,7 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
             if (!log.isEmpty())
                 qCWarning(lcOffline).noquote() << "server of" << rawValue(m_variant) << "stopped at launch; its log:\n"
                                                << log;
-            const ServerFailureCause cause = ServerFailureCause::fromLog(log);
+            const ServerFailureCause cause = ServerFailureCause::fromLog(log, {variantFolder(), dataDirectory()});
             // Only a GPU failure is worth a CPU launch: a model that cannot be read fails
             // there too, after reading the whole file once more.
             if (useGpu && cause.pointsAtGpu) {
@@ -383,10 +389,11 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
                 cleanUp = true;
                 continue;
             }
+            const QString title = engineTitle(m_variant);
             throw OfflineEngineError::qwen(
                 OfflineEngineError::serverStopped,
-                cause.line.isEmpty() ? localizedFormat(QStringLiteral("Smart Offline engine stopped."))
-                                     : localizedFormat(QStringLiteral("Smart Offline engine stopped: %@"), {cause.line}));
+                cause.line.isEmpty() ? localizedFormat(QStringLiteral("%@ engine stopped."), {title})
+                                     : localizedFormat(QStringLiteral("%@ engine stopped: %@"), {title, cause.line}));
         }
         // Too slow.
         stopServerProcess();
@@ -396,8 +403,9 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
             cleanUp = true;
             continue;
         }
-        throw OfflineEngineError::qwen(OfflineEngineError::serverTooSlow,
-                                       localizedFormat(QStringLiteral("Smart Offline engine took too long to load.")));
+        throw OfflineEngineError::qwen(
+            OfflineEngineError::serverTooSlow,
+            localizedFormat(QStringLiteral("%@ engine took too long to load."), {engineTitle(m_variant)}));
     }
 }
 
