@@ -36,6 +36,10 @@
       <translation>1 Std. %d Min.</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>Ein Absatz ist zu lang für die Offline-Engine. Teilen Sie ihn in kürzere Absätze auf und übersetzen Sie erneut.</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>Das mitgelieferte llama.cpp konnte nicht entpackt werden.</translation>
     </message>

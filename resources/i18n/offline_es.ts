@@ -36,6 +36,10 @@
       <translation>1 h %d min</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>Un párrafo es demasiado largo para el motor sin conexión. Divídelo en párrafos más cortos y vuelve a traducir.</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>No se pudo descomprimir el llama.cpp incluido.</translation>
     </message>

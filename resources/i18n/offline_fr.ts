@@ -36,6 +36,10 @@
       <translation>1 h %d min</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>Un paragraphe est trop long pour le moteur hors ligne. Découpez-le en paragraphes plus courts et relancez la traduction.</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>Impossible de décompresser le llama.cpp fourni.</translation>
     </message>

@@ -36,6 +36,10 @@
       <translation>1 घंटा %d मिनट</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>एक अनुच्छेद ऑफ़लाइन इंजन के लिए बहुत लंबा है। इसे छोटे अनुच्छेदों में बाँटें और फिर से अनुवाद करें।</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>शामिल llama.cpp को अनपैक नहीं किया जा सका।</translation>
     </message>

@@ -36,6 +36,10 @@
       <translation>1 ч %d мин</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>Абзац слишком длинный для офлайн-движка. Разбейте его на более короткие абзацы и переведите снова.</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>Не удалось распаковать встроенный llama.cpp.</translation>
     </message>

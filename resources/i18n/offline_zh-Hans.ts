@@ -36,6 +36,10 @@
       <translation>1小时%d分</translation>
     </message>
     <message>
+      <source>A paragraph is too long for the offline engine. Split it into shorter paragraphs and translate again.</source>
+      <translation>有一个段落过长，离线引擎无法处理。请将其拆分为较短的段落后重新翻译。</translation>
+    </message>
+    <message>
       <source>Bundled llama.cpp could not be unpacked.</source>
       <translation>无法解压内置的 llama.cpp。</translation>
     </message>

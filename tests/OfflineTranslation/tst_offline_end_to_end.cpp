@@ -1,6 +1,7 @@
 // Offline translation end to end: the engine's own local server (the fake llama-server, which
 // counts tokens and slots like the real one), reached through the translation service.
 #include "../Offline/OfflineTestKit.h"
+#include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Offline/OfflineTranslator.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
@@ -164,13 +165,18 @@ void OfflineEndToEndTest::oversizedPieces()
     const auto outcome = runTask(
         translateWithOfflineEngine(engine, line, u"English"_qs, u"German"_qs, QString(), {}), taskTimeoutMs);
     QVERIFY(outcome.finished);
-    const auto error = outcome.errorAs<TranslationError>();
-    QVERIFY(error);
     if (status == 0) {
+        const auto error = outcome.errorAs<TranslationError>();
+        QVERIFY(error);
         QCOMPARE(error->kind(), TranslationError::Kind::badResponse);
     } else {
-        QCOMPARE(error->kind(), TranslationError::Kind::http);
-        QCOMPARE(error->status(), status);
+        // The server's refusal ("request (3505 tokens) exceeds the available context size
+        // (3072 tokens), try increasing it") asks for what the user cannot do.
+        const auto error = outcome.errorAs<OfflineEngineError>();
+        QVERIFY(error);
+        QVERIFY(error->isQwen(OfflineEngineError::paragraphTooLong));
+        QCOMPARE(error->errorDescription(), u"A paragraph is too long for the offline engine. Split it into "
+                                            u"shorter paragraphs and translate again."_qs);
     }
 
     // One line cannot be split: two attempts, each asking for no more than the slot leaves

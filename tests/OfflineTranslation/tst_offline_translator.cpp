@@ -7,6 +7,7 @@
 #include "Services/Offline/OfflineTaskGroup.h"
 #include "Services/Offline/OfflineTranslator.h"
 #include "Services/Translation/TranslationError.h"
+#include "Services/Offline/OfflineEngineError.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -339,13 +340,17 @@ void OfflineTranslatorTest::contextSizeRefusalIsNotResent()
         linesPerRequest.append(int(inputOf(request).split(u'\n').size()));
     QCOMPARE(linesPerRequest, (QList<int>{16, 8, 4, 4, 8, 4, 4}));
 
-    // A single line that does not fit: one request, and the server's refusal as the error.
+    // A single line that does not fit: one request, and the user reads that the paragraph is
+    // too long, not the server's advice to enlarge its context.
     server.clearRequests();
-    const auto error = translationErrorOf(
-        translator.translateLines({u"huge line"_qs}, u"English"_qs, u"German"_qs, {}, {}, 0));
+    const TaskOutcome<QStringList> outcome = runTask(
+        translator.translateLines({u"huge line"_qs}, u"English"_qs, u"German"_qs, {}, {}, 0), taskTimeoutMs);
+    QVERIFY(outcome.finished);
+    const auto error = outcome.errorAs<OfflineEngineError>();
     QVERIFY(error);
-    QCOMPARE(error->kind(), TranslationError::Kind::http);
-    QCOMPARE(error->status(), 400);
+    QVERIFY(error->isQwen(OfflineEngineError::paragraphTooLong));
+    QCOMPARE(error->errorDescription(), u"A paragraph is too long for the offline engine. Split it into shorter "
+                                        u"paragraphs and translate again."_qs);
     QCOMPARE(server.requestCount(), 1);
 }
 

@@ -26,6 +26,9 @@ public:
         serverStopped = 20,
         serverTooSlow = 21,
         noFreePort = 22,
+        // The server refused a paragraph (a line, or a JSON string) longer than one of its
+        // slots holds; it cannot be split any further.
+        paragraphTooLong = 23,
     };
 
     OfflineEngineError(QString domain, int code, QString description);

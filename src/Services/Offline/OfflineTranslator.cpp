@@ -1,5 +1,6 @@
 #include "Services/Offline/OfflineTranslator.h"
 
+#include "Models/Localization.h"
 #include "Services/Offline/LocalChatReply.h"
 #include "Services/Offline/LocalServerEndpointProvider.h"
 #include "Services/Offline/OfflineBatching.h"
@@ -202,8 +203,18 @@ QCoro::Task<QStringList> OfflineTranslator::translateLines(QStringList lines, QS
         co_return first;
     }
 
-    if (onRecord)
+    if (onRecord) {
+        // The server's own text would ask for a larger context, which the user cannot give.
+        if (exceedsContextSize(onRecord)) {
+            qCInfo(lcOfflineTranslation) << "a piece of" << requestLines.size()
+                                         << "lines is longer than a server slot; depth" << depth;
+            throw OfflineEngineError::qwen(
+                OfflineEngineError::paragraphTooLong,
+                localizedFormat(QStringLiteral("A paragraph is too long for the offline engine. Split it into "
+                                               "shorter paragraphs and translate again.")));
+        }
         std::rethrow_exception(onRecord);
+    }
     throw TranslationError::badResponse();
 }
 

@@ -47,7 +47,9 @@ public:
 
     // Exactly as many lines as given: blank lines as they came, the others translated. A
     // reply that does not fit gets a second attempt with other sampling, then the lines are
-    // halved (down to maxSplitDepth); the last error on record, or badResponse, is thrown.
+    // halved (down to maxSplitDepth); the last error on record, or badResponse, is thrown. A
+    // piece the server refuses as longer than its slot is not sent again but halved; one that
+    // cannot be halved throws OfflineEngineError::paragraphTooLong.
     QCoro::Task<QStringList> translateLines(QStringList lines, QString sourceLanguage, QString targetLanguage,
                                             QString systemPrompt, GlossaryHintMap hints, int depth,
                                             QPointer<OfflineCancellation> cancellation = {});
