@@ -96,6 +96,10 @@
       <translation>Die Zugriffsrechte von %1$@ konnten nicht gesetzt werden: %2$@</translation>
     </message>
     <message>
+      <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
+      <translation>Die ausgewählte Offline-Engine ist nicht installiert. Öffnen Sie Einstellungen → Übersetzung → KI-Anbieter und klicken Sie auf „Offline-Engine installieren“.</translation>
+    </message>
+    <message>
       <source>Unpacking llama.cpp…</source>
       <translation>llama.cpp wird entpackt…</translation>
     </message>

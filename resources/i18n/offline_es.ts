@@ -96,6 +96,10 @@
       <translation>No se pudieron establecer los permisos de %1$@: %2$@</translation>
     </message>
     <message>
+      <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
+      <translation>El motor sin conexión seleccionado no está instalado. Abre Ajustes → Traducción → Proveedor de IA y haz clic en «Instalar motor sin conexión».</translation>
+    </message>
+    <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Descomprimiendo llama.cpp…</translation>
     </message>

@@ -96,6 +96,10 @@
       <translation>Impossible de définir les autorisations de %1$@ : %2$@</translation>
     </message>
     <message>
+      <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
+      <translation>Le moteur hors ligne sélectionné n’est pas installé. Ouvrez Réglages → Traduction → Fournisseur d’IA et cliquez sur « Installer le moteur hors ligne ».</translation>
+    </message>
+    <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Décompression de llama.cpp…</translation>
     </message>

@@ -96,6 +96,10 @@
       <translation>%1$@ की अनुमतियाँ सेट नहीं की जा सकीं: %2$@</translation>
     </message>
     <message>
+      <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
+      <translation>चयनित ऑफ़लाइन इंजन इंस्टॉल नहीं है। सेटिंग्स → अनुवाद → AI प्रदाता खोलें और “ऑफ़लाइन इंजन इंस्टॉल करें” पर क्लिक करें।</translation>
+    </message>
+    <message>
       <source>Unpacking llama.cpp…</source>
       <translation>llama.cpp अनपैक हो रहा है…</translation>
     </message>

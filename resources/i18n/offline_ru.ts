@@ -96,6 +96,10 @@
       <translation>Не удалось задать права доступа для %1$@: %2$@</translation>
     </message>
     <message>
+      <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
+      <translation>Выбранный офлайн-движок не установлен. Откройте Настройки → Перевод → ИИ-провайдер и нажмите «Установить офлайн-движок».</translation>
+    </message>
+    <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Распаковка llama.cpp…</translation>
     </message>

@@ -72,10 +72,6 @@
       <translation>Die Anfrage wurde abgebrochen.</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>Die ausgewählte Offline-Engine ist nicht installiert. Öffnen Sie Einstellungen → KI-Anbieter und klicken Sie auf „Installieren“.</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>Der Server hat die Anfrage an eine Adresse umgeleitet, der nicht gefolgt wird.</translation>
     </message>

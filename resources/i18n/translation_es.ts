@@ -72,10 +72,6 @@
       <translation>Se canceló la solicitud.</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>El motor sin conexión seleccionado no está instalado. Abre Ajustes → Proveedor de IA y pulsa Instalar.</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>El servidor redirigió la solicitud a una dirección que no se sigue.</translation>
     </message>

@@ -72,10 +72,6 @@
       <translation>La requête a été annulée.</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>Le moteur hors ligne sélectionné n’est pas installé. Ouvrez Réglages → Fournisseur d’IA et touchez Installer.</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>Le serveur a redirigé la requête vers une adresse qui n’est pas suivie.</translation>
     </message>

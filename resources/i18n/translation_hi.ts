@@ -72,10 +72,6 @@
       <translation>अनुरोध रद्द कर दिया गया।</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>चयनित ऑफ़लाइन इंजन इंस्टॉल नहीं है। सेटिंग्स → AI प्रदाता खोलें और इंस्टॉल पर टैप करें।</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>सर्वर ने अनुरोध को ऐसे पते पर भेजा जिसका अनुसरण नहीं किया जाता।</translation>
     </message>

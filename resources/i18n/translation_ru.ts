@@ -72,10 +72,6 @@
       <translation>Запрос был отменён.</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>Выбранный офлайн-движок не установлен. Откройте Настройки → Поставщик ИИ и нажмите «Установить».</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>Сервер перенаправил запрос на адрес, по которому переход не выполняется.</translation>
     </message>

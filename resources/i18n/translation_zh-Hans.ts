@@ -72,10 +72,6 @@
       <translation>请求已取消。</translation>
     </message>
     <message>
-      <source>The selected offline engine is not installed. Open Settings → AI Provider and tap Install.</source>
-      <translation>所选的离线引擎尚未安装。请打开“设置”→“AI 提供商”并点按“安装”。</translation>
-    </message>
-    <message>
       <source>The server redirected the request to an address that is not followed.</source>
       <translation>服务器将请求重定向到了不予跟随的地址。</translation>
     </message>

@@ -2,12 +2,17 @@
 // the retry ladder and the chat request itself.
 #include "RunTask.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestStores.h"
+#include "Models/AppLanguage.h"
+#include "Models/Localization.h"
 #include "Services/Offline/LocalServerEndpointProvider.h"
 #include "Services/Offline/OfflineCancellation.h"
+#include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineTaskGroup.h"
 #include "Services/Offline/OfflineTranslator.h"
 #include "Services/Translation/TranslationError.h"
-#include "Services/Offline/OfflineEngineError.h"
+#include "Views/Settings/OfflineEngineFigures.h"
+#include "Views/Settings/SettingsCategory.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -15,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -165,6 +171,8 @@ private Q_SLOTS:
     void jsonDocuments();
     void jsonLeavesGetTheirOwnHints();
     void engineNotInstalled();
+    void notInstalledTextPointsIntoTheSettingsWindow_data();
+    void notInstalledTextPointsIntoTheSettingsWindow();
     void blankTextSendsNothing();
     void crlfTextKeepsLineEnds();
     void stoppedServerIsBusy();
@@ -520,6 +528,40 @@ void OfflineTranslatorTest::engineNotInstalled()
     QCOMPARE(error->kind(), TranslationError::Kind::offlineEngineMissing);
     QCOMPARE(engine.ensureCalls, 0);
     QCOMPARE(server.requestCount(), 0);
+}
+
+void OfflineTranslatorTest::notInstalledTextPointsIntoTheSettingsWindow_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    for (const AppLanguage language : allAppLanguages) {
+        if (language != AppLanguage::system)
+            QTest::newRow(qPrintable(rawValue(language))) << language;
+    }
+}
+
+void OfflineTranslatorTest::notInstalledTextPointsIntoTheSettingsWindow()
+{
+    // The text leads to the install button by the names the settings window shows: its
+    // category, its section and the button's own title (without the ellipsis of a button
+    // that opens more).
+    QFETCH(AppLanguage, language);
+    TestStores stores;
+    stores.defaults->setString(u"vx.appLanguage"_qs, rawValue(language));
+    const AppLanguage previous = currentInterfaceLanguage();
+    setCurrentInterfaceLanguage(language);
+    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+
+    const QString text = TranslationError::offlineEngineMissing().errorDescription();
+    const QString button = offlineEngineActionTitle(OfflineEngineAction::install).remove(QChar(0x2026)).trimmed();
+    const QStringList places{localizedText(language, u"Settings"_qs),
+                             settingsCategoryTitle(SettingsCategory::translation),
+                             localizedText(language, u"AI Provider"_qs), button};
+    for (const QString &place : places)
+        QVERIFY2(text.contains(place), qPrintable(place + u" is not named in: "_qs + text));
+    if (language == AppLanguage::english) {
+        QVERIFY2(text.contains(u" click "_qs), qPrintable(text));
+        QVERIFY2(!text.contains(u"tap"_qs), qPrintable(text));
+    }
 }
 
 void OfflineTranslatorTest::blankTextSendsNothing()

@@ -52,8 +52,8 @@ QString TranslationError::englishText(Kind kind)
     case Kind::pasteFailed:
         return QStringLiteral("Could not paste the translated text.");
     case Kind::offlineEngineMissing:
-        return QString::fromUtf8("The selected offline engine is not installed. Open Settings → AI Provider and "
-                                 "tap Install.");
+        return QString::fromUtf8("The selected offline engine is not installed. Open Settings → Translation → "
+                                 "AI Provider and click Install Offline Engine.");
     case Kind::offlineEngineBusy:
         return QStringLiteral("Offline engine stopped. Try translating again.");
     }
