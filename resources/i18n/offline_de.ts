@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>Der Download des Modells %1$@ hat die falsche Größe: erwartet %2$@, erhalten %3$@.</translation>
+      <translation>Der Download des Modells der Engine „%1$@“ hat die falsche Größe: erwartet %2$@, erhalten %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>La descarga del modelo %1$@ tiene un tamaño incorrecto: se esperaban %2$@ y se recibieron %3$@.</translation>
+      <translation>La descarga del modelo del motor «%1$@» tiene un tamaño incorrecto: se esperaban %2$@ y se recibieron %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

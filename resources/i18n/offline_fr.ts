@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>Le téléchargement du modèle %1$@ n’a pas la bonne taille : %2$@ attendus, %3$@ reçus.</translation>
+      <translation>Le téléchargement du modèle du moteur « %1$@ » n’a pas la bonne taille : %2$@ attendus, %3$@ reçus.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

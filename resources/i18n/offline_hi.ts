@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>%1$@ मॉडल के डाउनलोड का आकार गलत है: अपेक्षित %2$@, प्राप्त %3$@।</translation>
+      <translation>“%1$@” इंजन के मॉडल के डाउनलोड का आकार गलत है: अपेक्षित %2$@, प्राप्त %3$@।</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

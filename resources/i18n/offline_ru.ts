@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>Загруженная модель %1$@ имеет неверный размер: ожидалось %2$@, получено %3$@.</translation>
+      <translation>Загруженная модель движка «%1$@» имеет неверный размер: ожидалось %2$@, получено %3$@.</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -69,7 +69,7 @@
     </message>
     <message>
       <source>The %1$@ model download has the wrong size: expected %2$@, received %3$@.</source>
-      <translation>%1$@ 模型的下载大小不正确：应为 %2$@，实际收到 %3$@。</translation>
+      <translation>“%1$@”引擎模型的下载大小不正确：应为 %2$@，实际收到 %3$@。</translation>
     </message>
     <message>
       <source>The folder %1$@ could not be created: %2$@</source>

@@ -338,11 +338,11 @@ void OfflineInstallTest::sizeMismatchText_data()
                                     << "The Smart Offline model download has the wrong size: expected 4.62 GB, "
                                        "received 5.00 GB.";
     QTest::newRow("in Russian") << AppLanguage::russian << fast << qint64(17438336)
-                                << QStringLiteral("Загруженная модель Fast Offline имеет неверный размер: ожидалось "
+                                << QStringLiteral("Загруженная модель движка «Быстрый офлайн» имеет неверный размер: ожидалось "
                                                   "2,72 ГБ, получено 17,4 МБ.");
     QTest::newRow("in German, a few bytes apart")
         << AppLanguage::german << int(OfflineEngineVariant::euroLLM_9b) << qint64(5582838500)
-        << QStringLiteral("Der Download des Modells Balanced Offline hat die falsche Größe: erwartet "
+        << QStringLiteral("Der Download des Modells der Engine „Ausgewogen offline“ hat die falsche Größe: erwartet "
                           "5.582.838.496 Byte, erhalten 5.582.838.500 Byte.");
 }
 

@@ -110,6 +110,11 @@ QString engineName(OfflineEngineVariant variant)
     return QString::fromLatin1(row(variant).engineName);
 }
 
+QString engineTitle(OfflineEngineVariant variant)
+{
+    return localizedFormat(displayName(provider(variant)));
+}
+
 QString chatModelName(OfflineEngineVariant variant)
 {
     return QString::fromLatin1(row(variant).chatModel);
@@ -137,7 +142,7 @@ QString modelSizeMismatchText(OfflineEngineVariant variant, qint64 receivedBytes
         received = formatExactBytes(receivedBytes, numbers);
     }
     return localizedFormat(QStringLiteral("The %1$@ model download has the wrong size: expected %2$@, received %3$@."),
-                           {displayName(provider(variant)), expected, received});
+                           {engineTitle(variant), expected, received});
 }
 
 QUrl modelHubBaseUrl()

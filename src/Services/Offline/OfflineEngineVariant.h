@@ -35,6 +35,9 @@ qint64 expectedModelBytes(OfflineEngineVariant variant);
 QString repositoryID(OfflineEngineVariant variant);
 // The engine name written into the ready record.
 QString engineName(OfflineEngineVariant variant);
+// The engine's name as the provider picker shows it, in the interface language
+// ("Balanced Offline", «Сбалансированный офлайн»).
+QString engineTitle(OfflineEngineVariant variant);
 // The "model" field of every chat request.
 QString chatModelName(OfflineEngineVariant variant);
 // The English text shown while the model downloads (a string-table key) ...

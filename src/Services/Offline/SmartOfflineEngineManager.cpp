@@ -46,12 +46,6 @@ QString newServerKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(QLatin1Char('-')).toUpper();
 }
 
-// The engine's name as the provider picker shows it ("Balanced Offline").
-QString engineTitle(OfflineEngineVariant variant)
-{
-    return localizedFormat(displayName(provider(variant)));
-}
-
 } // namespace
 
 // --- shared instances ----------------------------------------------------------------------
