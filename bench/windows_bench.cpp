@@ -1,22 +1,35 @@
 // How quickly the windows come on screen: the result window from the moment a translation
 // arrives until it is shown and painted, and the Translation Window from its hot key until
-// it is shown and painted. Run on a display (for example tests/support/run_with_xvfb.sh):
+// it is shown and painted. And what dragging the Translation Window costs: how often the
+// settings file is written during a two-second drag of 120 moves (until the window rests and
+// with its close), and the time the GUI thread spends in those writes (the benchmark's time).
+// Run on a display (for example tests/support/run_with_xvfb.sh):
 //   VELARIX_PLATFORM=memory run_with_xvfb.sh build/bench/windows_bench
 #include "Models/AppSettings.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/ResultWindowPresenter.h"
+#include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
+#include "platform/qt/IniKeyValueStore.h"
 #include "support/TestStores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace velarix;
 
 namespace {
 
 constexpr int kRuns = 20;
+constexpr int kDragRuns = 5;
+constexpr int kDragMoves = 120;
+constexpr std::chrono::milliseconds kDragTime{2000};
 
 // Counts the paint events a widget receives.
 class PaintWatch final : public QObject {
@@ -97,8 +110,114 @@ void BM_TranslationWindowOpens(benchmark::State &state)
     s.manual.closeManualWindow();
 }
 
+// The settings file: the INI store, with the time spent in each write added up.
+class TimedStore final : public KeyValueStore {
+public:
+    explicit TimedStore(const QString &path) : m_inner(path) {}
+    QVariant value(const QString &key) const override { return m_inner.value(key); }
+    void setValue(const QString &key, const QVariant &value) override
+    {
+        timed([&] { m_inner.setValue(key, value); });
+    }
+    void remove(const QString &key) override
+    {
+        timed([&] { m_inner.remove(key); });
+    }
+    void setValues(const QList<std::pair<QString, QVariant>> &values) override
+    {
+        timed([&] { m_inner.setValues(values); });
+    }
+    double seconds = 0;
+
+private:
+    template <typename Write>
+    void timed(Write write)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        write();
+        seconds += double(clock.nsecsElapsed()) / 1e9;
+    }
+    IniKeyValueStore m_inner;
+};
+
+// Counts how often a file is written as a whole. A save writes a temporary file and links it in
+// under the name (created) or renames it over the old file (moved to).
+class FileWrites {
+public:
+    explicit FileWrites(const QString &path)
+        : m_name(QFileInfo(path).fileName().toUtf8()),
+          m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileWrites() { ::close(m_fd); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && QByteArray(event->name) == m_name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+    int m_count = 0;
+};
+
+void runEventsUntil(const QElapsedTimer &clock, std::chrono::milliseconds at)
+{
+    while (clock.elapsed() < at.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_TranslationWindowDrag(benchmark::State &state)
+{
+    Session &s = session();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    double writesAtRest = 0;
+    double writesWithClose = 0;
+    for (auto _ : state) {
+        auto store = std::make_shared<TimedStore>(path);
+        KeyValueStore::setShared(store);
+        s.manual.showManualWindow();
+        untilPainted(s.manual.view(), QElapsedTimer());
+        VelarixKeyablePanel *panel = s.manual.panel();
+        const QPoint start = panel->panelFrame().topLeft();
+        FileWrites writes(path);
+
+        // The drag: one move every 1/60 s for two seconds, then the window rests.
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kDragMoves; ++i) {
+            runEventsUntil(clock, kDragTime * i / kDragMoves);
+            panel->setPanelFrameOrigin(start + QPoint(i * 3, i));
+        }
+        runEventsUntil(clock, kDragTime + 2 * WindowOriginRecorder::kQuietTime);
+        writesAtRest += writes.count();
+        s.manual.closeManualWindow();
+        QCoreApplication::processEvents();
+        writesWithClose += writes.count();
+        state.SetIterationTime(store->seconds);
+        KeyValueStore::setShared(s.stores.defaults);
+    }
+    state.counters["file_writes_at_rest"] = benchmark::Counter(writesAtRest, benchmark::Counter::kAvgIterations);
+    state.counters["file_writes_with_close"] =
+        benchmark::Counter(writesWithClose, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
+BENCHMARK(BM_TranslationWindowDrag)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kDragRuns)->UseManualTime();
 BENCHMARK(BM_ResultWindowOnScreen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)->UseManualTime();
 BENCHMARK(BM_TranslationWindowOpens)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)->UseManualTime();
 

@@ -13,7 +13,15 @@ ManualWindowPresenter::ManualWindowPresenter(AppSettings &settings, Desktop &des
       m_settings(settings),
       m_desktop(desktop),
       m_hooks(std::move(hooks)),
-      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared())
+      m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()),
+      m_origins(new WindowOriginRecorder(
+          WindowOriginKind::manual,
+          [this]() -> std::optional<QRect> {
+              if (!m_panel)
+                  return std::nullopt;
+              return m_panel->panelFrame();
+          },
+          this))
 {
     connect(&m_settings, &AppSettings::manualWindowSizeChanged, this, &ManualWindowPresenter::applySize);
 }
@@ -21,6 +29,7 @@ ManualWindowPresenter::ManualWindowPresenter(AppSettings &settings, Desktop &des
 ManualWindowPresenter::~ManualWindowPresenter()
 {
     disconnect(m_moveObserver);
+    m_origins->flush();
     delete m_panel;
 }
 
@@ -66,9 +75,7 @@ void ManualWindowPresenter::showManualWindow()
         panel->setPanelFrameOrigin(*origin);
     else
         panel->centerPanel();
-    m_moveObserver = connect(panel, &VelarixKeyablePanel::moved, this, [panel] {
-        saveWindowOrigin(WindowOriginKind::manual, panel->panelFrame());
-    });
+    m_moveObserver = connect(panel, &VelarixKeyablePanel::moved, m_origins, &WindowOriginRecorder::windowMoved);
     m_panel = panel;
     m_view = view;
     front();
@@ -106,6 +113,7 @@ void ManualWindowPresenter::applySize()
 
 void ManualWindowPresenter::closeManualWindow()
 {
+    m_origins->discard();
     if (m_panel)
         saveWindowOrigin(WindowOriginKind::manual, m_panel->panelFrame());
     disconnect(m_moveObserver);

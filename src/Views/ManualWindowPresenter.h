@@ -12,9 +12,11 @@ namespace velarix {
 class AppSettings;
 class Desktop;
 class StyleTweaker;
+class WindowOriginRecorder;
 
 // Opens the Translation Window (at most one), fronts it, pins it, follows the size setting
-// and remembers its position on every move and when it closes. While it is visible the
+// and remembers its position once a move has come to rest (a drag is one write, not one per
+// step), when it closes and when the application quits. While it is visible the
 // application counts as a regular one.
 class ManualWindowPresenter final : public QObject {
     Q_OBJECT
@@ -49,6 +51,7 @@ private:
     const StyleTweaker &m_tweaker;
     QPointer<VelarixKeyablePanel> m_panel;
     QPointer<ManualTranslationView> m_view;
+    WindowOriginRecorder *m_origins;
     QMetaObject::Connection m_moveObserver;
 };
 

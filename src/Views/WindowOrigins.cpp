@@ -2,8 +2,11 @@
 
 #include "platform/KeyValueStore.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <utility>
 
 namespace velarix {
 
@@ -112,9 +115,10 @@ std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size)
 
 void saveWindowOrigin(WindowOriginKind kind, const QRect &frame, KeyValueStore &store, const WindowScreens &screens)
 {
+    // Both coordinates in one write: a half-written origin counts as none.
     const OriginKeys key = keys(kind);
-    store.setString(key.x, QString::number(frame.x()));
-    store.setString(key.y, QString::number(baseline(screens) - (frame.y() + frame.height())));
+    store.setValues({{key.x, QVariant(QString::number(frame.x()))},
+                     {key.y, QVariant(QString::number(baseline(screens) - (frame.y() + frame.height())))}});
 }
 
 void saveWindowOrigin(WindowOriginKind kind, const QRect &frame)
@@ -126,13 +130,51 @@ void forgetWindowOrigins(KeyValueStore &store)
 {
     const OriginKeys manual = keys(WindowOriginKind::manual);
     const OriginKeys result = keys(WindowOriginKind::result);
-    for (const QString &key : {manual.x, manual.y, result.x, result.y})
-        store.remove(key);
+    store.setValues({{manual.x, QVariant()}, {manual.y, QVariant()}, {result.x, QVariant()}, {result.y, QVariant()}});
 }
 
 void forgetWindowOrigins()
 {
     forgetWindowOrigins(KeyValueStore::shared());
+}
+
+WindowOriginRecorder::WindowOriginRecorder(WindowOriginKind kind, std::function<std::optional<QRect>()> frame,
+                                           QObject *parent, std::chrono::milliseconds quietTime)
+    : QObject(parent),
+      m_kind(kind),
+      m_frame(std::move(frame))
+{
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(quietTime);
+    connect(&m_quiet, &QTimer::timeout, this, &WindowOriginRecorder::flush);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &WindowOriginRecorder::flush);
+}
+
+WindowOriginRecorder::~WindowOriginRecorder()
+{
+    flush();
+}
+
+void WindowOriginRecorder::windowMoved()
+{
+    m_pending = true;
+    m_quiet.start();
+}
+
+void WindowOriginRecorder::flush()
+{
+    m_quiet.stop();
+    if (!std::exchange(m_pending, false))
+        return;
+    if (const std::optional<QRect> frame = m_frame ? m_frame() : std::nullopt)
+        saveWindowOrigin(m_kind, *frame);
+}
+
+void WindowOriginRecorder::discard()
+{
+    m_quiet.stop();
+    m_pending = false;
 }
 
 } // namespace velarix

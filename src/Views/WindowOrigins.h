@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace velarix {
@@ -41,11 +45,42 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size);
 std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size, KeyValueStore &store,
                                        const WindowScreens &screens);
 std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size);
-// Remembers where the window (its frame in global coordinates) is.
+// Remembers where the window (its frame in global coordinates) is: both coordinates in one
+// write of the store.
 void saveWindowOrigin(WindowOriginKind kind, const QRect &frame, KeyValueStore &store, const WindowScreens &screens);
 void saveWindowOrigin(WindowOriginKind kind, const QRect &frame);
-// Forgets both windows' positions.
+// Forgets both windows' positions (one write).
 void forgetWindowOrigins(KeyValueStore &store);
 void forgetWindowOrigins();
+
+// Remembers a window's position once it has come to rest. A drag moves a window dozens of
+// times a second; each move only restarts a short quiet time, and the position is stored
+// (one write) when it runs out, or at once by flush(): when the window closes, when the
+// application quits (flushed on QCoreApplication::aboutToQuit) or when the recorder goes.
+class WindowOriginRecorder final : public QObject {
+    Q_OBJECT
+public:
+    // Moves closer together than this belong to one drag.
+    static constexpr std::chrono::milliseconds kQuietTime{400};
+
+    // `frame` is the window's frame in global coordinates, none once the window is gone.
+    WindowOriginRecorder(WindowOriginKind kind, std::function<std::optional<QRect>()> frame, QObject *parent = nullptr,
+                         std::chrono::milliseconds quietTime = kQuietTime);
+    ~WindowOriginRecorder() override;
+
+    // The window moved: its position is stored after the quiet time.
+    void windowMoved();
+    // Stores a position still waiting for its quiet time, now.
+    void flush();
+    // Forgets a waiting position (the caller stores the position itself).
+    void discard();
+    bool isPending() const { return m_pending; }
+
+private:
+    WindowOriginKind m_kind;
+    std::function<std::optional<QRect>()> m_frame;
+    QTimer m_quiet;
+    bool m_pending = false;
+};
 
 } // namespace velarix

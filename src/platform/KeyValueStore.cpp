@@ -13,6 +13,16 @@ QMutex sharedMutex;
 std::shared_ptr<KeyValueStore> sharedStore;
 } // namespace
 
+void KeyValueStore::setValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    for (const auto &[key, value] : values) {
+        if (value.isValid())
+            setValue(key, value);
+        else
+            remove(key);
+    }
+}
+
 std::optional<bool> KeyValueStore::boolValue(const QString &key) const
 {
     const QVariant v = value(key);

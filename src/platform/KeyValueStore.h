@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace velarix {
 
@@ -19,6 +21,9 @@ public:
     virtual QVariant value(const QString &key) const = 0;
     virtual void setValue(const QString &key, const QVariant &value) = 0;
     virtual void remove(const QString &key) = 0;
+    // Sets several keys as one write, in the given order; an invalid value removes its key.
+    // A store kept in a file writes the file once for the whole batch.
+    virtual void setValues(const QList<std::pair<QString, QVariant>> &values);
     virtual bool contains(const QString &key) const { return value(key).isValid(); }
     virtual void sync() {}
 

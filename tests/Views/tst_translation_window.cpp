@@ -160,6 +160,7 @@ private Q_SLOTS:
     void windowOpensOnceAndStartsFresh();
     void pickersNameTheirCaptionAndLanguage();
     void windowSizePinAndPosition();
+    void aDragIsStoredOnceAtRest();
 };
 
 void TranslationWindowTest::defaultTarget_data()
@@ -584,9 +585,9 @@ void TranslationWindowTest::windowSizePinAndPosition()
     presenter.view()->pinButton()->click();
     QCOMPARE(panel->level(), 0);
 
-    // Every move is remembered at once.
+    // A move is remembered once the window comes to rest.
     panel->setPanelFrameOrigin(QPoint(33, 44));
-    QCOMPARE(loadWindowOrigin(WindowOriginKind::manual, QSize(430, 390)), QPoint(33, 44));
+    QTRY_COMPARE(loadWindowOrigin(WindowOriginKind::manual, QSize(430, 390)), QPoint(33, 44));
 
     // The size setting resizes the open window; both large sizes give 190 wide pickers.
     const int pickerAt170 = presenter.view()->sourcePicker()->sizeHint().width() + (170 - 125);
@@ -597,6 +598,54 @@ void TranslationWindowTest::windowSizePinAndPosition()
     QCOMPARE(panel->panelFrame().size(), QSize(940, 800));
     QCOMPARE(presenter.view()->sourcePicker()->sizeHint().width(), large);
     QCOMPARE(large, pickerAt170 + 20);
+    presenter.closeManualWindow();
+}
+
+void TranslationWindowTest::aDragIsStoredOnceAtRest()
+{
+    test::TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setManualWindowSize(TranslationWindowSize::extraSmall); // room to move on the screen
+    MemoryDesktop desktop;
+    ManualWindowPresenter presenter(settings, desktop, {});
+    presenter.showManualWindow();
+    VelarixKeyablePanel *panel = presenter.panel();
+    const QSize size = panel->panelFrame().size();
+    const auto stored = [&] { return loadWindowOrigin(WindowOriginKind::manual, size); };
+    const auto drag = [&](QPoint from, int steps) {
+        for (int i = 0; i < steps; ++i)
+            panel->setPanelFrameOrigin(from + QPoint(i, i / 2));
+        return from + QPoint(steps - 1, (steps - 1) / 2);
+    };
+
+    // A drag of 120 steps writes nothing while it goes on, then its end once, in one write.
+    int writes = stores.defaults->writeCount();
+    const QPoint dropped = drag(QPoint(10, 20), 120);
+    QCOMPARE(stores.defaults->writeCount(), writes);
+    QCOMPARE(stored(), std::nullopt);
+    QTRY_COMPARE(stored(), dropped);
+    QCOMPARE(stores.defaults->writeCount(), writes + 1);
+    QTest::qWait(int(2 * WindowOriginRecorder::kQuietTime.count()));
+    QCOMPARE(stores.defaults->writeCount(), writes + 1);
+
+    // Closed before the drag came to rest: the close stores it, once.
+    writes = stores.defaults->writeCount();
+    const QPoint closedAt = drag(QPoint(20, 30), 10);
+    presenter.closeManualWindow();
+    QCOMPARE(stored(), closedAt);
+    QCOMPARE(stores.defaults->writeCount(), writes + 1);
+    QTest::qWait(int(2 * WindowOriginRecorder::kQuietTime.count()));
+    QCOMPARE(stores.defaults->writeCount(), writes + 1);
+
+    // Velarix quits before the drag came to rest: the position is stored on the way out.
+    presenter.showManualWindow();
+    panel = presenter.panel();
+    writes = stores.defaults->writeCount();
+    const QPoint quitAt = drag(QPoint(30, 40), 10);
+    QCOMPARE(stored(), closedAt);
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    QCOMPARE(stored(), quitAt);
+    QCOMPARE(stores.defaults->writeCount(), writes + 1);
     presenter.closeManualWindow();
 }
 

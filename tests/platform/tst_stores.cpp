@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace velarix;
 
 class StoresTest : public QObject {
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void iniReadsLinesWrittenByHand();
     void iniReadsWhatQSettingsWrites();
     void iniKeepsLinesItDoesNotWrite();
+    void iniWritesABatchOnce();
     void iniKeepsJsonDataReadable();
     void settingsLoadFromAHandWrittenFile();
     void memorySecretsScriptedFailures();
@@ -218,6 +222,40 @@ void StoresTest::iniKeepsLinesItDoesNotWrite()
     IniKeyValueStore reopened(path);
     QCOMPARE(reopened.stringValue(QStringLiteral("vx.when")), std::optional<QString>(QStringLiteral("now")));
     QCOMPARE(reopened.stringValue(QStringLiteral("vx.prompt")), std::optional<QString>(QStringLiteral("whole")));
+}
+
+void StoresTest::iniWritesABatchOnce()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "# notes\nvx.gone=1\nvx.x=0\n");
+    IniKeyValueStore store(path);
+    // Every time the file is saved: a complete temporary file linked in or renamed over it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    const auto writes = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count += event->len > 0 && qstrcmp(event->name, "settings.ini") == 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+
+    // The whole batch, in its order, in one write; an invalid value removes its key.
+    store.setValues({{QStringLiteral("vx.x"), QVariant(QStringLiteral("12"))},
+                     {QStringLiteral("vx.gone"), QVariant()},
+                     {QStringLiteral("vx.y"), QVariant(true)}});
+    QCOMPARE(writes(), 1);
+    QCOMPARE(readFile(path), QByteArray("# notes\nvx.x=\"12\"\nvx.y=true\n"));
+    store.setString(QStringLiteral("vx.x"), QStringLiteral("13"));
+    store.setString(QStringLiteral("vx.y"), QStringLiteral("14"));
+    QCOMPARE(writes(), 2);
+    ::close(watch);
 }
 
 void StoresTest::iniKeepsJsonDataReadable()

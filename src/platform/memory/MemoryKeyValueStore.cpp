@@ -22,6 +22,18 @@ void MemoryKeyValueStore::remove(const QString &key)
     ++m_writes;
 }
 
+void MemoryKeyValueStore::setValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const auto &[key, value] : values) {
+        if (value.isValid())
+            m_values.insert(key, value);
+        else
+            m_values.remove(key);
+    }
+    ++m_writes;
+}
+
 QStringList MemoryKeyValueStore::keys() const
 {
     QMutexLocker lock(&m_mutex);

@@ -13,7 +13,9 @@ public:
     QVariant value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
+    void setValues(const QList<std::pair<QString, QVariant>> &values) override;
     QStringList keys() const;
+    // How many writes reached the store: each setValue, remove and setValues counts once.
     int writeCount() const;
 
 private:

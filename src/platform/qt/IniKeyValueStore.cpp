@@ -277,10 +277,7 @@ void IniKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
     reloadIfChanged();
-    const int type = value.typeId();
-    const QVariant stored = type == QMetaType::Bool || type == QMetaType::QByteArray ? value : QVariant(value.toString());
-    m_values.insert(key, stored);
-    replaceKey(key, encodeKey(key) + '=' + encodeValue(stored));
+    put(key, value);
     save();
 }
 
@@ -288,9 +285,35 @@ void IniKeyValueStore::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     reloadIfChanged();
+    drop(key);
+    save();
+}
+
+void IniKeyValueStore::setValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    QMutexLocker lock(&m_mutex);
+    reloadIfChanged();
+    for (const auto &[key, value] : values) {
+        if (value.isValid())
+            put(key, value);
+        else
+            drop(key);
+    }
+    save();
+}
+
+void IniKeyValueStore::put(const QString &key, const QVariant &value)
+{
+    const int type = value.typeId();
+    const QVariant stored = type == QMetaType::Bool || type == QMetaType::QByteArray ? value : QVariant(value.toString());
+    m_values.insert(key, stored);
+    replaceKey(key, encodeKey(key) + '=' + encodeValue(stored));
+}
+
+void IniKeyValueStore::drop(const QString &key)
+{
     m_values.remove(key);
     replaceKey(key, std::nullopt);
-    save();
 }
 
 void IniKeyValueStore::sync()

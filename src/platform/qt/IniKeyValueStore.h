@@ -24,6 +24,8 @@ public:
     QVariant value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
+    // The whole batch in one write of the file.
+    void setValues(const QList<std::pair<QString, QVariant>> &values) override;
     // Picks up changes made to the file by someone else.
     void sync() override;
 
@@ -37,6 +39,8 @@ public:
 private:
     void reloadIfChanged();
     void load();
+    void put(const QString &key, const QVariant &value);
+    void drop(const QString &key);
     void replaceKey(const QString &key, const std::optional<QByteArray> &line);
     void save();
 
