@@ -57,6 +57,15 @@ void ResultWindowPresenter::showResultWindow(const QString &original, const QStr
     panel->setWindowTitle(view->accessibleName());
     panel->installRoundedChrome(view, m_tweaker.usedPanelRadius());
     connect(view, &TranslationResultView::closeRequested, this, &ResultWindowPresenter::closeResultWindow);
+    // Closed another way (the window manager): the same as the close button. Queued: the
+    // panel is still inside its close event.
+    connect(
+        panel, &VelarixKeyablePanel::closed, this,
+        [this, closing = QPointer<VelarixKeyablePanel>(panel)] {
+            if (closing && closing == m_panel)
+                closeResultWindow();
+        },
+        Qt::QueuedConnection);
     m_panel = panel;
     m_view = view;
 

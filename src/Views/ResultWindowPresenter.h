@@ -19,8 +19,8 @@ bool resultWindowTakesEscape(const QWidget *resultPanel, const QWidget *activeWi
 
 // Shows the result of a selection translation in the floating result window: at most one at
 // a time, a new result replacing the open one in place. The window closes on Escape (an
-// application-wide key filter while it is open), its close button or Copy's neighbour; its
-// position is remembered when it closes.
+// application-wide key filter while it is open), its close button, Copy's neighbour or the
+// window manager's close; its position is remembered when it closes.
 class ResultWindowPresenter final : public QObject {
     Q_OBJECT
 public:

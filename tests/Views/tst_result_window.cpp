@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +30,12 @@ struct Fixture {
                                         panel->show();
                                         panel->activateWindow();
                                     }};
+};
+
+// A widget that counts the Escape presses that reach it.
+struct EscapeRecorder final : QWidget {
+    int escapes = 0;
+    void keyPressEvent(QKeyEvent *event) override { escapes += event->key() == Qt::Key_Escape; }
 };
 
 QString lines(int count)
@@ -54,6 +61,7 @@ private Q_SLOTS:
     void escapeClosesOnlyWhenMeantForIt();
     void sizeChangeRefitsTheOpenWindow();
     void closingRemembersThePosition();
+    void windowManagerCloseClosesTheWindow();
     void followsTheInterfaceLanguage();
 };
 
@@ -215,6 +223,30 @@ void ResultWindowTest::closingRemembersThePosition()
     QCOMPARE(loadWindowOrigin(WindowOriginKind::result, frame.size()), frame.topLeft());
     f.presenter.showResultWindow(QStringLiteral("c"), QStringLiteral("d"));
     QCOMPARE(f.presenter.panel()->panelFrame().topLeft(), QPoint(40, 50));
+}
+
+void ResultWindowTest::windowManagerCloseClosesTheWindow()
+{
+    // Alt+F4 or the window manager's close: the window goes as with its close button, its
+    // position is remembered and Escape is no longer taken from other windows.
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
+    QPointer<VelarixKeyablePanel> panel = f.presenter.panel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    panel->setPanelFrameOrigin(QPoint(70, 80));
+    const QSize size = panel->panelFrame().size();
+    const int writes = f.stores.defaults->writeCount();
+    QVERIFY(panel->windowHandle()->close());
+    QVERIFY(!panel->isVisible());
+    QTRY_VERIFY(!f.presenter.panel());
+    QTRY_VERIFY(!panel);
+    QCOMPARE(f.stores.defaults->writeCount(), writes + 1); // both coordinates, one write
+    QCOMPARE(loadWindowOrigin(WindowOriginKind::result, size), QPoint(70, 80));
+
+    EscapeRecorder other;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &escape);
+    QCOMPARE(other.escapes, 1);
 }
 
 void ResultWindowTest::followsTheInterfaceLanguage()
