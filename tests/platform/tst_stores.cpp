@@ -20,6 +20,8 @@ private Q_SLOTS:
     void iniReadsLinesWrittenByHand();
     void iniReadsWhatQSettingsWrites();
     void iniKeepsLinesItDoesNotWrite();
+    void iniKeepsLineEnds_data();
+    void iniKeepsLineEnds();
     void iniWritesABatchOnce();
     void iniKeepsJsonDataReadable();
     void settingsLoadFromAHandWrittenFile();
@@ -222,6 +224,48 @@ void StoresTest::iniKeepsLinesItDoesNotWrite()
     IniKeyValueStore reopened(path);
     QCOMPARE(reopened.stringValue(QStringLiteral("vx.when")), std::optional<QString>(QStringLiteral("now")));
     QCOMPARE(reopened.stringValue(QStringLiteral("vx.prompt")), std::optional<QString>(QStringLiteral("whole")));
+}
+
+void StoresTest::iniKeepsLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // once vx.autoReplace is written, however often
+
+    QTest::newRow("LF") << QByteArray("# notes\nvx.provider=ChatGPT\n")
+                        << QByteArray("# notes\nvx.provider=ChatGPT\nvx.autoReplace=false\n");
+    QTest::newRow("CRLF") << QByteArray("# notes\r\nvx.provider=ChatGPT\r\n")
+                          << QByteArray("# notes\r\nvx.provider=ChatGPT\r\nvx.autoReplace=false\r\n");
+    QTest::newRow("CR before CRLF") << QByteArray("# notes\r\r\nvx.provider=ChatGPT\r\r\n")
+                                    << QByteArray("# notes\r\r\nvx.provider=ChatGPT\r\r\nvx.autoReplace=false\r\n");
+    QTest::newRow("mixed") << QByteArray("# notes\nvx.provider=ChatGPT\r\n\r\n[General]\nvx.x=1\r\n")
+                           << QByteArray("# notes\nvx.provider=ChatGPT\r\nvx.autoReplace=false\n\r\n[General]\nvx.x=1\r\n");
+    QTest::newRow("no end on the last line") << QByteArray("# notes\nvx.provider=ChatGPT")
+                                             << QByteArray("# notes\nvx.provider=ChatGPT\nvx.autoReplace=false\n");
+    QTest::newRow("CRLF, no end on the last line")
+        << QByteArray("# notes\r\nvx.provider=ChatGPT") << QByteArray("# notes\r\nvx.provider=ChatGPT\r\nvx.autoReplace=false\r\n");
+    QTest::newRow("own line keeps its end") << QByteArray("vx.autoReplace=true\r\nvx.provider=ChatGPT\r\r\n")
+                                            << QByteArray("vx.autoReplace=false\r\nvx.provider=ChatGPT\r\r\n");
+    QTest::newRow("own last line without an end") << QByteArray("vx.provider=ChatGPT\r\nvx.autoReplace=true")
+                                                  << QByteArray("vx.provider=ChatGPT\r\nvx.autoReplace=false");
+    QTest::newRow("empty file") << QByteArray() << QByteArray("# Velarix settings\nvx.autoReplace=false\n");
+}
+
+void StoresTest::iniKeepsLineEnds()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, before);
+    IniKeyValueStore store(path);
+    // Each write of a key, again and again, leaves the lines it does not own as they were.
+    for (const bool value : {false, true, false}) {
+        store.setBool(QStringLiteral("vx.autoReplace"), value);
+        QCOMPARE(IniKeyValueStore(path).boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(value));
+    }
+    QCOMPARE(readFile(path), after);
+    IniKeyValueStore reopened(path);
+    if (before.contains("vx.provider"))
+        QCOMPARE(reopened.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("ChatGPT")));
 }
 
 void StoresTest::iniWritesABatchOnce()

@@ -217,6 +217,32 @@ std::optional<QVariant> readValue(const QByteArray &raw, bool qtEscapes)
     return QVariant(QString::fromUtf8(raw));
 }
 
+// A line as it stands in the file ends in CRLF, in LF, or (the last one) in nothing; a CR
+// before the end belongs to the line's text.
+QByteArrayView lineEnd(const QByteArray &raw)
+{
+    if (raw.endsWith("\r\n"))
+        return "\r\n";
+    if (raw.endsWith('\n'))
+        return "\n";
+    return {};
+}
+
+QByteArray lineText(const QByteArray &raw)
+{
+    return raw.chopped(lineEnd(raw).size());
+}
+
+// The line end of the lines Velarix adds: the one the file uses (its first), else LF.
+QByteArray newLineEnd(const QList<QByteArray> &lines)
+{
+    for (const QByteArray &raw : lines) {
+        if (!lineEnd(raw).isEmpty())
+            return lineEnd(raw).toByteArray();
+    }
+    return QByteArrayLiteral("\n");
+}
+
 struct Entry {
     qsizetype line;
     QString key;
@@ -235,7 +261,7 @@ Layout parse(const QList<QByteArray> &lines)
     QString section;
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
+        const QByteArray line = lineText(lines.at(i)).trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
         if (line.startsWith('[') && line.endsWith(']')) {
@@ -348,12 +374,14 @@ void IniKeyValueStore::load()
     m_values.clear();
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        m_lines = file.readAll().split('\n');
-        if (!m_lines.isEmpty() && m_lines.back().isEmpty())
-            m_lines.removeLast();
-        for (QByteArray &line : m_lines) {
-            if (line.endsWith('\r'))
-                line.chop(1);
+        // Each line keeps its own end, so that a write leaves the lines it does not own as
+        // they were, byte for byte.
+        const QByteArray all = file.readAll();
+        for (qsizetype from = 0; from < all.size();) {
+            const qsizetype newline = all.indexOf('\n', from);
+            const qsizetype to = newline < 0 ? all.size() : newline + 1;
+            m_lines.append(all.sliced(from, to - from));
+            from = to;
         }
     }
     const QFileInfo info(m_path);
@@ -381,8 +409,9 @@ void IniKeyValueStore::replaceKey(const QString &key, const std::optional<QByteA
             topLevel = entry.line;
     }
     if (line && topLevel >= 0) {
-        // The key's own line is rewritten where it stands; further copies of the key go.
-        m_lines[topLevel] = *line;
+        // The key's own line is rewritten where it stands, with its end; further copies of
+        // the key go.
+        m_lines[topLevel] = *line + lineEnd(m_lines.at(topLevel)).toByteArray();
         stale.removeOne(topLevel);
     }
     for (auto it = stale.crbegin(); it != stale.crend(); ++it)
@@ -391,12 +420,16 @@ void IniKeyValueStore::replaceKey(const QString &key, const std::optional<QByteA
         return;
     // A new key joins the lines before the first section (lines removed above were all inside
     // sections, after it), ahead of the blank lines that set the section apart.
+    const QByteArray end = newLineEnd(m_lines);
     if (m_lines.isEmpty())
-        m_lines.append(fileHeader);
+        m_lines.append(fileHeader + end);
     qsizetype at = layout.firstSection >= 0 ? layout.firstSection : m_lines.size();
-    while (layout.firstSection >= 0 && at > 0 && m_lines.at(at - 1).trimmed().isEmpty())
+    while (layout.firstSection >= 0 && at > 0 && lineText(m_lines.at(at - 1)).trimmed().isEmpty())
         --at;
-    m_lines.insert(at, *line);
+    // A last line without an end gets one before the new line follows it.
+    if (at > 0 && lineEnd(m_lines.at(at - 1)).isEmpty())
+        m_lines[at - 1] += end;
+    m_lines.insert(at, *line + end);
 }
 
 void IniKeyValueStore::save()
@@ -406,7 +439,7 @@ void IniKeyValueStore::save()
     for (const QByteArray &line : std::as_const(m_lines)) {
         if (!ok)
             break;
-        ok = file.write(line + '\n') == line.size() + 1;
+        ok = file.write(line) == line.size();
     }
     ok = ok && file.commit();
     if (!ok)

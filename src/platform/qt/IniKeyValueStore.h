@@ -15,8 +15,10 @@ namespace velarix {
 // JSON string a string, JSON text in braces or brackets data) and what Qt's own INI format
 // writes ([General] and other sections, its escapes, @ByteArray(...)). Writes booleans as
 // true/false, strings as JSON string literals, data that is JSON as that JSON text and other
-// data as "@data:" plus base64. Every line it does not own stays as it is: comments, lines it
-// cannot read, sections; a key's line is rewritten in place when Velarix writes that key.
+// data as "@data:" plus base64. Every line it does not own stays as it is, byte for byte and
+// with its line end (LF, CRLF, a CR before it): comments, lines it cannot read, sections; a
+// key's line is rewritten in place when Velarix writes that key, and the lines it adds end as
+// the file's lines do.
 class IniKeyValueStore final : public KeyValueStore {
 public:
     explicit IniKeyValueStore(const QString &path);
