@@ -19,6 +19,10 @@ private Q_SLOTS:
     void iniReadsLinesWrittenByHand_data();
     void iniReadsLinesWrittenByHand();
     void iniReadsWhatQSettingsWrites();
+    void iniReadsStringsQSettingsWrites_data();
+    void iniReadsStringsQSettingsWrites();
+    void iniReadsSectionLinesAsQSettingsDoes_data();
+    void iniReadsSectionLinesAsQSettingsDoes();
     void iniKeepsLinesItDoesNotWrite();
     void iniKeepsLineEnds_data();
     void iniKeepsLineEnds();
@@ -175,6 +179,86 @@ void StoresTest::iniReadsWhatQSettingsWrites()
     QCOMPARE(qt.value(QStringLiteral("vx.prompt")).toString(), prompt);
     QCOMPARE(qt.value(QStringLiteral("vx.blob")).toByteArray(), binary);
     QCOMPARE(qt.value(QStringLiteral("vx.size")).toSize(), QSize(3, 4));
+}
+
+void StoresTest::iniReadsStringsQSettingsWrites_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line"); // the line QSettings writes, where the row is about it
+
+    QTest::newRow("escapes without quotes") << QStringLiteral("Line one\nsay \"hi\"")
+                                            << QByteArray(R"(vx.v=Line one\nsay \"hi\")");
+    QTest::newRow("tab and backslash") << QStringLiteral("a\tb\\c \\x41") << QByteArray(R"(vx.v=a\tb\\c \\x41)");
+    QTest::newRow("control character") << QStringLiteral("bell\a \x01 end") << QByteArray();
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray(R"(vx.v=a\rb)");
+    QTest::newRow("non-ASCII") << QStringLiteral("ünï 文 ✓") << QByteArray();
+    QTest::newRow("spaces at the ends") << QStringLiteral("  both ends \t") << QByteArray();
+    QTest::newRow("commas and semicolons") << QStringLiteral("a, b; c") << QByteArray();
+    QTest::newRow("quotes inside") << QStringLiteral("say \"a, b\"") << QByteArray();
+    QTest::newRow("equals and hash") << QStringLiteral("#a=b") << QByteArray();
+    QTest::newRow("leading at sign") << QStringLiteral("@String(x)") << QByteArray();
+    QTest::newRow("empty") << QString() << QByteArray("vx.v=");
+    QTest::newRow("JSON-looking text") << QStringLiteral("{\"a\": 1}") << QByteArray();
+}
+
+void StoresTest::iniReadsStringsQSettingsWrites()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("vx.v"), text);
+    }
+    const QByteArray file = readFile(path);
+    QVERIFY2(line.isEmpty() || file.contains("\n" + line + "\n"), file.constData());
+    IniKeyValueStore store(path);
+    QCOMPARE(store.value(QStringLiteral("vx.v")).typeId(), int(QMetaType::QString));
+    QCOMPARE(store.stringValue(QStringLiteral("vx.v")), std::optional<QString>(text));
+}
+
+void StoresTest::iniReadsSectionLinesAsQSettingsDoes_data()
+{
+    // Lines inside a section as a person might type them: QSettings' own reading decides.
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("escapes") << QByteArray(R"(Line one\nsay \"hi\")");
+    QTest::newRow("unknown escape stands for nothing") << QByteArray(R"(a \q b\,c)");
+    QTest::newRow("hex and octal") << QByteArray(R"(\x4e2d\x6587 \101\x4g)");
+    QTest::newRow("hex escape with no digits") << QByteArray(R"(a\x)");
+    QTest::newRow("spaces around") << QByteArray("   spaced  out \t ");
+    QTest::newRow("escaped space at the end stays") << QByteArray(R"(a \x20)");
+    QTest::newRow("quoted parts") << QByteArray(R"(a "quoted, part;" b  "  c  "  )");
+    QTest::newRow("escaped quote") << QByteArray(R"(a \"q\" "  b")");
+    QTest::newRow("comment") << QByteArray("value ; a comment");
+    QTest::newRow("escaped quote before a comment") << QByteArray(R"(a\";b)");
+    QTest::newRow("list") << QByteArray("a, b");
+    QTest::newRow("at sign doubled") << QByteArray("@@home");
+    QTest::newRow("Qt string") << QByteArray("@String(x y)");
+    QTest::newRow("Qt string with a comma is a list") << QByteArray("@String(x, y)");
+    QTest::newRow("other at form is text") << QByteArray("@Rect(1 2)");
+    QTest::newRow("Qt invalid") << QByteArray("@Invalid()");
+    QTest::newRow("Qt size") << QByteArray("@Size(3 4)");
+    QTest::newRow("size of three arguments is text") << QByteArray("@Size(3  4)");
+    QTest::newRow("Qt variant") << QByteArray(R"(@Variant(\0\0\0\x7f))");
+    QTest::newRow("empty quotes") << QByteArray(R"("")");
+}
+
+void StoresTest::iniReadsSectionLinesAsQSettingsDoes()
+{
+    QFETCH(QByteArray, value);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[General]\nvx.v=" + value + "\nvx.next=1\n");
+    const QVariant qt = QSettings(path, QSettings::IniFormat).value(QStringLiteral("vx.v"));
+    IniKeyValueStore store(path);
+    if (qt.typeId() == QMetaType::QString) {
+        QCOMPARE(store.value(QStringLiteral("vx.v")).typeId(), int(QMetaType::QString));
+        QCOMPARE(store.stringValue(QStringLiteral("vx.v")), std::optional<QString>(qt.toString()));
+    } else {
+        // A list, a type this store does not keep, or nothing: not read, and the line stays.
+        QVERIFY2(!store.contains(QStringLiteral("vx.v")), qt.typeName());
+    }
+    QCOMPARE(store.stringValue(QStringLiteral("vx.next")), std::optional<QString>(QStringLiteral("1")));
 }
 
 void StoresTest::iniKeepsLinesItDoesNotWrite()

@@ -1,5 +1,7 @@
 #include "platform/qt/IniKeyValueStore.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,79 +115,115 @@ QByteArray encodeValue(const QVariant &value)
     }
 }
 
-// Qt's INI escapes: "quoted parts", \a \b \f \n \r \t \v, \x<hex digits>, \<octal digits>, and a
-// backslash before any other character standing for that character.
-QString unescapeQtValue(const QByteArray &raw)
+// A value as Qt's INI format reads it: quotes group text (keeping its spaces, commas and
+// semicolons), a backslash escape stands for a character (\a \b \f \n \r \t \v \" \? \' \\,
+// \x<hex digits>, \<octal digits>; before any other character it stands for nothing), spaces
+// and tabs at either end of unquoted text go, an unquoted ';' starts a comment and an unquoted
+// ',' makes a list. None for what this store does not keep as a string: a list, or a value
+// that Qt continues on the next line (an open quote, a backslash at the end).
+std::optional<QString> unescapeQtValue(QByteArrayView raw)
 {
-    const QString s = QString::fromUtf8(raw);
     QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (c == u'"')
-            continue;
-        if (c != u'\\' || i + 1 == s.size()) {
-            out += QChar(c);
-            continue;
-        }
-        const char16_t e = s.at(++i).unicode();
-        switch (e) {
-        case u'a': out += u'\a'; break;
-        case u'b': out += u'\b'; break;
-        case u'f': out += u'\f'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'v': out += u'\v'; break;
-        case u'x': {
-            uint code = 0;
-            while (i + 1 < s.size() && hexDigit(s.at(i + 1).unicode()) >= 0)
-                code = code * 16 + uint(hexDigit(s.at(++i).unicode()));
-            out += QChar(char16_t(code));
-            break;
-        }
-        default:
-            if (e >= u'0' && e <= u'7') {
-                uint code = e - u'0';
-                while (i + 1 < s.size() && s.at(i + 1) >= u'0' && s.at(i + 1) <= u'7')
-                    code = code * 8 + uint(s.at(++i).unicode() - u'0');
-                out += QChar(char16_t(code));
-            } else {
-                out += QChar(e);
+    qsizetype i = 0;
+    qsizetype keep = 0;     // text before this is never chopped as trailing space
+    bool inQuotes = false;
+    bool quoted = false;    // quotes seen: nothing is chopped at the end
+    const auto skipSpaces = [&] {
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
+            ++i;
+        keep = out.size();
+    };
+    const auto digits = [&](int base) {
+        uint code = 0;
+        for (int d; i < raw.size() && (d = hexDigit(char16_t(uchar(raw[i])))) >= 0 && d < base; ++i)
+            code = code * uint(base) + uint(d);
+        return QChar(char16_t(code));
+    };
+    skipSpaces();
+    while (i < raw.size()) {
+        const char c = raw[i];
+        if (c == '\\') {
+            if (++i == raw.size())
+                return std::nullopt;
+            const char e = raw[i++];
+            static constexpr std::pair<char, char16_t> escapes[] = {
+                {'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'}, {'r', u'\r'}, {'t', u'\t'},
+                {'v', u'\v'}, {'"', u'"'},  {'?', u'?'},  {'\'', u'\''}, {'\\', u'\\'}};
+            const auto *known = std::find_if(std::begin(escapes), std::end(escapes),
+                                             [e](const auto &escape) { return escape.first == e; });
+            if (known != std::end(escapes)) {
+                out += QChar(known->second);
+            } else if (e == 'x') {
+                if (i < raw.size() && hexDigit(char16_t(uchar(raw[i]))) >= 0)
+                    out += digits(16);
+            } else if (e >= '0' && e <= '7') {
+                --i;
+                out += digits(8);
             }
+            keep = out.size();
+            continue;
         }
+        if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipSpaces();
+            continue;
+        }
+        if (!inQuotes && c == ',')
+            return std::nullopt;
+        if (!inQuotes && c == ';')
+            break;
+        qsizetype end = i + 1;
+        while (end < raw.size() && raw[end] != '\\' && raw[end] != '"' && raw[end] != ',' && raw[end] != ';')
+            ++end;
+        out += QString::fromUtf8(raw.sliced(i, end - i));
+        i = end;
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (!quoted) {
+        while (out.size() > keep && (out.back() == u' ' || out.back() == u'\t'))
+            out.chop(1);
     }
     return out;
 }
 
 // What Qt's INI format makes of an unescaped value: "@@" escapes a leading '@',
-// @ByteArray(...) holds data, other @Type(...) forms hold types this store does not keep.
+// @ByteArray(...) holds data, @String(...) a string, @Invalid() nothing, and @Variant(...),
+// @DateTime(...) and well-formed @Rect(...), @Size(...) and @Point(...) types this store does
+// not keep. Any other text, '@' forms included, is a string.
 std::optional<QVariant> fromQtString(const QString &s)
 {
+    if (s.startsWith(u'@') && s.endsWith(u')')) {
+        static const QLatin1String byteArray("@ByteArray(");
+        static const QLatin1String string("@String(");
+        if (s.startsWith(byteArray)) {
+            QByteArray bytes;
+            for (const QChar ch : QStringView(s).mid(byteArray.size(), s.size() - byteArray.size() - 1)) {
+                if (ch.unicode() <= 0xFF)
+                    bytes += char(ch.unicode());
+                else
+                    bytes += QString(ch).toUtf8();
+            }
+            return QVariant(bytes);
+        }
+        if (s.startsWith(string))
+            return QVariant(s.mid(string.size(), s.size() - string.size() - 1));
+        if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime("))
+            || s == QLatin1String("@Invalid()"))
+            return std::nullopt;
+        // Geometry with exactly its number of arguments, each after one space; else text.
+        for (const auto &[form, arguments] : {std::pair{QLatin1String("@Rect("), 4}, std::pair{QLatin1String("@Size("), 2},
+                                              std::pair{QLatin1String("@Point("), 2}}) {
+            if (s.startsWith(form)
+                && QStringView(s).mid(form.size(), s.size() - form.size() - 1).split(u' ').size() == arguments)
+                return std::nullopt;
+        }
+    }
     if (s.startsWith(QLatin1String("@@")))
         return QVariant(s.mid(1));
-    static const QLatin1String byteArray("@ByteArray(");
-    if (s.startsWith(byteArray) && s.endsWith(u')')) {
-        QByteArray bytes;
-        for (const QChar ch : QStringView(s).mid(byteArray.size(), s.size() - byteArray.size() - 1)) {
-            if (ch.unicode() <= 0xFF)
-                bytes += char(ch.unicode());
-            else
-                bytes += QString(ch).toUtf8();
-        }
-        return QVariant(bytes);
-    }
-    static const QLatin1String string("@String(");
-    if (s.startsWith(string) && s.endsWith(u')'))
-        return QVariant(s.mid(string.size(), s.size() - string.size() - 1));
-    const qsizetype paren = s.indexOf(u'(');
-    if (s.startsWith(u'@') && paren > 1 && s.endsWith(u')')) {
-        bool word = true;
-        for (const QChar ch : QStringView(s).mid(1, paren - 1))
-            word = word && ch.isLetter();
-        if (word)
-            return std::nullopt;
-    }
     return QVariant(s);
 }
 
@@ -212,8 +250,17 @@ std::optional<QVariant> readValue(const QByteArray &raw, bool qtEscapes)
             return QVariant(doc.array().at(0).toString());
         return std::nullopt;
     }
-    if (qtEscapes || raw.startsWith('@'))
-        return fromQtString(unescapeQtValue(raw));
+    if (qtEscapes) {
+        const std::optional<QString> text = unescapeQtValue(raw);
+        if (!text)
+            return std::nullopt;
+        return fromQtString(*text);
+    }
+    // Outside a section only the '@' forms follow Qt; anything else is the text as written.
+    if (raw.startsWith('@')) {
+        if (const std::optional<QString> text = unescapeQtValue(raw))
+            return fromQtString(*text);
+    }
     return QVariant(QString::fromUtf8(raw));
 }
 
