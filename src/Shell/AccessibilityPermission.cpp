@@ -1,9 +1,12 @@
 #include "Shell/AccessibilityPermission.h"
 
+#include "Shell/InstanceChannel.h"
 #include "Shell/ShellLog.h"
 #include "Shell/ShellTimers.h"
 #include "platform/Desktop.h"
 #include "platform/KeyValueStore.h"
+
+#include <QCoreApplication>
 
 namespace velarix {
 
@@ -95,7 +98,8 @@ void AccessibilityPermission::relaunch()
     const QString key = QString::fromLatin1(relaunchFlagKey);
     m_defaults.setBool(key, true);
     m_defaults.sync();
-    const QStringList arguments = m_hooks.relaunchArguments ? m_hooks.relaunchArguments() : QStringList();
+    const QStringList arguments = InstanceChannel::relaunchArguments(QCoreApplication::arguments().mid(1),
+                                                                     QCoreApplication::applicationPid());
     if (!m_desktop.relaunch(arguments)) {
         qCWarning(lcAccessibility) << "relaunch failed: the new instance did not start; keeping this one";
         m_defaults.remove(key);

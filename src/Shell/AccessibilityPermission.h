@@ -36,8 +36,6 @@ public:
         std::function<bool()> isOnboardingVisible;
         std::function<void(SettingsSectionRequest)> openSettings;
         std::function<void()> quit;
-        // Arguments of the new instance started by relaunch().
-        std::function<QStringList()> relaunchArguments;
     };
 
     AccessibilityPermission(InputAccess &access, ShellTimers &timers, KeyValueStore &defaults, Desktop &desktop);
@@ -56,7 +54,9 @@ public:
     void checkOnLaunch();
     void checkAfterOnboarding();
     // Starts a new instance and quits once it has started; when it cannot be started, this
-    // instance keeps running and the flag is taken back.
+    // instance keeps running and the flag is taken back. The new instance gets this one's
+    // arguments and its process id ("--relaunched=<pid>"), so that it waits for this one to
+    // end before it takes the hot keys and the instance channel.
     void relaunch();
 
     bool promptScheduled() const { return m_promptScheduled; }

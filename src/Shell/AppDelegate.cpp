@@ -9,7 +9,6 @@
 #include "Shell/ActivationPolicyController.h"
 #include "Shell/AppModel.h"
 #include "Shell/HotKeyManager.h"
-#include "Shell/InstanceChannel.h"
 #include "Shell/MenuBarController.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/SettingsWindowController.h"
@@ -93,12 +92,7 @@ void AppDelegate::buildShell()
     hooks.isOnboardingVisible = [this] { return m_windows && m_windows->isOnboardingVisible(); };
     hooks.openSettings = [this](SettingsSectionRequest request) { m_settingsWindow->openSettings(request); };
     hooks.quit = &AppDelegate::terminateApplication;
-    hooks.relaunchArguments = [] {
-        return InstanceChannel::relaunchArguments(QCoreApplication::arguments().mid(1),
-                                                  QCoreApplication::applicationPid());
-    };
     m_permission->setHooks(std::move(hooks));
-
 }
 
 void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)

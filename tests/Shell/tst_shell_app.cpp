@@ -557,7 +557,7 @@ void AppTest::noPromptWhileOnboardingIsVisible()
 {
     ShellFixture f;
     bool onboarding = true;
-    f.permission->setHooks({[&] { return onboarding; }, {}, {}, {}});
+    f.permission->setHooks({[&] { return onboarding; }, {}, {}});
     f.access.setTrusted(false);
 
     f.permission->schedulePrompt();
@@ -607,7 +607,7 @@ void AppTest::launchCheck()
     f.access.setTrusted(trusted);
     f.access.setProbeSucceeds(probe);
     QList<SettingsSectionRequest> opens;
-    f.permission->setHooks({{}, [&](SettingsSectionRequest r) { opens << r; }, {}, {}});
+    f.permission->setHooks({{}, [&](SettingsSectionRequest r) { opens << r; }, {}});
     f.stores.defaults->setBool(QString::fromLatin1(AccessibilityPermission::relaunchFlagKey), true);
 
     f.permission->checkOnLaunch();
@@ -628,7 +628,7 @@ void AppTest::afterOnboardingCheck()
     ShellFixture f;
     f.access.setTrusted(false);
     QList<SettingsSectionRequest> opens;
-    f.permission->setHooks({{}, [&](SettingsSectionRequest r) { opens << r; }, {}, {}});
+    f.permission->setHooks({{}, [&](SettingsSectionRequest r) { opens << r; }, {}});
     f.permission->checkAfterOnboarding();
     QVERIFY(f.permission->promptPending());
     QCOMPARE(opens, QList<SettingsSectionRequest>{SettingsSectionRequest::accessibility});
@@ -664,9 +664,12 @@ void AppTest::relaunch()
     ShellFixture f;
     f.desktop.setRelaunchSucceeds(starts);
     int quitCalls = 0;
-    f.permission->setHooks({{}, {}, [&] { ++quitCalls; }, [] { return QStringList{QStringLiteral("--x")}; }});
+    f.permission->setHooks({{}, {}, [&] { ++quitCalls; }});
     f.permission->relaunch();
-    QCOMPARE(f.desktop.relaunches(), QList<QStringList>{QStringList{QStringLiteral("--x")}});
+    // The new instance gets this one's arguments and is told to wait for this process to end.
+    const QStringList expected = QCoreApplication::arguments().mid(1)
+                                 << QStringLiteral("--relaunched=%1").arg(QCoreApplication::applicationPid());
+    QCOMPARE(f.desktop.relaunches(), QList<QStringList>{expected});
     QCOMPARE(quitCalls, 0);  // never inside the call
     f.timers.advanceBy(0ms);
     QCOMPARE(quitCalls, quits ? 1 : 0);

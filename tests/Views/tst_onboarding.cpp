@@ -433,7 +433,7 @@ void OnboardingTest::hostRunsTheTourToThePermissionCheck()
     WindowHost host(*f.settings, f.desktop, policy, settingsWindow, *f.permission, f.timers);
     QList<SettingsSectionRequest> opens;
     f.permission->setHooks({[&] { return host.isOnboardingVisible(); },
-                            [&](SettingsSectionRequest request) { opens << request; }, {}, {}});
+                            [&](SettingsSectionRequest request) { opens << request; }, {}});
 
     host.showOnboardingWindow();
     QVERIFY(host.isOnboardingVisible());

@@ -1,0 +1,133 @@
+// A relaunched Velarix, the real executable on a private X server: started with the process id
+// of the instance that is quitting, it takes the global hot keys only once that process has
+// ended (until then the quitting instance still holds them, and a grab would fail).
+
+#include "X11TestSession.h"
+#include "Models/AppSettings.h"
+#include "Models/LanguagePair.h"
+#include "Shell/InstanceChannel.h"
+#include "platform/qt/IniKeyValueStore.h"
+#include "support/ProcessLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace velarix;
+using namespace velarix::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+// How long the stand-in for the quitting instance keeps running once Velarix has started: far
+// longer than Velarix needs to come up and grab, yet within the time it waits for the quitting
+// instance before starting anyway.
+constexpr std::chrono::milliseconds kQuittingInstanceRuns = InstanceChannel::quittingInstanceTimeout / 2;
+// The chord of the one language pair (⌃⌥G) as the X11 grabber reports it.
+const QByteArray kGrabbed = "hot key 5 1800 grabbed";
+
+} // namespace
+
+class RelaunchX11Test final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void hotKeyIsGrabbedOnlyAfterTheQuittingInstanceEnded();
+    void cleanup();
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_quitting;
+    QProcess m_velarix;
+};
+
+void RelaunchX11Test::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    for (const char *dir : {"config", "data", "cache", "runtime"})
+        QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
+    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("HOME"), m_home.path());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    m_environment.remove(QStringLiteral("VELARIX_PLATFORM"));
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.quorbel.velarix.platform.debug=true"));
+
+    // A user who has set Velarix up: one pair bound to ⌃⌥G, the onboarding seen.
+    IniKeyValueStore defaults(m_home.filePath(QStringLiteral("config/app.quorbel.velarix/settings.ini")));
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = QStringLiteral("English (US)");
+    pair.target = QStringLiteral("German");
+    pair.hotKey = KeyChord{5, KeyChord::control | KeyChord::option};
+    defaults.setData(QString::fromLatin1(SettingsKey::pairs), encodeLanguagePairs({pair}));
+    defaults.setBool(QString::fromLatin1(SettingsKey::optionRightClickMenu), false);
+    defaults.setBool(QString::fromLatin1(SettingsKey::hasSeenOnboarding), true);
+    defaults.sync();
+}
+
+void RelaunchX11Test::hotKeyIsGrabbedOnlyAfterTheQuittingInstanceEnded()
+{
+    // The instance that is quitting, played by a process that runs until the test ends it.
+    m_quitting.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    QVERIFY(m_quitting.waitForStarted(kWaitMs));
+    const qint64 quittingPid = m_quitting.processId();
+
+    m_velarix.setProcessEnvironment(m_environment);
+    ProcessLog log(m_velarix);
+    m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {QStringLiteral("--relaunched=%1").arg(quittingPid)});
+    QVERIFY(m_velarix.waitForStarted(kWaitMs));
+
+    // Velarix has had ample time to come up, yet it holds back from the hot keys.
+    const bool grabbedEarly = QTest::qWaitFor([&] { return log.contains(kGrabbed); }, int(kQuittingInstanceRuns.count()));
+    QVERIFY2(!grabbedEarly, "the hot key was grabbed while the quitting instance still ran");
+    QCOMPARE(m_velarix.state(), QProcess::Running);
+
+    // The quitting instance ends: now Velarix takes its hot key.
+    m_quitting.kill();
+    QVERIFY(m_quitting.waitForFinished(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(kGrabbed), kWaitMs);
+    QCOMPARE(m_velarix.state(), QProcess::Running);
+}
+
+void RelaunchX11Test::cleanup()
+{
+    for (QProcess *process : {&m_velarix, &m_quitting}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    X11TestSession session;
+    if (!session.isRunning()) {
+        fprintf(stderr, "cannot start the X11 test session: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    qunsetenv("VELARIX_PLATFORM");
+    QCoreApplication app(argc, argv);
+    RelaunchX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_relaunch_x11.moc"
