@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velarix with its tests and runs every test.
+# Installs what is missing, builds Velarix with its tests and runs every test, with
+# $VELARIX_JOBS build jobs and tests at a time if set (else one per processor).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -7,4 +8,4 @@ build=${VELARIX_BUILD_DIR:-$root/build}
 VELARIX_BUILD_DIR=$build "$root/scripts/build.sh" -DVELARIX_BUILD_TESTS=ON -DVELARIX_BUILD_BENCH=ON
 cd "$build"
 # Tests that need an X display bring up their own Xvfb; the rest run offscreen.
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${VELARIX_JOBS:-$(nproc)}" "$@"
