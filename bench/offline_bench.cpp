@@ -4,6 +4,7 @@
 #include "Services/Offline/LocalChatReply.h"
 #include "Services/Offline/LocalServerEndpointProvider.h"
 #include "Services/Offline/OfflineBatching.h"
+#include "Services/Offline/OfflineJsonDocument.h"
 #include "Services/Offline/OfflineTranslator.h"
 #include "support/FakeHttpServer.h"
 
@@ -106,6 +107,32 @@ BENCHMARK(BM_WorkPerBatchOf25)
     ->Arg(int(OfflineEngineVariant::hyMT2_7b))
     ->Arg(int(OfflineEngineVariant::euroLLM_9b))
     ->Unit(benchmark::kMicrosecond);
+
+// Reading a JSON document and rebuilding it with every string translated, for documents of
+// deep nesting and long member names (256 levels of 300-letter names above `values` short
+// strings): the time grows with the document's size, not with its depth times its strings.
+void BM_DeepJsonDocument(benchmark::State &state)
+{
+    const int values = int(state.range(0));
+    const QString name = u'"' + QString(300, u'n') + u"\":"_qs;
+    QString text;
+    for (int level = 0; level < 256; ++level)
+        text += u'{' + name;
+    text += u'{';
+    for (int i = 0; i < values; ++i)
+        text += (i ? u",\"k\":\"a b\""_qs : u"\"k\":\"a b\""_qs);
+    text += u'}' + QString(256, u'}');
+    for (auto _ : state) {
+        const std::optional<JsonSourceDocument> document = parseJSONDocument(text);
+        JsonTranslations translations;
+        for (const JsonLeaf &leaf : collectTranslatableLeaves(*document))
+            translations.insert(leaf.index, u"c d"_qs);
+        benchmark::DoNotOptimize(rebuildJSONDocument(*document, translations));
+    }
+    state.counters["document_KB"] = double(text.size()) / 1024.0;
+    state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
+}
+BENCHMARK(BM_DeepJsonDocument)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 // A 200-line text against a server that answers each request after a fixed delay: wall time
 // compared with the ideal (total server time / 4).

@@ -12,6 +12,13 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace velarix;
 
 namespace {
@@ -46,12 +53,69 @@ QList<int> batchSizes(const QList<QStringList> &batches)
     return sizes;
 }
 
+// "position=text" of each leaf.
 QStringList leafStrings(const QList<JsonLeaf> &leaves)
 {
     QStringList out;
     for (const JsonLeaf &leaf : leaves)
-        out.append(leaf.path + u'=' + leaf.text);
+        out.append(QString::number(leaf.index) + u'=' + leaf.text);
     return out;
+}
+
+// A document nested `depth` objects deep, each member named with `nameLength` letters, whose
+// innermost object holds `values` short members that all need translating.
+QString deepDocument(int depth, int nameLength, int values)
+{
+    const QString name = u'"' + QString(nameLength, u'n') + u"\":"_qs;
+    QString text;
+    for (int level = 0; level < depth; ++level)
+        text += u'{' + name;
+    text += u'{';
+    for (int i = 0; i < values; ++i)
+        text += (i ? u",\"k\":\"a b\""_qs : u"\"k\":\"a b\""_qs);
+    text += u'}';
+    text += QString(depth, u'}');
+    return text;
+}
+
+// What a parsed document keeps: its text and its strings' texts, in characters.
+qsizetype keptCharacters(const JsonSourceDocument &document)
+{
+    qsizetype kept = document.text.size();
+    for (const JsonStringValue &value : document.strings)
+        kept += value.text.size();
+    return kept;
+}
+
+// Runs `work` in a child process whose address space may grow by at most `bytes` beyond what
+// it had; true when the work finished there.
+bool finishesWithinMemory(const std::function<void()> &work, rlim_t bytes)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + bytes;
+        const rlimit addressSpace{limit, limit};
+        if (pages <= 0 || ::setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            ::_exit(2);
+        try {
+            work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QJsonObject messageWith(const char *json)
@@ -86,6 +150,7 @@ private Q_SLOTS:
     void parseDocument_data();
     void parseDocument();
     void rebuildKeepsUntranslatedValues();
+    void deepDocumentCostsItsSize();
     void promptLanguageNames_data();
     void promptLanguageNames();
     void dictionaryBlock();
@@ -192,24 +257,26 @@ void OfflineTextTest::batchLines()
 void OfflineTextTest::jsonLeaves_data()
 {
     QTest::addColumn<QString>("json");
-    QTest::addColumn<QStringList>("leaves");
+    QTest::addColumn<QStringList>("leaves"); // "position=text", the position among all string values
 
     QTest::newRow("only words with spaces")
-        << u"{\"title\":\"Hello world\",\"id\":\"abc123\",\"n\":3}"_qs << QStringList{u"$.title=Hello world"_qs};
+        << u"{\"title\":\"Hello world\",\"id\":\"abc123\",\"n\":3}"_qs << QStringList{u"0=Hello world"_qs};
     QTest::newRow("dotted name and nested object keep two leaves")
         << u"{\"a.b\":\"first one\",\"a\":{\"b\":\"second one\"}}"_qs
-        << QStringList{u"$.a.b=second one"_qs, u"$[\"a.b\"]=first one"_qs};
+        << QStringList{u"0=first one"_qs, u"1=second one"_qs};
     QTest::newRow("brackets and quotes in names")
         << u"{\"x[0]\":\"one two\",\"x\":[\"three four\"],\"q\\\"\":\"five six\"}"_qs
-        << QStringList{u"$.x[0]=three four"_qs, u"$[\"q\\\"\"]=five six"_qs, u"$[\"x[0]\"]=one two"_qs};
+        << QStringList{u"0=one two"_qs, u"1=three four"_qs, u"2=five six"_qs};
+    QTest::newRow("a name given twice")
+        << u"{\"a\":\"x y\",\"a\":\"p q\",\"a\":{\"a\":\"r s\"}}"_qs
+        << QStringList{u"0=x y"_qs, u"1=p q"_qs, u"2=r s"_qs};
     QTest::newRow("array elements by position")
         << u"{\"items\":[\"one two\",\"Привет\",\"é\",\"x\",5,null,true,\"ab\"]}"_qs
-        << QStringList{u"$.items[0]=one two"_qs, u"$.items[1]=Привет"_qs};
-    QTest::newRow("nested arrays") << u"[[\"a b\"],[1,[\"日本\"]]]"_qs
-                                   << QStringList{u"$[0][0]=a b"_qs, u"$[1][1][0]=日本"_qs};
+        << QStringList{u"0=one two"_qs, u"1=Привет"_qs};
+    QTest::newRow("nested arrays") << u"[[\"a b\"],[1,[\"日本\"]]]"_qs << QStringList{u"0=a b"_qs, u"1=日本"_qs};
     QTest::newRow("nothing to translate") << u"{\"id\":\"abc\",\"ok\":false,\"dash\":\"—–\"}"_qs << QStringList{};
     QTest::newRow("padding is not a space inside") << u"[\" word \",\"two words \"]"_qs
-                                                   << QStringList{u"$[1]=two words "_qs};
+                                                   << QStringList{u"1=two words "_qs};
 }
 
 void OfflineTextTest::jsonLeaves()
@@ -220,21 +287,18 @@ void OfflineTextTest::jsonLeaves()
     const std::optional<JsonSourceDocument> document = parseJSONDocument(json);
     QVERIFY(document);
     const QList<JsonLeaf> collected = collectTranslatableLeaves(*document);
-    QStringList found = leafStrings(collected);
-    found.sort();
-    leaves.sort();
-    QCOMPARE(found, leaves);
+    QCOMPARE(leafStrings(collected), leaves);
 
-    // Every leaf gets its own translation back in its own place.
+    // Every leaf gets its own translation back in its own place, whatever its member's name.
     JsonTranslations translations;
     for (const JsonLeaf &leaf : collected)
-        translations.insert(leaf.path, u"T: \"quoted\" \n"_qs + leaf.path);
+        translations.insert(leaf.index, u"T: \"quoted\" \n"_qs + QString::number(leaf.index));
     const std::optional<JsonSourceDocument> rebuilt = parseJSONDocument(rebuildJSONDocument(*document, translations));
     QVERIFY(rebuilt);
     const QList<JsonLeaf> again = collectTranslatableLeaves(*rebuilt);
     QCOMPARE(again.size(), collected.size());
     for (const JsonLeaf &leaf : again)
-        QCOMPARE(leaf.text, u"T: \"quoted\" \n"_qs + leaf.path);
+        QCOMPARE(leaf.text, u"T: \"quoted\" \n"_qs + QString::number(leaf.index));
 }
 
 void OfflineTextTest::parseDocument_data()
@@ -282,11 +346,44 @@ void OfflineTextTest::rebuildKeepsUntranslatedValues()
     QCOMPARE(document->text, text);
     // A translation for a path that is not a translatable leaf is never put in; untranslated
     // strings keep their escapes, numbers their digits, members their order and spacing.
-    const JsonTranslations translations{{u"$.t"_qs, u"hola \"tú\"\t/"_qs}, {u"$.k"_qs, u"llave"_qs}};
+    const JsonTranslations translations{{0, u"hola \"tú\"\t/"_qs}, {2, u"llave"_qs}};
     QCOMPARE(rebuildJSONDocument(*document, translations),
              u"{\"t\" : \"hola \\\"tú\\\"\\t/\",\"u\":\"a\\/b c\",\"n\":123456789012345678901234567890,"
              u"\"e\":1e400,\"f\":-0.10E+02,\"k\":\"key\",\"k2\":\"caf\\u00e9 au lait\"}"_qs);
     QCOMPARE(jsonStringLiteral(u"a\u0001\"\\\n/"_qs), u"\"a\\u0001\\\"\\\\\\n/\""_qs);
+}
+
+void OfflineTextTest::deepDocumentCostsItsSize()
+{
+    // 160 KB: 256 levels of 300-letter names above 8,000 short strings. A string that kept
+    // the names above it would hold 77,000 characters; all of them, over a gigabyte.
+    const QString text = deepDocument(256, 300, 8000);
+    QVERIFY(text.size() > 150'000);
+
+    const std::optional<JsonSourceDocument> document = parseJSONDocument(text);
+    QVERIFY(document);
+    QCOMPARE(document->strings.size(), qsizetype(8000));
+    QVERIFY2(keptCharacters(*document) <= 2 * text.size(), qPrintable(QString::number(keptCharacters(*document))));
+    const QList<JsonLeaf> leaves = collectTranslatableLeaves(*document);
+    QCOMPARE(leaves.size(), qsizetype(8000));
+    qsizetype leafCharacters = 0;
+    for (const JsonLeaf &leaf : leaves)
+        leafCharacters += leaf.text.size();
+    QCOMPARE(leafCharacters, qsizetype(8000 * 3));
+
+    // Reading, collecting and rebuilding it fit in 64 MB however the document is kept.
+    QVERIFY(finishesWithinMemory(
+        [&text] {
+            const std::optional<JsonSourceDocument> parsed = parseJSONDocument(text);
+            if (!parsed)
+                throw std::runtime_error("not a document");
+            JsonTranslations translations;
+            for (const JsonLeaf &leaf : collectTranslatableLeaves(*parsed))
+                translations.insert(leaf.index, u"c d"_qs);
+            if (rebuildJSONDocument(*parsed, translations).size() != text.size())
+                throw std::runtime_error("not rebuilt");
+        },
+        rlim_t(64) << 20));
 }
 
 void OfflineTextTest::promptLanguageNames_data()

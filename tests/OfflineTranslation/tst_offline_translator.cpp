@@ -469,6 +469,8 @@ void OfflineTranslatorTest::jsonDocuments_data()
         << u"{\n  \"a\": \"B C\",\n  \"url\": \"http:\\/\\/x\\/y\"\n}"_qs << 1;
     QTest::newRow("dotted name beside nested object")
         << u"{\"a.b\":\"x y\",\"a\":{\"b\":\"p q\"}}"_qs << u"{\"a.b\":\"X Y\",\"a\":{\"b\":\"P Q\"}}"_qs << 2;
+    QTest::newRow("a name given twice keeps both texts")
+        << u"{\"a\":\"x y\",\"a\":\"p q\"}"_qs << u"{\"a\":\"X Y\",\"a\":\"P Q\"}"_qs << 2;
     QTest::newRow("numbers of any size and precision")
         << u"{\"n\":123456789012345678901234567890,\"e\":1e400,\"x\":0.10000000000000000001,\"t\":\"say \\\"hi\\\" now\"}"_qs
         << u"{\"n\":123456789012345678901234567890,\"e\":1e400,\"x\":0.10000000000000000001,\"t\":\"SAY \\\"HI\\\" NOW\"}"_qs

@@ -8,17 +8,6 @@ namespace velarix {
 
 namespace {
 
-bool needsQuotedPath(const QString &name)
-{
-    if (name.isEmpty())
-        return true;
-    for (QChar c : name) {
-        if (c == u'.' || c == u'[' || c == u']' || c == u'"' || c == u'\\')
-            return true;
-    }
-    return false;
-}
-
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -70,7 +59,7 @@ public:
         skipSpace();
         if (atEnd() || (peek() != u'{' && peek() != u'['))
             return false;
-        if (!readValue(jsonRootPath, 0))
+        if (!readValue(0))
             return false;
         skipSpace();
         return atEnd();
@@ -98,7 +87,7 @@ private:
         return true;
     }
 
-    bool readValue(const QString &path, int depth)
+    bool readValue(int depth)
     {
         if (depth > kMaxJsonDepth)
             return false;
@@ -107,14 +96,13 @@ private:
             return false;
         switch (peek().unicode()) {
         case u'{':
-            return readObject(path, depth);
+            return readObject(depth);
         case u'[':
-            return readArray(path, depth);
+            return readArray(depth);
         case u'"': {
             JsonStringValue value;
-            value.path = path;
             value.begin = m_pos;
-            if (!readString(value.text))
+            if (!readString(&value.text))
                 return false;
             value.length = m_pos - value.begin;
             m_strings.append(std::move(value));
@@ -131,7 +119,7 @@ private:
         }
     }
 
-    bool readObject(const QString &path, int depth)
+    bool readObject(int depth)
     {
         ++m_pos; // "{"
         skipSpace();
@@ -139,11 +127,11 @@ private:
             return true;
         while (true) {
             skipSpace();
-            QString name;
-            if (atEnd() || peek() != u'"' || !readString(name))
+            // A member's name is checked, never kept.
+            if (atEnd() || peek() != u'"' || !readString(nullptr))
                 return false;
             skipSpace();
-            if (!take(u':') || !readValue(jsonMemberPath(path, name), depth + 1))
+            if (!take(u':') || !readValue(depth + 1))
                 return false;
             skipSpace();
             if (take(u','))
@@ -152,14 +140,14 @@ private:
         }
     }
 
-    bool readArray(const QString &path, int depth)
+    bool readArray(int depth)
     {
         ++m_pos; // "["
         skipSpace();
         if (take(u']'))
             return true;
-        for (qsizetype index = 0;; ++index) {
-            if (!readValue(jsonElementPath(path, index), depth + 1))
+        while (true) {
+            if (!readValue(depth + 1))
                 return false;
             skipSpace();
             if (take(u','))
@@ -168,7 +156,8 @@ private:
         }
     }
 
-    bool readString(QString &out)
+    // Reads a string literal; its decoded text goes to `out` unless that is null.
+    bool readString(QString *out)
     {
         ++m_pos; // opening quote
         while (!atEnd()) {
@@ -178,18 +167,21 @@ private:
             if (c.unicode() < 0x20)
                 return false;
             if (c != u'\\') {
-                out.append(c);
+                if (out)
+                    out->append(c);
                 continue;
             }
             if (atEnd())
                 return false;
             const char16_t escape = m_text.at(m_pos++).unicode();
             if (escape == u'/') {
-                out.append(u'/');
+                if (out)
+                    out->append(u'/');
                 continue;
             }
             if (const ShortEscape *known = findShortEscape(&ShortEscape::letter, escape)) {
-                out.append(QChar(known->character));
+                if (out)
+                    out->append(QChar(known->character));
                 continue;
             }
             if (escape != u'u' || m_pos + 4 > m_text.size())
@@ -201,7 +193,8 @@ private:
                     return false;
                 code = code * 16 + digit;
             }
-            out.append(QChar(char16_t(code)));
+            if (out)
+                out->append(QChar(char16_t(code)));
         }
         return false;
     }
@@ -248,21 +241,6 @@ private:
 
 } // namespace
 
-QString jsonMemberPath(const QString &parent, const QString &name)
-{
-    if (!needsQuotedPath(name))
-        return parent + u'.' + name;
-    QString escaped = name;
-    escaped.replace(u'\\', u"\\\\"_qs);
-    escaped.replace(u'"', u"\\\""_qs);
-    return parent + u"[\""_qs + escaped + u"\"]"_qs;
-}
-
-QString jsonElementPath(const QString &parent, qsizetype index)
-{
-    return parent + u'[' + QString::number(index) + u']';
-}
-
 std::optional<JsonSourceDocument> parseJSONDocument(const QString &text)
 {
     static const QRegularExpression openingFence(u"^```(?:json|JSON)?\\s*"_qs);
@@ -301,9 +279,10 @@ bool isTranslatableLeaf(const QString &string)
 QList<JsonLeaf> collectTranslatableLeaves(const JsonSourceDocument &document)
 {
     QList<JsonLeaf> leaves;
-    for (const JsonStringValue &value : document.strings) {
-        if (isTranslatableLeaf(value.text))
-            leaves.append({value.path, value.text});
+    for (qsizetype index = 0; index < document.strings.size(); ++index) {
+        const QString &text = document.strings.at(index).text;
+        if (isTranslatableLeaf(text))
+            leaves.append({index, text});
     }
     return leaves;
 }
@@ -313,10 +292,11 @@ QString rebuildJSONDocument(const JsonSourceDocument &document, const JsonTransl
     QString out;
     out.reserve(document.text.size());
     qsizetype copied = 0;
-    for (const JsonStringValue &value : document.strings) {
+    for (qsizetype index = 0; index < document.strings.size(); ++index) {
+        const JsonStringValue &value = document.strings.at(index);
         if (!isTranslatableLeaf(value.text))
             continue;
-        const auto it = translations.constFind(value.path);
+        const auto it = translations.constFind(index);
         if (it == translations.cend())
             continue;
         out.append(QStringView(document.text).mid(copied, value.begin - copied));

@@ -7,31 +7,24 @@
 
 namespace velarix {
 
-// A translatable string value inside a JSON document and where it sits.
+// A translatable string value inside a JSON document: which of the document's string values it
+// is (its position in JsonSourceDocument::strings) and its text. Strings are told apart by
+// their place in the text alone, so members of the same name (or an object repeating a name)
+// each keep their own translation.
 struct JsonLeaf final {
-    QString path;
+    qsizetype index = 0;
     QString text;
 
     bool operator==(const JsonLeaf &) const = default;
 };
 
-// Path of a leaf → its translation.
-using JsonTranslations = QHash<QString, QString>;
+// Position of a string value (JsonLeaf::index) → its translation.
+using JsonTranslations = QHash<qsizetype, QString>;
 
-// The root's path.
-inline const QString jsonRootPath = QStringLiteral("$");
-
-// Path of a member: parent + "." + name for plain names; names holding ".", "[", "]", "\""
-// or "\\" (or empty names) are written as parent + "[\"" + name + "\"]" with "\"" and "\\"
-// escaped, so that {"a.b": …} and {"a": {"b": …}} never share a path.
-QString jsonMemberPath(const QString &parent, const QString &name);
-// Path of an array element: parent + "[" + index + "]".
-QString jsonElementPath(const QString &parent, qsizetype index);
-
-// One string value of a document (member names are none): its path, where its literal
-// (quotes included) sits in the document's text, and its decoded text.
+// One string value of a document (member names are none): where its literal (quotes
+// included) sits in the document's text, and its decoded text. Nothing else is kept, so what
+// a document costs grows with its text alone, however deep it nests or long its names are.
 struct JsonStringValue final {
-    QString path;
     qsizetype begin = 0;
     qsizetype length = 0;
     QString text;

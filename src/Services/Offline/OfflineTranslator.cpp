@@ -129,7 +129,7 @@ QCoro::Task<std::optional<QString>> OfflineTranslator::translateStructured(QStri
             const GlossaryHintMap leafHints = hints.isEmpty() ? GlossaryHintMap() : glossaryHintsForText(hints, leaf.text);
             const JsonLeaf translated = co_await translateJSONLeaf(leaf, sourceLanguage, targetLanguage, systemPrompt,
                                                                    leafHints, cancellation);
-            translations.insert(translated.path, translated.text);
+            translations.insert(translated.index, translated.text);
         });
 
     // Only the translated strings change: numbers, order, escapes and layout stay as they came.
@@ -146,7 +146,7 @@ QCoro::Task<JsonLeaf> OfflineTranslator::translateJSONLeaf(JsonLeaf leaf, QStrin
     const QStringList lines = co_await translateLines(single, sourceLanguage, targetLanguage, systemPrompt,
                                                       hints, 0, cancellation);
     const QString translated = lines.value(0).trimmed();
-    co_return JsonLeaf{leaf.path, translated.isEmpty() ? leaf.text : translated};
+    co_return JsonLeaf{leaf.index, translated.isEmpty() ? leaf.text : translated};
 }
 
 QCoro::Task<QStringList> OfflineTranslator::translateLines(QStringList lines, QString sourceLanguage,

@@ -54,7 +54,7 @@ public:
                                             QString systemPrompt, GlossaryHintMap hints, int depth,
                                             QPointer<OfflineCancellation> cancellation = {});
 
-    // The leaf's path and its translation (the untranslated string when the reply is empty).
+    // The leaf's position and its translation (the untranslated string when the reply is empty).
     QCoro::Task<JsonLeaf> translateJSONLeaf(JsonLeaf leaf, QString sourceLanguage, QString targetLanguage,
                                             QString systemPrompt, GlossaryHintMap hints,
                                             QPointer<OfflineCancellation> cancellation = {});
