@@ -4,9 +4,18 @@
 #include "platform/ProcessWatch.h"
 
 #include <QDir>
-#include <QLocalServer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace velarix {
@@ -27,6 +36,21 @@ bool isRelaunchMark(const QString &argument)
            || argument.startsWith(quittingInstancePrefix());
 }
 
+bool fillAddress(sockaddr_un &address, const QByteArray &path)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
 InstanceChannel::InstanceChannel(QString name, QObject *parent)
@@ -37,8 +61,7 @@ InstanceChannel::InstanceChannel(QString name, QObject *parent)
 
 InstanceChannel::~InstanceChannel()
 {
-    if (m_server)
-        m_server->close();
+    closeListener();
 }
 
 QStringList InstanceChannel::relaunchArguments(QStringList arguments, qint64 quittingPid)
@@ -98,40 +121,145 @@ bool InstanceChannel::handOverToRunningInstance(std::chrono::milliseconds timeou
 
 bool InstanceChannel::listen(bool takeOver)
 {
-    if (!m_server) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                    if (!socket->canReadLine()) {
-                        if (socket->bytesAvailable() > maxMessageBytes)
-                            socket->abort();
-                        return;
-                    }
-                    const QByteArray line = socket->readLine(maxMessageBytes);
-                    socket->disconnectFromServer();
-                    if (line == reopenMessage)
-                        Q_EMIT reopenRequested();
-                });
-            }
-        });
-    }
-    if (takeOver)
-        QLocalServer::removeServer(m_name);
-    if (m_server->listen(m_name))
+    if (m_listener >= 0)
         return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError) {
-        qCWarning(lcShell) << "cannot listen for later launches:" << m_server->errorString();
+    int error = bindListener(takeOver);
+    // A socket file without a live server behind it (Velarix ended without cleaning up): the
+    // caller found no one answering there.
+    if (error == EEXIST)
+        error = bindListener(true);
+    if (error != 0) {
+        qCWarning(lcShell) << "cannot listen for later launches:" << qUtf8Printable(errorText(error));
         return false;
     }
-    // A socket file without a live server behind it (Velarix ended without cleaning up).
-    QLocalServer::removeServer(m_name);
-    if (m_server->listen(m_name))
-        return true;
-    qCWarning(lcShell) << "cannot listen for later launches:" << m_server->errorString();
-    return false;
+    m_notifier = new QSocketNotifier(qintptr(m_listener), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &InstanceChannel::acceptPending);
+    return true;
+}
+
+int InstanceChannel::bindListener(bool replaceExisting)
+{
+    // The socket is bound inside a folder of its own that only this user may enter, made
+    // reachable to this user alone, and only then linked under its name: no one else can
+    // connect in between, and an existing name is never overwritten by accident.
+    const QByteArray path = QFile::encodeName(m_name);
+    QByteArray scratch = QFile::encodeName(QFileInfo(m_name).absolutePath()) + "/.velarix-instance-XXXXXX";
+    sockaddr_un address{};
+    if (!fillAddress(address, path))
+        return ENAMETOOLONG;
+    if (!::mkdtemp(scratch.data()))
+        return errno;
+    const QByteArray bound = scratch + "/s";
+    int error = 0;
+    int listener = -1;
+    if (!fillAddress(address, bound)) {
+        error = ENAMETOOLONG;
+    } else if ((listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) < 0
+               || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+               || ::chmod(bound.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, SOMAXCONN) != 0) {
+        error = errno;
+    } else {
+        if (replaceExisting)
+            ::unlink(path.constData());
+        if (::link(bound.constData(), path.constData()) != 0)
+            error = errno;
+    }
+    ::unlink(bound.constData());
+    ::rmdir(scratch.constData());
+    if (error != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        return error;
+    }
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0) {
+        m_device = quint64(info.st_dev);
+        m_inode = quint64(info.st_ino);
+    }
+    m_listener = listener;
+    return 0;
+}
+
+void InstanceChannel::closeListener()
+{
+    if (m_listener < 0)
+        return;
+    delete m_notifier;
+    m_notifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    // The name may belong to a relaunched instance by now: only our own socket file goes.
+    const QByteArray path = QFile::encodeName(m_name);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && quint64(info.st_dev) == m_device && quint64(info.st_ino) == m_inode)
+        ::unlink(path.constData());
+}
+
+void InstanceChannel::acceptPending()
+{
+    while (m_listener >= 0) {
+        const int descriptor = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor >= 0) {
+            if (m_acceptFailing)
+                qCInfo(lcShell) << "taking connections from later launches again";
+            m_acceptFailing = false;
+            serve(descriptor);
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        if (error == EAGAIN || error == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: the connection stays queued. Try again a little later
+        // instead of at once (the socket stays readable, so that would spin), and go on
+        // listening whatever happens.
+        if (!m_acceptFailing)
+            qCWarning(lcShell) << "cannot take a connection from a later launch:" << qUtf8Printable(errorText(error))
+                               << "- trying again every" << acceptRetryDelay.count() << "ms";
+        m_acceptFailing = true;
+        m_notifier->setEnabled(false);
+        QTimer::singleShot(acceptRetryDelay, this, [this] {
+            if (!m_notifier)
+                return;
+            m_notifier->setEnabled(true);
+            acceptPending();
+        });
+        return;
+    }
+}
+
+void InstanceChannel::serve(int descriptor)
+{
+    auto *socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(qintptr(descriptor), QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    // A connection that has not sent its line in time is closed.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    deadline->start(m_messageTimeout);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, deadline] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > maxMessageBytes) {
+                socket->abort();
+                socket->deleteLater();
+            }
+            return;
+        }
+        deadline->stop();
+        const QByteArray line = socket->readLine(maxMessageBytes);
+        socket->disconnectFromServer();
+        if (line == reopenMessage)
+            Q_EMIT reopenRequested();
+    });
 }
 
 } // namespace velarix

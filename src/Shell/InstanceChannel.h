@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <chrono>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace velarix {
 
@@ -21,6 +21,12 @@ public:
     // How long a relaunched instance waits for the one that started it to end (that one may
     // spend a few seconds handing its clipboard to a clipboard manager).
     static constexpr std::chrono::milliseconds quittingInstanceTimeout{10000};
+    // How long a connection may take to send its message; then it is closed, so connections
+    // that send nothing do not pile up.
+    static constexpr std::chrono::milliseconds messageTimeout{2000};
+    // How long the channel waits before taking a connection again when it could not (no
+    // descriptor or memory left); the connection waits in the queue meanwhile.
+    static constexpr std::chrono::milliseconds acceptRetryDelay{200};
 
     // The arguments of a new instance that replaces the one with process id `quittingPid`:
     // `arguments` without an earlier relaunch mark, then "--relaunched=<quittingPid>".
@@ -42,7 +48,10 @@ public:
     bool handOverToRunningInstance(std::chrono::milliseconds timeout = handOverTimeout);
     // Listens for later launches. `takeOver` replaces the socket of an instance still running
     // (the one that relaunched us); otherwise only a stale socket left by a crash is replaced.
+    // Once listening, the channel keeps listening until it is destroyed, whatever a
+    // connection does or fails to do.
     bool listen(bool takeOver);
+    void setMessageTimeout(std::chrono::milliseconds timeout) { m_messageTimeout = timeout; }
 
     QString name() const { return m_name; }
 
@@ -53,8 +62,20 @@ Q_SIGNALS:
     void reopenRequested();
 
 private:
+    // Binds a listening socket to the name, only this user may connect; errno on failure.
+    int bindListener(bool replaceExisting);
+    void closeListener();
+    void acceptPending();
+    void serve(int descriptor);
+
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1;
+    // The socket file this channel made (device and inode), so it removes no one else's.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    QSocketNotifier *m_notifier = nullptr;
+    bool m_acceptFailing = false;
+    std::chrono::milliseconds m_messageTimeout = messageTimeout;
 };
 
 } // namespace velarix

@@ -1,6 +1,7 @@
 // A second launch hands a reopen request to the running instance; a relaunched instance waits
 // for the quitting one and takes the channel over; a channel left behind by a crash does not
-// block the next launch.
+// block the next launch; connections that send nothing, or that come when the process has no
+// descriptor left, never stop the channel from fronting later launches.
 
 #include "Shell/InstanceChannel.h"
 
@@ -14,10 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace velarix;
 
@@ -33,6 +37,9 @@ private Q_SLOTS:
     void relaunchWaitsForTheQuittingInstance_data();
     void relaunchWaitsForTheQuittingInstance();
     void otherMessagesAreIgnored();
+    void unfinishedMessagesAreDropped();
+    void keepsListeningWhenOutOfDescriptors();
+    void quittingInstanceLeavesTheTakenOverSocket();
 
 private:
     QString channelName() const { return m_dir.filePath(QStringLiteral("instance")); }
@@ -187,6 +194,90 @@ void InstanceChannelTest::otherMessagesAreIgnored()
     QVERIFY(socket.waitForBytesWritten(2000));
     QTest::qWait(200);
     QCOMPARE(reopen.count(), 0);
+}
+
+void InstanceChannelTest::unfinishedMessagesAreDropped()
+{
+    InstanceChannel running(channelName());
+    running.setMessageTimeout(std::chrono::milliseconds(150));
+    QVERIFY(running.listen(false));
+    QSignalSpy reopen(&running, &InstanceChannel::reopenRequested);
+
+    // One connection says nothing, one stops halfway through its line.
+    QLocalSocket silent;
+    silent.connectToServer(channelName());
+    QVERIFY(silent.waitForConnected(2000));
+    QLocalSocket halfway;
+    halfway.connectToServer(channelName());
+    QVERIFY(halfway.waitForConnected(2000));
+    halfway.write("reo");
+    QVERIFY(halfway.waitForBytesWritten(2000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(halfway.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(reopen.count(), 0);
+
+    InstanceChannel later(channelName());
+    QVERIFY(later.handOverToRunningInstance());
+    QVERIFY(reopen.wait(5000));
+}
+
+void InstanceChannelTest::keepsListeningWhenOutOfDescriptors()
+{
+    InstanceChannel running(channelName());
+    QVERIFY(running.listen(false));
+    QSignalSpy reopen(&running, &InstanceChannel::reopenRequested);
+
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(client >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(channelName());
+    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+
+    // Every descriptor this process may have is taken when the launch connects.
+    rlimit original{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = std::min<rlim_t>(original.rlim_cur, 256);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> taken;
+    for (int fd = ::dup(client); fd >= 0; fd = ::dup(client))
+        taken.push_back(fd);
+    const int exhausted = errno;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot take a connection from a later launch")));
+    const int connected = ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+    QTest::qWait(int(InstanceChannel::acceptRetryDelay.count()) * 3);
+    for (int fd : taken)
+        ::close(fd);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &original), 0);
+    QCOMPARE(exhausted, EMFILE);
+    QCOMPARE(connected, 0);
+
+    // The channel still listens: the waiting launch and a new one are both fronted.
+    QVERIFY(QFileInfo::exists(channelName()));
+    QCOMPARE(::write(client, "reopen\n", 7), ssize_t(7));
+    QVERIFY(reopen.wait(5000));
+    ::close(client);
+    InstanceChannel later(channelName());
+    QVERIFY(later.handOverToRunningInstance());
+    QTRY_COMPARE_WITH_TIMEOUT(reopen.count(), 2, 5000);
+}
+
+void InstanceChannelTest::quittingInstanceLeavesTheTakenOverSocket()
+{
+    auto quitting = std::make_unique<InstanceChannel>(channelName());
+    QVERIFY(quitting->listen(false));
+    InstanceChannel relaunched(channelName());
+    QVERIFY(relaunched.listen(true));
+    QSignalSpy reopen(&relaunched, &InstanceChannel::reopenRequested);
+    quitting.reset();
+
+    QVERIFY(QFileInfo::exists(channelName()));
+    InstanceChannel later(channelName());
+    QVERIFY(later.handOverToRunningInstance());
+    QVERIFY(reopen.wait(5000));
 }
 
 QTEST_GUILESS_MAIN(InstanceChannelTest)
