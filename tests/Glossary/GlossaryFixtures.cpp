@@ -71,6 +71,19 @@ bool writeDatabaseFromScript(const QString &path, const QByteArray &script)
     return ok;
 }
 
+bool writeDatabaseWithDefaultTranslations(const QString &path, int rows, const QByteArray &translations)
+{
+    QByteArray quoted = translations;
+    quoted.replace('\'', "''");
+    return writeDatabaseFromScript(
+        path, "create table simple_translation (written_rep text, max_score real);"
+              "with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < "
+            + QByteArray::number(rows)
+            + ") insert into simple_translation select 'Wort' || i, 5.0 from n;"
+              "alter table simple_translation add column trans_list text default '"
+            + quoted + "';");
+}
+
 QByteArray dictionaryDatabaseBytes(const QList<DictionaryRow> &rows)
 {
     QTemporaryDir dir;

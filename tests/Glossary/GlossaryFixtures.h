@@ -26,6 +26,10 @@ QByteArray dictionaryDatabaseBytes(const QList<DictionaryRow> &rows);
 // Writes a database made by an SQL script (any shape a download could have). Returns false
 // (with a warning) when SQLite refuses.
 bool writeDatabaseFromScript(const QString &path, const QByteArray &script);
+// Writes a dictionary database of `rows` entries ("Wort0", "Wort1", ... with score 5.0) whose
+// trans_list column was added afterwards with `translations` as its default, so every row
+// reads that text while the file stores it once.
+bool writeDatabaseWithDefaultTranslations(const QString &path, int rows, const QByteArray &translations);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void readsOnlyAStoredTableAndNumericScores();
     void boundsWhatADatabaseMayCost_data();
     void boundsWhatADatabaseMayCost();
+    void refusesTextTheDatabaseDoesNotHold_data();
+    void refusesTextTheDatabaseDoesNotHold();
     void cutsLongTranslationLists();
     void replacesAnOldTableInOneStep();
     void failedWriteLeavesTheOldTable();
@@ -273,6 +276,42 @@ void WikDictConversionTest::boundsWhatADatabaseMayCost()
     }
     QCOMPARE(preparationMessage(m_database, m_table, limits), message);
     QVERIFY(!QFile::exists(m_table));
+}
+
+void WikDictConversionTest::refusesTextTheDatabaseDoesNotHold_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("defaultBytes"); // of trans_list, added after the rows
+    QTest::addColumn<QByteArray>("table");  // empty: the conversion fails with the message
+    QTest::addColumn<QString>("message");
+    // The default is stored once, in the schema, and read on every row: a download of a few
+    // kilobytes names megabytes of text.
+    QTest::newRow("a 60 KB default on every row: every entry too long")
+        << 300 << 60'000 << QByteArray() << "empty dictionary";
+    QTest::newRow("a 4 KB default on every row: the table outgrows its database")
+        << 3000 << 4000 << QByteArray() << "dictionary too large";
+    QTest::newRow("a short default converts") << 2 << 10 << QByteArray("Wort0\tdddddddddd\t5.0\nWort1\tdddddddddd\t5.0\n")
+                                              << QString();
+}
+
+void WikDictConversionTest::refusesTextTheDatabaseDoesNotHold()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, defaultBytes);
+    QFETCH(QByteArray, table);
+    QFETCH(QString, message);
+    QVERIFY(writeDatabaseWithDefaultTranslations(m_database, rowCount, QByteArray(defaultBytes, 'd')));
+    QVERIFY(QFileInfo(m_database).size() < 128 * 1024);
+    const QByteArray old("Alt\told\t9.0\n");
+    QVERIFY(writeFile(m_table, old));
+    if (!table.isEmpty()) {
+        convertWikDictToTSV(m_database, m_table);
+        QCOMPARE(readFile(m_table), table);
+        return;
+    }
+    QCOMPARE(preparationMessage(m_database, m_table), message);
+    QCOMPARE(readFile(m_table), old);
+    QCOMPARE(folderEntries(m_dir->filePath("tables")), QStringList{"de-en.tsv"});
 }
 
 void WikDictConversionTest::cutsLongTranslationLists()

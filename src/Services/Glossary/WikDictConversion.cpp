@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -179,6 +180,16 @@ void replaceFileAtomically(const QString &destination, const GlossaryBuffer &byt
     }
 }
 
+// The most bytes the table of a database file of `databaseBytes` may have.
+std::size_t tableBound(const WikDictConversionLimits &limits, qint64 databaseBytes)
+{
+    const auto database = std::size_t(std::max<qint64>(databaseBytes, 0));
+    const std::size_t perByte = limits.tableBytesPerDatabaseByte;
+    if (perByte != 0 && database > limits.tableBytes / perByte)
+        return limits.tableBytes;
+    return std::min(limits.tableBytes, database * perByte + limits.tableAllowanceBytes);
+}
+
 void lowerCurrentThreadPriority()
 {
     if (::setpriority(PRIO_PROCESS, id_t(::gettid()), kConversionNiceness) != 0)
@@ -198,10 +209,12 @@ void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile, 
     requireDictionaryTable(db.get());
     Statement statement = prepare(db.get(), selectStatement().constData());
 
-    GlossaryBuffer buffer(kInitialBufferBytes);
+    const std::size_t maximumTableBytes = tableBound(limits, QFileInfo(databaseFile).size());
+    GlossaryBuffer buffer(std::min(kInitialBufferBytes, maximumTableBytes));
     std::string repairedTerm;
     std::string repairedTranslations;
     qint64 lines = 0;
+    qint64 overlong = 0;
     for (qint64 rows = 0;; ++rows) {
         const int step = sqlite3_step(statement.get());
         if (step == SQLITE_DONE)
@@ -223,7 +236,11 @@ void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile, 
         if (hasTabOrLineFeed(*term) || hasTabOrLineFeed(*translations))
             continue;
         const std::string_view kept = boundedCandidates(*translations);
-        if (buffer.size() + term->size() + kept.size() + 512 > limits.tableBytes)
+        if (term->size() > limits.fieldBytes || kept.size() > limits.fieldBytes) {
+            ++overlong;
+            continue;
+        }
+        if (buffer.size() + term->size() + kept.size() + 512 > maximumTableBytes)
             throw GlossaryError::preparationFailed(QStringLiteral("dictionary too large"));
         appendText(buffer, *term);
         appendText(buffer, "\t");
@@ -235,6 +252,8 @@ void convertWikDictToTSV(const QString &databaseFile, const QString &tableFile, 
     }
     statement.reset();
     db.reset();
+    if (overlong > 0)
+        qCInfo(lcGlossary) << "left out" << overlong << "entries longer than" << limits.fieldBytes << "bytes";
     if (lines == 0)
         throw GlossaryError::preparationFailed(QStringLiteral("empty dictionary"));
     replaceFileAtomically(tableFile, buffer);
