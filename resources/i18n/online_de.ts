@@ -24,6 +24,10 @@
       <translation>Ungültige Cloudflare-Worker-URL.</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>Für den Velarix-Onlinedienst ist keine Adresse eingerichtet. Legen Sie sie in der Einstellung vx.cloudflareWorkerURL fest.</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>Das Installationstoken für Cloudflare-Übersetzungen kann nicht gespeichert werden, weil der Schlüsselbund nicht verfügbar ist. Entsperren Sie Ihren Schlüsselbund oder richten Sie ihn ein, und versuchen Sie es dann erneut.</translation>
     </message>

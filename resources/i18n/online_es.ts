@@ -24,6 +24,10 @@
       <translation>URL de Cloudflare Worker no válida.</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>El servicio en línea de Velarix no tiene ninguna dirección configurada. Indíquela en el ajuste vx.cloudflareWorkerURL.</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>No se puede guardar el token de instalación para las traducciones de Cloudflare porque el llavero no está disponible. Desbloquea o configura tu llavero e inténtalo de nuevo.</translation>
     </message>

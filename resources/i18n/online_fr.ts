@@ -24,6 +24,10 @@
       <translation>URL de Cloudflare Worker non valide.</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>Aucune adresse n’est configurée pour le service en ligne Velarix. Définissez-la dans le paramètre vx.cloudflareWorkerURL.</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>Le jeton d’installation des traductions Cloudflare ne peut pas être enregistré, car le trousseau n’est pas disponible. Déverrouillez ou configurez votre trousseau, puis réessayez.</translation>
     </message>

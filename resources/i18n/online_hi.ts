@@ -24,6 +24,10 @@
       <translation>अमान्य Cloudflare Worker URL।</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>Velarix ऑनलाइन सेवा के लिए कोई पता कॉन्फ़िगर नहीं है। इसे सेटिंग vx.cloudflareWorkerURL में सेट करें।</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>Cloudflare अनुवादों के लिए इंस्टॉल टोकन सहेजा नहीं जा सकता क्योंकि कीचेन उपलब्ध नहीं है। अपनी कीरिंग अनलॉक या सेट अप करें और फिर से प्रयास करें।</translation>
     </message>

@@ -24,6 +24,10 @@
       <translation>Недопустимый URL Cloudflare Worker.</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>Для онлайн-сервиса Velarix не задан адрес. Укажите его в параметре vx.cloudflareWorkerURL.</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>Не удаётся сохранить токен установки для переводов через Cloudflare: связка ключей недоступна. Разблокируйте или настройте связку ключей и повторите попытку.</translation>
     </message>

@@ -24,6 +24,10 @@
       <translation>Cloudflare Worker URL 无效。</translation>
     </message>
     <message>
+      <source>The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.</source>
+      <translation>尚未为 Velarix 在线服务配置地址。请在设置项 vx.cloudflareWorkerURL 中设置。</translation>
+    </message>
+    <message>
       <source>The install token for Cloudflare translations cannot be stored because the keychain is not available. Unlock or set up your keyring and try again.</source>
       <translation>无法保存 Cloudflare 翻译的安装令牌，因为钥匙串不可用。请解锁或设置密钥环后重试。</translation>
     </message>

@@ -13,10 +13,14 @@
 #include "Services/Online/InstallIdentity.h"
 #include "Services/Online/JsonNumbers.h"
 #include "Services/Online/WorkerAddress.h"
+#include "Services/Translation/HttpClient.h"
 #include "Services/Translation/NetworkError.h"
+#include "Services/Translation/TranslationRequest.h"
+#include "Services/Translation/TranslationService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,6 +215,7 @@ private Q_SLOTS:
     void concurrentRefusalsRenewOnce();
     void refusedAddressesSendNothing_data();
     void refusedAddressesSendNothing();
+    void translationWithoutAnAddressNamesTheSetting();
 
     // Configuration, quota and translation.
     void configVersionRule_data();
@@ -1025,6 +1030,34 @@ void OnlineTest::refusedAddressesSendNothing()
         QVERIFY(error);
         QCOMPARE(error->kind(), kind);
     }
+}
+
+void OnlineTest::translationWithoutAnAddressNamesTheSetting()
+{
+    if (!CloudflareClient::shared().options().builtInBaseURL.isEmpty())
+        QSKIP("this build names a built-in address for the online service");
+    // The online provider chosen and nothing set: whether or not an earlier run left a
+    // configuration behind, the user reads what is missing and where to set it, and nothing
+    // goes out.
+    QSignalSpy replies(&HttpClient::networkManager(), &QNetworkAccessManager::finished);
+    const QString expected = QStringLiteral(
+        "The Velarix online service has no address configured. Set it in the setting vx.cloudflareWorkerURL.");
+    for (const bool cached : {false, true}) {
+        if (cached)
+            saveClientConfig(VelarixClientConfig{5, QStringLiteral("cached-model"), QStringLiteral("p")});
+        TranslationRequest request;
+        request.text = QStringLiteral("Hello world");
+        request.provider = AIProvider::velarix;
+        request.systemPrompt = QStringLiteral("Translate.");
+        request.sourceLanguage = QStringLiteral("English");
+        request.targetLanguage = QStringLiteral("German");
+        const auto error = keyErrorOf(translateRequest(request));
+        QVERIFY2(error, cached ? "with a cached configuration" : "without a cached configuration");
+        QCOMPARE(error->kind(), Kind::notConfigured);
+        QCOMPARE(error->errorDescription(), expected);
+    }
+    QCOMPARE(replies.count(), 0);
+    QCOMPARE(m_worker->server.requestCount(), 0);
 }
 
 // --- Configuration, quota and translation --------------------------------------------------

@@ -109,6 +109,12 @@ QString CloudflareClient::baseURL(const QString &workerSetting) const
     return normalizedWorkerBaseURL(workerSetting, m_options.builtInBaseURL);
 }
 
+void CloudflareClient::requireAddress(const QString &workerSetting) const
+{
+    if (baseURL(workerSetting).isEmpty())
+        throw CloudflareKeyError::notConfigured();
+}
+
 QCoro::Task<QString> CloudflareClient::registerInstall(QString workerSetting, QString id)
 {
     HttpRequest request;
@@ -356,6 +362,11 @@ QString CloudflareClient::parseTranslateResponse(const QByteArray &body)
     if (const std::optional<CloudflareQuota> quota = parseCloudflareQuota(memberObject(reply, QStringLiteral("quota"))))
         m_quota.store(*quota);
     return translation;
+}
+
+void requireCloudflareWorkerAddress(const QString &workerSetting)
+{
+    CloudflareClient::shared().requireAddress(workerSetting);
 }
 
 QCoro::Task<QString> registerInstall(QString workerSetting, QString installId)

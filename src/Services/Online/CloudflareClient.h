@@ -62,6 +62,9 @@ public:
     static CloudflareClient &shared();
 
     const CloudflareClientOptions &options() const { return m_options; }
+    // Throws CloudflareKeyError::notConfigured when neither the worker setting nor the build
+    // names an address for the worker; nothing is sent either way.
+    void requireAddress(const QString &workerSetting) const;
     CloudflareConfigCache &configCache() const { return m_config; }
     CloudflareQuotaStore &quotaStore() const { return m_quota; }
 
@@ -115,6 +118,7 @@ private:
 };
 
 // The shared client's calls, under the names the rest of Velarix uses.
+void requireCloudflareWorkerAddress(const QString &workerSetting);
 QCoro::Task<QString> registerInstall(QString workerSetting, QString installId);
 QCoro::Task<QString> ensureInstallToken(QString workerSetting);
 QCoro::Task<HttpResponse> authorizedCloudflareRequest(QUrl url, QByteArray method, QString workerSetting,

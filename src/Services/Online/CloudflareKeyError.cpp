@@ -39,7 +39,9 @@ Text textOf(const CloudflareKeyError &error)
     case Kind::http:
         return {QStringLiteral("Cloudflare error %lld: %@"), {error.status(), error.body()}};
     case Kind::notConfigured:
-        return {QStringLiteral("Cloudflare Worker is not reachable. Check your network connection."), {}};
+        return {QStringLiteral("The Velarix online service has no address configured. Set it in the setting "
+                               "vx.cloudflareWorkerURL."),
+                {}};
     case Kind::invalidURL:
         return {QStringLiteral("Invalid Cloudflare Worker URL."), {}};
     case Kind::unauthorized:

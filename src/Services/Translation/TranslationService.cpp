@@ -150,6 +150,8 @@ QCoro::Task<QString> translateRequest(TranslationRequest request)
     trace.mark(QStringLiteral("request ready"), rawValue(request.provider) + QStringLiteral(" / ") + request.model);
 
     if (request.provider == AIProvider::velarix) {
+        // Without an address there is no configuration to wait for: that is the cause to name.
+        requireCloudflareWorkerAddress(AppSettings::shared().cloudflareWorkerURL());
         const CloudflareBootstrap bootstrap = currentCloudflareBootstrap(); // throws when not loaded
         const QString model = bootstrap.config.model.isEmpty() ? request.model : bootstrap.config.model;
         trace.setMeta(QStringLiteral("model"), model);
