@@ -11,9 +11,11 @@ namespace velarix {
 
 // What the accessibility layer tells about the element that has the keyboard focus.
 struct FocusedElement final {
-    // False when no accessibility layer answered (no bus, no registry): nothing is known.
+    // False when nothing is known: no accessibility layer answered (no bus, no registry), or
+    // the program with the keyboard is not known, is not on the layer, or is Velarix itself.
     bool known = false;
-    // False when the layer answered but no element has the focus.
+    // False when the program with the keyboard answered but none of its elements has the
+    // focus.
     bool present = false;
     // The "editable" state; none when the element does not report its states.
     std::optional<bool> editable;
@@ -35,8 +37,9 @@ public:
     // without waiting for either.
     virtual void start() {}
 
-    // Starts finding out which element has the focus now. The operation finishes within a
-    // bounded time; focusedElement() then holds the answer.
+    // Starts finding out which element has the focus now, in the program that has the
+    // keyboard (an element of another program, or of Velarix, is never the answer). The
+    // operation finishes within a bounded time; focusedElement() then holds the answer.
     virtual std::unique_ptr<PendingOperation> query() = 0;
 
     // The latest answer (unknown before the first one).

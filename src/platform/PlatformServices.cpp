@@ -12,6 +12,7 @@
 #include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11FocusOwner.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
 #include "platform/x11/X11KeySynth.h"
@@ -56,7 +57,13 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
     else
         services.clipboard = std::make_unique<QtClipboard>();
     services.pointerHook = std::make_unique<X11PointerHook>(connection);
-    services.focusProbe = std::make_unique<AtSpiFocusProbe>();
+    // The focused element counts only when it belongs to the program that has the keyboard.
+    AtSpiFocusProbe::FocusOwner focusOwner;
+    if (connection) {
+        auto owner = std::make_shared<X11FocusOwner>(connection->displayName());
+        focusOwner = [owner] { return owner->processId(); };
+    }
+    services.focusProbe = std::make_unique<AtSpiFocusProbe>(std::move(focusOwner));
     services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));
     services.desktop = std::make_unique<QtDesktop>();
     return services;

@@ -1,13 +1,17 @@
-// End to end on a private X server: Velarix's shell runs in this process on the X11 seams, a
-// small target application holds the selection, xdotool plays the user, and an
+// End to end on a private X server: Velarix's shell runs in this process on the X11 seams and
+// on the accessibility bus (as it is where assistive technology runs), a small target
+// application that is not on that bus holds the selection, xdotool plays the user, and an
 // OpenAI-compatible fake on 127.0.0.1 translates.
 
+#include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
 #include "Shell/ShellWindows.h"
+#include "Shell/TranslateSelection.h"
+#include "Views/MenuBarView.h"
 #include "support/FakeHttpServer.h"
 #include "support/ProcessLog.h"
 #include "support/TestStores.h"
@@ -17,13 +21,17 @@
 #include "Models/KeychainStore.h"
 
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -31,6 +39,9 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <memory>
@@ -40,10 +51,11 @@ using namespace velarix::test;
 
 namespace {
 
-// Windows that show nothing: the selection road never needs one here.
+// Windows that show nothing and count the result windows asked for.
 class QuietWindows final : public ShellWindows {
 public:
-    void showResultWindow(const QString &, const QString &, const QString &) override {}
+    explicit QuietWindows(int &results) : m_results(results) {}
+    void showResultWindow(const QString &, const QString &, const QString &) override { ++m_results; }
     void showManualWindow() override {}
     void showOnboardingWindow() override {}
     bool bringManualWindowToFrontIfVisible() override { return false; }
@@ -54,17 +66,60 @@ public:
     {
         co_return TranslationAlertChoice::dismissed;
     }
+
+private:
+    int &m_results;
 };
 
 constexpr int kWaitMs = 10000;
+
+// Whether someone on the accessibility bus has asked for focus events (applications send
+// them only then). Asked without blocking: the registry may call this process meanwhile.
+bool focusEventsAreListenedTo()
+{
+    const QString name = QStringLiteral("shell-x11-registry");
+    QDBusPendingCall address = QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+        QStringLiteral("GetAddress")));
+    if (!QTest::qWaitFor([&] { return address.isFinished(); }, kWaitMs) || address.isError())
+        return false;
+    QDBusConnection bus = QDBusConnection::connectToBus(address.reply().arguments().value(0).toString(), name);
+    QDBusPendingCall events = bus.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents")));
+    const bool answered = QTest::qWaitFor([&] { return events.isFinished(); }, kWaitMs) && !events.isError();
+    bool listened = false;
+    if (answered && !events.reply().arguments().isEmpty()) {
+        const QDBusArgument list = events.reply().arguments().at(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString listener;
+            QString event;
+            list.beginStructure();
+            list >> listener >> event;
+            list.endStructure();
+            // The registry keeps the name in its own spelling ("Object:StateChanged:Focused").
+            listened = listened || event.remove(QLatin1Char('-')).compare(QLatin1String("object:statechanged:focused"),
+                                                                        Qt::CaseInsensitive) == 0;
+        }
+        list.endArray();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return listened;
+}
 
 } // namespace
 
 class ShellX11Test final : public QObject {
     Q_OBJECT
+public:
+    explicit ShellX11Test(bool accessibilityBus) : m_accessibilityBus(accessibilityBus) {}
+
 private Q_SLOTS:
     void initTestCase();
     void hotKeyReplacesTheSelection();
+    void hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data();
+    void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void cleanupTestCase();
@@ -77,7 +132,10 @@ private:
     std::unique_ptr<FakeHttpServer> m_server;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<TargetApp> m_target;
+    QSystemTrayIcon *m_trayIcon = nullptr;
     LanguagePair m_pair;
+    int m_resultWindows = 0;
+    bool m_accessibilityBus;
 };
 
 void ShellX11Test::initTestCase()
@@ -112,16 +170,31 @@ void ShellX11Test::initTestCase()
 
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
+    // Velarix is on the accessibility bus before any of its windows shows (asking starts the
+    // bridge to it).
+    if (m_accessibilityBus)
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), kWaitMs);
 
-    // The road needs no window: the windows are a quiet stand-in, the tray has no panel.
+    // The road needs no window: the windows are a quiet stand-in; the tray panel is the real
+    // one, toggled through the icon as a click on it would.
     ShellViews views;
-    views.windows = [](AppDelegate &) -> std::unique_ptr<ShellWindows> { return std::make_unique<QuietWindows>(); };
+    views.windows = [this](AppDelegate &) -> std::unique_ptr<ShellWindows> {
+        return std::make_unique<QuietWindows>(m_resultWindows);
+    };
+    views.trayPanel = [](AppDelegate &app) -> QWidget * {
+        return new MenuBarView(app.settings(), *app.model(), app.optionClick(), [] {}, [] {});
+    };
     m_delegate = std::make_unique<AppDelegate>(PlatformServices::create(PlatformBackend::X11), std::move(views));
-    m_delegate->applicationDidFinishLaunching();
+    auto icon = std::make_unique<QSystemTrayIcon>();
+    m_trayIcon = icon.get();
+    m_delegate->applicationDidFinishLaunching(std::move(icon));
     QVERIFY(m_delegate->model());
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->accessibilityState(), AccessibilityPermission::State::Granted, kWaitMs);
     // The deferred start registered the hot key and the menu listens.
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->status(), QStringLiteral("Alt‑menu: active"), kWaitMs);
+    // Velarix follows the focus on the accessibility bus.
+    if (m_accessibilityBus)
+        QTRY_VERIFY_WITH_TIMEOUT(focusEventsAreListenedTo(), kWaitMs);
 }
 
 bool ShellX11Test::selectInTarget(const QString &text)
@@ -157,6 +230,73 @@ void ShellX11Test::hotKeyReplacesTheSelection()
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-test-key"));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data()
+{
+    QTest::addColumn<bool>("trayPanel");
+    // Velarix's own tray panel: its first button takes the focus, and keeps claiming it
+    // after the panel hid.
+    QTest::newRow("tray panel opened and closed") << true;
+    // Another program on the accessibility bus had the keyboard on a static label; later,
+    // while the target has the keyboard, a pop-up of that program takes the focus to its
+    // button, which keeps claiming it after the pop-up closed.
+    QTest::newRow("another program focused before") << false;
+}
+
+void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus()
+{
+    QFETCH(bool, trayPanel);
+    if (!m_accessibilityBus)
+        QSKIP("the accessibility bus (at-spi2-core) is not installed");
+    FocusProbe &probe = *m_delegate->platform().focusProbe;
+    const auto ask = [&probe]() -> FocusedElement {
+        const std::unique_ptr<PendingOperation> query = probe.query();
+        QSignalSpy answered(query.get(), &PendingOperation::finished);
+        if (!query->isFinished() && !answered.wait(kWaitMs))
+            return {};
+        return probe.focusedElement();
+    };
+
+    TargetApp other;
+    if (trayPanel) {
+        Q_EMIT m_trayIcon->activated(QSystemTrayIcon::Trigger);
+        QWidget *panel = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("VelarixTray"))
+                panel = widget;
+        }
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), kWaitMs);
+        const auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(button && panel->isAncestorOf(button));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Translation Window"));
+        // The user closes it with Escape.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), kWaitMs);
+    } else {
+        QVERIFY(other.start(QStringLiteral("velarix-other"), true));
+        QVERIFY(other.command("focus label"));
+        // While the other program has the keyboard, its label is evidence of static text.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedElementIsStatic(ask()), kWaitMs);
+        // The user turns to the target; the other program no longer has the keyboard.
+        QVERIFY(selectInTarget(QStringLiteral("Focus moved")));
+        QVERIFY(other.waitFor("focus none"));
+        other.send("popup");
+        QVERIFY(other.waitFor("focus popup"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QVERIFY(other.waitFor("popup-hidden"));
+    }
+
+    // The user selects text in a program that is not on the accessibility bus and presses
+    // the pair's hot key: nothing tells that it cannot take text, so it is replaced.
+    QVERIFY(selectInTarget(QStringLiteral("Focus moved")));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_resultWindows, results);
     checkClipboardIsTheUsers();
 }
 
@@ -282,12 +422,20 @@ int main(int argc, char *argv[])
         fprintf(stderr, "cannot start the X11 test session: %s\n", qPrintable(session.error()));
         return 1;
     }
+    // Velarix joins the accessibility bus (the target application started here does not),
+    // and windows are activated through a window manager, as on a desktop.
+    const bool accessibilityBus = session.startAccessibilityBus();
+    FakeWindowManager windowManager;
+    if (!windowManager.start()) {
+        fprintf(stderr, "cannot start the window manager\n");
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     qunsetenv("VELARIX_PLATFORM");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    ShellX11Test test;
+    ShellX11Test test(accessibilityBus);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -31,6 +31,8 @@ public:
     QString lastText() const;
     // The formats on the clipboard as the target sees them: "<mime type> <hex data>" each.
     QList<QByteArray> clipboardDump();
+    // The target's process.
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;

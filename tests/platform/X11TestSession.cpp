@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 3000;
+constexpr long kReadyPollNs = 50L * 1000 * 1000;
 
 const char *kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -149,10 +150,45 @@ bool X11TestSession::startAccessibilityBus()
 {
     for (const char *candidate : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher",
                                   "/usr/lib/at-spi2/at-spi-bus-launcher"}) {
-        if (access(candidate, X_OK) == 0)
-            return spawn({candidate, "--launch-immediately"}, -1) > 0;
+        if (access(candidate, X_OK) != 0)
+            continue;
+        if (spawn({candidate, "--launch-immediately"}, -1) <= 0)
+            return false;
+        // Ready once it gives the bus's address (applications started before may miss it).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (runQuietly({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                            "org.a11y.Bus.GetAddress"}) == 0)
+                return true;
+            timespec pause{0, kReadyPollNs};
+            nanosleep(&pause, nullptr);
+        }
+        return false;
     }
     return false;
+}
+
+int X11TestSession::runQuietly(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const auto &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int result = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 pid_t X11TestSession::spawn(const std::vector<std::string> &argv, int keepFd)

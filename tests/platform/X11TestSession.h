@@ -22,11 +22,14 @@ public:
     QString error() const { return m_error; }
     QByteArray display() const { return m_display; }
 
-    // Starts at-spi-bus-launcher on the session bus; false when it is not installed.
+    // Starts at-spi-bus-launcher on the session bus and waits until it answers; false when it
+    // is not installed or does not answer.
     bool startAccessibilityBus();
 
 private:
     pid_t spawn(const std::vector<std::string> &argv, int keepFd);
+    // Runs a command to its end, its output dropped; its exit status (-1: it did not run).
+    static int runQuietly(const std::vector<std::string> &argv);
     static void stopChildren(const std::vector<pid_t> &children);
     bool readLine(int fd, int timeoutMs, QByteArray &line);
 

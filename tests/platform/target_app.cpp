@@ -1,10 +1,12 @@
 // A small window for the X11 tests to act on: a line edit and a label. It takes commands on
 // its standard input, one a line, and reports what happens to it on its standard output.
 //
-// Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>,
+// Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, quit
-// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label, text <hex>, key <key name> <modifiers>,
-//            right-press <global x> <global y>, clipboard <mime> <hex> ... clipboard-end
+// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
+//            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end
+//
+// "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -66,6 +69,29 @@ public:
     }
 };
 
+// A pop-up that says when it hides.
+class Popup final : public QWidget {
+public:
+    Popup() : QWidget(nullptr, Qt::Popup)
+    {
+        auto *layout = new QVBoxLayout(this);
+        m_button = new QPushButton(QStringLiteral("Open"), this);
+        m_button->setObjectName(QStringLiteral("popup"));
+        layout->addWidget(m_button);
+    }
+    QPushButton *button() const { return m_button; }
+
+protected:
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        report("popup-hidden");
+    }
+
+private:
+    QPushButton *m_button;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -83,6 +109,7 @@ int main(int argc, char *argv[])
     layout->addWidget(edit);
     layout->addWidget(label);
     window.setGeometry(100, 100, 400, 200);
+    Popup popup;
 
     Reporter reporter;
     app.installEventFilter(&reporter);
@@ -92,6 +119,10 @@ int main(int argc, char *argv[])
             report("focus edit");
         else if (now == label)
             report("focus label");
+        else if (now == popup.button())
+            report("focus popup");
+        else if (!now)
+            report("focus none");
     });
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -114,6 +145,10 @@ int main(int argc, char *argv[])
                 (words.value(1) == "label" ? static_cast<QWidget *>(label) : edit)->setFocus(Qt::OtherFocusReason);
             } else if (command == "set-text") {
                 edit->setText(QString::fromUtf8(QByteArray::fromHex(words.value(1))));
+            } else if (command == "popup") {
+                popup.move(window.geometry().bottomLeft());
+                popup.button()->setFocus(Qt::PopupFocusReason);
+                popup.show();
             } else if (command == "select-all") {
                 edit->selectAll();
             } else if (command == "clipboard-set") {

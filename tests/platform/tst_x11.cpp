@@ -13,6 +13,7 @@
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11FocusOwner.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
 #include "platform/x11/X11KeySynth.h"
@@ -825,7 +826,8 @@ void X11Test::inputAccessTellsGrantedFromStale()
 
 void X11Test::focusProbeTellsEditableFromStatic()
 {
-    AtSpiFocusProbe probe;
+    const X11FocusOwner owner;
+    AtSpiFocusProbe probe([&owner] { return owner.processId(); });
     const auto ask = [&probe]() -> std::optional<FocusedElement> {
         const std::unique_ptr<PendingOperation> query = probe.query();
         QSignalSpy answered(query.get(), &PendingOperation::finished);
@@ -845,6 +847,8 @@ void X11Test::focusProbeTellsEditableFromStatic()
 
     m_target->send("focus label");
     QVERIFY(m_target->waitFor("done focus"));
+    // The target's window has the keyboard, and names the target's process.
+    QTRY_COMPARE_WITH_TIMEOUT(owner.processId(), std::optional<qint64>(m_target->processId()), kWaitMs);
     const auto isLabel = [&ask] {
         const auto element = ask();
         return element && element->known && element->present && element->role == QLatin1String("label")

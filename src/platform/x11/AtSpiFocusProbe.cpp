@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -21,6 +22,11 @@ const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
 const QString kBusService = QStringLiteral("org.a11y.Bus");
+const QString kBusDaemon = QStringLiteral("org.freedesktop.DBus");
+
+// Bus names whose process is remembered; applications come and go, so the memory is cleared
+// when it grows past this.
+constexpr int kMaxRememberedProcesses = 256;
 
 // AT-SPI state bits.
 constexpr int kStateActive = 1;
@@ -54,9 +60,12 @@ void sendAsync(const QDBusConnection &connection, const QDBusMessage &request, i
 
 } // namespace
 
-// One search of the applications' active windows for the focused element, a step per reply.
+// One search of the active windows of the program with the keyboard focus for the focused
+// element, a step per reply.
 struct AtSpiFocusProbe::Search {
     QElapsedTimer clock;
+    qint64 process = 0;           // the program with the keyboard focus
+    bool onBus = false;           // an application of that program was found
     int visited = 0;
     QList<Element> applications;  // still to look at
     QList<Element> windows;       // of the application being looked at
@@ -64,10 +73,14 @@ struct AtSpiFocusProbe::Search {
     std::function<void(std::optional<Element>)> done;
 };
 
-AtSpiFocusProbe::AtSpiFocusProbe(QObject *parent) : AtSpiFocusProbe(Limits{}, parent) {}
+AtSpiFocusProbe::AtSpiFocusProbe(FocusOwner focusOwner, QObject *parent)
+    : AtSpiFocusProbe(std::move(focusOwner), Limits{}, parent)
+{
+}
 
-AtSpiFocusProbe::AtSpiFocusProbe(Limits limits, QObject *parent)
+AtSpiFocusProbe::AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, QObject *parent)
     : FocusProbe(parent),
+      m_focusOwner(std::move(focusOwner)),
       m_limits(limits),
       m_connectionName(QStringLiteral("velarix-a11y-%1").arg(quintptr(this), 0, 16))
 {
@@ -109,6 +122,7 @@ void AtSpiFocusProbe::dropBus()
         QDBusConnection::disconnectFromBus(m_connectionName);
     m_connected = false;
     m_focused.reset();
+    m_processes.clear();
 }
 
 void AtSpiFocusProbe::connectBus(std::function<void(bool)> done)
@@ -178,6 +192,26 @@ void AtSpiFocusProbe::call(const Element &element, const QString &method,
 {
     const QDBusMessage request = QDBusMessage::createMethodCall(element.service, element.path, kAccessible, method);
     sendAsync(QDBusConnection(m_connectionName), request, m_limits.callTimeoutMs, this, std::move(onReply));
+}
+
+void AtSpiFocusProbe::processOf(const QString &service, std::function<void(std::optional<qint64>)> done)
+{
+    // A bus name is never given to another connection while the bus runs.
+    if (const auto known = m_processes.constFind(service); known != m_processes.cend())
+        return done(*known);
+    QDBusMessage request = QDBusMessage::createMethodCall(kBusDaemon, QStringLiteral("/org/freedesktop/DBus"), kBusDaemon,
+                                                          QStringLiteral("GetConnectionUnixProcessID"));
+    request << service;
+    sendAsync(QDBusConnection(m_connectionName), request, m_limits.callTimeoutMs, this,
+              [this, service, done = std::move(done)](const QDBusMessage &reply) {
+                  if (!answered(reply))
+                      return done(std::nullopt);
+                  const qint64 process = reply.arguments().at(0).toLongLong();
+                  if (m_processes.size() >= kMaxRememberedProcesses)
+                      m_processes.clear();
+                  m_processes.insert(service, process);
+                  done(process);
+              });
 }
 
 void AtSpiFocusProbe::states(const Element &element, std::function<void(std::optional<States>)> done)
@@ -262,38 +296,55 @@ std::unique_ptr<PendingOperation> AtSpiFocusProbe::query()
         return operation;  // joins the query under way
     m_querying = true;
 
-    const auto search = [this] {
-        auto state = std::make_shared<Search>();
-        state->clock.start();
-        state->done = [this](std::optional<Element> found) {
-            if (!found) {
-                FocusedElement none;
-                none.known = true;
-                return answer(none);
-            }
-            describe(*found, [this](FocusedElement element) { answer(element); });
-        };
-        children({kRegistry, kRootPath}, [this, state](QList<Element> applications) {
-            state->applications = applications;
-            searchStep(state);
-        });
-    };
-    connectBus([this, search](bool connected) {
+    connectBus([this](bool connected) {
         if (!connected)
             return answer({});
+        // Only the program that has the keyboard now can tell what takes a paste, and never
+        // Velarix itself (its own pop-ups may still claim the focus after they hid).
+        const std::optional<qint64> owner = m_focusOwner ? m_focusOwner() : std::nullopt;
+        if (!owner || *owner == QCoreApplication::applicationPid())
+            return answer({});
+        const qint64 process = *owner;
         if (!m_focused)
-            return search();
-        // The element the last focus event named, while it still says it has the focus.
+            return search(process);
+        // The element the last focus event named, when its program has the keyboard and the
+        // element still says it has the focus.
         const Element focused = *m_focused;
-        states(focused, [this, focused, search](std::optional<States> current) {
-            if (current && current->focused && !current->defunct)
-                return describe(focused, [this](FocusedElement element) { answer(element); });
-            if (m_focused == focused)
-                m_focused.reset();
-            search();
+        processOf(focused.service, [this, focused, process](std::optional<qint64> elementProcess) {
+            if (elementProcess != process)
+                return search(process);
+            states(focused, [this, focused, process](std::optional<States> current) {
+                if (current && current->focused && !current->defunct)
+                    return describe(focused, [this](FocusedElement element) { answer(element); });
+                if (m_focused == focused)
+                    m_focused.reset();
+                search(process);
+            });
         });
     });
     return operation;
+}
+
+void AtSpiFocusProbe::search(qint64 process)
+{
+    auto state = std::make_shared<Search>();
+    state->clock.start();
+    state->process = process;
+    // The search holds its own end; it is alive whenever that is called.
+    const Search *current = state.get();
+    state->done = [this, current](std::optional<Element> found) {
+        if (!found) {
+            // A program that is not on the bus tells nothing.
+            FocusedElement none;
+            none.known = current->onBus;
+            return answer(none);
+        }
+        describe(*found, [this](FocusedElement element) { answer(element); });
+    };
+    children({kRegistry, kRootPath}, [this, state](QList<Element> applications) {
+        state->applications = applications;
+        searchStep(state);
+    });
 }
 
 void AtSpiFocusProbe::searchStep(const std::shared_ptr<Search> &search)
@@ -328,9 +379,16 @@ void AtSpiFocusProbe::searchStep(const std::shared_ptr<Search> &search)
         return;
     }
     if (!search->applications.isEmpty()) {
-        children(search->applications.takeFirst(), [this, search](QList<Element> windows) {
-            search->windows = windows;
-            searchStep(search);
+        // Only the applications of the program with the keyboard focus are looked into.
+        const Element application = search->applications.takeFirst();
+        processOf(application.service, [this, search, application](std::optional<qint64> process) {
+            if (process != search->process)
+                return searchStep(search);
+            search->onBus = true;
+            children(application, [this, search](QList<Element> windows) {
+                search->windows = windows;
+                searchStep(search);
+            });
         });
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/FocusProbe.h"
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -17,9 +18,15 @@ namespace velarix {
 // The focused element through AT-SPI2 on the accessibility bus (its address comes from
 // org.a11y.Bus on the session bus). Every D-Bus call is asynchronous and bounded by a short
 // time-out, so the GUI thread never waits on an application. The bus is connected and focus
-// events are asked for at start() (and again when the bus or its registry comes back); the
-// element the last focus event named is checked first, and only when none is known are the
-// active windows of the applications searched.
+// events are asked for at start() (and again when the bus or its registry comes back).
+//
+// An element tells something only when it belongs to the program whose window has the X
+// keyboard focus now (the same process), and never when it is Velarix's own: an element of a
+// program that has lost the keyboard since (a pop-up that hid, a window left behind) may
+// still claim the focus. When that program is not known, is Velarix, or is not on the
+// accessibility bus, nothing is known. Within that program the element the last focus event
+// named is checked first, and only when it does not hold the focus are the program's active
+// windows searched.
 class AtSpiFocusProbe final : public FocusProbe {
     Q_OBJECT
 public:
@@ -29,8 +36,13 @@ public:
         int maxNodes = 600;        // elements looked at by one search
     };
 
-    explicit AtSpiFocusProbe(QObject *parent = nullptr);
-    AtSpiFocusProbe(Limits limits, QObject *parent = nullptr);
+    // The process id of the program whose window has the keyboard focus now; none when it is
+    // not known.
+    using FocusOwner = std::function<std::optional<qint64>()>;
+
+    // Without a focus owner nothing is ever known.
+    explicit AtSpiFocusProbe(FocusOwner focusOwner, QObject *parent = nullptr);
+    AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, QObject *parent = nullptr);
     ~AtSpiFocusProbe() override;
 
     void start() override;
@@ -66,18 +78,22 @@ private:
     void dropBus();
     void registerForFocusEvents();
     void call(const Element &element, const QString &method, std::function<void(const QDBusMessage &)> onReply);
+    void processOf(const QString &service, std::function<void(std::optional<qint64>)> done);
+    void search(qint64 process);
     void states(const Element &element, std::function<void(std::optional<States>)> done);
     void children(const Element &element, std::function<void(QList<Element>)> done);
     void describe(const Element &element, std::function<void(FocusedElement)> done);
     void searchStep(const std::shared_ptr<Search> &search);
     void answer(const FocusedElement &element);
 
+    FocusOwner m_focusOwner;
     Limits m_limits;
     QString m_connectionName;
     bool m_connected = false;
     QDBusServiceWatcher *m_busWatcher = nullptr;
     QDBusServiceWatcher *m_registryWatcher = nullptr;
     std::optional<Element> m_focused;
+    QHash<QString, qint64> m_processes;  // of the applications' bus names
     FocusedElement m_answer;
     bool m_querying = false;
     QList<QPointer<PendingOperation>> m_waiting;
