@@ -69,6 +69,10 @@ private Q_SLOTS:
     void errorTexts();
 
 private:
+    // Converts the database over an older table: into `table` when it is given, else refused
+    // with `message`, the older table left as it was and nothing beside it.
+    void convertOverAnOldTable(const QByteArray &table, const QString &message);
+
     TestStores m_stores;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_database;
@@ -82,6 +86,20 @@ void WikDictConversionTest::init()
     m_database = m_dir->filePath("download.sqlite3");
     m_table = m_dir->filePath("tables/de-en.tsv");
     QDir().mkpath(m_dir->filePath("tables"));
+}
+
+void WikDictConversionTest::convertOverAnOldTable(const QByteArray &table, const QString &message)
+{
+    const QByteArray old("Alt\told\t9.0\n");
+    QVERIFY(writeFile(m_table, old));
+    if (!table.isEmpty()) {
+        convertWikDictToTSV(m_database, m_table);
+        QCOMPARE(readFile(m_table), table);
+        return;
+    }
+    QCOMPARE(preparationMessage(m_database, m_table), message);
+    QCOMPARE(readFile(m_table), old);
+    QCOMPARE(folderEntries(m_dir->filePath("tables")), QStringList{"de-en.tsv"});
 }
 
 void WikDictConversionTest::writesSelectedRows_data()
@@ -225,15 +243,7 @@ void WikDictConversionTest::readsOnlyAStoredTableAndNumericScores()
     QFETCH(QByteArray, table);
     QFETCH(QString, message);
     QVERIFY(writeDatabaseFromScript(m_database, script));
-    const QByteArray old("Alt\told\t9.0\n");
-    QVERIFY(writeFile(m_table, old));
-    if (!table.isEmpty()) {
-        convertWikDictToTSV(m_database, m_table);
-        QCOMPARE(readFile(m_table), table);
-        return;
-    }
-    QCOMPARE(preparationMessage(m_database, m_table), message);
-    QCOMPARE(readFile(m_table), old);
+    convertOverAnOldTable(table, message);
 }
 
 void WikDictConversionTest::boundsWhatADatabaseMayCost_data()
@@ -302,16 +312,7 @@ void WikDictConversionTest::refusesTextTheDatabaseDoesNotHold()
     QFETCH(QString, message);
     QVERIFY(writeDatabaseWithDefaultTranslations(m_database, rowCount, QByteArray(defaultBytes, 'd')));
     QVERIFY(QFileInfo(m_database).size() < 128 * 1024);
-    const QByteArray old("Alt\told\t9.0\n");
-    QVERIFY(writeFile(m_table, old));
-    if (!table.isEmpty()) {
-        convertWikDictToTSV(m_database, m_table);
-        QCOMPARE(readFile(m_table), table);
-        return;
-    }
-    QCOMPARE(preparationMessage(m_database, m_table), message);
-    QCOMPARE(readFile(m_table), old);
-    QCOMPARE(folderEntries(m_dir->filePath("tables")), QStringList{"de-en.tsv"});
+    convertOverAnOldTable(table, message);
 }
 
 void WikDictConversionTest::cutsLongTranslationLists()
