@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>Cloudflare Worker ist nicht erreichbar. Überprüfen Sie Ihre Netzwerkverbindung.</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>Die Cloudflare-Konfiguration ist noch nicht geladen. Starten Sie die App neu oder aktualisieren Sie sie in den Einstellungen.</translation>
     </message>

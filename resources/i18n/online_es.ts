@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>No se puede acceder a Cloudflare Worker. Comprueba tu conexión de red.</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>La configuración de Cloudflare aún no se ha cargado. Reinicia la aplicación o actualízala en Ajustes.</translation>
     </message>

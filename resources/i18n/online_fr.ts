@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>Cloudflare Worker est injoignable. Vérifiez votre connexion réseau.</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>La configuration Cloudflare n’est pas encore chargée. Redémarrez l’app ou actualisez-la dans les Réglages.</translation>
     </message>

@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>Cloudflare Worker तक नहीं पहुँचा जा सकता। अपना नेटवर्क कनेक्शन जाँचें।</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>Cloudflare कॉन्फ़िगरेशन अभी लोड नहीं हुआ है। ऐप को फिर से शुरू करें या सेटिंग्स में रीफ़्रेश करें।</translation>
     </message>

@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>Cloudflare Worker недоступен. Проверьте подключение к сети.</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>Конфигурация Cloudflare ещё не загружена. Перезапустите приложение или обновите её в настройках.</translation>
     </message>

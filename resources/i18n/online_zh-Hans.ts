@@ -4,10 +4,6 @@
   <context>
     <name>Velarix</name>
     <message>
-      <source>Cloudflare Worker is not reachable. Check your network connection.</source>
-      <translation>无法访问 Cloudflare Worker。请检查网络连接。</translation>
-    </message>
-    <message>
       <source>Cloudflare config is not loaded yet. Restart the app or refresh in Settings.</source>
       <translation>Cloudflare 配置尚未加载。请重新启动应用或在设置中刷新。</translation>
     </message>
