@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 build=${VELARIX_BUILD_DIR:-$root/build}
-VELARIX_BUILD_DIR=$build "$root/scripts/build.sh" -DVELARIX_BUILD_TESTS=ON -DVELARIX_BUILD_BENCH=ON
+VELARIX_BUILD_DIR=$build "$root/scripts/build.sh" -DVELARIX_BUILD_TESTS=ON -DVELARIX_BUILD_BENCH=ON \
+  -DVELARIX_PRECOMPILED_HEADERS=ON
 cd "$build"
 # Tests that need an X display bring up their own Xvfb; the rest run offscreen.
 ctest --output-on-failure --parallel "${VELARIX_JOBS:-$(nproc)}" "$@"
