@@ -76,6 +76,7 @@ void stopOfflineEngines()
     OfflineEngineGroup &group = OfflineEngineGroup::shared();
     group.stopAll();
     group.stopLegacyEngines();
+    group.waitForStoppedServers();
 }
 
 } // namespace

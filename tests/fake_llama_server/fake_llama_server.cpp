@@ -21,16 +21,27 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// The exit log's descriptor and its line, ready before SIGTERM can arrive: the handler records
+// the signal itself, since a parent that exits right after sending it takes the server down
+// with the parent-death SIGKILL before the event loop gets to run.
+int g_exitLog = -1;
+char g_exitLine[32] = {};
+size_t g_exitLineSize = 0;
 
 void onSigterm(int)
 {
+    if (g_exitLog >= 0) {
+        [[maybe_unused]] const ssize_t logged = ::write(g_exitLog, g_exitLine, g_exitLineSize);
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
 }
@@ -462,13 +473,14 @@ int main(int argc, char **argv)
         ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe);
         auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         const QString exitLog = settings.text("FAKE_LLAMA_EXIT_LOG");
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [exitLog] {
+        if (!exitLog.isEmpty()) {
+            g_exitLog = ::open(QFile::encodeName(exitLog).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            const QByteArray line = QByteArray::number(::getpid()) + " SIGTERM\n";
+            g_exitLineSize = size_t(line.size());
+            std::memcpy(g_exitLine, line.constData(), g_exitLineSize);
+        }
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
             say("srv    operator(): received SIGTERM, shutting down");
-            if (!exitLog.isEmpty()) {
-                QFile file(exitLog);
-                if (file.open(QIODevice::Append))
-                    file.write(QByteArray::number(::getpid()) + " SIGTERM\n");
-            }
             QCoreApplication::exit(0);
         });
         std::signal(SIGTERM, onSigterm);

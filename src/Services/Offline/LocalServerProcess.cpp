@@ -105,6 +105,13 @@ void LocalServerProcess::stop(std::chrono::milliseconds grace)
     });
 }
 
+bool LocalServerProcess::waitForExit(QDeadlineTimer deadline)
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return true;
+    return m_process->waitForFinished(int(qMax<qint64>(0, deadline.remainingTime())));
+}
+
 void LocalServerProcess::readOutput()
 {
     const QByteArray chunk = m_process->readAllStandardOutput();

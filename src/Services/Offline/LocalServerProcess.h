@@ -4,6 +4,7 @@
 #include "Services/Offline/ServerLogBuffer.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     // been reaped, so its process id cannot belong to anyone else). The object deletes itself
     // once the child has ended.
     void stop(std::chrono::milliseconds grace);
+    // Blocks until the child has ended or `deadline` has passed; true when it has ended.
+    bool waitForExit(QDeadlineTimer deadline);
 
 Q_SIGNALS:
     void exited();

@@ -4,9 +4,11 @@
 #include "Models/AppSupportDirectory.h"
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/LocalEngineManager.h"
+#include "Services/Offline/LocalServerProcess.h"
 #include "Services/Offline/OfflineLog.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 
@@ -116,6 +118,15 @@ void OfflineEngineGroup::stopLegacyEngines()
 {
     m_legacy[0]->stop();
     m_legacy[1]->stop();
+}
+
+void OfflineEngineGroup::waitForStoppedServers()
+{
+    const QDeadlineTimer deadline(m_config.timings.killGrace);
+    for (auto &engine : m_engines) {
+        for (LocalServerProcess *process : engine->findChildren<LocalServerProcess *>(Qt::FindDirectChildrenOnly))
+            process->waitForExit(deadline);
+    }
 }
 
 void OfflineEngineGroup::removeLegacyModelFolders() const

@@ -44,6 +44,10 @@ public:
     void stopOthers(const SmartOfflineEngineManager *keep);
     // Stops the earlier engine's two instances.
     void stopLegacyEngines();
+    // Waits, for at most the kill grace, until the servers sent SIGTERM have ended. Used as
+    // Velarix quits: its event loop is over, and without the wait the parent-death SIGKILL
+    // would end the servers before they could shut down.
+    void waitForStoppedServers();
     // Deletes the folders of earlier engines under the data folder.
     void removeLegacyModelFolders() const;
 
