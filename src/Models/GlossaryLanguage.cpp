@@ -10,7 +10,7 @@ namespace {
 constexpr QLatin1String kEnglishUSCode("en-US");
 constexpr QLatin1String kEnglishUKCode("en-GB");
 constexpr QLatin1String kChineseCode("zh");
-constexpr QLatin1String kChineseSimplified("Chinese (Simplified)");
+constexpr QLatin1String kChineseSimplifiedName("Chinese (Simplified)");
 
 const GlossaryLanguage &catalogueEntry(QLatin1String code)
 {
@@ -180,8 +180,8 @@ QString GlossaryLanguage::displayName(const QLocale &locale) const
 
     const QString base = glossaryBaseCode(code);
     if (base == kChineseCode) {
-        const QString chinese = interfaceText(kChineseSimplified);
-        if (chinese != kChineseSimplified)
+        const QString chinese = interfaceText(kChineseSimplifiedName);
+        if (chinese != kChineseSimplifiedName)
             return chinese;
     }
 

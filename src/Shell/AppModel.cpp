@@ -17,7 +17,7 @@ namespace velarix {
 
 namespace {
 
-AppModel *g_shared = nullptr;
+AppModel *g_sharedModel = nullptr;
 
 const QString kReady = QStringLiteral("Ready");
 // "Alt", a non-breaking hyphen and "menu": the prefix of the menu's status texts.
@@ -37,8 +37,8 @@ AppModel::AppModel(AppSettings &settings, HotKeyManager &hotKeys, OptionClickMen
       m_windows(windows),
       m_runner(std::move(runner))
 {
-    if (!g_shared)
-        g_shared = this;
+    if (!g_sharedModel)
+        g_sharedModel = this;
     m_status = localizedFormat(kReady);
     m_accessibilityState = m_permission.currentState();
 
@@ -62,13 +62,13 @@ AppModel::~AppModel()
         m_timers.cancel(id);
     if (m_accessibilityTimer)
         m_timers.cancel(m_accessibilityTimer);
-    if (g_shared == this)
-        g_shared = nullptr;
+    if (g_sharedModel == this)
+        g_sharedModel = nullptr;
 }
 
 AppModel *AppModel::shared()
 {
-    return g_shared;
+    return g_sharedModel;
 }
 
 void AppModel::deferredStart()

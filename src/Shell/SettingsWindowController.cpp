@@ -11,27 +11,27 @@
 namespace velarix {
 
 namespace {
-SettingsWindowController *g_shared = nullptr;
+SettingsWindowController *g_sharedController = nullptr;
 }
 
 SettingsWindowController::SettingsWindowController(ActivationPolicyController &policy, Desktop &desktop,
                                                    ShellTimers &timers, QObject *parent)
     : QObject(parent), m_policy(policy), m_desktop(desktop), m_timers(timers)
 {
-    if (!g_shared)
-        g_shared = this;
+    if (!g_sharedController)
+        g_sharedController = this;
     m_policy.setSettingsWindowTest(&SettingsWindowController::isSettingsWindow);
 }
 
 SettingsWindowController::~SettingsWindowController()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
+    if (g_sharedController == this)
+        g_sharedController = nullptr;
 }
 
 SettingsWindowController *SettingsWindowController::shared()
 {
-    return g_shared;
+    return g_sharedController;
 }
 
 bool SettingsWindowController::isSettingsWindow(const QWidget *widget)

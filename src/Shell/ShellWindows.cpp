@@ -3,24 +3,24 @@
 namespace velarix {
 
 namespace {
-ShellWindows *g_shared = nullptr;
+ShellWindows *g_sharedWindows = nullptr;
 }
 
 ShellWindows *ShellWindows::shared()
 {
-    return g_shared;
+    return g_sharedWindows;
 }
 
 void ShellWindows::registerShared(ShellWindows *windows)
 {
-    if (!g_shared)
-        g_shared = windows;
+    if (!g_sharedWindows)
+        g_sharedWindows = windows;
 }
 
 void ShellWindows::unregisterShared(ShellWindows *windows)
 {
-    if (g_shared == windows)
-        g_shared = nullptr;
+    if (g_sharedWindows == windows)
+        g_sharedWindows = nullptr;
 }
 
 void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics)

@@ -28,7 +28,7 @@ constexpr int kChevronSize = 14;
 constexpr int kGotItSlotHeight = 36;
 constexpr int kBodyMaxWidth = 400;
 
-QColor withOpacity(QColor colour, double opacity)
+QColor fadedBy(QColor colour, double opacity)
 {
     colour.setAlphaF(float(colour.alphaF() * opacity));
     return colour;
@@ -105,7 +105,7 @@ void OnboardingPageDots::paintEvent(QPaintEvent *)
     const bool running = m_transition->state() == QAbstractAnimation::Running;
     const double progress = running ? m_transition->currentValue().toDouble() : 1.0;
     const QColor accent = palette().color(QPalette::Highlight);
-    const QColor other = withOpacity(palette().color(QPalette::PlaceholderText), kDimmedOpacity);
+    const QColor other = fadedBy(palette().color(QPalette::PlaceholderText), kDimmedOpacity);
     // How much each dot is the current one (1) or not (0), eased between the two slides.
     const auto weight = [&](int i) {
         if (i == m_current)

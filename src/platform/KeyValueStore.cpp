@@ -9,8 +9,8 @@
 namespace velarix {
 
 namespace {
-QMutex sharedMutex;
-std::shared_ptr<KeyValueStore> sharedStore;
+QMutex keyValueStoreMutex;
+std::shared_ptr<KeyValueStore> sharedKeyValueStore;
 } // namespace
 
 void KeyValueStore::setValues(const QList<std::pair<QString, QVariant>> &values)
@@ -49,20 +49,20 @@ std::optional<QByteArray> KeyValueStore::dataValue(const QString &key) const
 
 KeyValueStore &KeyValueStore::shared()
 {
-    QMutexLocker lock(&sharedMutex);
-    if (!sharedStore) {
+    QMutexLocker lock(&keyValueStoreMutex);
+    if (!sharedKeyValueStore) {
         if (qEnvironmentVariable("VELARIX_PLATFORM") == QLatin1String("memory"))
-            sharedStore = std::make_shared<MemoryKeyValueStore>();
+            sharedKeyValueStore = std::make_shared<MemoryKeyValueStore>();
         else
-            sharedStore = std::make_shared<IniKeyValueStore>(IniKeyValueStore::defaultPath());
+            sharedKeyValueStore = std::make_shared<IniKeyValueStore>(IniKeyValueStore::defaultPath());
     }
-    return *sharedStore;
+    return *sharedKeyValueStore;
 }
 
 void KeyValueStore::setShared(std::shared_ptr<KeyValueStore> store)
 {
-    QMutexLocker lock(&sharedMutex);
-    sharedStore = std::move(store);
+    QMutexLocker lock(&keyValueStoreMutex);
+    sharedKeyValueStore = std::move(store);
 }
 
 } // namespace velarix

@@ -8,26 +8,26 @@
 namespace velarix {
 
 namespace {
-QMutex sharedMutex;
-std::shared_ptr<SecretStore> sharedStore;
+QMutex secretStoreMutex;
+std::shared_ptr<SecretStore> sharedSecretStore;
 } // namespace
 
 SecretStore &SecretStore::shared()
 {
-    QMutexLocker lock(&sharedMutex);
-    if (!sharedStore) {
+    QMutexLocker lock(&secretStoreMutex);
+    if (!sharedSecretStore) {
         if (qEnvironmentVariable("VELARIX_PLATFORM") == QLatin1String("memory"))
-            sharedStore = std::make_shared<MemorySecretStore>();
+            sharedSecretStore = std::make_shared<MemorySecretStore>();
         else
-            sharedStore = std::make_shared<QtKeychainSecretStore>();
+            sharedSecretStore = std::make_shared<QtKeychainSecretStore>();
     }
-    return *sharedStore;
+    return *sharedSecretStore;
 }
 
 void SecretStore::setShared(std::shared_ptr<SecretStore> store)
 {
-    QMutexLocker lock(&sharedMutex);
-    sharedStore = std::move(store);
+    QMutexLocker lock(&secretStoreMutex);
+    sharedSecretStore = std::move(store);
 }
 
 } // namespace velarix

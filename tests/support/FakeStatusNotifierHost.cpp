@@ -9,7 +9,7 @@ namespace {
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kDefaultItemPath = QStringLiteral("/StatusNotifierItem");
-constexpr int kCallTimeoutMs = 5000;
+constexpr int kHostCallTimeoutMs = 5000;
 } // namespace
 
 FakeStatusNotifierHost::~FakeStatusNotifierHost()
@@ -69,7 +69,7 @@ bool FakeStatusNotifierHost::activate(int index, int x, int y)
     QDBusMessage click = QDBusMessage::createMethodCall(item.service, item.path, QStringLiteral("org.kde.StatusNotifierItem"),
                                                         QStringLiteral("Activate"));
     click.setArguments({x, y});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(click, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(click, QDBus::Block, kHostCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -36,10 +36,6 @@ namespace {
 constexpr const char *kPublicDictionaryServer = "https://download.wikdict.com";
 constexpr const char *kDictionaryServerVariable = "VELARIX_ENDPOINT_DICTIONARIES";
 
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 // Removes a file when the scope ends, however it ends.
 class FileRemover final {
 public:

@@ -25,8 +25,6 @@ std::uint64_t hashKey(QByteArrayView key)
     return std::uint64_t(qHashBits(key.data(), std::size_t(key.size()), 0));
 }
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Appends the normalised key of an ASCII term (lower-cased, whitespace runs collapsed).
 void appendAsciiKey(GlossaryBuffer &out, const char *data, std::size_t size)
 {

@@ -74,8 +74,6 @@ bool isAscii(const QString &s)
     return true;
 }
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
 
 // Lower-cases ASCII bytes and collapses whitespace runs into one space, trimming both ends.

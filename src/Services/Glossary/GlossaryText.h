@@ -19,6 +19,9 @@ QByteArray normalizedGlossaryKey(const QString &text);
 // The same for UTF-8 input (which must be valid UTF-8); pure ASCII takes a fast path.
 QByteArray normalizedGlossaryKey(QByteArrayView utf8);
 
+// The ASCII whitespace bytes: space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Splits a line into (prefix, core): the prefix is the leading whitespace plus, when the
 // rest starts with numerals followed by ".", those numerals, the "." and the whitespace
 // after it. prefix + core is the line; the core keeps trailing whitespace.

@@ -32,10 +32,6 @@ namespace {
 const QString translatorSystemMessage = QStringLiteral("You are a professional translator. Return only the translation.");
 const QString chatCompletionsPath = QStringLiteral("/v1/chat/completions");
 
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 QString lineInstruction(qsizetype lineCount)
 {
     if (lineCount < 2)

@@ -27,10 +27,6 @@ std::atomic<qint64> g_timeoutCapMs{-1};
 constexpr qsizetype kMinimumRedactedLength = 8;
 const QByteArray kRedacted = "[redacted]";
 
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -12,6 +13,12 @@
 class QNetworkAccessManager;
 
 namespace velarix {
+
+// Deleter for a std::unique_ptr that holds a network reply: the reply may still be inside
+// one of its own signals, so it goes with the event loop.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
 
 // Time-outs of the translation service's requests.
 inline constexpr std::chrono::milliseconds kTranslationRequestTimeout{180'000};

@@ -14,8 +14,6 @@ namespace velarix {
 
 namespace {
 
-const char *const kAnthropicVersion = "2023-06-01";
-
 HttpRequest listRequest(const QString &address)
 {
     HttpRequest request;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kTemperature = 0.2;
 constexpr int kAnthropicMaxTokens = 4096;
-const char *const kAnthropicVersion = "2023-06-01";
 // Characters a URL path may hold besides the unreserved ones.
 const QByteArray kPathAllowedCharacters = "!$&'()*+,;=:@/";
 

@@ -18,6 +18,9 @@ enum class ProviderEndpoint {
     deepLPro,
 };
 
+// The Anthropic API version that every request to its host names.
+inline constexpr char kAnthropicVersion[] = "2023-06-01";
+
 // "OPENAI", "DEEPSEEK", ..., "DEEPL_FREE", "DEEPL_PRO".
 QString endpointEnvironmentName(ProviderEndpoint endpoint);
 QString defaultEndpointBase(ProviderEndpoint endpoint);

@@ -31,13 +31,6 @@ QFont headlineFont(QFont font)
     return font;
 }
 
-QFont calloutFont(QFont font)
-{
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.92);
-    return font;
-}
-
 QPixmap statusSign(bool granted)
 {
     return symbolIcon(granted ? Symbol::checkmarkCircleFill : Symbol::exclamationTriangleFill, granted ? kGreen : kOrange)

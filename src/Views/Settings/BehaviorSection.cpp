@@ -16,7 +16,7 @@ namespace velarix {
 
 namespace {
 constexpr int kSpacing = 8;
-constexpr int kIconSize = 14;
+constexpr int kInfoIconSize = 14;
 constexpr int kNoteSpacing = 2;
 } // namespace
 
@@ -35,7 +35,7 @@ BehaviorSection::BehaviorSection(BehaviorSettings &behavior, QWidget *parent) : 
     auto *hintRow = new QHBoxLayout;
     hintRow->setSpacing(kSpacing);
     auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kInfoIconSize, kInfoIconSize));
     icon->setAlignment(Qt::AlignTop);
     icon->setAccessibleName(L("Information"));
     m_hint = makeSecondaryText(QString(), this);

@@ -12,8 +12,8 @@ namespace velarix {
 
 namespace {
 
-constexpr qint64 kMegabyte = 1000 * 1000;
-constexpr qint64 kGigabyte = 1000 * kMegabyte;
+constexpr qint64 kBytesPerMegabyte = 1000 * 1000;
+constexpr qint64 kBytesPerGigabyte = 1000 * kBytesPerMegabyte;
 constexpr double kSmallestShownMegabytes = 0.1;
 
 bool hasData(const GlossaryLanguage &language)
@@ -124,10 +124,10 @@ QString GlossaryDownloads::sizeText(const GlossaryPackage &package) const
 
 QString GlossaryDownloads::formatByteCount(qint64 bytes, const QLocale &locale)
 {
-    if (bytes >= kGigabyte)
-        return localizedFormat(QStringLiteral("%@ GB"), {locale.toString(double(bytes) / kGigabyte, 'f', 2)});
+    if (bytes >= kBytesPerGigabyte)
+        return localizedFormat(QStringLiteral("%@ GB"), {locale.toString(double(bytes) / kBytesPerGigabyte, 'f', 2)});
     // A table of a few bytes still shows as something on disk.
-    const double megabytes = std::max(double(bytes) / kMegabyte, kSmallestShownMegabytes);
+    const double megabytes = std::max(double(bytes) / kBytesPerMegabyte, kSmallestShownMegabytes);
     return localizedFormat(QStringLiteral("%@ MB"), {locale.toString(megabytes, 'f', megabytes < 100 ? 1 : 0)});
 }
 

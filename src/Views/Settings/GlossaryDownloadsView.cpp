@@ -17,14 +17,14 @@ namespace velarix {
 
 namespace {
 
-constexpr int kSpacing = 10;
+constexpr int kPackageSpacing = 10;
 constexpr int kEntrySpacing = 4;
-constexpr int kPickerWidth = 150;
+constexpr int kLanguagePickerWidth = 150;
 constexpr QSize kSpinnerSize{36, 6};
 
 SearchableLanguagePicker *makeLanguagePicker(const QString &selection, QWidget *parent)
 {
-    return new SearchableLanguagePicker(selection, kPickerWidth, true, false, GlossaryDownloads::languagesWithData(),
+    return new SearchableLanguagePicker(selection, kLanguagePickerWidth, true, false, GlossaryDownloads::languagesWithData(),
                                         parent);
 }
 
@@ -35,13 +35,13 @@ GlossaryDownloadsView::GlossaryDownloadsView(GlossaryDownloads &downloads, QWidg
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, kEntrySpacing, 0, kEntrySpacing);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(kPackageSpacing);
     m_rows = new QVBoxLayout;
-    m_rows->setSpacing(kSpacing);
+    m_rows->setSpacing(kPackageSpacing);
     layout->addLayout(m_rows);
 
     auto *manualRow = new QHBoxLayout;
-    manualRow->setSpacing(kSpacing);
+    manualRow->setSpacing(kPackageSpacing);
     auto *source = makeLanguagePicker(downloads.manualSource(), this);
     source->setAccessibleNamer([](const QString &language) {
         return localizedFormat(QStringLiteral("Glossary source language: %@"), {language});

@@ -14,8 +14,8 @@
 namespace velarix {
 
 namespace {
-constexpr int kSpacing = 8;
-constexpr int kRowSpacing = 14;
+constexpr int kPairsSectionSpacing = 8;
+constexpr int kPairRowSpacing = 14;
 } // namespace
 
 LanguagePairsSection::LanguagePairsSection(LanguagePairsModel &model, HotKeyManager *hotKeys,
@@ -24,9 +24,9 @@ LanguagePairsSection::LanguagePairsSection(LanguagePairsModel &model, HotKeyMana
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(kPairsSectionSpacing);
     m_rowLayout = new QVBoxLayout;
-    m_rowLayout->setSpacing(kRowSpacing);
+    m_rowLayout->setSpacing(kPairRowSpacing);
     layout->addLayout(m_rowLayout);
 
     auto *addRow = new QHBoxLayout;

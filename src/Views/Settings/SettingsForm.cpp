@@ -14,14 +14,6 @@ constexpr double kBoxRadius = 10;
 constexpr int kSectionSpacing = 6;
 constexpr int kSectionGap = 14;
 
-QFont calloutFont(const QFont &base)
-{
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.92);
-    return font;
-}
-
 // Keeps a section (its header, box and footer) hidden while its content is hidden, so that a
 // category can show and hide whole sections by showing and hiding their content.
 class SectionVisibility final : public QObject {
@@ -87,6 +79,14 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
     colors.setColor(QPalette::WindowText, secondary);
     label->setPalette(colors);
     return label;
+}
+
+QFont calloutFont(const QFont &base)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.92);
+    return font;
 }
 
 QLabel *calloutLabel(const QString &text, QWidget *parent)

@@ -23,6 +23,8 @@ QWidget *buildSettingsForm(const SettingsSections &sections, QWidget *banner, QW
 
 // A wrapping label in the secondary text colour (hints, footers, explanations).
 QLabel *secondaryLabel(const QString &text, QWidget *parent = nullptr);
+// The callout size of `base`: a little smaller than the body text.
+QFont calloutFont(const QFont &base);
 // A wrapping label in the callout size.
 QLabel *calloutLabel(const QString &text, QWidget *parent = nullptr);
 

@@ -19,7 +19,7 @@ namespace velarix {
 
 namespace {
 
-constexpr int kSpacing = 8;
+constexpr int kWindowsSpacing = 8;
 
 QComboBox *makeSizePicker(const QString &title, QVBoxLayout *layout, QWidget *parent)
 {
@@ -46,7 +46,7 @@ TranslationWindowsSection::TranslationWindowsSection(BehaviorSettings &behavior,
     AppSettings &settings = behavior.settings();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(kWindowsSpacing);
 
     auto *hotKeyRow = new QHBoxLayout;
     auto *hotKeyTitle = new QLabel(L("Open Text Translation"), this);
