@@ -16,7 +16,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVELARIX_BUILD_TESTS=ON -DVELARIX_BUILD_BENCH=OFF -DVELARIX_PRECOMPILED_HEADERS=ON
+  -DVELARIX_BUILD_TESTS=ON -DVELARIX_BUILD_BENCH=OFF -DVELARIX_PRECOMPILED_HEADERS=ON \
+  -DVELARIX_UNITY_BUILD=ON
 cmake --build "$build" --parallel "$jobs"
 
 # Leaks of the system libraries (Qt's plugin loader, glib, fontconfig, X11, D-Bus) are
