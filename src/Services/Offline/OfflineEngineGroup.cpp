@@ -4,11 +4,9 @@
 #include "Models/AppSupportDirectory.h"
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/LocalEngineManager.h"
-#include "Services/Offline/LocalServerProcess.h"
 #include "Services/Offline/OfflineLog.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 
@@ -123,10 +121,8 @@ void OfflineEngineGroup::stopLegacyEngines()
 void OfflineEngineGroup::waitForStoppedServers()
 {
     const QDeadlineTimer deadline(m_config.timings.killGrace);
-    for (auto &engine : m_engines) {
-        for (LocalServerProcess *process : engine->findChildren<LocalServerProcess *>(Qt::FindDirectChildrenOnly))
-            process->waitForExit(deadline);
-    }
+    for (auto &engine : m_engines)
+        engine->waitForStoppedServers(deadline);
 }
 
 void OfflineEngineGroup::removeLegacyModelFolders() const

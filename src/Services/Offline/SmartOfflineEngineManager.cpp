@@ -521,6 +521,13 @@ void SmartOfflineEngineManager::stopServer()
         Q_EMIT serverStopped();
 }
 
+void SmartOfflineEngineManager::waitForStoppedServers(QDeadlineTimer deadline)
+{
+    // A stopped server's process stays this engine's child until it has ended.
+    for (LocalServerProcess *process : findChildren<LocalServerProcess *>(Qt::FindDirectChildrenOnly))
+        process->waitForExit(deadline);
+}
+
 void SmartOfflineEngineManager::scheduleIdleUnload()
 {
     m_idleTimer->start(m_config.timings.idleUnload);

@@ -8,6 +8,7 @@
 #include "Services/Offline/OfflineEngineVariant.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -92,6 +93,8 @@ public:
     // Stops this engine's server (SIGTERM, SIGKILL after the grace time when it still runs)
     // and forgets it; interrupts a launch in progress. Safe at any time.
     void stopServer();
+    // Blocks until the servers this engine has stopped have ended, or until `deadline`.
+    void waitForStoppedServers(QDeadlineTimer deadline);
     // Starts the server ahead of use when the engine is installed. A newer warm-up or
     // cancelWarmUp() ends the previous one silently.
     void warmUp();
