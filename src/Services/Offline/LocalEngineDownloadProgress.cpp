@@ -38,4 +38,15 @@ QString formatDuration(qint64 seconds)
     return formatDuration(seconds, currentInterfaceLanguage());
 }
 
+QString formatFileSize(qint64 bytes)
+{
+    constexpr qint64 kGigabyte = 1'000'000'000;
+    constexpr qint64 kMegabyte = 1'000'000;
+    const QLocale numbers = locale(currentInterfaceLanguage());
+    const qint64 value = std::max<qint64>(bytes, 0);
+    if (value >= kGigabyte)
+        return localizedFormat(QStringLiteral("%@ GB"), {numbers.toString(double(value) / kGigabyte, 'f', 2)});
+    return localizedFormat(QStringLiteral("%@ MB"), {numbers.toString(double(value) / kMegabyte, 'f', 1)});
+}
+
 } // namespace velarix

@@ -31,4 +31,8 @@ QString formatDuration(qint64 seconds, AppLanguage language);
 // The same in the interface language.
 QString formatDuration(qint64 seconds);
 
+// A byte count as a file size in the interface language, in megabytes below 1 GB and
+// gigabytes from there (1000-based; "4.62 GB", "950.0 MB"). A negative count is taken as 0.
+QString formatFileSize(qint64 bytes);
+
 } // namespace velarix

@@ -1,6 +1,7 @@
 #include "Services/Offline/OfflineEngineVariant.h"
 
 #include "Models/Localization.h"
+#include "Services/Offline/LocalEngineDownloadProgress.h"
 
 #include <QUrlQuery>
 
@@ -8,7 +9,6 @@ namespace velarix {
 
 namespace {
 
-constexpr qint64 kGigabyte = 1'000'000'000;
 constexpr qint64 kMegabyte = 1'000'000;
 
 QString formatExactBytes(qint64 bytes, const QLocale &numbers)
@@ -16,15 +16,11 @@ QString formatExactBytes(qint64 bytes, const QLocale &numbers)
     return localizedFormat(QStringLiteral("%@ bytes"), {numbers.toString(bytes)});
 }
 
-// A byte count as the interface shows file sizes (1000-based): gigabytes with two decimals,
-// megabytes with one, less than a megabyte in bytes (an error page is a few hundred).
+// A byte count as the interface shows file sizes, less than a megabyte in bytes (an error page
+// is a few hundred).
 QString formatModelSize(qint64 bytes, const QLocale &numbers)
 {
-    if (bytes >= kGigabyte)
-        return localizedFormat(QStringLiteral("%@ GB"), {numbers.toString(double(bytes) / kGigabyte, 'f', 2)});
-    if (bytes >= kMegabyte)
-        return localizedFormat(QStringLiteral("%@ MB"), {numbers.toString(double(bytes) / kMegabyte, 'f', 1)});
-    return formatExactBytes(bytes, numbers);
+    return bytes >= kMegabyte ? formatFileSize(bytes) : formatExactBytes(bytes, numbers);
 }
 
 struct VariantRow {

@@ -11,18 +11,7 @@ namespace velarix {
 namespace {
 constexpr double kMinimumBarValue = 0.01;
 constexpr int kIdleSecondsShown = 10;
-constexpr qint64 kGigabyte = 1'000'000'000;
-constexpr qint64 kMegabyte = 1'000'000;
 } // namespace
-
-QString formatFileSize(qint64 bytes)
-{
-    const QLocale numbers = locale(currentInterfaceLanguage());
-    const qint64 value = std::max<qint64>(bytes, 0);
-    if (value >= kGigabyte)
-        return localizedFormat(QStringLiteral("%@ GB"), {numbers.toString(double(value) / kGigabyte, 'f', 2)});
-    return localizedFormat(QStringLiteral("%@ MB"), {numbers.toString(double(value) / kMegabyte, 'f', 1)});
-}
 
 OfflineEngineStatusLook offlineEngineStatusLook(const LocalEngineStatus &status)
 {

@@ -12,9 +12,6 @@ namespace velarix {
 // What the offline engine block of the settings window shows for an engine's published
 // state, as texts in the interface language (no widget).
 
-// A byte count as a file size, in megabytes below 1 GB and gigabytes from there (1000-based).
-QString formatFileSize(qint64 bytes);
-
 enum class OfflineEngineTint { accent, orange, secondary, green };
 
 struct OfflineEngineStatusLook {
