@@ -11,16 +11,14 @@
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/qt/IniKeyValueStore.h"
+#include "support/FileWrites.h"
 #include "support/TestStores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace velarix;
 
@@ -141,38 +139,6 @@ private:
     IniKeyValueStore m_inner;
 };
 
-// Counts how often a file is written as a whole. A save writes a temporary file and links it in
-// under the name (created) or renames it over the old file (moved to).
-class FileWrites {
-public:
-    explicit FileWrites(const QString &path)
-        : m_name(QFileInfo(path).fileName().toUtf8()),
-          m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          IN_CREATE | IN_MOVED_TO);
-    }
-    ~FileWrites() { ::close(m_fd); }
-    int count()
-    {
-        alignas(inotify_event) char buffer[16384];
-        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->len > 0 && QByteArray(event->name) == m_name)
-                    ++m_count;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return m_count;
-    }
-
-private:
-    QByteArray m_name;
-    int m_fd;
-    int m_count = 0;
-};
-
 void runEventsUntil(const QElapsedTimer &clock, std::chrono::milliseconds at)
 {
     while (clock.elapsed() < at.count())
@@ -193,7 +159,7 @@ void BM_TranslationWindowDrag(benchmark::State &state)
         untilPainted(s.manual.view(), QElapsedTimer());
         VelarixKeyablePanel *panel = s.manual.panel();
         const QPoint start = panel->panelFrame().topLeft();
-        FileWrites writes(path);
+        test::FileWrites writes(path);
 
         // The drag: one move every 1/60 s for two seconds, then the window rests.
         QElapsedTimer clock;
@@ -203,10 +169,11 @@ void BM_TranslationWindowDrag(benchmark::State &state)
             panel->setPanelFrameOrigin(start + QPoint(i * 3, i));
         }
         runEventsUntil(clock, kDragTime + 2 * WindowOriginRecorder::kQuietTime);
-        writesAtRest += writes.count();
+        const int atRest = writes.newWrites();
+        writesAtRest += atRest;
         s.manual.closeManualWindow();
         QCoreApplication::processEvents();
-        writesWithClose += writes.count();
+        writesWithClose += atRest + writes.newWrites();
         state.SetIterationTime(store->seconds);
         KeyValueStore::setShared(s.stores.defaults);
     }

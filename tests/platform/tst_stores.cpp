@@ -1,14 +1,13 @@
 #include "Models/AppSettings.h"
 #include "platform/memory/MemorySecretStore.h"
 #include "platform/qt/IniKeyValueStore.h"
+#include "support/FileWrites.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace velarix;
 
@@ -357,33 +356,18 @@ void StoresTest::iniWritesABatchOnce()
     QTemporaryDir dir;
     const QString path = writeFile(dir, "# notes\nvx.gone=1\nvx.x=0\n");
     IniKeyValueStore store(path);
-    // Every time the file is saved: a complete temporary file linked in or renamed over it.
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
-    const auto writes = [watch] {
-        int count = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                count += event->len > 0 && qstrcmp(event->name, "settings.ini") == 0;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return count;
-    };
+    test::FileWrites writes(path);
+    QVERIFY(writes.isWatching());
 
     // The whole batch, in its order, in one write; an invalid value removes its key.
     store.setValues({{QStringLiteral("vx.x"), QVariant(QStringLiteral("12"))},
                      {QStringLiteral("vx.gone"), QVariant()},
                      {QStringLiteral("vx.y"), QVariant(true)}});
-    QCOMPARE(writes(), 1);
+    QCOMPARE(writes.newWrites(), 1);
     QCOMPARE(readFile(path), QByteArray("# notes\nvx.x=\"12\"\nvx.y=true\n"));
     store.setString(QStringLiteral("vx.x"), QStringLiteral("13"));
     store.setString(QStringLiteral("vx.y"), QStringLiteral("14"));
-    QCOMPARE(writes(), 2);
-    ::close(watch);
+    QCOMPARE(writes.newWrites(), 2);
 }
 
 void StoresTest::iniKeepsJsonDataReadable()
