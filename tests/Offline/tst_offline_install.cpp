@@ -12,6 +12,7 @@
 #include "Services/Offline/ServerArchive.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "support/FakeHttpServer.h"
+#include "support/InterfaceLanguageGuard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -354,9 +355,7 @@ void OfflineInstallTest::sizeMismatchText()
     QFETCH(int, variant);
     QFETCH(qint64, received);
     QFETCH(QString, text);
-    const AppLanguage previous = currentInterfaceLanguage();
-    setCurrentInterfaceLanguage(language);
-    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    const test::InterfaceLanguageGuard shownIn(language);
     QCOMPARE(modelSizeMismatchText(OfflineEngineVariant(variant), received), text);
 }
 
@@ -426,9 +425,7 @@ void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime()
     QFETCH(FakeResponse, response);
     QFETCH(AppLanguage, language);
     QFETCH(QString, status);
-    const AppLanguage previous = currentInterfaceLanguage();
-    setCurrentInterfaceLanguage(language);
-    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    const test::InterfaceLanguageGuard shownIn(language);
     m_hub->route("GET", modelPath(), response);
     makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
     SmartOfflineEngineManager &e = engine();
@@ -582,9 +579,7 @@ void OfflineInstallTest::noDataFolderTouchesNothing()
 
 void OfflineInstallTest::fileSystemFailureInTheInterfaceLanguage()
 {
-    const AppLanguage previous = currentInterfaceLanguage();
-    setCurrentInterfaceLanguage(AppLanguage::russian);
-    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    const test::InterfaceLanguageGuard shownIn(AppLanguage::russian);
     makeGroup(fakeArchive(QStringLiteral("good")));
     SmartOfflineEngineManager &e = engine();
     // A file stands where the engine's folder goes: the folder cannot be created.

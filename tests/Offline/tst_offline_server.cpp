@@ -10,6 +10,7 @@
 #include "Services/Offline/StrayServerReaper.h"
 #include "Services/Translation/TranslationError.h"
 #include "VelarixApp.h"
+#include "support/InterfaceLanguageGuard.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -473,9 +473,7 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths()
     QFETCH(AppLanguage, language);
     QFETCH(QString, text);
     QFETCH(QStringList, layers);
-    const AppLanguage previous = currentInterfaceLanguage();
-    setCurrentInterfaceLanguage(language);
-    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    const test::InterfaceLanguageGuard shownIn(language);
     m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
     m_env->set("FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file");
     const QString data = m_fixture->folder.filePath(QStringLiteral("home/%1/.local/share/Velarix").arg(home));

@@ -2,6 +2,7 @@
 // the retry ladder and the chat request itself.
 #include "RunTask.h"
 #include "support/FakeHttpServer.h"
+#include "support/InterfaceLanguageGuard.h"
 #include "support/TestStores.h"
 #include "Models/AppLanguage.h"
 #include "Models/Localization.h"
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -549,9 +549,7 @@ void OfflineTranslatorTest::notInstalledTextPointsIntoTheSettingsWindow()
     QFETCH(AppLanguage, language);
     TestStores stores;
     stores.defaults->setString(u"vx.appLanguage"_qs, rawValue(language));
-    const AppLanguage previous = currentInterfaceLanguage();
-    setCurrentInterfaceLanguage(language);
-    const auto restore = qScopeGuard([previous] { setCurrentInterfaceLanguage(previous); });
+    const test::InterfaceLanguageGuard shownIn(language);
 
     const QString text = TranslationError::offlineEngineMissing().errorDescription();
     const QString button = offlineEngineActionTitle(OfflineEngineAction::install).remove(QChar(0x2026)).trimmed();
