@@ -65,6 +65,15 @@ QString launchLayers(const QString &line)
     return line.section(QLatin1Char(' '), 2, 2);
 }
 
+// The GPU layers of each server start, in order.
+QStringList launchedLayers(const QStringList &launchLines)
+{
+    QStringList layers;
+    for (const QString &line : launchLines)
+        layers << launchLayers(line);
+    return layers;
+}
+
 // Runs the engine call to its end; the error, when it throws.
 struct Outcome {
     std::optional<LocalServerEndpoint> endpoint;
@@ -433,10 +442,7 @@ void OfflineServerTest::launchOutcomes()
         QVERIFY(!engine.isServerRunning());
     }
     const QStringList started = launches(m_launchLog);
-    QStringList startedLayers;
-    for (const QString &line : started)
-        startedLayers << launchLayers(line);
-    QCOMPARE(startedLayers, layers);
+    QCOMPARE(launchedLayers(started), layers);
     // Every launch but the one in use has ended.
     for (qsizetype i = 0; i < started.size(); ++i) {
         if (code == 0 && i == started.size() - 1)
@@ -450,21 +456,18 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths_data()
     QTest::addColumn<QString>("home");
     QTest::addColumn<AppLanguage>("language");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("layers");
     // The server's log names the model file (under the home folder) before the line that
     // tells why it stopped; a GPU word in the path is no GPU failure either. The text names
     // the engine that stopped as the provider picker does.
     const QString cause = QStringLiteral("llama_model_load: error loading model: truncated file");
     QTest::newRow("error") << QStringLiteral("error") << AppLanguage::english
-                           << QStringLiteral("Fast Offline engine stopped: ") + cause << QStringList{"99"};
+                           << QStringLiteral("Fast Offline engine stopped: ") + cause;
     QTest::newRow("lost+found, Russian") << QStringLiteral("lost+found") << AppLanguage::russian
-                                         << QStringLiteral("Движок «Быстрый офлайн» остановился: ") + cause
-                                         << QStringList{"99"};
+                                         << QStringLiteral("Движок «Быстрый офлайн» остановился: ") + cause;
     QTest::newRow("with spaces, German") << QStringLiteral("Failed Downloads") << AppLanguage::german
-                                         << QStringLiteral("Die Engine „Schnell offline“ wurde beendet: ") + cause
-                                         << QStringList{"99"};
+                                         << QStringLiteral("Die Engine „Schnell offline“ wurde beendet: ") + cause;
     QTest::newRow("GPU words") << QStringLiteral("gpu error") << AppLanguage::english
-                               << QStringLiteral("Fast Offline engine stopped: ") + cause << QStringList{"99"};
+                               << QStringLiteral("Fast Offline engine stopped: ") + cause;
 }
 
 void OfflineServerTest::causeLineIgnoresWordsInThePaths()
@@ -472,7 +475,6 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths()
     QFETCH(QString, home);
     QFETCH(AppLanguage, language);
     QFETCH(QString, text);
-    QFETCH(QStringList, layers);
     const test::InterfaceLanguageGuard shownIn(language);
     m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
     m_env->set("FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file");
@@ -486,10 +488,8 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths()
     QVERIFY2(engine.serverLog().contains(QStringLiteral("loading model '%1'").arg(engine.modelFilePath())),
              qPrintable(engine.serverLog()));
     QCOMPARE(outcome.error->errorDescription(), text);
-    QStringList startedLayers;
-    for (const QString &line : launches(m_launchLog))
-        startedLayers << launchLayers(line);
-    QCOMPARE(startedLayers, layers);
+    // One start, with every layer on the GPU: the cause was no GPU failure.
+    QCOMPARE(launchedLayers(launches(m_launchLog)), QStringList{"99"});
 }
 
 void OfflineServerTest::incompleteModelIsNotLaunched()
