@@ -73,6 +73,15 @@ struct WindowFixture : ViewsFixture {
         timers.advanceBy(std::chrono::minutes(1));
     }
     SettingsWindowState &state() { return view->state(); }
+    // Opens the window as the shell does, through the controller, and lets the opening's waits
+    // pass; returns the opening, for a test that keeps it.
+    QCoro::Task<void> openThroughController(SettingsSectionRequest request = SettingsSectionRequest::none)
+    {
+        controller.setWindowFactory([this]() -> QWidget * { return view.get(); });
+        QCoro::Task<void> opening = controller.openSettings(request);
+        timers.advanceBy(std::chrono::milliseconds(400));
+        return opening;
+    }
     LanguagePairsSection *pairsSection() const { return view->currentForm()->findChild<LanguagePairsSection *>(); }
     LanguagePairRow *row(const QUuid &id) const
     {
@@ -385,11 +394,7 @@ void SettingsWindowTest::reopenedWindowStartsAfresh()
     f.settings->setUseOwnAI(true);
     f.settings->setProvider(AIProvider::chatGPT);
     f.settings->setApiKey(QStringLiteral("sk-rejected-0123456789"));
-    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
-    const auto openSettings = [&f] {
-        auto opening = f.controller.openSettings(SettingsSectionRequest::none);
-        f.timers.advanceBy(400ms);
-    };
+    const auto openSettings = [&f] { f.openThroughController(); };
     const auto glossary = [&f] { return f.view->currentForm()->findChild<GlossaryDownloads *>(); };
 
     openSettings();
@@ -458,9 +463,7 @@ void SettingsWindowTest::minimisedWindowStaysOpen()
     // As the shell wires it.
     QObject::connect(&f.controller, &SettingsWindowController::settingsDisappearedSignal, f.view.get(),
                      [&f] { f.permission->clearPromptPending(); });
-    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
-    auto opening = f.controller.openSettings(SettingsSectionRequest::accessibility);
-    f.timers.advanceBy(400ms);
+    auto opening = f.openThroughController(SettingsSectionRequest::accessibility);
     QVERIFY(f.view->isVisible());
     QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
     f.state().setSelectedCategory(SettingsCategory::languages);
@@ -490,9 +493,7 @@ void SettingsWindowTest::minimisedWindowStaysOpen()
 void SettingsWindowTest::closeKeyClosesTheWindow()
 {
     WindowFixture f;
-    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
-    auto opening = f.controller.openSettings(SettingsSectionRequest::none);
-    f.timers.advanceBy(400ms);
+    auto opening = f.openThroughController();
     QVERIFY(f.view->isVisible());
     f.view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
@@ -749,10 +750,8 @@ void SettingsWindowTest::noWindowOfItsOwn()
     f.settings->setUseOwnAI(true);
     f.settings->setProvider(*aiProviderFromRawValue(provider));
     f.settings->setApiKey(kAcceptedKey);
-    f.controller.setWindowFactory([&f]() -> QWidget * { return f.view.get(); });
     const auto openSettings = [&f] {
-        auto opening = f.controller.openSettings(SettingsSectionRequest::none);
-        f.timers.advanceBy(400ms);
+        f.openThroughController();
         QCoreApplication::processEvents();
     };
     std::unique_ptr<StrayWindowWatch> watch;
@@ -766,10 +765,8 @@ void SettingsWindowTest::noWindowOfItsOwn()
         f.view->close();
         QCoreApplication::processEvents();
         watch = std::make_unique<StrayWindowWatch>();
-        if (when == QLatin1String("opened again")) {
-            openSettings();
-        } else {
-            openSettings();
+        openSettings();
+        if (when == QLatin1String("language changed")) {
             QTRY_VERIFY(provider == QLatin1String("DeepL") || f.state().translation().apiKeyVerified());
             f.state().chooseAppLanguage(AppLanguage::german);
             QCoreApplication::processEvents();
