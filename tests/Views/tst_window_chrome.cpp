@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace velarix;
@@ -22,6 +23,19 @@ WindowScreens twoScreens()
     screens.mainIndex = 0;
     screens.primaryGeometry = QRect(0, 0, 1600, 1000);
     return screens;
+}
+
+// Whether narrow and wide glyphs of the font advance alike. Qt's pitch flag is no guide: it
+// reads false for some monospaced families (Noto Sans Mono among them).
+bool advancesAlike(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal narrow = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (QChar glyph : {QLatin1Char('W'), QLatin1Char('m'), QLatin1Char('.')}) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(glyph), narrow))
+            return false;
+    }
+    return narrow > 0;
 }
 
 } // namespace
@@ -260,7 +274,9 @@ void WindowChromeTest::fontRoles()
     QVERIFY(font(StyleFontRole::title3).pointSizeF() > body.pointSizeF());
     QVERIFY(font(StyleFontRole::caption).pointSizeF() < font(StyleFontRole::callout).pointSizeF());
     QVERIFY(font(StyleFontRole::callout).pointSizeF() < body.pointSizeF());
-    QVERIFY(QFontInfo(font(StyleFontRole::monospacedBody)).fixedPitch());
+    for (StyleFontRole role : {StyleFontRole::monospacedBody, StyleFontRole::monospacedCaption})
+        QVERIFY2(advancesAlike(font(role)), qPrintable(rawValue(role) + QLatin1String(": ") + QFontInfo(font(role)).family()));
+    QVERIFY(!advancesAlike(body));
 }
 
 void WindowChromeTest::pinningChangesLevel()
