@@ -241,7 +241,7 @@ void GlossaryLookupTest::readsScoresIndependentOfLocale()
     }
     if (!comma) {
         std::setlocale(LC_ALL, before.constData());
-        QSKIP("no C locale with a decimal comma is installed (scripts/deps.sh generates de_DE.UTF-8)");
+        QFAIL("no C locale with a decimal comma is installed (scripts/deps.sh generates de_DE.UTF-8)");
     }
     const QLocale qtBefore;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

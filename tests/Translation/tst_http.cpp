@@ -403,8 +403,7 @@ void HttpTest::httpsNeverRedirectsToPlainHttp()
 {
     QFETCH(QByteArray, key);
     const std::optional<TestCertificate> tls = makeTestCertificate();
-    if (!tls)
-        QSKIP("no certificate for the HTTPS fake (the openssl tool of scripts/deps.sh is missing)");
+    QVERIFY2(tls, "no certificate for the HTTPS fake (scripts/deps.sh installs the openssl tool)");
     const TrustedCertificate trusted(tls->certificate);
     FakeHttpServer secure(tls->certificate, tls->key);
     FakeHttpServer plain; // on this machine, so a key could even go there

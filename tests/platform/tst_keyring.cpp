@@ -26,8 +26,9 @@ private:
 
 void KeyringTest::initTestCase()
 {
+    // Never against the user's own keyring; CTest runs the test through the script.
     if (qEnvironmentVariableIsEmpty("VELARIX_PRIVATE_KEYRING"))
-        QSKIP("run through run_keyring_test.sh, which starts a private keyring daemon");
+        QFAIL("run through run_keyring_test.sh, which starts a private keyring daemon");
     // A service of its own per run, so that nothing is left over from an earlier run.
     m_service = QStringLiteral("Velarix-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_store = std::make_unique<QtKeychainSecretStore>();

@@ -82,8 +82,9 @@ private:
 void TranslationSettingsX11Test::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-        QSKIP("gnome-keyring-daemon is not installed");
+    // scripts/deps.sh installs the daemon: without it the set-up is broken, not the test moot.
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty(),
+             "gnome-keyring-daemon is not installed (scripts/deps.sh installs gnome-keyring)");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *dir : {"data", "config", "runtime"})
         QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
