@@ -313,6 +313,9 @@ void ManualTranslationView::retranslate()
     m_translationCaption->setText(L("Translation"));
     m_translationArea->setAccessibleName(m_translationCaption->text());
     m_translationArea->setPlaceholderText(L("The translation will appear here."));
+    // An empty box repaints for a new placeholder only when the placeholder comes or goes.
+    for (QPlainTextEdit *editor : {m_sourceEditor, m_translationArea})
+        editor->viewport()->update();
     m_copy->setToolTip(L("Copy") + QStringLiteral(" (Ctrl+C)"));
     m_translateTitle->setText(L("Translate"));
     m_translate->setAccessibleName(m_translateTitle->text());

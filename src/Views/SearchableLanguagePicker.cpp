@@ -261,9 +261,7 @@ void SearchableLanguagePicker::open()
 {
     if (!m_popup)
         m_popup = new LanguagePickerPopup(m_model, m_tweaker, this);
-    // The picker's name may have changed since the popup was made; the popup is called by it.
-    m_popup->setAccessibleName(accessibleName());
-    m_popup->searchField()->setAccessibleDescription(accessibleName());
+    nameThePopup();
     m_popup->searchField()->clear();
     m_popup->rebuild();
     // Below the button; above it when the screen has no room below.
@@ -295,6 +293,17 @@ void SearchableLanguagePicker::setAccessibleNamer(AccessibleNamer namer)
 void SearchableLanguagePicker::updateAccessibleName()
 {
     setAccessibleName(m_namer ? m_namer(shownName()) : shownName());
+    nameThePopup();
+}
+
+void SearchableLanguagePicker::nameThePopup()
+{
+    // The popup is called by the picker's name, which changes with the choice and the
+    // interface language, also while the popup is open.
+    if (!m_popup)
+        return;
+    m_popup->setAccessibleName(accessibleName());
+    m_popup->searchField()->setAccessibleDescription(accessibleName());
 }
 
 void SearchableLanguagePicker::updateLabel()

@@ -103,6 +103,7 @@ protected:
 
 private:
     void open();
+    void nameThePopup();
     void updateLabel();
     void dropFocus();
 
