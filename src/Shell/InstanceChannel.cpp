@@ -90,6 +90,7 @@ bool InstanceChannel::waitForQuittingInstance(const QStringList &arguments, std:
             qCWarning(lcShell) << "ignoring a relaunch mark without a process id:" << argument;
             continue;
         }
+        qCInfo(lcShell) << "waiting for the instance that relaunched Velarix to end, process" << pid;
         if (!ProcessWatch::waitForEnd(pid, timeout))
             qCWarning(lcShell) << "the instance that relaunched Velarix still runs after" << timeout.count()
                                << "ms; starting anyway";

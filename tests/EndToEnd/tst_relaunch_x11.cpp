@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kWaitMs = 30000;
-// How long the stand-in for the quitting instance keeps running once Velarix has started: far
-// longer than Velarix needs to come up and grab, yet within the time it waits for the quitting
-// instance before starting anyway.
+// How long the stand-in for the quitting instance keeps running once Velarix waits for it: far
+// longer than the rest of Velarix's start-up takes before it grabs, yet within the time it
+// waits for the quitting instance before starting anyway.
 constexpr std::chrono::milliseconds kQuittingInstanceRuns = InstanceChannel::quittingInstanceTimeout / 2;
 // The chord of the one language pair (⌃⌥G) as the X11 grabber reports it.
 const QByteArray kGrabbed = "hot key 5 1800 grabbed";
@@ -93,7 +93,15 @@ void RelaunchX11Test::hotKeyIsGrabbedOnlyAfterTheQuittingInstanceEnded()
     m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {QStringLiteral("--relaunched=%1").arg(quittingPid)});
     QVERIFY(m_velarix.waitForStarted(kWaitMs));
 
-    // Velarix has had ample time to come up, yet it holds back from the hot keys.
+    // Velarix has come up as far as its wait for the quitting instance (on a loaded machine
+    // that may take a while; what follows judges nothing before it).
+    const QByteArray waiting = "waiting for the instance that relaunched Velarix to end, process "
+                               + QByteArray::number(quittingPid);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(waiting) || m_velarix.state() != QProcess::Running, kWaitMs);
+    QCOMPARE(m_velarix.state(), QProcess::Running);
+    QVERIFY(log.contains(waiting));
+
+    // It has had ample time to start up the rest of the way, yet it holds back from the hot keys.
     const bool grabbedEarly = QTest::qWaitFor([&] { return log.contains(kGrabbed); }, int(kQuittingInstanceRuns.count()));
     QVERIFY2(!grabbedEarly, "the hot key was grabbed while the quitting instance still ran");
     QCOMPARE(m_velarix.state(), QProcess::Running);
