@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" -DVELARIX_BUILD_TESTS=OFF -DVELARIX_BUILD_BENCH=OFF
+"$root/scripts/build-app.sh"
 app="${VELARIX_BUILD_DIR:-$root/build}/src/velarix"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting Velarix on a virtual X display (xvfb-run)."
