@@ -41,24 +41,11 @@ const char *kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bu
 
 X11TestSession::X11TestSession()
 {
-    // Xvfb picks a free display itself and writes its number to the descriptor.
-    int displayPipe[2];
-    if (pipe(displayPipe) != 0) {
-        m_error = QStringLiteral("pipe failed");
-        return;
-    }
-    const pid_t xvfb = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x800x24",
-                              "-nolisten", "tcp", "-noreset"},
-                             displayPipe[1]);
-    close(displayPipe[1]);
-    QByteArray number;
-    const bool gotDisplay = xvfb > 0 && readLine(displayPipe[0], kStartTimeoutMs, number);
-    close(displayPipe[0]);
-    if (!gotDisplay) {
+    m_display = startDisplay();
+    if (m_display.isEmpty()) {
         m_error = QStringLiteral("Xvfb did not start (is the xvfb package installed?)");
         return;
     }
-    m_display = ':' + number.trimmed();
     setenv("DISPLAY", m_display.constData(), 1);
 
     m_configPath = QDir::temp().filePath(QStringLiteral("velarix-test-bus-%1.conf").arg(getpid())).toLocal8Bit();
@@ -146,8 +133,29 @@ void X11TestSession::stopChildren(const std::vector<pid_t> &children)
         kill(-child, SIGKILL);
 }
 
+QByteArray X11TestSession::startDisplay(const std::vector<std::string> &extraArguments)
+{
+    // Xvfb picks a free display itself and writes its number to the descriptor.
+    int displayPipe[2];
+    if (pipe(displayPipe) != 0)
+        return {};
+    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x800x24",
+                                  "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+    const pid_t xvfb = spawn(argv, displayPipe[1]);
+    close(displayPipe[1]);
+    QByteArray number;
+    const bool gotDisplay = xvfb > 0 && readLine(displayPipe[0], kStartTimeoutMs, number);
+    close(displayPipe[0]);
+    return gotDisplay ? ':' + number.trimmed() : QByteArray();
+}
+
 bool X11TestSession::startAccessibilityBus()
 {
+    const std::vector<std::string> getAddress{"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
+    if (runQuietly(getAddress) == 0)
+        return true;
     for (const char *candidate : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher",
                                   "/usr/lib/at-spi2/at-spi-bus-launcher"}) {
         if (access(candidate, X_OK) != 0)
@@ -157,8 +165,7 @@ bool X11TestSession::startAccessibilityBus()
         // Ready once it gives the bus's address (applications started before may miss it).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (runQuietly({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                            "org.a11y.Bus.GetAddress"}) == 0)
+            if (runQuietly(getAddress) == 0)
                 return true;
             timespec pause{0, kReadyPollNs};
             nanosleep(&pause, nullptr);

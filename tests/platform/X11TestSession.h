@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include <sys/types.h>
@@ -22,8 +23,11 @@ public:
     QString error() const { return m_error; }
     QByteArray display() const { return m_display; }
 
-    // Starts at-spi-bus-launcher on the session bus and waits until it answers; false when it
-    // is not installed or does not answer.
+    // Starts another Xvfb, with `extraArguments` after the usual ones; its display name (":N"),
+    // empty when it did not start. It ends with the session.
+    QByteArray startDisplay(const std::vector<std::string> &extraArguments = {});
+    // Starts at-spi-bus-launcher on the session bus, unless it runs already, and waits until
+    // it answers; false when it is not installed or does not answer.
     bool startAccessibilityBus();
 
 private:

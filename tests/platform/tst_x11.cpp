@@ -27,12 +27,14 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -89,6 +91,32 @@ bool lockIsOn(X11Connection &connection, unsigned mask)
     return (state.locked_mods & mask) != 0;
 }
 
+// Asks the probe; its answer, none when it gave none in time.
+std::optional<FocusedElement> ask(FocusProbe &probe)
+{
+    const std::unique_ptr<PendingOperation> query = probe.query();
+    QSignalSpy answered(query.get(), &PendingOperation::finished);
+    if (!query->isFinished() && !answered.wait(kWaitMs))
+        return std::nullopt;
+    return probe.focusedElement();
+}
+
+bool isStaticLabel(const std::optional<FocusedElement> &element)
+{
+    return element && element->known && element->present && element->role == QLatin1String("label")
+        && element->editable == std::optional<bool>(false) && !element->editableText;
+}
+
+// Sets the process id a window names (_NET_WM_PID), as a sandboxed program's windows name the
+// id it has inside its sandbox.
+void nameProcess(Display *display, Window window, qint64 process)
+{
+    const long value = long(process);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&value), 1);
+    XSync(display, False);
+}
+
 } // namespace
 
 class X11Test : public QObject {
@@ -124,6 +152,10 @@ private Q_SLOTS:
     void pointerGrabHeldByAnotherClientFails();
     void inputAccessTellsGrantedFromStale();
     void focusProbeTellsEditableFromStatic();
+    void focusOwnerIsTheWindowsClient_data();
+    void focusOwnerIsTheWindowsClient();
+    void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data();
+    void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess();
     void cleanup();
 
 private:
@@ -828,16 +860,9 @@ void X11Test::focusProbeTellsEditableFromStatic()
 {
     const X11FocusOwner owner;
     AtSpiFocusProbe probe([&owner] { return owner.processId(); });
-    const auto ask = [&probe]() -> std::optional<FocusedElement> {
-        const std::unique_ptr<PendingOperation> query = probe.query();
-        QSignalSpy answered(query.get(), &PendingOperation::finished);
-        if (!query->isFinished() && !answered.wait(kWaitMs))
-            return std::nullopt;
-        return probe.focusedElement();
-    };
     // No accessibility bus yet (our session bus starts nothing on demand): nothing is known.
     probe.start();
-    QCOMPARE(ask(), std::optional<FocusedElement>(FocusedElement{}));
+    QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
 
     // The bus starts later: the probe connects by itself, without being asked.
     QVERIFY(m_session.startAccessibilityBus());
@@ -849,17 +874,12 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QVERIFY(m_target->waitFor("done focus"));
     // The target's window has the keyboard, and names the target's process.
     QTRY_COMPARE_WITH_TIMEOUT(owner.processId(), std::optional<qint64>(m_target->processId()), kWaitMs);
-    const auto isLabel = [&ask] {
-        const auto element = ask();
-        return element && element->known && element->present && element->role == QLatin1String("label")
-            && element->editable == std::optional<bool>(false) && !element->editableText;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(isLabel(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
 
     m_target->send("focus edit");
     FocusedElement edit;
     const auto isEdit = [&] {
-        const auto element = ask();
+        const auto element = ask(probe);
         if (element)
             edit = *element;
         return element && element->editable == std::optional<bool>(true);
@@ -870,7 +890,84 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
 
     m_target->send("focus label");
-    QTRY_VERIFY_WITH_TIMEOUT(isLabel(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
+}
+
+void X11Test::focusOwnerIsTheWindowsClient_data()
+{
+    QTest::addColumn<bool>("resourceExtension");
+    QTest::addColumn<bool>("focusOnChild");
+    QTest::newRow("server tells, focus on the top-level") << true << false;
+    QTest::newRow("server tells, focus on a window inside") << true << true;
+    QTest::newRow("server without the extension") << false << false;
+    QTest::newRow("server without the extension, focus inside") << false << true;
+}
+
+void X11Test::focusOwnerIsTheWindowsClient()
+{
+    QFETCH(bool, resourceExtension);
+    QFETCH(bool, focusOnChild);
+    // The window names a process id that is not its client's, as a sandboxed program's does.
+    constexpr qint64 kNamedProcess = 2;
+    static QByteArray plainDisplay;
+    if (!resourceExtension && plainDisplay.isEmpty())
+        plainDisplay = m_session.startDisplay({"-extension", "X-Resource"});
+    const QByteArray displayName = resourceExtension ? m_session.display() : plainDisplay;
+    QVERIFY(!displayName.isEmpty());
+    Display *display = XOpenDisplay(displayName.constData());
+    QVERIFY(display);
+    const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    QCOMPARE(bool(XQueryExtension(display, "X-Resource", &opcode, &eventBase, &errorBase)), resourceExtension);
+
+    const Window topLevel = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    const Window child = XCreateSimpleWindow(display, topLevel, 10, 10, 50, 50, 0, 0, 0);
+    nameProcess(display, topLevel, kNamedProcess);
+    XMapWindow(display, child);
+    XMapWindow(display, topLevel);
+    XSync(display, False);
+    XSetInputFocus(display, focusOnChild ? child : topLevel, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+
+    // The server knows the window's client is this process; without the extension the
+    // window's word is all there is.
+    const X11FocusOwner owner(displayName);
+    const qint64 expected = resourceExtension ? QCoreApplication::applicationPid() : kNamedProcess;
+    QCOMPARE(owner.processId(), std::optional<qint64>(expected));
+    XDestroyWindow(display, topLevel);
+}
+
+void X11Test::focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data()
+{
+    QTest::addColumn<bool>("namesVelarix");
+    // Under Flatpak a program's windows name the id it has in its own process namespace.
+    QTest::newRow("window names the sandbox's process id") << false;
+    QTest::newRow("window names Velarix's process id") << true;
+}
+
+void X11Test::focusProbeFindsAProgramWhoseWindowNamesAnotherProcess()
+{
+    QFETCH(bool, namesVelarix);
+    QVERIFY(m_session.startAccessibilityBus());
+    const X11FocusOwner owner;
+    AtSpiFocusProbe probe([&owner] { return owner.processId(); });
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.isConnected(), kWaitMs);
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start(QStringLiteral("velarix-target"), true));
+    QVERIFY(m_target->command("focus label"));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.processId(), std::optional<qint64>(m_target->processId()), kWaitMs);
+    Display *display = m_connection->display();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    nameProcess(display, focus, namesVelarix ? QCoreApplication::applicationPid() : 2);
+
+    // The X server tells the target's own process, whatever its window names.
+    QCOMPARE(owner.processId(), std::optional<qint64>(m_target->processId()));
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,12 @@
 #include "platform/x11/X11FocusOwner.h"
 
+#include "platform/PlatformLog.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 
 namespace velarix {
 
@@ -18,6 +23,25 @@ std::optional<quint32> cardinal(const xcb_get_property_reply_t *reply)
     return *static_cast<const quint32 *>(xcb_get_property_value(reply));
 }
 
+// A connection whose server tells the processes of its clients (X Resource 1.2); null
+// otherwise.
+Display *openResources(const QByteArray &displayName)
+{
+    Display *display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+    if (!display)
+        return nullptr;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XResQueryExtension(display, &eventBase, &errorBase) && XResQueryVersion(display, &major, &minor)
+        && (major > 1 || (major == 1 && minor >= 2)))
+        return display;
+    qCInfo(lcPlatform) << "the X server does not tell its clients' processes; windows name their own";
+    XCloseDisplay(display);
+    return nullptr;
+}
+
 } // namespace
 
 X11FocusOwner::X11FocusOwner(const QByteArray &displayName)
@@ -25,52 +49,87 @@ X11FocusOwner::X11FocusOwner(const QByteArray &displayName)
     m_connection = XcbDisplay::open(displayName, "the focus owner", &m_root);
     if (!m_connection)
         return;
-    static const char *const names[] = {"_NET_WM_PID", "_NET_ACTIVE_WINDOW"};
-    xcb_atom_t atoms[2] = {};
-    XcbDisplay::intern(m_connection, names, 2, atoms);
+    static const char *const names[] = {"_NET_WM_PID", "WM_STATE", "_NET_ACTIVE_WINDOW"};
+    xcb_atom_t atoms[3] = {};
+    XcbDisplay::intern(m_connection, names, 3, atoms);
     m_pidAtom = atoms[0];
-    m_activeAtom = atoms[1];
+    m_stateAtom = atoms[1];
+    m_activeAtom = atoms[2];
+    m_resources = openResources(displayName);
 }
 
 X11FocusOwner::~X11FocusOwner()
 {
+    if (m_resources)
+        XCloseDisplay(m_resources);
     if (m_connection)
         xcb_disconnect(m_connection);
 }
 
 std::optional<qint64> X11FocusOwner::processId() const
 {
-    if (!m_connection || xcb_connection_has_error(m_connection) || m_pidAtom == XCB_NONE)
+    if (!m_connection || xcb_connection_has_error(m_connection))
         return std::nullopt;
     const XcbReply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
     const bool ownWindow = window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != m_root;
-    if (ownWindow) {
-        if (const auto process = processAbove(window))
-            return process;
-    }
-    // No window has the focus itself, or it sits on a window that names no process (a
-    // window manager's frame): the window the window manager calls active.
-    return processAbove(activeWindow());
+    std::optional<ProgramWindow> program = ownWindow ? programWindowAbove(window) : std::nullopt;
+    // No window has the focus itself, or it sits on a window of no program (a window
+    // manager's frame): the window the window manager calls active.
+    if (!program)
+        program = programWindowAbove(activeWindow());
+    return program ? processOf(*program) : std::nullopt;
 }
 
-std::optional<qint64> X11FocusOwner::processAbove(xcb_window_t window) const
+std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::programWindowAbove(xcb_window_t window) const
 {
     // Windows may vanish while we look: a failed request ends the walk.
     for (int depth = 0; window != XCB_NONE && window != m_root && depth < kMaxWindowDepth; ++depth) {
         const xcb_get_property_cookie_t pid =
             xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1);
+        const xcb_get_property_cookie_t state =
+            xcb_get_property(m_connection, 0, window, m_stateAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
         const xcb_query_tree_cookie_t tree = xcb_query_tree(m_connection, window);
         const XcbReply<xcb_get_property_reply_t> pidReply(xcb_get_property_reply(m_connection, pid, nullptr));
+        const XcbReply<xcb_get_property_reply_t> stateReply(xcb_get_property_reply(m_connection, state, nullptr));
         const XcbReply<xcb_query_tree_reply_t> treeReply(xcb_query_tree_reply(m_connection, tree, nullptr));
-        if (const auto process = cardinal(pidReply.get()); process && *process > 0)
-            return qint64(*process);
+        const std::optional<quint32> named = cardinal(pidReply.get());
+        const bool managed = m_stateAtom != XCB_NONE && stateReply && stateReply->type != XCB_NONE;
+        if ((named && *named > 0) || managed) {
+            ProgramWindow program{window, std::nullopt};
+            if (named && *named > 0)
+                program.namedProcess = qint64(*named);
+            return program;
+        }
         if (!treeReply)
             break;
         window = treeReply->parent;
     }
     return std::nullopt;
+}
+
+std::optional<qint64> X11FocusOwner::processOf(const ProgramWindow &program) const
+{
+    if (!m_resources)
+        return program.namedProcess;
+    // The client is named by any resource of its own; the server knows its process from the
+    // connection (none for a client on another host).
+    XResClientIdSpec spec{program.window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue *ids = nullptr;
+    X11ErrorTrap trap(m_resources);
+    const bool asked = XResQueryClientIds(m_resources, 1, &spec, &count, &ids) == Success;
+    std::optional<qint64> process;
+    for (long i = 0; asked && i < count; ++i) {
+        if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID && XResGetClientPid(&ids[i]) > 0)
+            process = qint64(XResGetClientPid(&ids[i]));
+    }
+    if (ids)
+        XResClientIdsDestroy(count, ids);
+    if (trap.sync() != 0)
+        return std::nullopt;
+    return process;
 }
 
 xcb_window_t X11FocusOwner::activeWindow() const

@@ -6,12 +6,18 @@
 
 #include <xcb/xcb.h>
 
+typedef struct _XDisplay Display;
+
 namespace velarix {
 
-// Which program's window has the X keyboard focus now, told by the process id the window
-// names (_NET_WM_PID on the focus window or the top-level window above it; the window the
-// window manager calls active when the focus is on no window of its own). Asked on an X
-// connection of its own; the X server answers, never another application.
+// Which program's window has the X keyboard focus now: the process of the X client that made
+// the focus window's top-level (the window above the focus window that names a program, by
+// _NET_WM_PID or the window manager's WM_STATE; the window the window manager calls active
+// when the focus is on no window of a program). The X server tells the client's process
+// itself (X Resource extension), so a program in a sandbox, whose windows name the process
+// id it has inside, is known by its process on this host; only where the server lacks the
+// extension does the window's _NET_WM_PID stand for it. Asked on X connections of its own;
+// the X server answers, never another application.
 class X11FocusOwner final {
 public:
     // Connects to `displayName` (empty: $DISPLAY); without a display nothing is ever known.
@@ -20,17 +26,26 @@ public:
     X11FocusOwner(const X11FocusOwner &) = delete;
     X11FocusOwner &operator=(const X11FocusOwner &) = delete;
 
-    // The process that owns the focus window; none when no window has the focus or the
-    // window names no process.
+    // The process that owns the focus window; none when no window has the focus or its
+    // program is not known.
     std::optional<qint64> processId() const;
 
 private:
-    std::optional<qint64> processAbove(xcb_window_t window) const;
+    struct ProgramWindow {
+        xcb_window_t window = XCB_NONE;
+        std::optional<qint64> namedProcess;  // its _NET_WM_PID
+    };
+    std::optional<ProgramWindow> programWindowAbove(xcb_window_t window) const;
+    std::optional<qint64> processOf(const ProgramWindow &program) const;
     xcb_window_t activeWindow() const;
 
     xcb_connection_t *m_connection = nullptr;
+    // The X Resource library speaks through Xlib: a connection for its question alone, none
+    // when the server does not answer it.
+    Display *m_resources = nullptr;
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_pidAtom = XCB_NONE;
+    xcb_atom_t m_stateAtom = XCB_NONE;
     xcb_atom_t m_activeAtom = XCB_NONE;
 };
 
