@@ -9,6 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PreciseTimer.h"
 #include "platform/ProcessWatch.h"
+#include "platform/SandboxLookup.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/memory/MemoryClipboard.h"
 #include "platform/memory/MemoryDesktop.h"
@@ -24,18 +25,22 @@
 #include "support/TestStores.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWindow>
 
 #include <csignal>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +85,8 @@ private Q_SLOTS:
     void preciseTimerFiresOnceOnTime();
     void processWatchWaitsForTheEnd_data();
     void processWatchWaitsForTheEnd();
+    void sandboxInstanceIsReadSafely_data();
+    void sandboxInstanceIsReadSafely();
     void memoryHotKeysRefuseConflicts();
     void memoryHotKeysDeliverPresses();
     void memoryClipboardPasteOffer_data();
@@ -311,6 +318,54 @@ void SeamsTest::processWatchWaitsForTheEnd()
     QCOMPARE(ProcessWatch::waitForEnd(child, std::chrono::milliseconds(timeoutMs), method), ended);
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= minWaitMs && waited < maxWaitMs, qPrintable(QString::number(waited)));
+}
+
+void SeamsTest::sandboxInstanceIsReadSafely_data()
+{
+    QTest::addColumn<QString>("kind");  // of the note: file, link (to a file), pipe, folder, none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("instance");
+    const QByteArray note = "[Application]\nname=org.example.Reader\n\n[Instance]\ninstance-id=1946215863\n"
+                            "session-bus-proxy=true\n";
+    QTest::newRow("note of a sandbox") << QStringLiteral("file") << note << QStringLiteral("1946215863");
+    QTest::newRow("instance id in another section")
+        << QStringLiteral("file") << QByteArray("[Application]\ninstance-id=5\n[Instance]\nsession-bus-proxy=true\n")
+        << QString();
+    QTest::newRow("no note") << QStringLiteral("none") << QByteArray() << QString();
+    // The folder belongs to another process, which may put anything there.
+    QTest::newRow("link to a note") << QStringLiteral("link") << note << QString();
+    QTest::newRow("pipe that never answers") << QStringLiteral("pipe") << QByteArray() << QString();
+    QTest::newRow("folder") << QStringLiteral("folder") << QByteArray() << QString();
+    QTest::newRow("larger than any note") << QStringLiteral("file") << note + QByteArray(100 * 1024, '#') << QString();
+}
+
+void SeamsTest::sandboxInstanceIsReadSafely()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, instance);
+    constexpr qint64 kProcess = 4242;
+    QTemporaryDir processes;
+    QVERIFY(processes.isValid());
+    const QString root = processes.filePath(QStringLiteral("4242/root"));
+    QVERIFY(QDir().mkpath(root));
+    const QString path = root + QStringLiteral("/.flatpak-info");
+    const auto write = [&content](const QString &file) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+    };
+    if (kind == QLatin1String("file")) {
+        QVERIFY(write(path));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(write(processes.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(processes.filePath(QStringLiteral("elsewhere")), path));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const SandboxLookup lookup(processes.path());
+    QCOMPARE(lookup.instanceOf(kProcess), instance);
 }
 
 void SeamsTest::pendingOperationFinishesFromTheEventLoop()

@@ -8,6 +8,7 @@
 #include "X11TestSession.h"
 
 #include "platform/CarbonMask.h"
+#include "platform/SandboxLookup.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/x11/X11Clipboard.h"
@@ -25,10 +26,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -117,6 +121,15 @@ void nameProcess(Display *display, Window window, qint64 process)
     XSync(display, False);
 }
 
+// Writes a sandbox's note naming `instance` into the fake process folder of `process`.
+bool writeSandboxNote(const QString &processes, qint64 process, const QByteArray &instance)
+{
+    const QString root = QStringLiteral("%1/%2/root").arg(processes).arg(process);
+    QFile note(root + QStringLiteral("/.flatpak-info"));
+    return QDir().mkpath(root) && note.open(QIODevice::WriteOnly)
+        && note.write("[Application]\nname=org.example.Reader\n\n[Instance]\ninstance-id=" + instance + '\n') > 0;
+}
+
 } // namespace
 
 class X11Test : public QObject {
@@ -156,6 +169,8 @@ private Q_SLOTS:
     void focusOwnerIsTheWindowsClient();
     void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data();
     void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess();
+    void focusProbeFollowsTheSandboxInstance_data();
+    void focusProbeFollowsTheSandboxInstance();
     void cleanup();
 
 private:
@@ -968,6 +983,53 @@ void X11Test::focusProbeFindsAProgramWhoseWindowNamesAnotherProcess()
     // The X server tells the target's own process, whatever its window names.
     QCOMPARE(owner.processId(), std::optional<qint64>(m_target->processId()));
     QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
+}
+
+void X11Test::focusProbeFollowsTheSandboxInstance_data()
+{
+    QTest::addColumn<QByteArray>("programInstance");
+    QTest::addColumn<QByteArray>("busInstance");
+    QTest::addColumn<bool>("known");
+    // The program with the keyboard reaches the bus through a proxy: the bus names the proxy's
+    // process, which shares the program's sandbox instance.
+    QTest::newRow("proxy of the program's sandbox") << QByteArray("1946215863") << QByteArray("1946215863") << true;
+    QTest::newRow("process of another sandbox") << QByteArray("1946215863") << QByteArray("284113") << false;
+    QTest::newRow("neither in a sandbox") << QByteArray() << QByteArray() << false;
+}
+
+void X11Test::focusProbeFollowsTheSandboxInstance()
+{
+    QFETCH(QByteArray, programInstance);
+    QFETCH(QByteArray, busInstance);
+    QFETCH(bool, known);
+    QVERIFY(m_session.startAccessibilityBus());
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start(QStringLiteral("velarix-target"), true));
+    QVERIFY(m_target->command("focus label"));
+    // The program with the keyboard is another process than the one on the bus (the target).
+    const qint64 program = m_target->processId() + 1;
+    QTemporaryDir processes;
+    QVERIFY(processes.isValid());
+    if (!programInstance.isEmpty())
+        QVERIFY(writeSandboxNote(processes.path(), program, programInstance));
+    if (!busInstance.isEmpty())
+        QVERIFY(writeSandboxNote(processes.path(), m_target->processId(), busInstance));
+    AtSpiFocusProbe probe([program] { return program; }, AtSpiFocusProbe::Limits{}, SandboxLookup(processes.path()));
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.isConnected(), kWaitMs);
+
+    if (known) {
+        QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
+        return;
+    }
+    // The target's label is on the bus and has the focus, yet belongs to no program with the
+    // keyboard: nothing is known (once the target's label is surely in reach, shown by a
+    // probe that follows the target itself).
+    AtSpiFocusProbe direct([this] { return m_target->processId(); });
+    direct.start();
+    QTRY_VERIFY_WITH_TIMEOUT(direct.isConnected(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(direct)), kWaitMs);
+    QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
 }
 
 int main(int argc, char *argv[])

@@ -64,7 +64,7 @@ void sendAsync(const QDBusConnection &connection, const QDBusMessage &request, i
 // element, a step per reply.
 struct AtSpiFocusProbe::Search {
     QElapsedTimer clock;
-    qint64 process = 0;           // the program with the keyboard focus
+    Program program;              // the program with the keyboard focus
     bool onBus = false;           // an application of that program was found
     int visited = 0;
     QList<Element> applications;  // still to look at
@@ -74,14 +74,15 @@ struct AtSpiFocusProbe::Search {
 };
 
 AtSpiFocusProbe::AtSpiFocusProbe(FocusOwner focusOwner, QObject *parent)
-    : AtSpiFocusProbe(std::move(focusOwner), Limits{}, parent)
+    : AtSpiFocusProbe(std::move(focusOwner), Limits{}, SandboxLookup(), parent)
 {
 }
 
-AtSpiFocusProbe::AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, QObject *parent)
+AtSpiFocusProbe::AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, SandboxLookup sandboxes, QObject *parent)
     : FocusProbe(parent),
       m_focusOwner(std::move(focusOwner)),
       m_limits(limits),
+      m_sandboxes(std::move(sandboxes)),
       m_connectionName(QStringLiteral("velarix-a11y-%1").arg(quintptr(this), 0, 16))
 {
 }
@@ -304,32 +305,42 @@ std::unique_ptr<PendingOperation> AtSpiFocusProbe::query()
         const std::optional<qint64> owner = m_focusOwner ? m_focusOwner() : std::nullopt;
         if (!owner || *owner == QCoreApplication::applicationPid())
             return answer({});
-        const qint64 process = *owner;
+        const Program program{*owner, m_sandboxes.instanceOf(*owner)};
         if (!m_focused)
-            return search(process);
+            return search(program);
         // The element the last focus event named, when its program has the keyboard and the
         // element still says it has the focus.
         const Element focused = *m_focused;
-        processOf(focused.service, [this, focused, process](std::optional<qint64> elementProcess) {
-            if (elementProcess != process)
-                return search(process);
-            states(focused, [this, focused, process](std::optional<States> current) {
+        processOf(focused.service, [this, focused, program](std::optional<qint64> elementProcess) {
+            if (!belongsTo(elementProcess, program))
+                return search(program);
+            states(focused, [this, focused, program](std::optional<States> current) {
                 if (current && current->focused && !current->defunct)
                     return describe(focused, [this](FocusedElement element) { answer(element); });
                 if (m_focused == focused)
                     m_focused.reset();
-                search(process);
+                search(program);
             });
         });
     });
     return operation;
 }
 
-void AtSpiFocusProbe::search(qint64 process)
+bool AtSpiFocusProbe::belongsTo(std::optional<qint64> process, const Program &program) const
+{
+    if (!process || *process == QCoreApplication::applicationPid())
+        return false;
+    if (*process == program.process)
+        return true;
+    // A sandboxed program's connection may come through a proxy of its sandbox.
+    return !program.sandbox.isEmpty() && m_sandboxes.instanceOf(*process) == program.sandbox;
+}
+
+void AtSpiFocusProbe::search(const Program &program)
 {
     auto state = std::make_shared<Search>();
     state->clock.start();
-    state->process = process;
+    state->program = program;
     // The search holds its own end; it is alive whenever that is called.
     const Search *current = state.get();
     state->done = [this, current](std::optional<Element> found) {
@@ -382,7 +393,7 @@ void AtSpiFocusProbe::searchStep(const std::shared_ptr<Search> &search)
         // Only the applications of the program with the keyboard focus are looked into.
         const Element application = search->applications.takeFirst();
         processOf(application.service, [this, search, application](std::optional<qint64> process) {
-            if (process != search->process)
+            if (!belongsTo(process, search->program))
                 return searchStep(search);
             search->onBus = true;
             children(application, [this, search](QList<Element> windows) {

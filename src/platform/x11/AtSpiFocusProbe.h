@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FocusProbe.h"
+#include "platform/SandboxLookup.h"
 
 #include <QDBusConnection>
 #include <QHash>
@@ -21,8 +22,9 @@ namespace velarix {
 // events are asked for at start() (and again when the bus or its registry comes back).
 //
 // An element tells something only when it belongs to the program whose window has the X
-// keyboard focus now (the same process), and never when it is Velarix's own: an element of a
-// program that has lost the keyboard since (a pop-up that hid, a window left behind) may
+// keyboard focus now (the same process, or a process of the same sandbox instance: a sandboxed
+// program may reach the bus through a proxy), and never when it is Velarix's own: an element
+// of a program that has lost the keyboard since (a pop-up that hid, a window left behind) may
 // still claim the focus. When that program is not known, is Velarix, or is not on the
 // accessibility bus, nothing is known. Within that program the element the last focus event
 // named is checked first, and only when it does not hold the focus are the program's active
@@ -42,7 +44,8 @@ public:
 
     // Without a focus owner nothing is ever known.
     explicit AtSpiFocusProbe(FocusOwner focusOwner, QObject *parent = nullptr);
-    AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, QObject *parent = nullptr);
+    AtSpiFocusProbe(FocusOwner focusOwner, Limits limits, SandboxLookup sandboxes = SandboxLookup(),
+                    QObject *parent = nullptr);
     ~AtSpiFocusProbe() override;
 
     void start() override;
@@ -71,6 +74,11 @@ private:
         bool active = false;
         bool defunct = false;
     };
+    // The program with the keyboard focus.
+    struct Program {
+        qint64 process = 0;
+        QString sandbox;  // its sandbox instance; empty when none
+    };
     struct Search;
 
     void connectBus(std::function<void(bool)> done);
@@ -79,7 +87,8 @@ private:
     void registerForFocusEvents();
     void call(const Element &element, const QString &method, std::function<void(const QDBusMessage &)> onReply);
     void processOf(const QString &service, std::function<void(std::optional<qint64>)> done);
-    void search(qint64 process);
+    bool belongsTo(std::optional<qint64> process, const Program &program) const;
+    void search(const Program &program);
     void states(const Element &element, std::function<void(std::optional<States>)> done);
     void children(const Element &element, std::function<void(QList<Element>)> done);
     void describe(const Element &element, std::function<void(FocusedElement)> done);
@@ -88,6 +97,7 @@ private:
 
     FocusOwner m_focusOwner;
     Limits m_limits;
+    SandboxLookup m_sandboxes;
     QString m_connectionName;
     bool m_connected = false;
     QDBusServiceWatcher *m_busWatcher = nullptr;
