@@ -16,6 +16,10 @@
       <translation>Es wurde kein Server mit dem angegebenen Hostnamen gefunden.</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>API-Fehler %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>API-Fehler %lld: %@</translation>
     </message>

@@ -16,6 +16,10 @@
       <translation>No se encontró ningún servidor con el nombre de host especificado.</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>Error de la API %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>Error de la API %lld: %@</translation>
     </message>

@@ -16,6 +16,10 @@
       <translation>Aucun serveur portant le nom d’hôte indiqué n’a été trouvé.</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>Erreur d’API %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>Erreur d’API %lld : %@</translation>
     </message>

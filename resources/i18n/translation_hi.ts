@@ -16,6 +16,10 @@
       <translation>निर्दिष्ट होस्टनाम वाला सर्वर नहीं मिला।</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>API त्रुटि %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>API त्रुटि %lld: %@</translation>
     </message>

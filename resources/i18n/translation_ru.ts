@@ -16,6 +16,10 @@
       <translation>Не удалось найти сервер с указанным именем узла.</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>Ошибка API %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>Ошибка API %lld: %@</translation>
     </message>

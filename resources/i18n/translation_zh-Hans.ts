@@ -16,6 +16,10 @@
       <translation>找不到具有指定主机名的服务器。</translation>
     </message>
     <message>
+      <source>API error %lld</source>
+      <translation>API 错误 %lld</translation>
+    </message>
+    <message>
       <source>API error %lld: %@</source>
       <translation>API 错误 %lld：%@</translation>
     </message>

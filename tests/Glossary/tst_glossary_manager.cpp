@@ -212,7 +212,9 @@ void GlossaryManagerTest::failedInstallLeavesNoTrace_data()
 {
     QTest::addColumn<FakeResponse>("response");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not found") << FakeResponse::text(404, "no such dictionary") << "API error 404: ";
+    // The body of an error reply is not shown, so the text ends at the status.
+    QTest::newRow("not found") << FakeResponse::text(404, "no such dictionary") << "API error 404";
+    QTest::newRow("not found, empty body") << FakeResponse::text(404, "") << "API error 404";
     QTest::newRow("corrupt download") << FakeResponse::text(200, QByteArray("garbage").repeated(200))
                                       << "Could not prepare the glossary: file is not a database";
     QTest::newRow("nothing strong enough") << database({{"Rand", "edge", 1.5}})
@@ -320,7 +322,7 @@ void GlossaryManagerTest::missingSecondDirectionIsFetchedAloneOnRetry()
     auto manager = makeManager();
     const GlossaryPackage pkg = package("German", "English (US)");
     runTask(manager->download(pkg));
-    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed("API error 404: ")));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed("API error 404")));
     QVERIFY(QFileInfo::exists(tablePath("de-en")));
     QCOMPARE(manager->installedDirections(), QSet<QString>{"de-en"});
     QVERIFY(manager->installedPackages().isEmpty());

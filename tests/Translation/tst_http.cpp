@@ -135,7 +135,8 @@ void HttpTest::validateHTTPBodyIsCutByUserPerceivedCharacters()
     }();
     QVERIFY(outcome.has_value());
     QCOMPARE(outcome->body(), expected);
-    QCOMPARE(outcome->errorDescription(), QStringLiteral("API error 502: ") + expected);
+    QCOMPARE(outcome->errorDescription(),
+             expected.isEmpty() ? QStringLiteral("API error 502") : QStringLiteral("API error 502: ") + expected);
 }
 
 void HttpTest::validateHTTPPassesANonHttpAnswer()

@@ -204,19 +204,20 @@ void RequestTest::errorTextsFollowTheStoredInterfaceLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("emptyText");
     QTest::addColumn<QString>("http");
+    QTest::addColumn<QString>("httpWithoutBody");
     QTest::addColumn<QString>("invalidKey");
     QTest::newRow("german") << QStringLiteral("de") << QStringLiteral("Kein Text ausgewählt.")
-                            << QStringLiteral("API-Fehler 429: slow down")
+                            << QStringLiteral("API-Fehler 429: slow down") << QStringLiteral("API-Fehler 404")
                             << QStringLiteral("Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa "
                                               "einen Zeilenumbruch oder einen Tabulator. Öffnen Sie die Einstellungen "
                                               "und geben Sie Ihren Schlüssel erneut ein.");
     QTest::newRow("russian") << QStringLiteral("ru") << QStringLiteral("Текст не выделен.")
-                             << QStringLiteral("Ошибка API 429: slow down")
+                             << QStringLiteral("Ошибка API 429: slow down") << QStringLiteral("Ошибка API 404")
                              << QStringLiteral("API-ключ содержит символы, которые нельзя отправить, например перевод "
                                                "строки или табуляцию. Откройте настройки и введите ключ заново.");
     QTest::newRow("unknown value follows the system (C locale: English)")
         << QStringLiteral("klingon") << QStringLiteral("No text selected.")
-        << QStringLiteral("API error 429: slow down")
+        << QStringLiteral("API error 429: slow down") << QStringLiteral("API error 404")
         << QStringLiteral("The API key contains characters that cannot be sent, such as a line break or a tab. Open "
                           "Settings and enter your key again.");
 }
@@ -226,11 +227,15 @@ void RequestTest::errorTextsFollowTheStoredInterfaceLanguage()
     QFETCH(QString, language);
     QFETCH(QString, emptyText);
     QFETCH(QString, http);
+    QFETCH(QString, httpWithoutBody);
     QFETCH(QString, invalidKey);
     m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), language);
     QCOMPARE(TranslationError::emptyText().errorDescription(), emptyText);
     QCOMPARE(TranslationError::invalidAPIKey().errorDescription(), invalidKey);
     QCOMPARE(TranslationError::http(429, QStringLiteral("slow down")).errorDescription(), http);
+    // No body to show: no colon left hanging.
+    QCOMPARE(TranslationError::http(404, QString()).errorDescription(), httpWithoutBody);
+    QCOMPARE(TranslationError::http(404, QStringLiteral(" \n")).errorDescription(), httpWithoutBody);
     QCOMPARE(TranslationError::offlineUnsupportedLanguage(QStringLiteral("as given")).errorDescription(),
              QStringLiteral("as given"));
 }

@@ -15,7 +15,8 @@ TranslationError TranslationError::http(qint64 status, QString body)
     TranslationError error(Kind::http);
     error.m_status = status;
     error.m_text = std::move(body);
-    error.m_what = QStringLiteral("API error %1: %2").arg(status).arg(error.m_text).toUtf8();
+    error.m_what = error.hasMessage() ? QStringLiteral("API error %1: %2").arg(status).arg(error.m_text).toUtf8()
+                                      : QStringLiteral("API error %1").arg(status).toUtf8();
     return error;
 }
 
@@ -25,6 +26,11 @@ TranslationError TranslationError::offlineUnsupportedLanguage(QString message)
     error.m_text = std::move(message);
     error.m_what = error.m_text.toUtf8();
     return error;
+}
+
+bool TranslationError::hasMessage() const
+{
+    return !m_text.trimmed().isEmpty();
 }
 
 QString TranslationError::englishText(Kind kind)
@@ -64,6 +70,9 @@ QString TranslationError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::http:
+        // A reply without a readable body reads "API error 404", not "API error 404: ".
+        if (!hasMessage())
+            return localizedFormatFromDefaults(QStringLiteral("API error %lld"), {m_status});
         return localizedFormatFromDefaults(englishText(Kind::http), {m_status, m_text});
     case Kind::offlineUnsupportedLanguage:
         return m_text;

@@ -61,6 +61,8 @@ public:
 private:
     explicit TranslationError(Kind kind);
 
+    bool hasMessage() const;
+
     Kind m_kind;
     qint64 m_status = 0;
     QString m_text;

@@ -421,7 +421,7 @@ void TestSettingsLanguages::failedDownloadOffersRetry()
     const auto line = downloads.activityLine(germanSwedish);
     QVERIFY(line);
     QVERIFY(line->failed);
-    QCOMPARE(line->text, QStringLiteral("API error 404: "));
+    QCOMPARE(line->text, QStringLiteral("API error 404"));
 
     // Retry starts again from the download.
     const QString prefix = QStringLiteral("/dictionaries/sqlite/2_2026-06/");
