@@ -10,11 +10,11 @@
 #include "Views/OnboardingView.h"
 #include "Views/StyleTweaker.h"
 #include "platform/Desktop.h"
+#include "platform/SignalAwaiter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
-#include <QCoroSignal>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -166,10 +166,13 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     }
     QAbstractButton *clicked = nullptr;
     connect(box, &QMessageBox::buttonClicked, box, [&clicked](QAbstractButton *button) { clicked = button; });
+    // The box deletes itself on closing, before it emits `finished`: the wait must not depend
+    // on the box still being there when the run goes on.
+    SignalAwaiter closed(box.data(), &QDialog::finished);
     box->open();
     box->raise();
     box->activateWindow();
-    co_await qCoro(box.data(), &QDialog::finished);
+    co_await closed;
     if (request && clicked == request)
         co_return TranslationAlertChoice::requestPermission;
     if (relaunch && clicked == relaunch)
