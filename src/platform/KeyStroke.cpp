@@ -35,14 +35,33 @@ bool isTerminalWindowClass(const QString &windowClass)
     return terminalClasses().contains(name);
 }
 
-KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass)
+namespace {
+
+KeyStroke keyStrokeFor(KeySynth::Command command, bool inTerminal)
 {
     KeyStroke stroke;
     stroke.key = command == KeySynth::Command::Copy ? Qt::Key_C : Qt::Key_V;
     stroke.modifiers = Qt::ControlModifier;
-    if (isTerminalWindowClass(windowClass))
+    if (inTerminal)
         stroke.modifiers |= Qt::ShiftModifier;
     return stroke;
+}
+
+} // namespace
+
+KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass)
+{
+    return keyStrokeFor(command, isTerminalWindowClass(windowClass));
+}
+
+QList<KeyStroke> everyKeyStroke()
+{
+    QList<KeyStroke> strokes;
+    for (const KeySynth::Command command : {KeySynth::Command::Copy, KeySynth::Command::Paste}) {
+        for (const bool inTerminal : {false, true})
+            strokes.append(keyStrokeFor(command, inTerminal));
+    }
+    return strokes;
 }
 
 } // namespace velarix

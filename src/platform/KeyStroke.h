@@ -2,6 +2,7 @@
 
 #include "platform/KeySynth.h"
 
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -22,5 +23,9 @@ bool isTerminalWindowClass(const QString &windowClass);
 // The keystroke that performs `command` in a window of that class: Control+C / Control+V, or
 // the Control+Shift chords in terminals.
 KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass);
+
+// Every keystroke that copy and paste may send, in any window. A hot key on one of these
+// chords would catch Velarix's own keystroke and take the chord from every application.
+QList<KeyStroke> everyKeyStroke();
 
 } // namespace velarix

@@ -1,12 +1,36 @@
 #include "Views/Settings/HotKeyBinder.h"
 
 #include "Models/Localization.h"
+#include "platform/KeyEventCode.h"
+#include "platform/KeyStroke.h"
 
 namespace velarix {
 
-HotKeyBinder::HotKeyBinder(std::optional<KeyChord> initial, QSet<KeyChord> reserved, QObject *parent)
-    : QObject(parent), m_initial(initial), m_reserved(std::move(reserved)), m_draft(initial), m_hint(startHint())
+namespace {
+
+// The chords of Velarix's own copy and paste keystrokes: grabbed as a hot key, one would
+// catch the keystroke it sends and take copy or paste from every application.
+QSet<KeyChord> keyStrokeChords()
 {
+    QSet<KeyChord> chords;
+    for (const KeyStroke &stroke : everyKeyStroke()) {
+        const std::optional<quint32> keyCode = macKeyCodeForKeyEvent(0, stroke.key);
+        if (const std::optional<KeyChord> chord = keyCode ? KeyChord::fromKeyDown(*keyCode, stroke.modifiers) : std::nullopt)
+            chords.insert(*chord);
+    }
+    return chords;
+}
+
+} // namespace
+
+HotKeyBinder::HotKeyBinder(std::optional<KeyChord> initial, QSet<KeyChord> reserved, QObject *parent)
+    : QObject(parent),
+      m_initial(initial),
+      m_reserved(std::move(reserved)),
+      m_draft(initial),
+      m_hint(startHint())
+{
+    m_reserved.unite(keyStrokeChords());
 }
 
 QString HotKeyBinder::startHint()

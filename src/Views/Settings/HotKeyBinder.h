@@ -16,7 +16,7 @@ class HotKeyBinder final : public QObject {
     Q_OBJECT
 public:
     // `initial` is the chord bound now; a chord in `reserved` is used elsewhere and cannot
-    // be saved.
+    // be saved, nor can the chords of the copy and paste keystrokes Velarix sends itself.
     HotKeyBinder(std::optional<KeyChord> initial, QSet<KeyChord> reserved, QObject *parent = nullptr);
 
     // The sheet came on screen: the draft is the bound chord and the hint the starting one.

@@ -21,7 +21,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr quint32 kA = 0, kK = 40, kT = 17, kF5 = 96, kReturn = 36, kDelete = 117, kBackspace = 51;
+constexpr quint32 kA = 0, kC = 8, kV = 9, kK = 40, kT = 17, kF5 = 96, kReturn = 36, kDelete = 117, kBackspace = 51;
 constexpr quint32 ctrl = KeyChord::control, alt = KeyChord::option, shift = KeyChord::shift,
                   super = KeyChord::command;
 
@@ -105,6 +105,23 @@ void TestHotKeySheet::states_data()
                                                   key(kK, Qt::ControlModifier)}
                                          << std::optional(KeyChord{kK, ctrl})
                                          << QStringLiteral("Captured Ctrl+K. Press Save to keep it.") << false << true;
+    // Velarix's own copy and paste keystrokes, in ordinary windows and in terminals.
+    QTest::newRow("Ctrl+C, the copy keystroke") << none << Steps{key(kC, Qt::ControlModifier)}
+                                                << std::optional(KeyChord{kC, ctrl}) << usedHint << true << false;
+    QTest::newRow("Ctrl+V, the paste keystroke") << none << Steps{key(kV, Qt::ControlModifier)}
+                                                 << std::optional(KeyChord{kV, ctrl}) << usedHint << true << false;
+    QTest::newRow("Ctrl+Shift+C, the copy keystroke of terminals")
+        << none << Steps{key(kC, Qt::ControlModifier | Qt::ShiftModifier)} << std::optional(KeyChord{kC, ctrl | shift})
+        << usedHint << true << false;
+    QTest::newRow("Ctrl+Shift+V, the paste keystroke of terminals")
+        << none << Steps{key(kV, Qt::ControlModifier | Qt::ShiftModifier)} << std::optional(KeyChord{kV, ctrl | shift})
+        << usedHint << true << false;
+    QTest::newRow("Ctrl+Alt+C is free") << none << Steps{key(kC, Qt::ControlModifier | Qt::AltModifier)}
+                                        << std::optional(KeyChord{kC, ctrl | alt})
+                                        << QStringLiteral("Captured Ctrl+Alt+C. Press Save to keep it.") << false
+                                        << true;
+    QTest::newRow("stored Ctrl+C") << std::optional(KeyChord{kC, ctrl}) << Steps{}
+                                   << std::optional(KeyChord{kC, ctrl}) << startHint << true << false;
     QTest::newRow("plain key rejected") << std::optional(bound) << Steps{key(kA)} << std::optional(bound)
                                         << rejectedHint << false << true;
     QTest::newRow("F5 alone rejected") << none << Steps{key(kF5)} << none << rejectedHint << false << true;
