@@ -244,6 +244,9 @@ private:
     QString m_record;
     QString m_launchLog;
     QString m_exitLog;
+    QString m_runningServers;
+    void watchRunningServers();
+    QString overlaps() const;
     void makeGroup(const OfflineEngineTimings &timings = fastTimings(), const ProcessSeams &seams = {},
                    const QString &dataDirectory = {});
     qint64 startChild(QProcess &child, const QString &mode);
@@ -256,6 +259,7 @@ void OfflineServerTest::init()
     m_record = m_fixture->folder.filePath(QStringLiteral("record.json"));
     m_launchLog = m_fixture->folder.filePath(QStringLiteral("launches.txt"));
     m_exitLog = m_fixture->folder.filePath(QStringLiteral("exits.txt"));
+    m_runningServers = m_fixture->folder.filePath(QStringLiteral("running"));
     m_env->set("FAKE_LLAMA_RECORD", m_record.toUtf8());
     m_env->set("FAKE_LLAMA_LAUNCH_LOG", m_launchLog.toUtf8());
 }
@@ -279,6 +283,21 @@ void OfflineServerTest::cleanup()
     }
     m_env.reset();
     m_fixture.reset();
+}
+
+// Every server started from here on checks, at its start and once its model has loaded,
+// whether another engine's server still runs without having been told to stop.
+void OfflineServerTest::watchRunningServers()
+{
+    QVERIFY(QDir().mkpath(m_runningServers));
+    m_env->set("FAKE_LLAMA_RUNNING_DIR", m_runningServers.toUtf8());
+}
+
+// What the servers found: one line per server of another engine running beside one.
+QString OfflineServerTest::overlaps() const
+{
+    QFile log(QDir(m_runningServers).filePath(QStringLiteral("overlaps.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 void OfflineServerTest::makeGroup(const OfflineEngineTimings &timings, const ProcessSeams &seams,
@@ -543,6 +562,7 @@ void OfflineServerTest::strangerOnOurPortIsNeverUsed()
 
 void OfflineServerTest::startingAnotherEngineStopsTheFirst()
 {
+    watchRunningServers();
     makeGroup();
     QVERIFY(ensureReady(m_group->smart()).endpoint);
     const qint64 smartPid = m_group->smart().serverProcessId();
@@ -552,12 +572,14 @@ void OfflineServerTest::startingAnotherEngineStopsTheFirst()
     QVERIFY(!m_group->smart().isServerRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
     QVERIFY(m_group->fast().isServerRunning());
+    QCOMPARE(overlaps(), QString());
 }
 
 void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunch()
 {
     // Every health answer takes a while, so another engine can start while this one probes.
     m_env->set("FAKE_LLAMA_HEALTH_ANSWER_DELAY_MS", "300");
+    watchRunningServers();
     OfflineEngineTimings timings = fastTimings();
     timings.healthProbeTimeout = std::chrono::milliseconds(5000);
     makeGroup(timings);
@@ -601,11 +623,15 @@ void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunc
         if (launchPid(line) != running.serverProcessId())
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(line)), 5000);
     }
+    // Nor was there such a time during the loads: every server found the other engine's
+    // server stopped, or told to stop, when it started and when its model had loaded.
+    QCOMPARE(overlaps(), QString());
 }
 
 void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
 {
     m_env->set("FAKE_LLAMA_HEALTH_DELAY_MS", "700");
+    watchRunningServers();
     makeGroup();
     SmartOfflineEngineManager &smart = m_group->smart();
     smart.warmUp();
@@ -622,6 +648,7 @@ void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
     QVERIFY(!smart.isServerRunning());
     QCOMPARE(launches(m_launchLog).size(), started);
     QVERIFY(m_group->fast().isServerRunning());
+    QCOMPARE(overlaps(), QString());
 }
 
 void OfflineServerTest::warmUpOutcomes_data()
@@ -818,6 +845,8 @@ qint64 OfflineServerTest::startChild(QProcess &child, const QString &mode)
     placeEngineFiles(m_group->smart());
     m_env->set("XDG_DATA_HOME", xdg.toUtf8());
     m_env->set("FAKE_LLAMA_EXIT_LOG", m_exitLog.toUtf8());
+    // Ending takes the server a moment, as a real one frees its model; Velarix waits for it.
+    m_env->set("FAKE_LLAMA_SHUTDOWN_DELAY_MS", "300");
 
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({mode});
@@ -868,10 +897,11 @@ void OfflineServerTest::serverStopsWhenVelarixQuits()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
-    // Stopped by Velarix as it quit, not by the kernel's parent-death SIGKILL.
+    // Stopped by Velarix as it quit, and ended by itself before Velarix exited: the kernel's
+    // parent-death SIGKILL would have cut its shutdown short.
     QFile exits(m_exitLog);
     QVERIFY(exits.open(QIODevice::ReadOnly));
-    QCOMPARE(exits.readAll(), QByteArray::number(server) + " SIGTERM\n");
+    QCOMPARE(exits.readAll(), QByteArray::number(server) + " SIGTERM\n" + QByteArray::number(server) + " ended\n");
 }
 
 int main(int argc, char **argv)

@@ -27,6 +27,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
@@ -36,9 +38,15 @@ int g_signalPipe[2] = {-1, -1};
 int g_exitLog = -1;
 char g_exitLine[32] = {};
 size_t g_exitLineSize = 0;
+// This server's record in FAKE_LLAMA_RUNNING_DIR, removed as soon as it is told to stop.
+char g_runningRecord[4096] = {};
+volatile std::sig_atomic_t g_stopping = 0;
 
 void onSigterm(int)
 {
+    g_stopping = 1;
+    if (g_runningRecord[0] != 0)
+        ::unlink(g_runningRecord);
     if (g_exitLog >= 0) {
         [[maybe_unused]] const ssize_t logged = ::write(g_exitLog, g_exitLine, g_exitLineSize);
     }
@@ -89,6 +97,103 @@ private:
     QJsonObject m_file;
 };
 
+// The record of running servers kept in FAKE_LLAMA_RUNNING_DIR: one file per server, named by
+// its process id and holding its executable, from its start until it is told to stop. A server
+// that finds another engine's server (another executable) still running and not told to stop,
+// at its start or once its model has loaded, appends a line to "overlaps.log" there: two
+// engines with their models loaded side by side.
+class RunningServers {
+public:
+    void enter(const QString &folder, const QString &executable)
+    {
+        if (folder.isEmpty())
+            return;
+        m_folder = QDir(folder);
+        m_executable = executable;
+        const QString path = m_folder.filePath(QString::number(::getpid()));
+        const QByteArray encoded = QFile::encodeName(path);
+        if (size_t(encoded.size()) >= sizeof g_runningRecord)
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(executable.toUtf8());
+        if (file.commit())
+            std::memcpy(g_runningRecord, encoded.constData(), size_t(encoded.size()) + 1);
+    }
+
+    void check(const char *moment) const
+    {
+        if (m_executable.isEmpty() || stopping())
+            return;
+        QByteArray found;
+        const QStringList names = m_folder.entryList(QDir::Files);
+        for (const QString &name : names) {
+            bool ok = false;
+            const qint64 pid = name.toLongLong(&ok);
+            if (!ok || pid == ::getpid())
+                continue;
+            const QString recordPath = m_folder.filePath(name);
+            QFile record(recordPath);
+            if (!record.open(QIODevice::ReadOnly))
+                continue;
+            const QString executable = QString::fromUtf8(record.readAll());
+            if (executable == m_executable || !runsUntold(pid, executable))
+                continue;
+            // Read again: a server told to stop removes its record before its signal is cleared.
+            if (!QFileInfo::exists(recordPath))
+                continue;
+            found += QByteArray::number(::getpid()) + ' ' + moment + ": " + QByteArray::number(pid) + ' ' +
+                     executable.toUtf8() + '\n';
+        }
+        if (found.isEmpty())
+            return;
+        QFile log(m_folder.filePath(QStringLiteral("overlaps.log")));
+        if (log.open(QIODevice::Append))
+            log.write(found);
+    }
+
+private:
+    // Told to stop: SIGTERM handled or waiting to be.
+    static bool stopping()
+    {
+        if (g_stopping)
+            return true;
+        sigset_t pending;
+        sigemptyset(&pending);
+        return ::sigpending(&pending) == 0 && sigismember(&pending, SIGTERM) == 1;
+    }
+
+    // The process runs (no zombie), is still the recorded server and has no SIGTERM waiting.
+    static bool runsUntold(qint64 pid, const QString &executable)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray statLine = stat.readAll();
+        const qsizetype close = statLine.lastIndexOf(')');
+        const char state = close >= 0 && close + 2 < statLine.size() ? statLine.at(close + 2) : 'X';
+        if (state == 'Z' || state == 'X')
+            return false;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || cmdline.readAll().split('\0').value(0) != executable.toUtf8())
+            return false;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const quint64 term = quint64(1) << (SIGTERM - 1);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+                (line.mid(7).trimmed().toULongLong(nullptr, 16) & term))
+                return false;
+        }
+        return true;
+    }
+
+    QDir m_folder;
+    QString m_executable;
+};
+
 struct Options {
     QString model;
     QString host = QStringLiteral("127.0.0.1");
@@ -123,9 +228,10 @@ QByteArray firstTokens(const QByteArray &utf8, qint64 tokens)
 
 class FakeServer : public QObject {
 public:
-    FakeServer(Options options, Settings *settings)
+    FakeServer(Options options, Settings *settings, const RunningServers *running)
         : m_options(std::move(options))
         , m_settings(settings)
+        , m_running(running)
     {
         m_started.start();
     }
@@ -204,11 +310,16 @@ private:
             m_settings->reload();
             const qint64 answerDelay = m_settings->number("FAKE_LLAMA_HEALTH_ANSWER_DELAY_MS", 0);
             QTimer::singleShot(int(qMax<qint64>(answerDelay, 0)), this, [this, socket = QPointer<QTcpSocket>(socket)] {
-                if (isLoaded())
+                if (isLoaded()) {
+                    if (!m_loadedChecked) {
+                        m_loadedChecked = true;
+                        m_running->check("loaded");
+                    }
                     respond(socket, 200, R"({"status":"ok"})");
-                else
+                } else {
                     respond(socket, 503,
                             errorBody(503, QStringLiteral("Loading model"), QStringLiteral("unavailable_error")));
+                }
             });
             return;
         }
@@ -405,6 +516,8 @@ private:
 
     Options m_options;
     Settings *m_settings;
+    const RunningServers *m_running;
+    bool m_loadedChecked = false;
     QTcpServer m_server;
     QElapsedTimer m_started;
     QHash<QTcpSocket *, QByteArray> m_buffers;
@@ -458,6 +571,9 @@ int main(int argc, char **argv)
     const QString record = settings.text("FAKE_LLAMA_RECORD");
     if (!record.isEmpty())
         writeRecord(record, arguments);
+    RunningServers running;
+    running.enter(settings.text("FAKE_LLAMA_RUNNING_DIR"), QString::fromLocal8Bit(argv[0]));
+    running.check("start");
     const QString launchLog = settings.text("FAKE_LLAMA_LAUNCH_LOG");
     if (!launchLog.isEmpty()) {
         QFile file(launchLog);
@@ -479,9 +595,19 @@ int main(int argc, char **argv)
             g_exitLineSize = size_t(line.size());
             std::memcpy(g_exitLine, line.constData(), g_exitLineSize);
         }
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        // Shutting down takes FAKE_LLAMA_SHUTDOWN_DELAY_MS; the exit log's "<pid> ended" line
+        // is written on the way out, so only a server that ended by itself has it.
+        const int shutdownDelay = int(settings.number("FAKE_LLAMA_SHUTDOWN_DELAY_MS", 0));
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, shutdownDelay] {
+            notifier->setEnabled(false);
             say("srv    operator(): received SIGTERM, shutting down");
-            QCoreApplication::exit(0);
+            QTimer::singleShot(shutdownDelay, [] {
+                if (g_exitLog >= 0) {
+                    const QByteArray line = QByteArray::number(::getpid()) + " ended\n";
+                    [[maybe_unused]] const ssize_t logged = ::write(g_exitLog, line.constData(), size_t(line.size()));
+                }
+                QCoreApplication::exit(0);
+            });
         });
         std::signal(SIGTERM, onSigterm);
     }
@@ -524,7 +650,7 @@ int main(int argc, char **argv)
     if (settings.flag("FAKE_LLAMA_NEVER_LISTEN"))
         return app.exec();
 
-    FakeServer server(options, &settings);
+    FakeServer server(options, &settings, &running);
     if (!server.listen()) {
         say("couldn't bind HTTP server socket, hostname: " + options.host.toUtf8() +
             ", port: " + QByteArray::number(options.port));
