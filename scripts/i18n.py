@@ -2,10 +2,17 @@
 """Maintain the string tables in resources/i18n/<area>_<language>.ts.
 
   scripts/i18n.py add AREA 'English text' ru='…' zh-Hans='…' es='…' hi='…' de='…' fr='…'
+  scripts/i18n.py add AREA 'English text' disambiguation='what it names' ru='…' …
   scripts/i18n.py add-json AREA entries.json    # [{"en": "...", "ru": "...", ...}, ...]
   scripts/i18n.py check                          # every text present and translated in all six tables
 
-Texts are keyed by their English wording in the one context "Velarix".
+Texts are keyed by their English wording in the one context "Velarix". Where one English
+wording stands for two things that another language words differently, the second gets an
+entry of its own with a disambiguation (the message's <comment>, "disambiguation" in JSON);
+the code looks it up with the same disambiguation and gets the plain entry where a language
+has no entry of its own. Such an entry needs the plain entry of its wording in the same table:
+lrelease keeps a disambiguation only where the table holds the wording more than once, and
+would otherwise turn the entry into a plain one.
 """
 import json
 import sys
@@ -23,7 +30,8 @@ def load(area, lang):
     if path.exists():
         tree = ET.parse(path)
         for msg in tree.getroot().iter("message"):
-            entries[msg.findtext("source")] = msg.findtext("translation") or ""
+            key = (msg.findtext("source"), msg.findtext("comment") or "")
+            entries[key] = msg.findtext("translation") or ""
     return path, entries
 
 
@@ -31,13 +39,20 @@ def save(path, lang, entries):
     root = ET.Element("TS", version="2.1", language=QT_LANG[lang])
     ctx = ET.SubElement(root, "context")
     ET.SubElement(ctx, "name").text = "Velarix"
-    for source in sorted(entries):
+    for source, disambiguation in sorted(entries):
         msg = ET.SubElement(ctx, "message")
         ET.SubElement(msg, "source").text = source
-        ET.SubElement(msg, "translation").text = entries[source]
+        if disambiguation:
+            ET.SubElement(msg, "comment").text = disambiguation
+        ET.SubElement(msg, "translation").text = entries[(source, disambiguation)]
     ET.indent(root)
     body = ET.tostring(root, encoding="unicode")
     path.write_text('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n' + body + "\n", encoding="utf-8")
+
+
+def unpaired(entries):
+    """The disambiguated entries whose wording has no plain entry in the same table."""
+    return sorted(key for key in entries if key[1] and (key[0], "") not in entries)
 
 
 def add(area, rows):
@@ -47,7 +62,9 @@ def add(area, rows):
         for row in rows:
             if lang not in row or not row[lang].strip():
                 sys.exit(f"missing {lang} translation for {row['en']!r}")
-            entries[row["en"]] = row[lang]
+            entries[(row["en"], row.get("disambiguation", ""))] = row[lang]
+        for source, disambiguation in unpaired(entries):
+            sys.exit(f"{area}_{lang}: add the plain entry of {source!r} before its {disambiguation!r} one")
         save(path, lang, entries)
 
 
@@ -58,10 +75,13 @@ def check():
         tables = {lang: load(area, lang)[1] for lang in LANGS}
         sources = set().union(*[set(t) for t in tables.values()])
         for lang, table in tables.items():
-            for source in sorted(sources):
-                text = table.get(source, "")
+            for source, disambiguation in sorted(sources):
+                text = table.get((source, disambiguation), "")
                 if not text.strip():
-                    problems.append(f"{area}_{lang}: no translation for {source!r}")
+                    what = f"{source!r} ({disambiguation})" if disambiguation else repr(source)
+                    problems.append(f"{area}_{lang}: no translation for {what}")
+            for source, disambiguation in unpaired(table):
+                problems.append(f"{area}_{lang}: {source!r} ({disambiguation}) has no plain entry beside it")
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -92,6 +92,15 @@
       <translation>Lizenzen von Drittanbietern …</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>Übersetzung</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>Übersetzung</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>Übersetzungsfenster</translation>
     </message>

@@ -92,6 +92,15 @@
       <translation>Licencias de terceros…</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>Traducción</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>Traducción</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>Ventanas de traducción</translation>
     </message>

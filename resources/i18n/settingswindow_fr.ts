@@ -92,6 +92,15 @@
       <translation>Licences tierces…</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>Traduction</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>Traduction</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>Fenêtres de traduction</translation>
     </message>

@@ -92,6 +92,15 @@
       <translation>तृतीय-पक्ष लाइसेंस…</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>अनुवाद</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>अनुवाद</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>अनुवाद विंडो</translation>
     </message>

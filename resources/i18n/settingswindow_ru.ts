@@ -92,6 +92,15 @@
       <translation>Лицензии сторонних компонентов…</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>Перевод</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>Перевод</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>Окна перевода</translation>
     </message>

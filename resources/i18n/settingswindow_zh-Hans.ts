@@ -92,6 +92,15 @@
       <translation>第三方许可…</translation>
     </message>
     <message>
+      <source>Translation</source>
+      <translation>译文</translation>
+    </message>
+    <message>
+      <source>Translation</source>
+      <comment>settings category</comment>
+      <translation>翻译</translation>
+    </message>
+    <message>
       <source>Translation Windows</source>
       <translation>翻译窗口</translation>
     </message>

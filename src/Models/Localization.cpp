@@ -63,6 +63,24 @@ QString LocalizedBundle::localizedString(const QString &english) const
     return english;
 }
 
+QString LocalizedBundle::localizedString(const QString &english, const char *disambiguation) const
+{
+    if (english.isEmpty() || !disambiguation || !*disambiguation)
+        return localizedString(english);
+    // A table without an entry for this meaning answers with its plain one, and the tables are
+    // asked one after another: such an answer must not hide the entry a later table holds. A
+    // table holding the entry also holds the plain one (its disambiguation survives compiling
+    // only so), so an answer that differs from the table's plain one is the entry itself; where
+    // the two read alike, the plain lookup gives the same words.
+    const QByteArray key = english.toUtf8();
+    for (const auto &translator : m_translators) {
+        const QString text = translator->translate(kContext, key.constData(), disambiguation);
+        if (!text.isEmpty() && text != translator->translate(kContext, key.constData()))
+            return text;
+    }
+    return localizedString(english);
+}
+
 QString systemLanguageCode()
 {
     static const QStringList supported = {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("es"),

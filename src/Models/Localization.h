@@ -22,6 +22,10 @@ public:
     // False when no table of this language exists (the English texts are used).
     bool hasTables() const { return !m_translators.empty(); }
     QString localizedString(const QString &english) const;
+    // The entry of `english` made for one meaning of it (the tables' disambiguation), so that a
+    // wording shared by two things can read differently in a language; a language without such
+    // an entry gives the plain one.
+    QString localizedString(const QString &english, const char *disambiguation) const;
 
 private:
     QString m_code;

@@ -8,8 +8,8 @@ class QWidget;
 
 namespace velarix::test {
 
-// The interface language a screenshot run renders: VELARIX_SCREENSHOT_LANGUAGE ("en" or
-// "ru"), English when unset. The support code makes it the interface language when the
+// The interface language a screenshot run renders: VELARIX_SCREENSHOT_LANGUAGE ("en", "ru" or
+// another language's code), English when unset. The support code makes it the interface language when the
 // application object is created; a test that builds its own AppSettings sets
 // screenshotAppLanguage() on it.
 QString screenshotLanguage();

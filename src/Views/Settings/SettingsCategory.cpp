@@ -8,6 +8,8 @@ namespace velarix {
 
 namespace {
 
+constexpr const char *kCategoryDisambiguation = "settings category";
+
 struct CategoryTexts {
     SettingsCategory category;
     const char *raw;
@@ -47,7 +49,10 @@ std::optional<SettingsCategory> settingsCategoryFromRawValue(const QString &raw)
 
 QString settingsCategoryTitle(SettingsCategory category)
 {
-    return localizedFormatFromDefaults(QString::fromUtf8(textsOf(category).title));
+    // The titles share wordings with other texts ("Translation" is also the result's caption),
+    // which some languages word differently for a category.
+    return localizedBundle(interfaceLanguageFromDefaults())
+        .localizedString(QString::fromUtf8(textsOf(category).title), kCategoryDisambiguation);
 }
 
 QString settingsCategorySubtitle(SettingsCategory category)

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void bannerInEveryCategoryButAccessibility();
     void changeHandlersRunOnChangesOnly();
     void languagePopUp();
+    void translationCategoryAndCaptionWordedApart_data();
+    void translationCategoryAndCaptionWordedApart();
     void accessibilityRows_data();
     void accessibilityRows();
     void requestPermissionTwice();
@@ -301,6 +303,39 @@ void SettingsWindowTest::languagePopUp()
     QCOMPARE(f.view->languagePopUp()->currentIndex(), 2);
     QCOMPARE(f.view->titleLabel()->text(), QStringLiteral("Универсальный доступ"));
     QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
+}
+
+// "Translation" names both the category of engines and the caption over a translated text; a
+// language may word the two differently (Chinese: the act of translating, the translated text).
+void SettingsWindowTest::translationCategoryAndCaptionWordedApart_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("en") << AppLanguage::english << QStringLiteral("Translation") << QStringLiteral("Translation");
+    QTest::newRow("zh-Hans") << AppLanguage::chineseSimplified << QStringLiteral("翻译") << QStringLiteral("译文");
+    QTest::newRow("ru") << AppLanguage::russian << QStringLiteral("Перевод") << QStringLiteral("Перевод");
+    QTest::newRow("es") << AppLanguage::spanish << QStringLiteral("Traducción") << QStringLiteral("Traducción");
+    QTest::newRow("hi") << AppLanguage::hindi << QStringLiteral("अनुवाद") << QStringLiteral("अनुवाद");
+    QTest::newRow("de") << AppLanguage::german << QStringLiteral("Übersetzung") << QStringLiteral("Übersetzung");
+    QTest::newRow("fr") << AppLanguage::french << QStringLiteral("Traduction") << QStringLiteral("Traduction");
+}
+
+void SettingsWindowTest::translationCategoryAndCaptionWordedApart()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, category);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    f.settings->setAppLanguage(language);
+    f.makeView();
+    f.state().setSelectedCategory(SettingsCategory::translation);
+    QCOMPARE(settingsCategoryTitle(SettingsCategory::translation), category);
+    QCOMPARE(categoryTitles(*f.view).first(), category);
+    QCOMPARE(f.view->titleLabel()->text(), category);
+    QCOMPARE(L("Translation"), caption);
+    // The other categories, which have no entry of their own, keep their plain words.
+    QCOMPARE(settingsCategoryTitle(SettingsCategory::accessibility), L("Accessibility"));
 }
 
 void SettingsWindowTest::accessibilityRows_data()
