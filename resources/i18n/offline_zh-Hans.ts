@@ -97,7 +97,7 @@
     </message>
     <message>
       <source>The selected offline engine is not installed. Open Settings → Translation → AI Provider and click Install Offline Engine.</source>
-      <translation>所选的离线引擎尚未安装。请打开“设置”→“译文”→“AI 提供方”，然后点击“安装离线引擎”。</translation>
+      <translation>所选的离线引擎尚未安装。请打开“设置”→“翻译”→“AI 提供方”，然后点击“安装离线引擎”。</translation>
     </message>
     <message>
       <source>Unpacking llama.cpp…</source>
