@@ -1,21 +1,31 @@
 // Glossary figures on a synthetic dictionary of 1,000,000 rows: conversion of the database
-// into a term table, loading (parsing) that table, and the lookup of input lines.
+// into a term table, loading (parsing) that table, and the lookup of input lines; and the
+// download of a large (allowed) dictionary from a local server: peak resident growth and the
+// longest pause of the event loop meanwhile.
 //
 //   build-*/bench/glossary_bench [--benchmark_filter=...]
 
 #include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryLookup.h"
+#include "Services/Glossary/GlossaryManager.h"
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
 #include "Services/Glossary/WikDictConversion.h"
 
+#include "support/FakeHttpServer.h"
+#include "support/TestStores.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -190,6 +200,96 @@ void BM_StoreMatchesPerLine(benchmark::State &state)
         benchmark::Counter(double(lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StoreMatchesPerLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A dictionary of a few rows followed by zeros up to kDownloadSize bytes (announced), served
+// from a thread of its own as a remote server would; the manager downloads and converts it.
+constexpr qint64 kDownloadSize = qint64(512) << 20;
+
+QByteArray smallDictionaryBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.sqlite3");
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db,
+                 "create table simple_translation (written_rep text, trans_list text, max_score real);"
+                 "insert into simple_translation values ('Haus', 'house', 25.0);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void BM_LargeDownload(benchmark::State &state)
+{
+    const QByteArray head = smallDictionaryBytes();
+    QThread serverThread;
+    serverThread.start();
+    auto *server = new test::FakeHttpServer;
+    server->moveToThread(&serverThread);
+    QUrl base;
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            const QByteArray zeros(64 * 1024, '\0');
+            server->route("GET", "/dictionaries/sqlite/2_2026-06/de-en.sqlite3",
+                          test::FakeResponse::generated(kDownloadSize, [head, zeros](qint64 offset) {
+                              const QByteArray chunk = offset < head.size() ? head.mid(offset) : zeros;
+                              return chunk.left(kDownloadSize - offset);
+                          }));
+            server->route("GET", "/dictionaries/sqlite/2_2026-06/en-de.sqlite3",
+                          test::FakeResponse::generated(head.size(), [head](qint64 offset) { return head.mid(offset); }));
+            base = server->baseUrl();
+        },
+        Qt::BlockingQueuedConnection);
+
+    long peakGrowth = 0;
+    long afterGrowth = 0;
+    qint64 longestPauseMs = 0;
+    bool installed = false;
+    for (auto _ : state) {
+        test::TestStores stores;
+        QTemporaryDir data;
+        GlossaryStore store(glossaryVersionFolder(data.path()));
+        QNetworkAccessManager network;
+        GlossaryManager::Options options;
+        options.dataFolder = data.path();
+        options.dictionaryServer = base;
+        options.defaults = stores.defaults.get();
+        options.store = &store;
+        options.network = &network;
+        GlossaryManager manager(options);
+
+        const long before = residentBytes();
+        long peak = before;
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestPauseMs = std::max(longestPauseMs, sinceTick.restart());
+            peak = std::max(peak, residentBytes());
+        });
+        tick.start();
+        const GlossaryPackage package{GlossaryLanguage::resolve("German").value(),
+                                      GlossaryLanguage::resolve("English (US)").value()};
+        QCoro::waitFor(manager.download(package));
+        tick.stop();
+        peakGrowth = peak - before;
+        afterGrowth = residentBytes() - before;
+        installed = manager.isInstalled(package);
+    }
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    if (!installed)
+        state.SkipWithError("the download was not installed");
+    state.counters["download_MB"] = double(kDownloadSize) / 1e6;
+    state.counters["rss_peak_growth_MB"] = double(peakGrowth) / 1e6;
+    state.counters["rss_growth_after_MB"] = double(afterGrowth) / 1e6;
+    state.counters["longest_event_loop_pause_ms"] = double(longestPauseMs);
+}
+BENCHMARK(BM_LargeDownload)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

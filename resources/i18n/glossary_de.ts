@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>Der Download des Wörterbuchs ist ins Stocken geraten: Zu lange kamen keine Daten an. Prüfen Sie Ihre Netzwerkverbindung und klicken Sie auf „Erneut versuchen“.</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>Der Download des Wörterbuchs wurde abgebrochen: Die Antwort des Servers ist weit größer als jedes Wörterbuch. Klicken Sie auf „Erneut versuchen“, um es noch einmal zu versuchen.</translation>
+    </message>
   </context>
 </TS>

@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>La descarga del diccionario se detuvo: no llegaron datos durante demasiado tiempo. Comprueba tu conexión de red y haz clic en «Reintentar».</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>La descarga del diccionario se detuvo: la respuesta del servidor es mucho más grande que cualquier diccionario. Haz clic en «Reintentar» para volver a intentarlo.</translation>
+    </message>
   </context>
 </TS>

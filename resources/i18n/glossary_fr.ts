@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>Le téléchargement du dictionnaire est bloqué : aucune donnée n’est arrivée depuis trop longtemps. Vérifiez votre connexion réseau, puis cliquez sur « Réessayer ».</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>Le téléchargement du dictionnaire a été arrêté : la réponse du serveur est bien plus volumineuse que n’importe quel dictionnaire. Cliquez sur « Réessayer » pour recommencer.</translation>
+    </message>
   </context>
 </TS>

@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>शब्दकोश डाउनलोड रुक गया: बहुत देर तक कोई डेटा नहीं आया। अपना नेटवर्क कनेक्शन जाँचें और “फिर से कोशिश करें” पर क्लिक करें।</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>शब्दकोश डाउनलोड रोक दिया गया: सर्वर का जवाब किसी भी शब्दकोश से कहीं बड़ा है। दोबारा आज़माने के लिए “फिर से कोशिश करें” पर क्लिक करें।</translation>
+    </message>
   </context>
 </TS>

@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>Загрузка словаря остановилась: данные слишком долго не поступали. Проверьте подключение к сети и нажмите «Повторить».</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>Загрузка словаря остановлена: ответ сервера намного больше любого словаря. Нажмите «Повторить», чтобы попробовать снова.</translation>
+    </message>
   </context>
 </TS>

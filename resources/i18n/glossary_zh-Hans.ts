@@ -19,5 +19,9 @@
       <source>The dictionary download stalled: no data arrived for too long. Check your network connection and click Retry.</source>
       <translation>词典下载已停滞：长时间未收到数据。请检查网络连接，然后点击“重试”。</translation>
     </message>
+    <message>
+      <source>The dictionary download was stopped: the server's answer is far larger than any dictionary. Click Retry to try again.</source>
+      <translation>词典下载已中止：服务器的响应远大于任何词典。点击“重试”再试一次。</translation>
+    </message>
   </context>
 </TS>

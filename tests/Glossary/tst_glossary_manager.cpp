@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace velarix;
 using namespace velarix::test;
 
@@ -43,6 +45,24 @@ FakeResponse database(const QList<DictionaryRow> &rows)
     return response;
 }
 
+// A valid dictionary followed by zeros up to `size` bytes, made as it is sent; `produced`
+// learns how far the server got. `announced`: send the size as Content-Length.
+FakeResponse dictionaryPaddedTo(qint64 size, bool announced, std::shared_ptr<qint64> produced)
+{
+    const QByteArray head = dictionaryDatabaseBytes({{"Haus", "house", 25.0}});
+    const QByteArray zeros(64 * 1024, '\0');
+    FakeResponse response = FakeResponse::generated(size, [=](qint64 offset) {
+        *produced = std::max(*produced, offset);
+        if (offset >= size)
+            return QByteArray();
+        const QByteArray chunk = offset < head.size() ? head.mid(offset) : zeros;
+        return chunk.left(size - offset);
+    });
+    if (!announced)
+        response.streamSize = -1; // no Content-Length: the end of the connection ends the body
+    return response;
+}
+
 QStringList requestedPaths(const FakeHttpServer &server)
 {
     QStringList paths;
@@ -65,6 +85,8 @@ private Q_SLOTS:
     void failedInstallLeavesNoTrace_data();
     void failedInstallLeavesNoTrace();
     void downloadIsWrittenBesideTheTables();
+    void oversizedDownloadIsStoppedAtOnce_data();
+    void oversizedDownloadIsStoppedAtOnce();
     void stalledDownloadSaysSoAndRetries_data();
     void stalledDownloadSaysSoAndRetries();
     void missingSecondDirectionIsFetchedAloneOnRetry();
@@ -81,7 +103,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<GlossaryManager> makeManager(QUrl server = {},
                                                  std::chrono::milliseconds downloadIdleTimeout =
-                                                     GlossaryManager::kDownloadIdleTimeout);
+                                                     GlossaryManager::kDownloadIdleTimeout,
+                                                 qint64 downloadSizeLimit = GlossaryManager::kDownloadSizeLimit);
     QString tablePath(const QString &id) const { return glossaryTableFile(glossaryVersionFolder(m_dataFolder), id); }
     QStringList rootEntries() const
     {
@@ -125,10 +148,12 @@ void GlossaryManagerTest::cleanup()
 }
 
 std::unique_ptr<GlossaryManager> GlossaryManagerTest::makeManager(QUrl server,
-                                                                 std::chrono::milliseconds downloadIdleTimeout)
+                                                                 std::chrono::milliseconds downloadIdleTimeout,
+                                                                 qint64 downloadSizeLimit)
 {
     GlossaryManager::Options options;
     options.downloadIdleTimeout = downloadIdleTimeout;
+    options.downloadSizeLimit = downloadSizeLimit;
     options.dataFolder = m_dataFolder;
     options.dictionaryServer = server.isEmpty() ? m_server->baseUrl() : server;
     options.defaults = m_stores->defaults.get();
@@ -270,6 +295,59 @@ void GlossaryManagerTest::downloadIsWrittenBesideTheTables()
     runTask(std::move(pending));
     QCOMPARE(manager->activity(pkg.id())->kind, GlossaryManager::Activity::Kind::failed);
     QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+}
+
+void GlossaryManagerTest::oversizedDownloadIsStoppedAtOnce_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<qint64>("stallAfter");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    const QString english = QStringLiteral("The dictionary download was stopped: the server's answer is far larger "
+                                           "than any dictionary. Click Retry to try again.");
+    // The announcement alone must stop it: the body stalls long before the bound.
+    QTest::newRow("announces 3 GiB") << (qint64(3) << 30) << true << qint64(64 * 1024) << "en" << english;
+    QTest::newRow("sends past the bound unannounced") << qint64(128) * 1024 * 1024 << false << qint64(-1) << "en"
+                                                      << english;
+    QTest::newRow("in the interface language")
+        << (qint64(3) << 30) << true << qint64(64 * 1024) << "ru"
+        << QStringLiteral("Загрузка словаря остановлена: ответ сервера намного больше любого словаря. Нажмите "
+                          "«Повторить», чтобы попробовать снова.");
+}
+
+void GlossaryManagerTest::oversizedDownloadIsStoppedAtOnce()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, announced);
+    QFETCH(qint64, stallAfter);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    m_stores->defaults->setString("vx.appLanguage", language);
+    constexpr qint64 limit = 2 * 1024 * 1024;
+    auto produced = std::make_shared<qint64>(0);
+    FakeResponse oversized = dictionaryPaddedTo(size, announced, produced);
+    oversized.stallAfterBytes = stallAfter;
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", oversized);
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager({}, std::chrono::milliseconds(5000), limit);
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed(message)));
+    // Stopped at the bound, not read to the end (what the socket buffers hold aside).
+    QVERIFY2(*produced < limit + 32 * 1024 * 1024, qPrintable(QString::number(*produced)));
+    QCOMPARE(m_server->requestCount("GET", kPathPrefix + "en-de.sqlite3"), 0);
+    QVERIFY(manager->installedPackages().isEmpty());
+    QVERIFY(manager->installedDirections().isEmpty());
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"}); // nothing of it is left
+    QVERIFY(QDir(glossaryVersionFolder(m_dataFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // Retry, with a dictionary of a sensible size.
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", database({{"Haus", "house", 25.0}}));
+    runTask(manager->download(pkg));
+    QVERIFY(manager->activities().isEmpty());
+    QVERIFY(manager->isInstalled(pkg));
 }
 
 void GlossaryManagerTest::stalledDownloadSaysSoAndRetries_data()

@@ -16,6 +16,9 @@ const char *englishFormat(GlossaryError::Kind kind)
     case GlossaryError::Kind::downloadStalled:
         return "The dictionary download stalled: no data arrived for too long. Check your network connection "
                "and click Retry.";
+    case GlossaryError::Kind::downloadTooLarge:
+        return "The dictionary download was stopped: the server's answer is far larger than any dictionary. Click "
+               "Retry to try again.";
     }
     return "";
 }

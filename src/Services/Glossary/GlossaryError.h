@@ -14,6 +14,7 @@ public:
         noData,            // no dictionary is published for a language (its English name)
         preparationFailed, // a downloaded dictionary could not be turned into a term table
         downloadStalled,   // no data arrived for the download's stall limit
+        downloadTooLarge,  // the download announced or sent more than any dictionary holds
     };
 
     static GlossaryError noData(QString languageName) { return GlossaryError(Kind::noData, std::move(languageName)); }
@@ -23,13 +24,14 @@ public:
     }
 
     static GlossaryError downloadStalled() { return GlossaryError(Kind::downloadStalled, QString()); }
+    static GlossaryError downloadTooLarge() { return GlossaryError(Kind::downloadTooLarge, QString()); }
 
     Kind kind() const { return m_kind; }
     // The language name (noData) or the failure message (preparationFailed); empty otherwise.
     const QString &detail() const { return m_detail; }
 
     // "No glossary data is published for %@." / "Could not prepare the glossary: %@" /
-    // "The dictionary download stalled: …".
+    // "The dictionary download stalled: …" / "The dictionary download was stopped: …".
     QString errorDescription() const;
     // English text for logs.
     const char *what() const noexcept override { return m_what.constData(); }

@@ -35,6 +35,9 @@ namespace {
 
 constexpr const char *kPublicDictionaryServer = "https://download.wikdict.com";
 constexpr const char *kDictionaryServerVariable = "VELARIX_ENDPOINT_DICTIONARIES";
+// How much of a download may wait in memory for the file: the network reads no further
+// until it has been written.
+constexpr qint64 kDownloadBufferSize = qint64(1) << 20;
 
 // Removes a file when the scope ends, however it ends.
 class FileRemover final {
@@ -97,6 +100,7 @@ GlossaryManager::GlossaryManager(Options options, QObject *parent)
     , m_store(options.store ? options.store : &GlossaryStore::shared())
     , m_network(options.network ? options.network : &HttpClient::networkManager())
     , m_downloadIdleTimeout(options.downloadIdleTimeout)
+    , m_downloadSizeLimit(options.downloadSizeLimit)
     , m_systemLanguage(options.systemLanguage ? *options.systemLanguage : GlossaryLanguage::system())
 {
     if (!m_versionFolder.isEmpty() && !QDir().mkpath(m_versionFolder))
@@ -332,15 +336,35 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
 
     QNetworkRequest request(url);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network->get(request));
+    // The body goes to the file as it arrives; the network thread holds back the rest meanwhile.
+    reply->setReadBufferSize(kDownloadBufferSize);
     // Not Qt's transfer time-out: it reports its expiry as a cancellation.
     const auto *stallWatch = new TransferStallWatch(reply.get(), m_downloadIdleTimeout, reply.get());
     QString writeError;
-    auto drain = [&file, &writeError, raw = reply.get()] {
+    bool tooLarge = false;
+    qint64 received = 0;
+    const qint64 limit = m_downloadSizeLimit;
+    // The flags are set before abort(), which finishes the reply.
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&tooLarge, limit, raw = reply.get()] {
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (status >= 200 && status <= 299 && announced.isValid() && announced.toLongLong() > limit) {
+            tooLarge = true;
+            raw->abort();
+        }
+    });
+    auto drain = [&file, &writeError, &tooLarge, &received, limit, raw = reply.get()] {
         if (!raw->isOpen()) // aborted
             return;
         const QByteArray chunk = raw->readAll();
-        if (!writeError.isEmpty() || chunk.isEmpty())
+        if (!writeError.isEmpty() || tooLarge || chunk.isEmpty())
             return;
+        received += chunk.size();
+        if (received > limit) {
+            tooLarge = true;
+            raw->abort();
+            return;
+        }
         if (file.write(chunk) != chunk.size()) {
             writeError = file.errorString();
             raw->abort();
@@ -352,6 +376,10 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
     if (writeError.isEmpty() && !file.flush())
         writeError = file.errorString();
     file.close();
+    if (tooLarge) {
+        qCInfo(lcGlossary) << "download stopped: larger than" << limit << "bytes";
+        throw GlossaryError::downloadTooLarge();
+    }
     if (!writeError.isEmpty())
         throw GlossaryFileError(QStringLiteral("%1: %2").arg(path, writeError));
     if (stallWatch->hasStalled()) {

@@ -43,6 +43,9 @@ public:
 
     // How long a download may go without receiving data before it fails.
     static constexpr std::chrono::milliseconds kDownloadIdleTimeout{60'000};
+    // The largest dictionary download accepted, far above any published dictionary: a reply
+    // that announces or sends more is stopped at once.
+    static constexpr qint64 kDownloadSizeLimit = qint64(1) << 30;
 
     struct Options {
         // Velarix's data folder; empty: appSupportDirectory().
@@ -54,6 +57,7 @@ public:
         GlossaryStore *store = nullptr;
         QNetworkAccessManager *network = nullptr;
         std::chrono::milliseconds downloadIdleTimeout = kDownloadIdleTimeout;
+        qint64 downloadSizeLimit = kDownloadSizeLimit;
         // none: GlossaryLanguage::system().
         std::optional<GlossaryLanguage> systemLanguage;
     };
@@ -120,6 +124,7 @@ private:
     GlossaryStore *m_store;
     QNetworkAccessManager *m_network;
     std::chrono::milliseconds m_downloadIdleTimeout;
+    qint64 m_downloadSizeLimit;
 
     QList<GlossaryPackage> m_installedPackages;
     QSet<QString> m_installedDirections;
