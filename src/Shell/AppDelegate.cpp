@@ -1,6 +1,7 @@
 #include "Shell/AppDelegate.h"
 
 #include "Models/AppSettings.h"
+#include "Services/Glossary/GlossaryManager.h"
 #include "Services/Offline/LocalEngineManager.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Online/CloudflareLaunchRefresh.h"
@@ -151,6 +152,7 @@ void AppDelegate::applicationDidFinishLaunching(std::unique_ptr<QSystemTrayIcon>
     buildMenuBar(std::move(shownIcon));
     refreshOnlineService(m_settings);
     removeLegacyModelFolders();
+    GlossaryManager::removeInterruptedDownloads();
     stopAllSmartOfflineEngines();
     LocalEngineManager::standard().stop();
     LocalEngineManager::large().stop();

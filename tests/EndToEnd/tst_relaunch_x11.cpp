@@ -1,6 +1,7 @@
 // A relaunched Velarix, the real executable on a private X server: started with the process id
 // of the instance that is quitting, it takes the global hot keys only once that process has
-// ended (until then the quitting instance still holds them, and a grab would fail).
+// ended (until then the quitting instance still holds them, and a grab would fail). And what a
+// start tidies up after an earlier run.
 
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,7 @@ class RelaunchX11Test final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void hotKeyIsGrabbedOnlyAfterTheQuittingInstanceEnded();
+    void interruptedGlossaryDownloadGoesAtStart();
     void cleanup();
 
 private:
@@ -111,6 +114,31 @@ void RelaunchX11Test::hotKeyIsGrabbedOnlyAfterTheQuittingInstanceEnded()
     QVERIFY(m_quitting.waitForFinished(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(log.contains(kGrabbed), kWaitMs);
     QCOMPARE(m_velarix.state(), QProcess::Running);
+}
+
+void RelaunchX11Test::interruptedGlossaryDownloadGoesAtStart()
+{
+    // An earlier run ended during a dictionary download: its partial file is still there,
+    // beside an installed term table.
+    const QString glossaries = m_home.filePath(QStringLiteral("data/app.quorbel.velarix/glossaries"));
+    QVERIFY(QDir().mkpath(glossaries + QStringLiteral("/wikdict-2_2026-06")));
+    const QString partial = glossaries + QStringLiteral("/5E0B2F7A-93C4-4D61-8A2E-0C7F1B6D4E93.sqlite3");
+    const QString table = glossaries + QStringLiteral("/wikdict-2_2026-06/de-en.tsv");
+    for (const QString &path : {partial, table}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
+    }
+
+    m_velarix.setProcessEnvironment(m_environment);
+    ProcessLog log(m_velarix);
+    m_velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
+    QVERIFY(m_velarix.waitForStarted(kWaitMs));
+    // Started up (the Languages page never opened): the partial download is gone, the table kept.
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(kGrabbed) || m_velarix.state() != QProcess::Running, kWaitMs);
+    QCOMPARE(m_velarix.state(), QProcess::Running);
+    QVERIFY(!QFileInfo::exists(partial));
+    QVERIFY(QFileInfo::exists(table));
 }
 
 void RelaunchX11Test::cleanup()

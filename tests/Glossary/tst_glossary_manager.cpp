@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void downloadIsWrittenBesideTheTables();
     void oversizedDownloadIsStoppedAtOnce_data();
     void oversizedDownloadIsStoppedAtOnce();
+    void quittingRemovesTheRunningDownload();
+    void interruptedDownloadsGoAtStart();
     void stalledDownloadSaysSoAndRetries_data();
     void stalledDownloadSaysSoAndRetries();
     void missingSecondDirectionIsFetchedAloneOnRetry();
@@ -348,6 +351,41 @@ void GlossaryManagerTest::oversizedDownloadIsStoppedAtOnce()
     runTask(manager->download(pkg));
     QVERIFY(manager->activities().isEmpty());
     QVERIFY(manager->isInstalled(pkg));
+}
+
+void GlossaryManagerTest::quittingRemovesTheRunningDownload()
+{
+    FakeResponse partial = dictionaryPaddedTo(8 * 1024 * 1024, true, std::make_shared<qint64>(0));
+    partial.stallAfterBytes = 256 * 1024;
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", partial);
+    auto manager = makeManager();
+    auto pending = manager->download(package("German", "English (US)"));
+    const auto downloads = [&] {
+        return QDir(glossaryRootFolder(m_dataFolder)).entryList({QStringLiteral("*.sqlite3")}, QDir::Files);
+    };
+    QTRY_COMPARE(downloads().size(), 1);
+
+    // The application quits while the download waits for data.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QCOMPARE(downloads(), QStringList{});
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+}
+
+void GlossaryManagerTest::interruptedDownloadsGoAtStart()
+{
+    const QString root = glossaryRootFolder(m_dataFolder);
+    const QString left = root + QStringLiteral("/2C4A0E8B-6F51-4D2B-9C1E-3B7A5D90F412.sqlite3");
+    QVERIFY(writeFile(left, dictionaryDatabaseBytes({{"Haus", "house", 25.0}}).left(4096)));
+    QVERIFY(writeFile(tablePath("de-en"), "Haus\thouse\t25.0\n"));
+
+    GlossaryManager::removeInterruptedDownloads(m_dataFolder);
+    QVERIFY(!QFileInfo::exists(left));
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+    QVERIFY(QFileInfo::exists(tablePath("de-en"))); // the installed tables stay
+    // A data folder without glossaries is left as it is.
+    GlossaryManager::removeInterruptedDownloads(m_dir->filePath("elsewhere"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("elsewhere")));
 }
 
 void GlossaryManagerTest::stalledDownloadSaysSoAndRetries_data()

@@ -16,6 +16,7 @@
 #include "platform/KeyValueStore.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -108,6 +110,9 @@ GlossaryManager::GlossaryManager(Options options, QObject *parent)
     removeOtherDictionaryVersions();
     loadInstalledPackages();
     refreshInstalledDirections();
+    // A download cut short by quitting leaves nothing behind.
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &GlossaryManager::removeRunningDownloads);
 }
 
 GlossaryManager::~GlossaryManager() = default;
@@ -160,6 +165,25 @@ void GlossaryManager::removeOtherDictionaryVersions()
         else
             removed = QFile::remove(entry.absoluteFilePath()); // a link goes, never what it points at
         qCInfo(lcGlossary) << (removed ? "removed" : "could not remove") << entry.fileName();
+    }
+}
+
+void GlossaryManager::removeRunningDownloads()
+{
+    for (const QString &path : std::as_const(m_downloadFiles))
+        QFile::remove(path);
+}
+
+void GlossaryManager::removeInterruptedDownloads(const QString &dataFolder)
+{
+    const QString root = glossaryRootFolder(dataFolder.isEmpty() ? appSupportDirectory() : dataFolder);
+    if (root.isEmpty())
+        return;
+    const QDir folder(root);
+    for (const QString &name : folder.entryList({QStringLiteral("*.sqlite3")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool removed = QFile::remove(folder.filePath(name));
+        qCInfo(lcGlossary) << (removed ? "removed interrupted download" : "could not remove interrupted download")
+                           << name;
     }
 }
 
@@ -318,6 +342,11 @@ QCoro::Task<void> GlossaryManager::installDirection(GlossaryDirection direction,
                                                          + QStringLiteral(".sqlite3"));
     FileRemover removeDatabase(database);
     QPointer<GlossaryManager> self(this);
+    m_downloadFiles.insert(database);
+    const auto forgetDatabase = qScopeGuard([self, database] {
+        if (self)
+            self->m_downloadFiles.remove(database);
+    });
     co_await fetchToFile(url, database);
     if (!self)
         co_return;

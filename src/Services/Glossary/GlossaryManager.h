@@ -70,6 +70,11 @@ public:
     // The one manager of the process (GUI thread), never released.
     static GlossaryManager &shared();
 
+    // Removes the downloads that a run which ended before they finished left in the glossary
+    // folder of the data folder (empty: appSupportDirectory()). Run at start-up, before any
+    // download of this run begins.
+    static void removeInterruptedDownloads(const QString &dataFolder = {});
+
     // The public dictionary server, or the address in VELARIX_ENDPOINT_DICTIONARIES.
     static QUrl defaultDictionaryServer();
 
@@ -109,6 +114,7 @@ Q_SIGNALS:
 
 private:
     void removeOtherDictionaryVersions();
+    void removeRunningDownloads();
     void loadInstalledPackages();
     void saveInstalledPackages();
     void setActivity(const QString &packageId, Activity activity);
@@ -130,6 +136,8 @@ private:
     QSet<QString> m_installedDirections;
     QHash<QString, Activity> m_activities;
     GlossaryLanguage m_systemLanguage;
+    // The files that downloads in progress are written to.
+    QSet<QString> m_downloadFiles;
 };
 
 // The order of packages in the list: by "<source name> ↔ <target name>" (English names),
