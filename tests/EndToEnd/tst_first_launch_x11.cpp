@@ -2,7 +2,7 @@
 // reader and a mouse would: the onboarding, the tray, the settings window with an own-key
 // provider whose key is checked against the provider (a fake on 127.0.0.1) and kept in a
 // gnome-keyring of the session's own, a language pair bound to a chord in the hot-key sheet,
-// and then the chord pressed over a selection in another application. Nothing is written
+// the About pane's links, and then the chord pressed over a selection in another application. Nothing is written
 // into Velarix's settings: every setting is made through the windows.
 
 #include "TargetApp.h"
@@ -65,6 +65,7 @@ private:
     void openSettingsFromTheTray();
     void chooseOwnKeyProviderAndEnterKey();
     void addPairBoundTo(const QString &xdotoolChord, const QString &shown);
+    void readAboutPaneLinks();
     void closeSettings();
 
     X11TestSession &m_session;
@@ -308,6 +309,31 @@ void FirstLaunchX11Test::addPairBoundTo(const QString &xdotoolChord, const QStri
     QVERIFY(!await(ofPair("Hotkey of pair %1: ", added) + shown, QString(), window).isNull());
 }
 
+// The About pane's links and those of the licences sheet are links a screen reader can follow.
+void FirstLaunchX11Test::readAboutPaneLinks()
+{
+    const AtspiNode about = await(QStringLiteral("About"), QStringLiteral("list item"));
+    QVERIFY(!about.isNull());
+    QVERIFY(click(about));
+    const AtspiNode window = await(QStringLiteral("Velarix Settings"));
+    for (const char *title : {"Website", "Privacy Policy", "Terms of Service"}) {
+        const AtspiNode link = await(QString::fromUtf8(title), QStringLiteral("link"), window);
+        QVERIFY(!link.isNull());
+        QVERIFY2(m_atspi.actionNames(link).contains(QStringLiteral("Press")), title);
+    }
+
+    QVERIFY(press(QStringLiteral("Third-Party Licenses…"), window));
+    const AtspiNode sheet = await(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog"));
+    QVERIFY(!sheet.isNull());
+    QVERIFY(!await(QStringLiteral("MIT License"), QStringLiteral("link"), sheet).isNull());
+    const QList<AtspiNode> sources = m_atspi.findAll(sheet, QStringLiteral("Source link"), QStringLiteral("link"));
+    QCOMPARE(sources.size(), 5);
+    for (const AtspiNode &source : sources)
+        QVERIFY(m_atspi.actionNames(source).contains(QStringLiteral("Press")));
+    QVERIFY(press(QStringLiteral("Done"), sheet));
+    QVERIFY(gone(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog")));
+}
+
 void FirstLaunchX11Test::closeSettings()
 {
     const bool closed = QTest::qWaitFor(
@@ -331,6 +357,9 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
     if (QTest::currentTestFailed())
         return;
     addPairBoundTo(QStringLiteral("ctrl+alt+g"), QStringLiteral("Ctrl+Alt+G"));
+    if (QTest::currentTestFailed())
+        return;
+    readAboutPaneLinks();
     if (QTest::currentTestFailed())
         return;
     closeSettings();

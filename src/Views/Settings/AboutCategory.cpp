@@ -2,11 +2,12 @@
 
 #include "Models/Localization.h"
 #include "Services/Online/InstallIdentity.h"
+#include "Views/Settings/LinkLabel.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWidgets.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -48,17 +49,12 @@ QUrl websitePage(const char *path)
 }
 
 // A link in the callout size that opens its address with the desktop's handler.
-QLabel *linkLabel(const QString &text, const QUrl &url, QWidget *parent)
+LinkLabel *linkLabel(const QString &text, const QUrl &url, QWidget *parent)
 {
-    QLabel *label = calloutLabel(QString(), parent);
-    label->setWordWrap(false);
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded), text.toHtmlEscaped()));
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setOpenExternalLinks(false);
-    label->setAccessibleName(text);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
-    return label;
+    auto *link = new LinkLabel(parent);
+    useCalloutFont(link);
+    link->setLink(url, text, LinkLabel::Mark::none);
+    return link;
 }
 
 QLabel *dotLabel(QWidget *parent)

@@ -83,12 +83,13 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
-void LinkLabel::setLink(const QUrl &url, const QString &title)
+void LinkLabel::setLink(const QUrl &url, const QString &title, Mark mark)
 {
     m_url = url;
     m_title = title;
-    setText(QStringLiteral("<a href=\"%1\">%2 ↗</a>")
-                .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped()));
+    setText(QStringLiteral("<a href=\"%1\">%2%3</a>")
+                .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped(),
+                     mark == Mark::outwardArrow ? QStringLiteral(" ↗") : QString()));
     setToolTip(url.toString());
     if (accessibleName().isEmpty()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -121,16 +122,24 @@ void LinkLabel::keyPressEvent(QKeyEvent *event)
 
 void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    // The press is the link's: handed on, it would reach the controls and the window behind.
+    m_pressed = true;
+    event->accept();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
     m_pressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
         activate();
 }
 

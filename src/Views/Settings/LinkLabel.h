@@ -5,16 +5,18 @@
 
 namespace velarix {
 
-// A link to a web page as a control of its own: its title in the link colour, underlined and
-// followed by "↗". It takes the keyboard focus (Tab), and a click, Return, Enter or Space opens
-// the page. Assistive technology finds it as a link (role Link, named by its title) whose
-// press action opens the page.
+// A link to a web page as a control of its own: its title in the link colour, underlined and,
+// when asked, followed by "↗". It takes the keyboard focus (Tab), and a click, Return, Enter or
+// Space opens the page. Assistive technology finds it as a link (role Link, named by its title)
+// whose press action opens the page.
 class LinkLabel final : public QLabel {
     Q_OBJECT
 public:
+    enum class Mark { none, outwardArrow };
+
     explicit LinkLabel(QWidget *parent = nullptr);
 
-    void setLink(const QUrl &url, const QString &title);
+    void setLink(const QUrl &url, const QString &title, Mark mark = Mark::outwardArrow);
     QUrl url() const { return m_url; }
     QString title() const { return m_title; }
 

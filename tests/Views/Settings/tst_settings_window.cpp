@@ -170,6 +170,7 @@ private Q_SLOTS:
     void noWindowOfItsOwn_data();
     void noWindowOfItsOwn();
     void translationCategoryForAScreenReader();
+    void aboutLinksForAScreenReaderAndTheMouse();
     void promptWellShowsAtMostFiveLines_data();
     void promptWellShowsAtMostFiveLines();
     void pairPromptSheetSavesToItsPairByID();
@@ -848,6 +849,19 @@ public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
 };
 
+// Counts the mouse presses that reach the watched widget, its own and those its children hand on.
+class PressWatcher final : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
 // The accessible object of the visible control in `form` with that role and name.
 QAccessibleInterface *accessibleControl(QWidget *form, QAccessible::Role role, const QString &name)
 {
@@ -916,6 +930,44 @@ void SettingsWindowTest::translationCategoryForAScreenReader()
     // No key: the well says so.
     f.state().translation().saveAPIKey(QString());
     QCOMPARE(key->text(QAccessible::Description), QStringLiteral("No API key set"));
+}
+
+// The About pane's links, and those of the licences sheet, are links to assistive technology,
+// with the action that opens them; a click opens the page, and the press stays with the link
+// instead of going on to the window behind it.
+void SettingsWindowTest::aboutLinksForAScreenReaderAndTheMouse()
+{
+    WindowFixture f;
+    f.state().setSelectedCategory(SettingsCategory::general);
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    BrowserStandIn browser;
+    PressWatcher window;
+    f.view->installEventFilter(&window);
+    QList<QUrl> opened;
+    const auto clickLink = [&](QWidget *within, const QString &title, const QUrl &page) {
+        QAccessibleInterface *link = accessibleControl(within, QAccessible::Link, title);
+        QVERIFY2(link, qPrintable(title));
+        QVERIFY(link->actionInterface());
+        QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QTest::mouseClick(qobject_cast<QWidget *>(link->object()), Qt::LeftButton);
+        opened << page;
+        QCOMPARE(browser.opened, opened);
+    };
+    clickLink(f.view->currentForm(), QStringLiteral("Website"), websiteURL());
+    clickLink(f.view->currentForm(), QStringLiteral("Privacy Policy"), privacyPolicyURL());
+    clickLink(f.view->currentForm(), QStringLiteral("Terms of Service"), termsOfServiceURL());
+    QCOMPARE(window.presses, 0);
+
+    f.state().setShowModelLicensesSheet(true);
+    auto *sheet = f.view->findChild<ModelLicensesSheet *>();
+    QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+    PressWatcher sheetBehind;
+    sheet->installEventFilter(&sheetBehind);
+    const ModelLicenseCatalog::Entry &first = ModelLicenseCatalog::entries().first();
+    clickLink(sheet, first.licenseName, first.licenseURL);
+    clickLink(sheet, QStringLiteral("Source link"), first.sourceURL);
+    QCOMPARE(sheetBehind.presses, 0);
 }
 
 void SettingsWindowTest::promptWellShowsAtMostFiveLines_data()
