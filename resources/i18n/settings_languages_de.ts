@@ -28,6 +28,10 @@
       <translation>Übersetzungsmenü mit Alt + Rechtsklick</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>Ein anderes Programm verwendet dieses Tastenkürzel bereits, daher funktioniert es hier nicht. Mit „Tasten zuweisen“ andere Tasten wählen.</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>Übersetzten Text automatisch ersetzen</translation>
     </message>

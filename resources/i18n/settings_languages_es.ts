@@ -28,6 +28,10 @@
       <translation>Menú de traducción con Alt + clic derecho</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>Otro programa ya usa este atajo, así que aquí no funciona. Elige otras teclas con «Asignar teclas».</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>Reemplazar automáticamente el texto traducido</translation>
     </message>

@@ -28,6 +28,10 @@
       <translation>Menu de traduction par Alt + clic droit</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>Un autre programme utilise déjà ce raccourci, il ne fonctionne donc pas ici. Choisissez d’autres touches avec « Attribuer ».</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>Remplacer automatiquement le texte traduit</translation>
     </message>

@@ -28,6 +28,10 @@
       <translation>Alt + राइट-क्लिक अनुवाद मेनू</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>कोई दूसरा प्रोग्राम पहले से यह शॉर्टकट इस्तेमाल कर रहा है, इसलिए यह यहाँ काम नहीं करता। "कुंजियाँ बाँधें" से दूसरी कुंजियाँ चुनें।</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>अनुवादित पाठ से अपने-आप बदलें</translation>
     </message>

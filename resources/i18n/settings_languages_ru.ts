@@ -28,6 +28,10 @@
       <translation>Меню перевода по Alt + правый клик</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>Это сочетание уже занято другой программой, поэтому здесь оно не работает. Выберите другие клавиши кнопкой «Назначить».</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>Автоматически заменять переведённый текст</translation>
     </message>

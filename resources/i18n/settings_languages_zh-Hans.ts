@@ -28,6 +28,10 @@
       <translation>Alt + 右键翻译菜单</translation>
     </message>
     <message>
+      <source>Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.</source>
+      <translation>其他程序已占用此快捷键，因此它在这里不起作用。请通过“绑定按键”选择其他按键。</translation>
+    </message>
+    <message>
       <source>Auto-replace translated text</source>
       <translation>自动替换为译文</translation>
     </message>

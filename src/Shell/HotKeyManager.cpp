@@ -32,15 +32,23 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
     if (isSuspended())
         return;
 
+    QSet<QUuid> takenByOthers;
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const LanguagePair &pair = pairs.at(index);
         if (!pair.enabled || !pair.hotKey || !pair.hotKey->isUsableHotKey())
             continue;
         const auto id = quint32(index + 1);
-        if (m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers) != HotKeyGrabber::Result::Ok)
+        const HotKeyGrabber::Result result = m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers);
+        if (result == HotKeyGrabber::Result::TakenByOther)
+            takenByOthers.insert(pair.id);
+        if (result != HotKeyGrabber::Result::Ok)
             continue;
         m_registered.append(id);
         m_pairByHotKeyId.insert(id, pair.id);
+    }
+    if (takenByOthers != m_takenByOthers) {
+        m_takenByOthers = takenByOthers;
+        Q_EMIT takenByOthersChanged();
     }
 
     if (!manualChord || !manualChord->isUsableHotKey())

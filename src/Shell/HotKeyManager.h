@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -26,7 +27,8 @@ public:
     explicit HotKeyManager(HotKeyGrabber &grabber, QObject *parent = nullptr);
 
     // Replaces every registration by those of the pairs and the manual chord. Refused
-    // registrations are skipped silently. While suspended, only remembers them.
+    // registrations are skipped; a pair whose chord another program holds is noted
+    // (isTakenByOther). While suspended, only remembers them.
     void registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord);
 
     // Releases every hot key until the matching resume(), so that their chords reach the
@@ -41,9 +43,16 @@ public:
 
     QList<quint32> registeredIds() const { return m_registered; }
     QHash<quint32, QUuid> pairByHotKeyId() const { return m_pairByHotKeyId; }
+    // True when another program (the desktop's own shortcuts, another application) held the
+    // pair's chord at the last registration made while not suspended: that hot key does not work.
+    bool isTakenByOther(const QUuid &pairId) const { return m_takenByOthers.contains(pairId); }
 
     // Hands a press to the callbacks (main thread).
     void dispatchHotKey(quint32 id);
+
+Q_SIGNALS:
+    // The pairs whose chord another program holds are others now.
+    void takenByOthersChanged();
 
 private:
     void installHandlerIfNeeded();
@@ -52,6 +61,7 @@ private:
     HotKeyGrabber &m_grabber;
     QList<quint32> m_registered;
     QHash<quint32, QUuid> m_pairByHotKeyId;
+    QSet<QUuid> m_takenByOthers;
     bool m_installed = false;
     int m_suspensions = 0;
     QList<LanguagePair> m_pairs;

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void manualChord_data();
     void manualChord();
     void hotKeyRegistrationIsRepeatable();
+    void chordsHeldByOthersAreNoted();
     void hotKeyDispatch();
 
     void permissionState_data();
@@ -459,6 +460,40 @@ void AppTest::manualChord()
     manager.registerHotKeys({makePair("English (US)", "German", kCtrlAltT, pairEnabled)}, manual);
     QCOMPARE(f.grabber.registeredIds().contains(HotKeyManager::manualTranslationHotKeyId), registered);
     QCOMPARE(manager.pairByHotKeyId().size(), pairEnabled ? 1 : 0);
+}
+
+void AppTest::chordsHeldByOthersAreNoted()
+{
+    ShellFixture f;
+    HotKeyManager manager(f.grabber);
+    QSignalSpy changed(&manager, &HotKeyManager::takenByOthersChanged);
+    const LanguagePair held = makePair("English (US)", "German", kCtrlAltT);
+    const LanguagePair free = makePair("English (US)", "French", kCtrlAltY);
+    f.grabber.holdByOther(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers);
+    manager.registerHotKeys({held, free}, std::nullopt);
+    QVERIFY(manager.isTakenByOther(held.id));
+    QVERIFY(!manager.isTakenByOther(free.id));
+    QCOMPARE(manager.registeredIds(), QList<quint32>{2});
+    QCOMPARE(changed.count(), 1);
+    manager.registerHotKeys({held, free}, std::nullopt);
+    QCOMPARE(changed.count(), 1);
+
+    // While a binding sheet holds the hot keys back, nothing is tried: what was found stays.
+    {
+        HotKeySuspension suspension(manager);
+        manager.registerHotKeys({free}, std::nullopt);
+        QVERIFY(manager.isTakenByOther(held.id));
+    }
+    QVERIFY(!manager.isTakenByOther(held.id));
+    QCOMPARE(changed.count(), 2);
+
+    // A disabled pair's chord is not tried, so nothing is said about it.
+    LanguagePair disabled = held;
+    disabled.enabled = false;
+    manager.registerHotKeys({held}, std::nullopt);
+    QVERIFY(manager.isTakenByOther(held.id));
+    manager.registerHotKeys({disabled}, std::nullopt);
+    QVERIFY(!manager.isTakenByOther(held.id));
 }
 
 void AppTest::hotKeyRegistrationIsRepeatable()

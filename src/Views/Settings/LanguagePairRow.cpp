@@ -2,6 +2,7 @@
 
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
+#include "Shell/HotKeyManager.h"
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/VelarixStyles.h"
 #include "Views/Settings/ChordPill.h"
@@ -98,6 +99,10 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     hotKey->addWidget(m_clear);
     hotKey->addStretch(1);
     layout->addLayout(hotKey);
+    m_hotKeyProblem = makeSecondaryText(
+        L("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys."), this);
+    setWarningColor(m_hotKeyProblem);
+    layout->addWidget(m_hotKeyProblem);
 
     // Line 3: the pair's own prompt.
     m_promptLine = new QWidget(this);
@@ -124,6 +129,8 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     connect(m_useCustomPrompt, &QCheckBox::toggled, pairs, [pairs, id](bool on) { pairs->setUseCustomPrompt(id, on); });
     connect(m_setPrompt, &QPushButton::clicked, this, &LanguagePairRow::showPromptEditor);
     connect(&m_model, &LanguagePairsModel::changed, this, &LanguagePairRow::refresh);
+    if (m_hotKeys)
+        connect(m_hotKeys, &HotKeyManager::takenByOthersChanged, this, &LanguagePairRow::refresh);
     refresh();
 }
 
@@ -158,6 +165,7 @@ void LanguagePairRow::refresh()
     m_useCustomPrompt->setAccessibleName(localizedFormat(QStringLiteral("Use Custom prompt for pair %d"), {number}));
     m_setPrompt->setAccessibleName(localizedFormat(QStringLiteral("Set Prompt for pair %d"), {number}));
     m_clear->setVisible(pair->hotKey.has_value());
+    m_hotKeyProblem->setVisible(m_hotKeys && m_hotKeys->isTakenByOther(m_pairID));
     m_promptLine->setVisible(m_showsCustomPromptUI);
     m_useCustomPrompt->setChecked(pair->useCustomPrompt);
     m_setPrompt->setEnabled(pair->useCustomPrompt);

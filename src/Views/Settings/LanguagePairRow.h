@@ -46,6 +46,8 @@ public:
     QLabel *chordPill() const { return m_chord; }
     QPushButton *bindButton() const { return m_bind; }
     QPushButton *clearButton() const { return m_clear; }
+    // Says that another program holds the pair's chord; shown only then.
+    QLabel *hotKeyProblemLabel() const { return m_hotKeyProblem; }
     QCheckBox *customPromptBox() const { return m_useCustomPrompt; }
     QPushButton *setPromptButton() const { return m_setPrompt; }
     QLabel *promptStatusLabel() const { return m_promptStatus; }
@@ -73,6 +75,7 @@ private:
     QLabel *m_chord = nullptr;
     QPushButton *m_bind = nullptr;
     QPushButton *m_clear = nullptr;
+    QLabel *m_hotKeyProblem = nullptr;
     QWidget *m_promptLine = nullptr;
     QCheckBox *m_useCustomPrompt = nullptr;
     QPushButton *m_setPrompt = nullptr;

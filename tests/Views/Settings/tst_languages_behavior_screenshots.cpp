@@ -10,6 +10,7 @@
 #include "Services/Glossary/GlossaryManager.h"
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
+#include "Shell/HotKeyManager.h"
 #include "Views/Settings/BehaviorSection.h"
 #include "Views/Settings/BehaviorSettings.h"
 #include "Views/Settings/GlossaryDownloads.h"
@@ -19,6 +20,7 @@
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/TranslationWindowsSection.h"
+#include "platform/memory/MemoryHotKeyGrabber.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -188,6 +190,15 @@ void LanguagesBehaviorScreenshots::pairsList()
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs")));
     section->setShowsCustomPromptUI(true);
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs-prompts")));
+
+    // The first pair's chord is held by another program.
+    MemoryHotKeyGrabber grabber;
+    grabber.holdByOther(withPrompt.hotKey->keyCode, withPrompt.hotKey->carbonModifiers);
+    HotKeyManager hotKeys(grabber);
+    hotKeys.registerHotKeys(m_settings->pairs(), std::nullopt);
+    SectionHost taken;
+    taken.add(new LanguagePairsSection(model, &hotKeys, {}, &taken.window));
+    QVERIFY(saveScreenshot(&taken.window, QStringLiteral("settings-language-pairs-hotkey-taken")));
 }
 
 QTEST_MAIN(LanguagesBehaviorScreenshots)
