@@ -92,6 +92,10 @@
       <translation>Der Download des Modells ist ins Stocken geraten: Zu lange kamen keine Daten an. Prüfen Sie Ihre Netzwerkverbindung und installieren Sie erneut.</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>Die Modelldatei der Engine „%@“ ist beschädigt. Öffnen Sie Einstellungen → Übersetzung → KI-Anbieter und klicken Sie auf „Neu installieren“, um sie zu reparieren.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Die Zugriffsrechte von %1$@ konnten nicht gesetzt werden: %2$@</translation>
     </message>

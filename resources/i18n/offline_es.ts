@@ -92,6 +92,10 @@
       <translation>La descarga del modelo se detuvo: no llegaron datos durante demasiado tiempo. Comprueba tu conexión de red e instálalo de nuevo.</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>El archivo del modelo del motor «%@» está dañado. Abre Ajustes → Traducción → Proveedor de IA y haz clic en «Reinstalar» para repararlo.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>No se pudieron establecer los permisos de %1$@: %2$@</translation>
     </message>

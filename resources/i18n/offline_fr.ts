@@ -92,6 +92,10 @@
       <translation>Le téléchargement du modèle est bloqué : aucune donnée n’est arrivée depuis trop longtemps. Vérifiez votre connexion réseau, puis relancez l’installation.</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>Le fichier du modèle du moteur « %@ » est endommagé. Ouvrez Réglages → Traduction → Fournisseur d’IA et cliquez sur « Réinstaller » pour le réparer.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Impossible de définir les autorisations de %1$@ : %2$@</translation>
     </message>

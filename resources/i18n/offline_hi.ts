@@ -92,6 +92,10 @@
       <translation>मॉडल डाउनलोड रुक गया: बहुत देर तक कोई डेटा नहीं आया। अपना नेटवर्क कनेक्शन जाँचें और फिर से इंस्टॉल करें।</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>“%@” इंजन की मॉडल फ़ाइल क्षतिग्रस्त है। सेटिंग्स → अनुवाद → AI प्रदाता खोलें और इसे ठीक करने के लिए “फिर से इंस्टॉल करें” पर क्लिक करें।</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>%1$@ की अनुमतियाँ सेट नहीं की जा सकीं: %2$@</translation>
     </message>

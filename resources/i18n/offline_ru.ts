@@ -92,6 +92,10 @@
       <translation>Загрузка модели остановилась: данные слишком долго не поступали. Проверьте подключение к сети и установите движок ещё раз.</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>Файл модели движка «%@» повреждён. Откройте Настройки → Перевод → ИИ-провайдер и нажмите «Переустановить», чтобы исправить его.</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>Не удалось задать права доступа для %1$@: %2$@</translation>
     </message>

@@ -92,6 +92,10 @@
       <translation>模型下载已停滞：长时间未收到数据。请检查网络连接，然后重新安装。</translation>
     </message>
     <message>
+      <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
+      <translation>“%@”引擎的模型文件已损坏。请打开“设置”→“翻译”→“AI 提供方”，然后点击“重新安装”进行修复。</translation>
+    </message>
+    <message>
       <source>The permissions of %1$@ could not be set: %2$@</source>
       <translation>无法设置 %1$@ 的权限：%2$@</translation>
     </message>

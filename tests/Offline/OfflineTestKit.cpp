@@ -61,6 +61,8 @@ void placeEngineFiles(const SmartOfflineEngineManager &engine, qint64 modelBytes
     QVERIFY(QFile::setPermissions(engine.serverExecutablePath(), mode));
     QFile model(engine.modelFilePath());
     QVERIFY(model.open(QIODevice::WriteOnly));
+    // The GGUF magic the server checks, then holes.
+    QVERIFY(model.write("GGUF") == 4);
     QVERIFY(model.resize(modelBytes < 0 ? expectedModelBytes(engine.variant()) : modelBytes));
     model.close();
     QFile::remove(engine.readyRecordPath());

@@ -37,8 +37,8 @@ struct OfflineFixture {
 };
 
 // Puts an engine's files in place without an install: the fake server as its runtime, a
-// sparse model file of `modelBytes` (the exact size when negative) and a ready record with
-// the given revision text (none when empty).
+// sparse model file of `modelBytes` (the exact size when negative) that starts with the GGUF
+// magic, and a ready record with the given revision text (none when empty).
 void placeEngineFiles(const SmartOfflineEngineManager &engine, qint64 modelBytes = -1,
                       const QByteArray &revisionJson = "1", bool executable = true);
 

@@ -357,42 +357,73 @@ void OfflineEnginesTest::serverFailureCause_data()
     QTest::addColumn<QStringList>("knownPaths");
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("pointsAtGpu");
+    QTest::addColumn<bool>("modelFile"); // the server refused the model file itself
     const QString truncated = QStringLiteral("llama_model_load: error loading model: truncated file");
     // The server names the model it loads before anything fails; a home folder may hold any word.
     QTest::newRow("home folder named error, quoted")
         << QStringLiteral("srv    load_model: loading model '/home/error/.local/share/Velarix/hymt2-7b/model/m.gguf'\n") +
                truncated
-        << QStringList() << truncated << false;
+        << QStringList() << truncated << false << true;
     QTest::newRow("path words unquoted")
         << QStringLiteral("llama_model_loader: loaded meta data with 30 key-value pairs from "
                           "/home/failed/lost+found/m.gguf (version GGUF V3 (latest))\n"
                           "main: server is shutting down")
-        << QStringList() << QStringLiteral("main: server is shutting down") << false;
+        << QStringList() << QStringLiteral("main: server is shutting down") << false << false;
     QTest::newRow("quoted path holding spaces")
         << QStringLiteral("load_backend: loaded CPU backend from '/home/Lost and Found/cannot/libggml-cpu.so'\n"
                           "main: exiting")
-        << QStringList() << QStringLiteral("main: exiting") << false;
+        << QStringList() << QStringLiteral("main: exiting") << false << false;
     QTest::newRow("known path holding spaces, unquoted")
         << QStringLiteral("llama_model_loader: loaded meta data from /home/my error files/Velarix/fast/m.gguf\n"
                           "main: exiting")
-        << QStringList{QStringLiteral("/home/my error files/Velarix")} << QStringLiteral("main: exiting") << false;
+        << QStringList{QStringLiteral("/home/my error files/Velarix")} << QStringLiteral("main: exiting") << false
+        << false;
     QTest::newRow("GPU word only in the path")
         << QStringLiteral("srv    load_model: loading model '/home/gpu-lab/failed/m.gguf'\n") + truncated
-        << QStringList() << truncated << false;
+        << QStringList() << truncated << false << true;
     QTest::newRow("apostrophes of the message are no quotes")
         << QStringLiteral("main: couldn't open '/home/invalid/m.gguf'") << QStringList()
-        << QStringLiteral("main: couldn't open '/home/invalid/m.gguf'") << false;
+        << QStringLiteral("main: couldn't open '/home/invalid/m.gguf'") << false << false;
     QTest::newRow("failure that quotes a path, time stamp dropped")
         << QStringLiteral("0.00.002.200 E gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf'\n") +
                truncated
-        << QStringList() << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf'") << false;
+        << QStringList() << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf'") << false
+        << true;
     QTest::newRow("GPU failure")
         << QStringLiteral("srv    load_model: loading model '/home/u/m.gguf'\n"
                           "ggml_vulkan: Device memory allocation of size 4096 failed.")
-        << QStringList() << QStringLiteral("ggml_vulkan: Device memory allocation of size 4096 failed.") << true;
+        << QStringList() << QStringLiteral("ggml_vulkan: Device memory allocation of size 4096 failed.") << true
+        << false;
     QTest::newRow("no failure: the last line") << QStringLiteral("a\n  b  \n\n") << QStringList()
-                                               << QStringLiteral("b") << false;
-    QTest::newRow("empty log") << QString() << QStringList() << QString() << false;
+                                               << QStringLiteral("b") << false << false;
+    QTest::newRow("the GGUF reader refuses the file")
+        << QStringLiteral("srv    load_model: loading model '/home/u/m.gguf'\n"
+                          "gguf_init_from_reader: invalid magic characters: 'XXXX', expected 'GGUF'\n"
+                          "llama_model_load: error loading model: llama_model_loader: failed to load model from "
+                          "/home/u/m.gguf\nmain: exiting due to model loading error")
+        << QStringList() << QStringLiteral("gguf_init_from_reader: invalid magic characters: 'XXXX', expected 'GGUF'")
+        << false << true;
+    QTest::newRow("tensor data beyond the end of the file")
+        << QStringLiteral("llama_model_load: error loading model: tensor 'blk.3.ffn_up.weight' data is not within the "
+                          "file bounds, model is corrupted or incomplete")
+        << QStringList()
+        << QStringLiteral("llama_model_load: error loading model: tensor 'blk.3.ffn_up.weight' data is not within "
+                          "the file bounds, model is corrupted or incomplete")
+        << false << true;
+    QTest::newRow("no memory for the model: the file is sound")
+        << QStringLiteral("llama_model_load: error loading model: unable to allocate CPU buffer")
+        << QStringList() << QStringLiteral("llama_model_load: error loading model: unable to allocate CPU buffer")
+        << false << false;
+    QTest::newRow("model words only in the path")
+        << QStringLiteral("srv    load_model: loading model '/home/corrupted gguf_files/m.gguf'\n"
+                          "llama_context: failed to allocate compute buffers")
+        << QStringList() << QStringLiteral("llama_context: failed to allocate compute buffers") << false << false;
+    QTest::newRow("a GPU failing on the model's tensors")
+        << QStringLiteral("llama_model_load: error loading model: ggml_cuda: tensor data not within the file bounds")
+        << QStringList()
+        << QStringLiteral("llama_model_load: error loading model: ggml_cuda: tensor data not within the file bounds")
+        << true << false;
+    QTest::newRow("empty log") << QString() << QStringList() << QString() << false << false;
 }
 
 void OfflineEnginesTest::serverFailureCause()
@@ -401,9 +432,11 @@ void OfflineEnginesTest::serverFailureCause()
     QFETCH(QStringList, knownPaths);
     QFETCH(QString, line);
     QFETCH(bool, pointsAtGpu);
+    QFETCH(bool, modelFile);
     const ServerFailureCause cause = ServerFailureCause::fromLog(log, knownPaths);
     QCOMPARE(cause.line, line);
     QCOMPARE(cause.pointsAtGpu, pointsAtGpu);
+    QCOMPARE(cause.pointsAtModelFile, modelFile);
 }
 
 void OfflineEnginesTest::serverLogKeepsSplitCharactersWhole()

@@ -42,13 +42,15 @@ QString modelPath()
     return QStringLiteral("/") + repositoryID(kVariant) + QStringLiteral("/resolve/main/") + modelFileName(kVariant);
 }
 
-// Zero bytes (the download leaves them as holes, so the exact size costs no disk).
-// The model's bytes from `offset` on: a view of one shared block of zeros (the server asks
+// The GGUF magic, then zero bytes (the download leaves them as holes, so the exact size costs
+// no disk). The model's bytes from `offset` on: a view of one shared block (the server asks
 // for every 64 KB it writes, so nothing is allocated per call).
 QByteArray zeros(qint64 offset, qint64 size)
 {
     static const QByteArray block(4 << 20, '\0');
-    return QByteArray::fromRawData(block.constData(), qsizetype(std::min<qint64>(block.size(), size - offset)));
+    static const QByteArray first = QByteArray("GGUF") + block.left(block.size() - 4);
+    const QByteArray &from = offset == 0 ? first : block;
+    return QByteArray::fromRawData(from.constData(), qsizetype(std::min<qint64>(from.size(), size - offset)));
 }
 
 int countOf(const QString &text, const QString &needle)
@@ -85,6 +87,8 @@ private Q_SLOTS:
 
     void happyPath();
     void reusePath();
+    void reinstallFetchesAModelTheServerRefused_data();
+    void reinstallFetchesAModelTheServerRefused();
     void failures_data();
     void failures();
     void sizeMismatchText_data();
@@ -233,6 +237,85 @@ void OfflineInstallTest::reusePath()
     QTest::qWait(100);
     QVERIFY(!engine().isServerRunning());
     QVERIFY(!engine().isWarmingUp());
+}
+
+void OfflineInstallTest::reinstallFetchesAModelTheServerRefused_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<bool>("damaged"); // the model's first bytes overwritten, its size kept
+    QTest::addColumn<QByteArray>("dieMessage"); // else the server dies at start with this
+    QTest::addColumn<QString>("launchError");
+    QTest::newRow("damaged model")
+        << AppLanguage::english << true << QByteArray()
+        << QStringLiteral("The model file of the Fast Offline engine is damaged. Open Settings → Translation → "
+                          "AI Provider and click Reinstall to repair it.");
+    QTest::newRow("damaged model, Russian")
+        << AppLanguage::russian << true << QByteArray()
+        << QStringLiteral("Файл модели движка «Быстрый офлайн» повреждён. Откройте Настройки → Перевод → "
+                          "ИИ-провайдер и нажмите «Переустановить», чтобы исправить его.");
+    // A server that stops for another reason leaves a sound model, which is kept.
+    QTest::newRow("sound model, no memory")
+        << AppLanguage::english << false << QByteArray("llama_context: failed to allocate compute buffers")
+        << QStringLiteral("Fast Offline engine stopped: llama_context: failed to allocate compute buffers");
+}
+
+void OfflineInstallTest::reinstallFetchesAModelTheServerRefused()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(bool, damaged);
+    QFETCH(QByteArray, dieMessage);
+    QFETCH(QString, launchError);
+#if defined(__SANITIZE_ADDRESS__)
+    if (damaged)
+        QSKIP("streams the whole 2.7 GB model: too slow under AddressSanitizer");
+#endif
+    const test::InterfaceLanguageGuard shownIn(language);
+    const qint64 size = expectedModelBytes(kVariant);
+    m_hub->route("GET", modelPath(),
+                 FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); }));
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    placeEngineFiles(e);
+    if (damaged) {
+        QFile model(e.modelFilePath());
+        QVERIFY(model.open(QIODevice::ReadWrite));
+        QCOMPARE(model.write("XXXX"), qint64(4));
+    } else {
+        m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
+        m_env->set("FAKE_LLAMA_DIE_MESSAGE", dieMessage);
+    }
+    e.refreshStatus();
+    QVERIFY(e.status().isReady()); // the status comes from the files: the right size
+
+    // The launch fails, and says what repairs it.
+    const TaskResult<LocalServerEndpoint> failed = runToEnd(e.ensureServerReady());
+    const std::optional<OfflineEngineError> error = engineError(failed.error);
+    QVERIFY(error);
+    QCOMPARE(error->code(), int(OfflineEngineError::serverStopped));
+    QCOMPARE(error->errorDescription(), launchError);
+    QVERIFY(e.status().isReady());
+
+    // Reinstall: a refused model is fetched again from the hub; a sound one is reused.
+    m_env->set("FAKE_LLAMA_DIE_AT_START", {});
+    installToEnd();
+    QVERIFY2(e.status().isReady(), qPrintable(e.installLog()));
+    QCOMPARE(m_hub->requestCount(), damaged ? 1 : 0);
+    const QString log = e.installLog();
+    if (damaged) {
+        const QString again = QStringLiteral("The server could not load LMT-60-4B.Q4_K_M.gguf; downloading it again\n");
+        QVERIFY2(log.contains(again), qPrintable(log));
+        QVERIFY2(log.endsWith(QStringLiteral("Downloaded 2.72 GB\n")), qPrintable(log));
+    } else {
+        QCOMPARE(log, QStringLiteral("Reusing llama.cpp b10437\nReusing LMT-60-4B.Q4_K_M.gguf\n"));
+    }
+    QCOMPARE(fileSize(e.modelFilePath()), size);
+
+    // The engine launches, and a further install reuses the model that loaded.
+    QVERIFY(runToEnd(e.ensureServerReady()).value);
+    installToEnd();
+    QVERIFY(e.status().isReady());
+    QCOMPARE(m_hub->requestCount(), damaged ? 1 : 0);
+    QVERIFY2(e.installLog().contains(QStringLiteral("Reusing LMT-60-4B.Q4_K_M.gguf\n")), qPrintable(e.installLog()));
 }
 
 void OfflineInstallTest::failures_data()

@@ -407,16 +407,20 @@ void OfflineServerTest::launchOutcomes_data()
         << QStringLiteral("Balanced Offline engine stopped.") << QStringList{"99"};
     QTest::newRow("dies naming the cause")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
-               {"FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file"}}
-        << 20 << QStringLiteral("Balanced Offline engine stopped: llama_model_load: error loading model: truncated file")
+               {"FAKE_LLAMA_DIE_MESSAGE", "llama_context: failed to allocate compute buffers"}}
+        << 20 << QStringLiteral("Balanced Offline engine stopped: llama_context: failed to allocate compute buffers")
         << QStringList{"99"};
+    // A model file the server refuses is damaged: the user is told so, and what repairs it.
+    const QString damaged = QStringLiteral("The model file of the Balanced Offline engine is damaged. Open Settings "
+                                           "→ Translation → AI Provider and click Reinstall to repair it.");
     QTest::newRow("a long log pointing at the model")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"}, {"FAKE_LLAMA_OUTPUT", modelLog},
                {"FAKE_LLAMA_DIE_MESSAGE", "0.00.002.500 E main: exiting due to model loading error"}}
-        << 20
-        << QStringLiteral("Balanced Offline engine stopped: gguf_init_from_file_impl: invalid magic characters: "
-                          "'xxxx', expected 'GGUF'")
-        << QStringList{"99"};
+        << 20 << damaged << QStringList{"99"};
+    QTest::newRow("a model cut short")
+        << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
+               {"FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file"}}
+        << 20 << damaged << QStringList{"99"};
     QTest::newRow("the GPU fails on every launch")
         << Env{{"FAKE_LLAMA_DIE_AT_START", "1"}, {"FAKE_LLAMA_QUIET", "1"},
                {"FAKE_LLAMA_DIE_MESSAGE", "ggml_vulkan: Device memory allocation of size 4096 failed."}}
@@ -476,9 +480,10 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths_data()
     QTest::addColumn<AppLanguage>("language");
     QTest::addColumn<QString>("text");
     // The server's log names the model file (under the home folder) before the line that
-    // tells why it stopped; a GPU word in the path is no GPU failure either. The text names
-    // the engine that stopped as the provider picker does.
-    const QString cause = QStringLiteral("llama_model_load: error loading model: truncated file");
+    // tells why it stopped; a GPU word in the path is no GPU failure either, nor do a damaged
+    // model's words there make a damaged model. The text names the engine that stopped as the
+    // provider picker does.
+    const QString cause = QStringLiteral("llama_context: failed to allocate compute buffers");
     QTest::newRow("error") << QStringLiteral("error") << AppLanguage::english
                            << QStringLiteral("Fast Offline engine stopped: ") + cause;
     QTest::newRow("lost+found, Russian") << QStringLiteral("lost+found") << AppLanguage::russian
@@ -487,6 +492,8 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths_data()
                                          << QStringLiteral("Die Engine „Schnell offline“ wurde beendet: ") + cause;
     QTest::newRow("GPU words") << QStringLiteral("gpu error") << AppLanguage::english
                                << QStringLiteral("Fast Offline engine stopped: ") + cause;
+    QTest::newRow("words of a damaged model") << QStringLiteral("corrupted gguf_files") << AppLanguage::english
+                                              << QStringLiteral("Fast Offline engine stopped: ") + cause;
 }
 
 void OfflineServerTest::causeLineIgnoresWordsInThePaths()
@@ -496,7 +503,7 @@ void OfflineServerTest::causeLineIgnoresWordsInThePaths()
     QFETCH(QString, text);
     const test::InterfaceLanguageGuard shownIn(language);
     m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
-    m_env->set("FAKE_LLAMA_DIE_MESSAGE", "llama_model_load: error loading model: truncated file");
+    m_env->set("FAKE_LLAMA_DIE_MESSAGE", "llama_context: failed to allocate compute buffers");
     const QString data = m_fixture->folder.filePath(QStringLiteral("home/%1/.local/share/Velarix").arg(home));
     makeGroup(fastTimings(), {}, data);
     SmartOfflineEngineManager &engine = m_group->fast();

@@ -639,6 +639,23 @@ int main(int argc, char **argv)
         dieLater("main: exiting due to model loading error");
         return app.exec();
     }
+    // Like the real server, a model file that does not start with the GGUF magic is refused.
+    {
+        QFile model(options.model);
+        QByteArray magic = model.open(QIODevice::ReadOnly) ? model.read(4) : QByteArray();
+        if (magic != "GGUF") {
+            for (char &c : magic) {
+                if (uchar(c) < 0x20 || uchar(c) > 0x7e)
+                    c = '?';
+            }
+            say("gguf_init_from_reader: invalid magic characters: '" + magic + "', expected 'GGUF'");
+            say("llama_model_load: error loading model: llama_model_loader: failed to load model from " +
+                options.model.toUtf8());
+            say("llama_model_load_from_file_impl: failed to load model");
+            dieLater("main: exiting due to model loading error");
+            return app.exec();
+        }
+    }
     if (settings.flag("FAKE_LLAMA_DIE_AT_START")) {
         dieLater(settings.text("FAKE_LLAMA_DIE_MESSAGE").toUtf8());
         return app.exec();

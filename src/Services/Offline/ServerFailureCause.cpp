@@ -27,6 +27,18 @@ const QRegularExpression &gpuWords()
     return pattern;
 }
 
+// Words of a failure of llama.cpp's GGUF reader or model loader to read the model file:
+// a file that is damaged, cut short or not a model at all. A model that does not fit in
+// memory, or a back end that fails, says none of them.
+const QRegularExpression &modelFileWords()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\bgguf_\w+|\bllama_model_loader\b.*\bfailed to load model\b|\binvalid magic\b|)"
+                       R"(\bcorrupt(ed)?\b|\bnot within the file bounds\b|\btruncated\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 // llama.cpp's time stamp and level in front of a line: "0.00.123.456 E ".
 const QRegularExpression &timeStamp()
 {
@@ -93,7 +105,12 @@ ServerFailureCause ServerFailureCause::fromLog(const QString &log, const QString
             cause.line = shortened(line);
         if (gpuWords().match(ownWords).hasMatch())
             cause.pointsAtGpu = true;
+        if (modelFileWords().match(ownWords).hasMatch())
+            cause.pointsAtModelFile = true;
     }
+    // A GPU that fails while it takes the model in is no fault of the file.
+    if (cause.pointsAtGpu)
+        cause.pointsAtModelFile = false;
     if (cause.line.isEmpty())
         cause.line = shortened(lastLine);
     return cause;

@@ -6,8 +6,10 @@
 namespace velarix {
 
 // What the log of a server that stopped at launch says about why: the line that names the
-// cause (for the user, instead of the whole log), and whether it points at the GPU (a
-// relaunch on the CPU may work) rather than at the model (reading it again cannot help).
+// cause (for the user, instead of the whole log), whether it points at the GPU (a relaunch on
+// the CPU may work) rather than at the model (reading it again cannot help), and whether the
+// server refused the model file itself (its GGUF reader or loader found it damaged: only a new
+// copy of the file helps).
 //
 // A line is judged by the server's own words only: the paths it quotes (the model file, the
 // libraries beside it, and with them the user's home folder) may hold any word, such as a
@@ -17,6 +19,7 @@ struct ServerFailureCause final {
     // kMaxLineLength characters; else the last non-blank line; empty for an empty log.
     QString line;
     bool pointsAtGpu = false;
+    bool pointsAtModelFile = false;
 
     static constexpr qsizetype kMaxLineLength = 200;
 

@@ -131,6 +131,26 @@ QString SmartOfflineEngineManager::readyRecordPath() const
     return pathUnder(variantFolder(), QStringLiteral("READY"));
 }
 
+QString SmartOfflineEngineManager::modelRejectedRecordPath() const
+{
+    return pathUnder(variantFolder(), QStringLiteral("MODEL-REJECTED"));
+}
+
+void SmartOfflineEngineManager::setModelRejected(bool rejected, const QString &cause)
+{
+    const QString path = modelRejectedRecordPath();
+    if (path.isEmpty())
+        return;
+    if (!rejected) {
+        if (QFileInfo::exists(path))
+            removePath(path);
+        return;
+    }
+    QFile record(path);
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(cause.toUtf8() + '\n') < 0)
+        qCWarning(lcOffline) << "could not note the damaged model of" << rawValue(m_variant) << record.errorString();
+}
+
 void SmartOfflineEngineManager::checkLaunchable()
 {
     if (dataDirectory().isEmpty())
@@ -356,6 +376,7 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
         const Readiness readiness = co_await waitUntilReady(attempt);
         checkAborted();
         if (readiness == Readiness::healthy) {
+            setModelRejected(false);
             scheduleIdleUnload();
             co_return;
         }
@@ -384,6 +405,15 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
                 continue;
             }
             const QString title = engineTitle(m_variant);
+            if (cause.pointsAtModelFile) {
+                // Only a new copy helps: the next install fetches one instead of reusing this.
+                setModelRejected(true, cause.line);
+                throw OfflineEngineError::qwen(
+                    OfflineEngineError::serverStopped,
+                    localizedFormat(QStringLiteral("The model file of the %@ engine is damaged. Open Settings → "
+                                                   "Translation → AI Provider and click Reinstall to repair it."),
+                                    {title}));
+            }
             throw OfflineEngineError::qwen(
                 OfflineEngineError::serverStopped,
                 cause.line.isEmpty() ? localizedFormat(QStringLiteral("%@ engine stopped."), {title})

@@ -64,6 +64,9 @@ public:
     QString modelFolder() const;             // <data>/<folder>/model
     QString modelFilePath() const;           // <data>/<folder>/model/<model file>
     QString readyRecordPath() const;         // <data>/<folder>/READY
+    // Present while the server has refused the model file as damaged: the next install
+    // downloads the model again instead of reusing a file of the right size.
+    QString modelRejectedRecordPath() const; // <data>/<folder>/MODEL-REJECTED
 
     // Recomputes diskUsageBytes and status from the files on disk.
     void refreshStatus();
@@ -169,6 +172,8 @@ private:
     // Throws the data-folder error without a data folder, and offlineEngineMissing (after
     // refreshing the status) when the model file does not have its exact size.
     void checkLaunchable();
+    // Notes (with the server's cause line) or clears that the server refused the model file.
+    void setModelRejected(bool rejected, const QString &cause = {});
 
     QCoro::Task<LocalServerEndpoint> ensureRunningFor(bool gpu, std::shared_ptr<WarmUp> warmUp);
     QCoro::Task<void> runLaunch(std::shared_ptr<LaunchAttempt> attempt, bool gpu);

@@ -117,11 +117,17 @@ QCoro::Task<void> SmartOfflineEngineManager::install()
         makeFolder(variantFolder());
         co_await installRuntime(run);
         makeFolder(modelFolder());
-        if (fileSize(modelFilePath()) == expectedModelBytes(m_variant)) {
+        // A model the server refused is fetched again, whatever its size.
+        const bool rejected = QFileInfo::exists(modelRejectedRecordPath());
+        if (!rejected && fileSize(modelFilePath()) == expectedModelBytes(m_variant)) {
             appendInstallLog(QStringLiteral("Reusing ") + modelFileName(m_variant));
         } else {
+            if (rejected)
+                appendInstallLog(QStringLiteral("The server could not load ") + modelFileName(m_variant) +
+                                 QStringLiteral("; downloading it again"));
             removePath(readyRecordPath());
             removePath(modelFilePath());
+            removePath(modelRejectedRecordPath());
             co_await downloadModel(run);
         }
         if (run->cancelled)
