@@ -10,11 +10,15 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
 #include "Shell/ShellWindows.h"
+#include "Services/Translation/TranslationTrace.h"
 #include "Shell/TranslateSelection.h"
+#include "Views/ManualWindowPresenter.h"
 #include "Views/MenuBarView.h"
+#include "Views/ResultWindowPresenter.h"
 #include "support/FakeHttpServer.h"
 #include "support/ProcessLog.h"
 #include "support/TestStores.h"
+#include "platform/Desktop.h"
 #include "platform/PlatformServices.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
@@ -38,6 +42,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -121,12 +126,17 @@ private Q_SLOTS:
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data();
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
+    void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void cleanupTestCase();
 
 private:
     bool selectInTarget(const QString &text);
     void checkClipboardIsTheUsers();
+    // Brings one of Velarix's own windows to the front, as the shell's window host does.
+    void front(VelarixKeyablePanel *panel);
+    // Opens the real Translation Window and translates `text` in it through the fake server.
+    std::unique_ptr<ManualWindowPresenter> translateInTranslationWindow(const QString &text);
 
     std::unique_ptr<TestStores> m_stores;
     std::unique_ptr<FakeHttpServer> m_server;
@@ -323,6 +333,74 @@ void ShellX11Test::altRightClickMenuTranslatesWithThePair()
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [12]"), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::front(VelarixKeyablePanel *panel)
+{
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    if (panel->windowHandle())
+        m_delegate->platform().desktop->raiseAndActivate(panel->windowHandle());
+}
+
+std::unique_ptr<ManualWindowPresenter> ShellX11Test::translateInTranslationWindow(const QString &text)
+{
+    auto presenter = std::make_unique<ManualWindowPresenter>(
+        AppSettings::shared(), *m_delegate->platform().desktop,
+        ManualWindowPresenter::Hooks{[this](VelarixKeyablePanel *panel) { front(panel); }, [] {}, {}});
+    presenter->showManualWindow();
+    if (!QTest::qWaitForWindowActive(presenter->panel(), kWaitMs)) {
+        qWarning("the Translation Window did not become active");
+        return nullptr;
+    }
+    // The user types the text and translates it with Ctrl+Return.
+    QTest::keyClicks(presenter->view()->sourceEditor(), text);
+    if (!QTest::qWaitFor([&] { return presenter->view()->model().canTranslate(); }, kWaitMs)
+        || !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return presenter->view()->copyButton()->isEnabled(); }, kWaitMs)) {
+        qWarning() << "the Translation Window did not translate:" << presenter->view()->model().errorText();
+        return nullptr;
+    }
+    return presenter;
+}
+
+void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
+{
+    // The user copies in Velarix's own windows: the result window's Copy, then Ctrl+C in the
+    // Translation Window.
+    ResultWindowPresenter result(AppSettings::shared(), [this](VelarixKeyablePanel *panel) { front(panel); });
+    result.showResultWindow(QStringLiteral("Hello"), QStringLiteral("Hallo"));
+    QTRY_VERIFY_WITH_TIMEOUT(result.panel() && result.panel()->isVisible(), kWaitMs);
+    result.view()->copyButton()->click();
+    result.closeResultWindow();
+    std::unique_ptr<ManualWindowPresenter> manual = translateInTranslationWindow(QStringLiteral("Copied here"));
+    QVERIFY(manual);
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+    QTRY_VERIFY_WITH_TIMEOUT(manual->view()->model().copied(), kWaitMs);
+    manual->closeManualWindow();
+    const QByteArray ownCopy = "text/plain " + QByteArray("Hallo Welt [11]").toHex();
+    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains(ownCopy), kWaitMs);
+
+    // What Velarix copied is the user's clipboard now: a translation by hot key gives it back.
+    QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + QByteArray("Own copies").toHex())
+            && m_target->command("select-all"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QList<QByteArray> formats;
+    QVERIFY2(QTest::qWaitFor([&] { return (formats = m_target->clipboardDump()).contains(ownCopy); }, kWaitMs),
+             formats.join(", "));
+    QVERIFY2(!TranslationTrace::shared().report().contains(QStringLiteral("pasteboard kept")),
+             qPrintable(TranslationTrace::shared().report()));
+
+    // And so does the next one, over what another program copied.
+    QVERIFY(selectInTarget(QStringLiteral("Next time")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [9]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     checkClipboardIsTheUsers();
 }
 

@@ -40,13 +40,17 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
         endPasteOffer(false);
     });
     // Another part of this process may put something on the clipboard through Qt: from then
-    // on our record is not what the clipboard holds, even before the server tells us.
+    // on our record is not what the clipboard holds, even before the server tells us. Qt's
+    // word alone does not settle it: Qt goes on believing it holds the clipboard after we
+    // left it without owner (Qt ignores a loss to nobody), and then reports every later
+    // change of owner, our own among them, as if it still held it. The server says who holds
+    // it now.
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QClipboard *qtClipboard = application->clipboard();
         connect(qtClipboard, &QClipboard::changed, this, [this, qtClipboard](QClipboard::Mode mode) {
             if (mode != QClipboard::Clipboard)
                 return;
-            if (m_ownership && qtClipboard->ownsClipboard())
+            if (m_ownership && qtClipboard->ownsClipboard() && !m_owner->holdsNow())
                 loseContent();
             else
                 Q_EMIT changed();

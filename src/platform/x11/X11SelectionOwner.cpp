@@ -102,6 +102,20 @@ public:
 
     bool knownEmpty() const { return m_ownerKnown.load() && m_clipboardOwner.load() == XCB_NONE; }
 
+    // From the GUI thread: whether the server names the owner's window as the clipboard's
+    // owner now.
+    bool holdsNow()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_connectDone || !m_connection)
+                return false;
+        }
+        const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_atoms[CLIPBOARD]), nullptr));
+        return owner && owner->owner == m_window;
+    }
+
     ~Worker()
     {
         {
@@ -581,6 +595,11 @@ void X11SelectionOwner::clear()
 bool X11SelectionOwner::knownEmpty() const
 {
     return m_worker->knownEmpty();
+}
+
+bool X11SelectionOwner::holdsNow() const
+{
+    return m_worker->holdsNow();
 }
 
 } // namespace velarix

@@ -44,6 +44,10 @@ public:
     // True when, as far as the server has told this object's thread (which it tells of every
     // change of owner as it happens), nobody holds the selection. False when unsure.
     bool knownEmpty() const;
+    // True when the server names this object as the selection's owner now: one round trip to
+    // the server (no other application answers it), for the rare question that cannot wait
+    // for the server's notice to reach the owner's thread.
+    bool holdsNow() const;
 
 Q_SIGNALS:
     // Another application asked for the text of `ownership`.
