@@ -76,6 +76,24 @@ void draw(QPainter &painter, Symbol symbol, const QColor &color)
         painter.drawPoint(QPointF(32, 48));
         break;
     }
+    case Symbol::accessibility: {
+        painter.setPen(QPen(color, 4));
+        painter.drawEllipse(QRectF(5, 5, 54, 54));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(32, 17.5), 5, 5);
+        painter.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(QPointF(17, 27), QPointF(47, 27));
+        QPainterPath body;
+        body.moveTo(23, 50);
+        body.lineTo(32, 38);
+        body.lineTo(41, 50);
+        body.moveTo(32, 27);
+        body.lineTo(32, 38);
+        painter.drawPath(body);
+        break;
+    }
     case Symbol::plusCircle:
         painter.setPen(QPen(color, 4.5));
         painter.drawEllipse(QRectF(8, 8, 48, 48));
@@ -85,9 +103,7 @@ void draw(QPainter &painter, Symbol symbol, const QColor &color)
     }
 }
 
-} // namespace
-
-QIcon symbolIcon(Symbol symbol, const QColor &color)
+QPixmap symbolPixmap(Symbol symbol, const QColor &color)
 {
     QPixmap pixmap(kCanvas, kCanvas);
     pixmap.fill(Qt::transparent);
@@ -95,7 +111,21 @@ QIcon symbolIcon(Symbol symbol, const QColor &color)
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter, symbol, color);
     painter.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon symbolIcon(Symbol symbol, const QColor &color)
+{
+    return QIcon(symbolPixmap(symbol, color));
+}
+
+QIcon symbolIcon(Symbol symbol, const QColor &color, const QColor &selectedColor)
+{
+    QIcon icon(symbolPixmap(symbol, color));
+    icon.addPixmap(symbolPixmap(symbol, selectedColor), QIcon::Selected);
+    return icon;
 }
 
 } // namespace velarix

@@ -70,7 +70,8 @@ QStringList settingsCategoryIconNames(SettingsCategory category)
     case SettingsCategory::behavior:
         return {QStringLiteral("preferences-desktop-keyboard"), QStringLiteral("input-keyboard")};
     case SettingsCategory::accessibility:
-        return {QStringLiteral("preferences-desktop-accessibility"), QStringLiteral("system-users")};
+        return {QStringLiteral("preferences-desktop-accessibility"),
+                QStringLiteral("preferences-desktop-accessibility-symbolic")};
     case SettingsCategory::general:
         return {QStringLiteral("help-about"), QStringLiteral("dialog-information")};
     }

@@ -8,6 +8,7 @@
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsWindowChrome.h"
 #include "Views/StyleTweaker.h"
+#include "Views/Symbols.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,7 +48,7 @@ QString languageTitle(AppLanguage language)
     return QString();
 }
 
-QIcon categoryIcon(SettingsCategory category)
+QIcon categoryIcon(SettingsCategory category, const QPalette &colors)
 {
     for (const QString &name : settingsCategoryIconNames(category)) {
         const QIcon icon = QIcon::fromTheme(name);
@@ -59,7 +60,10 @@ QIcon categoryIcon(SettingsCategory category)
     case SettingsCategory::translation: return style->standardIcon(QStyle::SP_FileDialogContentsView);
     case SettingsCategory::languages: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case SettingsCategory::behavior: return style->standardIcon(QStyle::SP_ComputerIcon);
-    case SettingsCategory::accessibility: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case SettingsCategory::accessibility:
+        // The style has no accessibility icon (its warning sign would read as a fault): our own
+        // figure, in the row's text colours.
+        return symbolIcon(Symbol::accessibility, colors.color(QPalette::Text), colors.color(QPalette::HighlightedText));
     case SettingsCategory::general: return style->standardIcon(QStyle::SP_MessageBoxInformation);
     }
     return {};
@@ -247,7 +251,8 @@ QWidget *SettingsView::buildSidebar()
     m_categories->viewport()->setAutoFillBackground(false);
     m_categories->setAutoFillBackground(false);
     for (SettingsCategory category : allSettingsCategories) {
-        auto *item = new QListWidgetItem(categoryIcon(category), settingsCategoryTitle(category), m_categories);
+        auto *item = new QListWidgetItem(categoryIcon(category, m_categories->palette()), settingsCategoryTitle(category),
+                                         m_categories);
         item->setData(Qt::UserRole, int(category));
         item->setSizeHint(QSize(sidebarWidth - 20, 32));
     }

@@ -15,19 +15,27 @@
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowChrome.h"
+#include "Views/Symbols.h"
 #include "platform/DesktopColorScheme.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velarix;
@@ -150,6 +158,8 @@ private Q_SLOTS:
     void bannerInEveryCategoryButAccessibility();
     void changeHandlersRunOnChangesOnly();
     void languagePopUp();
+    void accessibilityCategoryIcon_data();
+    void accessibilityCategoryIcon();
     void translationCategoryAndCaptionWordedApart_data();
     void translationCategoryAndCaptionWordedApart();
     void accessibilityRows_data();
@@ -304,6 +314,57 @@ void SettingsWindowTest::languagePopUp()
     QCOMPARE(f.view->languagePopUp()->currentIndex(), 2);
     QCOMPARE(f.view->titleLabel()->text(), QStringLiteral("Универсальный доступ"));
     QCOMPARE(f.state().selectedCategory(), SettingsCategory::accessibility);
+}
+
+void SettingsWindowTest::accessibilityCategoryIcon_data()
+{
+    QTest::addColumn<bool>("themeHasIcon");
+    QTest::newRow("the desktop's icon") << true;
+    QTest::newRow("a theme without one") << false;
+}
+
+// The Accessibility category shows the desktop theme's accessibility icon, else a figure of
+// Velarix's own; never a warning sign, whatever the permission.
+void SettingsWindowTest::accessibilityCategoryIcon()
+{
+    QFETCH(bool, themeHasIcon);
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restoreTheme = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    const QDir theme(themes.filePath(QStringLiteral("velarix-test")));
+    QVERIFY(QDir().mkpath(theme.filePath(QStringLiteral("32x32/apps"))));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=velarix-test\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QPixmap themed(32, 32);
+    themed.fill(Qt::red);
+    if (themeHasIcon)
+        QVERIFY(themed.save(theme.filePath(QStringLiteral("32x32/apps/preferences-desktop-accessibility.png"))));
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("velarix-test"));
+
+    WindowFixture f(false);
+    f.view->show();
+    const QIcon icon = f.view->categoryList()->item(int(SettingsCategory::accessibility))->icon();
+    const QSize size(18, 18);
+    const QImage shown = icon.pixmap(size).toImage();
+    QVERIFY(shown != QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size).toImage());
+    if (themeHasIcon) {
+        QCOMPARE(icon.name(), QStringLiteral("preferences-desktop-accessibility"));
+        QCOMPARE(shown.pixelColor(9, 9), QColor(Qt::red));
+        return;
+    }
+    const QPalette colors = f.view->categoryList()->palette();
+    const QIcon figure = symbolIcon(Symbol::accessibility, colors.color(QPalette::Text));
+    QCOMPARE(shown, figure.pixmap(size).toImage());
+    const QIcon selected = symbolIcon(Symbol::accessibility, colors.color(QPalette::HighlightedText));
+    QCOMPARE(icon.pixmap(size, QIcon::Selected).toImage(), selected.pixmap(size).toImage());
 }
 
 // "Translation" names both the category of engines and the caption over a translated text; a
