@@ -2,9 +2,12 @@
 // reader and a mouse would: the onboarding, the tray, the settings window with an own-key
 // provider whose key is checked against the provider (a fake on 127.0.0.1) and kept in a
 // gnome-keyring of the session's own, a language pair bound to a chord in the hot-key sheet,
-// the About pane's links, and then the chord pressed over a selection in another application. Nothing is written
-// into Velarix's settings: every setting is made through the windows.
+// the About pane's links, and then the chord pressed over a selection in another application;
+// then, with the provider unreachable, presses that each end in the "Translation failed" alert,
+// and once it is back, a press that translates again. Nothing is written into Velarix's
+// settings: every setting is made through the windows.
 
+#include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "WindowManagerClose.h"
 #include "X11TestSession.h"
@@ -67,6 +70,10 @@ private:
     void addPairBoundTo(const QString &xdotoolChord, const QString &shown);
     void readAboutPaneLinks();
     void closeSettings();
+    // Selects the text in the target application and presses the pair's chord.
+    void translateInTarget(const QByteArray &text);
+    void failingPressesEachShowTheAlert();
+    void dismissThreeAlerts();
 
     X11TestSession &m_session;
     QTemporaryDir m_home;
@@ -75,6 +82,8 @@ private:
     QProcess m_velarix;
     std::unique_ptr<ProcessLog> m_log;
     std::unique_ptr<FakeHttpServer> m_provider;
+    // While true the provider drops every translation request, as an unreachable one does.
+    bool m_providerDown = false;
     std::unique_ptr<FakeStatusNotifierHost> m_tray;
     std::unique_ptr<TargetApp> m_target;
     AtspiClient m_atspi;
@@ -112,7 +121,9 @@ void FirstLaunchX11Test::initTestCase()
     // The provider: its model list and its translations answer only the right key.
     m_provider = std::make_unique<FakeHttpServer>();
     QVERIFY(m_provider->isListening());
-    m_provider->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+    m_provider->setHandler([this](const RecordedRequest &request) -> std::optional<FakeResponse> {
+        if (m_providerDown)
+            return FakeResponse::drop();
         if (request.header("Authorization") != "Bearer " + kKey.toUtf8())
             return FakeResponse::json(401, R"({"error":{"message":"Incorrect API key provided"}})");
         if (request.method == "GET" && request.path == QLatin1String("/v1/models"))
@@ -371,11 +382,8 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
     const QByteArray usersText = "users clipboard";
     const QByteArray usersData = "\x01\x02user";
     QVERIFY(m_target->command("clipboard-set " + usersText.toHex() + " application/x-velarix-user " + usersData.toHex()));
-    QVERIFY(m_target->command("focus edit"));
-    QVERIFY(m_target->command("set-text " + QByteArray("Hello world").toHex()));
-    QVERIFY(m_target->command("select-all"));
     const int requests = m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions"));
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+g")}));
+    translateInTarget("Hello world");
 
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kWaitMs);
     QCOMPARE(m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
@@ -392,6 +400,59 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
     QVERIFY(stored.contains("ChatGPT"));
     QVERIFY(!stored.contains(kKey.toUtf8()));
     QVERIFY(!stored.contains(kKey.right(12).toUtf8()));
+
+    failingPressesEachShowTheAlert();
+}
+
+void FirstLaunchX11Test::translateInTarget(const QByteArray &text)
+{
+    QVERIFY(m_target->command("focus edit"));
+    QVERIFY(m_target->command("set-text " + text.toHex()));
+    QVERIFY(m_target->command("select-all"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+g")}));
+}
+
+void FirstLaunchX11Test::failingPressesEachShowTheAlert()
+{
+    // The provider cannot be reached: every press shows the alert, whichever way the one
+    // before was dismissed (a screen reader's press, Return, a click), without a window
+    // manager and then with one.
+    m_providerDown = true;
+    dismissThreeAlerts();
+    if (QTest::currentTestFailed())
+        return;
+    FakeWindowManager windowManager;
+    QVERIFY(windowManager.start());
+    dismissThreeAlerts();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Reachable again: the next press translates.
+    m_providerDown = false;
+    translateInTarget("Good morning");
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [12]"), kWaitMs);
+}
+
+void FirstLaunchX11Test::dismissThreeAlerts()
+{
+    for (int press = 1; press <= 3; ++press) {
+        const int requests = m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+        translateInTarget("Good morning");
+        if (QTest::currentTestFailed())
+            return;
+        const AtspiNode alert = await(QStringLiteral("Translation failed"));
+        QVERIFY2(!alert.isNull(), qPrintable(QStringLiteral("no alert at press %1").arg(press)));
+        QVERIFY(m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions")) > requests);
+        const AtspiNode ok = await(QStringLiteral("OK"), kPush, alert);
+        QVERIFY(!ok.isNull());
+        if (press == 1)
+            QVERIFY(m_atspi.doAction(ok, QStringLiteral("Press")));
+        else if (press == 2)
+            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        else
+            QVERIFY(click(ok));
+        QVERIFY(gone(QStringLiteral("Translation failed"), QString()));
+    }
 }
 
 void FirstLaunchX11Test::cleanupTestCase()
