@@ -1,6 +1,7 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/InstanceChannel.h"
 #include "VelarixApp.h"
+#include "platform/ApplicationColorScheme.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
         return 0;
     instances.listen(relaunched);
 
+    // The desktop's light or dark scheme, before the first window exists.
+    velarix::ApplicationColorScheme::install();
     velarix::VelarixApp velarixApp;
     velarixApp.start();
     QObject::connect(&instances, &velarix::InstanceChannel::reopenRequested, velarixApp.delegate(),

@@ -6,9 +6,9 @@
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
 #include "Views/Settings/SettingsForm.h"
-#include "Views/Settings/SettingsWindowChrome.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
+#include "platform/ApplicationColorScheme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +114,6 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
     const QSize minimum(int(tokens.minWidth), int(tokens.minHeight));
     setMinimumSize(minimum);
     resize(minimum + QSize(80, 60));
-    m_chrome = new SettingsWindowChrome(this);
     // Ctrl+W closes the window, as the window manager's close does.
     auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);

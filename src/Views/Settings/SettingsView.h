@@ -18,8 +18,6 @@ class QStackedWidget;
 
 namespace velarix {
 
-class SettingsWindowChrome;
-
 // The settings window: a fixed-width sidebar (the Translation Window button, the five
 // categories, the interface-language pop-up) beside the selected category's scrollable
 // form, headed by the permission banner while the permission is missing. Each category's
@@ -56,7 +54,6 @@ public:
     QPushButton *translationWindowButton() const { return m_translationWindowButton; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *subtitleLabel() const { return m_subtitle; }
-    SettingsWindowChrome *chrome() const { return m_chrome; }
 
     void setVisible(bool visible) override;
 
@@ -92,7 +89,6 @@ private:
     std::unique_ptr<SettingsWindowState> m_state;
     // Closed since it was last shown: the next opening starts afresh.
     bool m_closed = false;
-    SettingsWindowChrome *m_chrome = nullptr;
     QPointer<QWidget> m_content;
     QListWidget *m_categories = nullptr;
     QComboBox *m_languagePopUp = nullptr;

@@ -14,9 +14,8 @@
 #include "Views/Settings/PromptWell.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
-#include "Views/Settings/SettingsWindowChrome.h"
 #include "Views/Symbols.h"
-#include "platform/DesktopColorScheme.h"
+#include "platform/ApplicationColorScheme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -151,6 +150,7 @@ bool clickSave(QDialog *sheet)
 class SettingsWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { ApplicationColorScheme::install(); }
     void init() { DesktopColorScheme::shared().setPortalPreference(std::nullopt); }
 
     void handleAppear_data();
@@ -174,7 +174,6 @@ private Q_SLOTS:
     void versionText();
     void licencesSheet();
     void copyInstallId();
-    void appearanceAppliedOnlyWhenItChanges();
     void pairsPromptLineFollowsTheKeyCheck();
     void translationSectionsAreFormSections();
     void noWindowOfItsOwn_data();
@@ -676,31 +675,6 @@ void SettingsWindowTest::copyInstallId()
     QVERIFY(!QUuid::fromString(id).isNull());
     f.view->currentForm()->findChild<QPushButton *>(QStringLiteral("copyInstallId"))->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), id);
-}
-
-void SettingsWindowTest::appearanceAppliedOnlyWhenItChanges()
-{
-    WindowFixture f;
-    f.view->show();
-    SettingsWindowChrome *chrome = f.view->chrome();
-    const int applied = chrome->applications();
-    QVERIFY(applied >= 1);
-    // Resizes, activations and layout passes leave the look alone.
-    for (int i = 0; i < 5; ++i) {
-        f.view->resize(900 + i * 10, 640);
-        QCoreApplication::sendPostedEvents();
-        chrome->refresh();
-    }
-    QCOMPARE(chrome->applications(), applied);
-
-    // The desktop switches to the other scheme: applied once, and the window draws it.
-    const ColorScheme other = chrome->desktopScheme() == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
-    DesktopColorScheme::shared().setPortalPreference(other);
-    QCOMPARE(chrome->applications(), applied + 1);
-    QCOMPARE(colorSchemeOfPalette(f.view->palette()), other);
-    f.view->resize(880, 600);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(chrome->applications(), applied + 1);
 }
 
 // The Languages category shares the Translation category's key check: the pairs' prompt line
