@@ -498,8 +498,12 @@ void X11Test::snapshotRestoresEveryFormat()
 
     clipboard.restore(snapshot);
     QVERIFY(clipboard.ownsContent());
-    const QList<QByteArray> formats = m_target->clipboardDump();
-    QVERIFY2(formats.contains("application/x-velarix-probe " + probeData.toHex()), formats.join(' '));
+    // The target reads through its own X connection and may look before our claim reached it
+    // there (seen on a loaded machine), so it is asked until it sees the claim.
+    QList<QByteArray> formats;
+    QTRY_VERIFY2_WITH_TIMEOUT((formats = m_target->clipboardDump())
+                                  .contains("application/x-velarix-probe " + probeData.toHex()),
+                              formats.join(' '), kWaitMs);
     QVERIFY2(formats.contains("text/plain " + QByteArray("before").toHex()), formats.join(' '));
     // Our own content is read at once, without asking anybody ...
     const ClipboardReadResult own = await(clipboard.readAll());
