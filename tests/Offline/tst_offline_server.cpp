@@ -233,6 +233,7 @@ private Q_SLOTS:
     void strayReaperSigkillsOnlyWhileTheStrayRuns_data();
     void strayReaperSigkillsOnlyWhileTheStrayRuns();
     void straysOfOtherUsersAreLeftAlone();
+    void serverOfThisRunIsNoStray();
     void serverDiesWithVelarix();
     void serverStopsWhenVelarixQuits_data();
     void serverStopsWhenVelarixQuits();
@@ -820,6 +821,28 @@ void OfflineServerTest::straysOfOtherUsersAreLeftAlone()
     QVERIFY(processAlive(stray));
     QCOMPARE(log.signalsTo(stray), QList<int>());
     ::kill(pid_t(stray), SIGKILL);
+}
+
+void OfflineServerTest::serverOfThisRunIsNoStray()
+{
+    // A search that started before a launch of this run (the engines' first search at start,
+    // while a warm-up launches) still finds the launched server: it must not end it.
+    makeGroup();
+    const SmartOfflineEngineManager &smart = m_group->smart();
+    QProcess server;
+    server.setProgram(smart.serverExecutablePath());
+    server.setArguments({QStringLiteral("-m"), smart.modelFilePath(), QStringLiteral("--port"), QStringLiteral("0")});
+    server.start();
+    QVERIFY(server.waitForStarted(5000));
+    const qint64 pid = server.processId();
+    QTRY_VERIFY(handlesSigterm(pid));
+    const qint64 stray = startStray(smart.serverExecutablePath(), smart.modelFilePath());
+    QVERIFY(stray > 0);
+    QTRY_VERIFY(processAlive(stray));
+    QCOMPARE(StrayServerReaper::find(smart.serverExecutablePath(), std::nullopt), QList<qint64>{stray});
+    ::kill(pid_t(stray), SIGKILL);
+    server.kill();
+    QVERIFY(server.waitForFinished(5000));
 }
 
 // The child side of the tests below: the application's quitting steps and its shared engines

@@ -42,9 +42,26 @@ QByteArray executableOf(qint64 pid)
     return QByteArray(buffer, length);
 }
 
+// The parent's process id from /proc/<pid>/stat (the field after the state, which follows
+// the command name's closing parenthesis); 0 when it cannot be read.
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    return line.mid(close + 2).split(' ').value(1).toLongLong();
+}
+
 bool runsExecutable(qint64 pid, const QByteArray &executable, const ProcessSeams &seams)
 {
     if (seams.owner(pid) != uint(::getuid()))
+        return false;
+    // A server this run started (one launched while the search ran included) is no stray.
+    if (parentOf(pid) == ::getpid())
         return false;
     const QByteArray actual = executableOf(pid);
     // A server whose runtime was replaced since it started shows " (deleted)".

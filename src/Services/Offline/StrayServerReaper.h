@@ -10,8 +10,9 @@
 namespace velarix {
 
 // Finds and ends servers of one engine that an earlier run left behind. A process counts as
-// such a server only when it belongs to our own user and its executable (/proc/<pid>/exe) is
-// exactly the engine's server executable; command lines are never read. Signals go through a
+// such a server only when it belongs to our own user, is no child of this process (a server
+// of this run, also one launched while the search runs) and its executable (/proc/<pid>/exe)
+// is exactly the engine's server executable; command lines are never read. Signals go through a
 // pidfd taken after the match and checked again, so a process id that has been reused by
 // another process is never signalled.
 class StrayServerReaper final {
