@@ -77,6 +77,25 @@ QCoro::Task<ClipboardReadResult> readClipboard(std::unique_ptr<ClipboardRead> re
     co_return result;
 }
 
+// Waits, up to `bound`, until somebody takes the clipboard that was emptied for the copy
+// keystroke (a busy program answers the keystroke late), and marks the extra wait.
+QCoro::Task<void> waitForLateCopy(Clipboard &clipboard, ShellTimers &timers, std::chrono::milliseconds bound,
+                                  TranslationTrace &trace)
+{
+    const qint64 start = timers.nowMs();
+    PendingOperation copied;
+    const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
+        if (!clipboard.knownEmpty())
+            copied.finish(true);
+    });
+    const ShellTimers::Id timeout = timers.schedule(bound, [&copied] { copied.finish(false); });
+    const bool taken = co_await awaitPending(copied);
+    timers.cancel(timeout);
+    QObject::disconnect(changed);
+    const QString waited = QString::number(timers.nowMs() - start) + QStringLiteral(" ms");
+    trace.mark(QStringLiteral("Cmd+C late wait done"), taken ? waited : waited + QStringLiteral(", nothing copied"));
+}
+
 // The run's timing report goes to the log (debug level, off unless asked for).
 void logTrace(const TranslationTrace &trace)
 {
@@ -177,6 +196,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         preconnectTranslation(services.settings);
     co_await copyWait;
     trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
+    if (clipboard.knownEmpty())
+        co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
 
     const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
     const QString text = copied.content.text().value_or(QString()).trimmed();

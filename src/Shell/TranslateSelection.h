@@ -23,6 +23,9 @@ class TranslationTrace;
 struct SelectionTimings final {
     // From posting the copy keystroke to reading the clipboard.
     std::chrono::milliseconds copyWait{180};
+    // When nobody has taken the clipboard by the end of `copyWait` (a busy program answers
+    // the copy late), how much longer its new owner is waited for.
+    std::chrono::milliseconds lateCopyWait{1000};
     // From offering the translation to posting the paste keystroke.
     std::chrono::milliseconds prePasteWait{80};
     // The least time between posting the paste keystroke and putting the clipboard back.

@@ -92,8 +92,13 @@ public:
     virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) = 0;
     // True while the clipboard holds content this process put there.
     virtual bool ownsContent() const = 0;
+    // True when the clipboard is known to hold nothing: nobody has put anything there since it
+    // was emptied. False when it holds something, or when that is not known.
+    virtual bool knownEmpty() const { return false; }
 
 Q_SIGNALS:
+    // The content, or who holds it, changed; emitted from the event loop, or inside a call of
+    // this object that changed it.
     void changed();
 };
 

@@ -79,6 +79,8 @@ struct Scenario : ShellFixture {
     QString selection = QStringLiteral("  Hello world\n");
     Translation translation = Translation::ok;
     Target target = Target::takesPaste;
+    // When the application in front answers the copy keystroke; none: never.
+    std::optional<std::chrono::milliseconds> copyAnswer = 0ms;
     std::chrono::milliseconds translationTime = 500ms;
     std::function<void()> duringTranslation;
     QStringList pasted;
@@ -91,8 +93,12 @@ struct Scenario : ShellFixture {
         timings.pasteTakeTimeout = 60ms;  // real time: the fake clipboard's offer timer
         keys.setReaction([this](const MemoryKeySynth::Posted &posted) {
             if (posted.command == KeySynth::Command::Copy) {
-                if (!selection.isNull())
+                if (selection.isNull() || !copyAnswer)
+                    return;
+                if (*copyAnswer == 0ms)
                     clipboard.writeAsOther(textClipboard(selection));
+                else
+                    timers.schedule(*copyAnswer, [this] { clipboard.writeAsOther(textClipboard(selection)); });
             } else {
                 pasteKeyAt = timers.nowMs();
                 if (target == Target::takesPaste) {
@@ -167,6 +173,8 @@ private Q_SLOTS:
     void restoreWaitsForThePaste();
     void copyDuringPasteIsNotOverwritten();
     void traceOfPasteBack();
+    void lateCopyIsStillRead_data();
+    void lateCopyIsStillRead();
     void traceTellsTheClipboardOwnersTime();
     void traceGoesToTheLogWhenAskedFor();
     void emojiCountsAsOneCharacter();
@@ -469,6 +477,63 @@ void SelectionTest::traceOfPasteBack()
                              "chars: 11", "showWindow: false"})
         QVERIFY2(report.contains(QString::fromUtf8(meta)), meta);
     QVERIFY(report.contains(QStringLiteral("Cmd+C wait done · 180 ms")));
+}
+
+void SelectionTest::lateCopyIsStillRead_data()
+{
+    QTest::addColumn<int>("answerMs");  // -1: never
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("lateWait");  // the extra wait's mark; empty: none
+    QTest::newRow("answered in time") << 100 << true << QString();
+    QTest::newRow("answered 600 ms late") << 600 << true << QStringLiteral("Cmd+C late wait done · 420 ms");
+    QTest::newRow("never answered") << -1 << false << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+    QTest::newRow("answered past the bound") << 1500 << false
+                                             << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+}
+
+void SelectionTest::lateCopyIsStillRead()
+{
+    QFETCH(int, answerMs);
+    QFETCH(bool, read);
+    QFETCH(QString, lateWait);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.copyAnswer = answerMs < 0 ? std::nullopt : std::optional(std::chrono::milliseconds(answerMs));
+    qint64 copyPostedAt = -1;
+    qint64 restoredAt = -1;
+    QObject::connect(&s.keys, &KeySynth::keysReleased, &s.keys, [&] {
+        if (copyPostedAt < 0)
+            copyPostedAt = s.timers.nowMs();
+    });
+    QObject::connect(&s.clipboard, &Clipboard::changed, &s.clipboard, [&] {
+        if (restoredAt < 0 && s.clipboard.snapshot() == richClipboard() && copyPostedAt >= 0)
+            restoredAt = s.timers.nowMs();
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.finished);
+    const QString report = s.trace.report();
+    if (read) {
+        QVERIFY(outcome.value.has_value());
+        QCOMPARE(s.pasted, QStringList{QStringLiteral("[DE] Hello world")});
+    } else {
+        const auto error = outcome.errorAs<TranslationError>();
+        QVERIFY(error.has_value());
+        QCOMPARE(error->kind(), TranslationError::Kind::emptyText);
+        QVERIFY(s.pasted.isEmpty());
+        // The empty selection is told once the bound is over, with the user's clipboard back.
+        QCOMPARE(restoredAt - copyPostedAt, 180 + 1000);
+    }
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    if (lateWait.isEmpty()) {
+        QVERIFY2(!report.contains(QStringLiteral("late wait")), qPrintable(report));
+    } else {
+        QVERIFY2(report.contains(lateWait), qPrintable(report));
+        const QStringList labels = timelineLabels(report);
+        QCOMPARE(labels.indexOf(QStringLiteral("Cmd+C late wait done")),
+                 labels.indexOf(QStringLiteral("Cmd+C wait done")) + 1);
+    }
 }
 
 void SelectionTest::traceTellsTheClipboardOwnersTime()

@@ -45,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
     void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
+    void hotKeyReadsALateCopy_data();
+    void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void cleanupTestCase();
 
@@ -401,6 +404,43 @@ void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [9]"), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyReadsALateCopy_data()
+{
+    QTest::addColumn<int>("copyDelayMs");  // -1: the copy keystroke is never answered
+    QTest::newRow("answered 600 ms late") << 600;
+    QTest::newRow("never answered") << -1;
+}
+
+void ShellX11Test::hotKeyReadsALateCopy()
+{
+    QFETCH(int, copyDelayMs);
+    // A busy program answers Ctrl+C late, or not at all.
+    QVERIFY(selectInTarget(QStringLiteral("Busy program")));
+    QVERIFY(m_target->command("copy-delay " + QByteArray::number(copyDelayMs)));
+    const auto answerAtOnce = qScopeGuard([this] { m_target->command("copy-delay 0"); });
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->model()->isBusy(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+
+    const QString report = TranslationTrace::shared().report();
+    if (copyDelayMs >= 0) {
+        // The selection is read once the program answers, and replaced.
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [12]"), kWaitMs);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QVERIFY2(report.contains(QStringLiteral("Cmd+C late wait done")), qPrintable(report));
+        QVERIFY2(!report.contains(QStringLiteral("nothing copied")), qPrintable(report));
+    } else {
+        // Nothing came within the bound: no text selected, and nothing was asked.
+        QCOMPARE(m_delegate->model()->lastError(), std::optional<QString>(QStringLiteral("No text selected.")));
+        QVERIFY2(report.contains(QStringLiteral("Cmd+C late wait done")) && report.contains(QStringLiteral("nothing copied")),
+                 qPrintable(report));
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
+        QCOMPARE(m_target->lastText(), QStringLiteral("Busy program"));
+    }
     checkClipboardIsTheUsers();
 }
 

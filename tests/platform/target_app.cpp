@@ -2,7 +2,9 @@
 // its standard input, one a line, and reports what happens to it on its standard output.
 //
 // Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>, popup,
-//            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, quit
+//            clipboard-set <text hex> <mime> <data hex>, clipboard-dump,
+//            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
+//            -1: never; 0: at once, the default), quit
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end
 //
@@ -69,6 +71,27 @@ public:
     }
 };
 
+// Holds back the line edit's answer to the copy keystroke.
+class CopyDelay final : public QObject {
+public:
+    explicit CopyDelay(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
+    void setDelay(int ms) { m_delayMs = ms; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_delayMs == 0 || watched != m_edit || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+            return false;
+        if (m_delayMs > 0)
+            QTimer::singleShot(m_delayMs, m_edit, [edit = m_edit] { edit->copy(); });
+        return true;
+    }
+
+private:
+    QLineEdit *m_edit;
+    int m_delayMs = 0;
+};
+
 // A pop-up that says when it hides.
 class Popup final : public QWidget {
 public:
@@ -113,6 +136,7 @@ int main(int argc, char *argv[])
 
     Reporter reporter;
     app.installEventFilter(&reporter);
+    CopyDelay copyDelay(edit);
     QObject::connect(edit, &QLineEdit::textChanged, [](const QString &text) { report("text " + text.toUtf8().toHex()); });
     QObject::connect(&app, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
         if (now == edit)
@@ -162,6 +186,8 @@ int main(int argc, char *argv[])
                         report("clipboard " + format.toUtf8() + ' ' + data->data(format).toHex());
                 }
                 report("clipboard-end");
+            } else if (command == "copy-delay") {
+                copyDelay.setDelay(words.value(1).toInt());
             } else if (command == "quit") {
                 app.quit();
             }

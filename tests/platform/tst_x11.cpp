@@ -579,12 +579,16 @@ void X11Test::emptyClipboardIsKnownWithoutAsking()
     // once; the text read after a copy keystroke still asks.
     QTRY_VERIFY_WITH_TIMEOUT(clipboard.readAll()->isFinished(), kWaitMs);
     QCOMPARE(clipboard.readAll()->result().content, ClipboardSnapshot{});
+    QVERIFY(clipboard.knownEmpty());
     QVERIFY(!clipboard.readText()->isFinished());
 
-    // Another application takes the clipboard: backups ask it again.
+    // Another application takes the clipboard: it is told, and backups ask it again.
+    bool toldTaken = false;
+    connect(&clipboard, &Clipboard::changed, this, [&] { toldTaken = toldTaken || !clipboard.knownEmpty(); });
     auto other = std::make_unique<FakeSelectionOwner>(QList<FakeSelectionOwner::Format>{{"UTF8_STRING", "UTF8_STRING", "theirs"}});
     QVERIFY(other->takeOwnership());
-    QTRY_VERIFY_WITH_TIMEOUT(!clipboard.readAll()->isFinished(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toldTaken, kWaitMs);
+    QVERIFY(!clipboard.readAll()->isFinished());
     QCOMPARE(await(clipboard.readAll()).content.text(), std::optional<QString>(QStringLiteral("theirs")));
     // It quits: the clipboard is empty again, and known to be.
     other.reset();

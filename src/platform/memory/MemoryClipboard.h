@@ -22,6 +22,7 @@ public:
     void clear() override;
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
     bool ownsContent() const override { return m_ownedByUs && !m_content.isEmpty(); }
+    bool knownEmpty() const override { return m_content.isEmpty(); }
 
     // The content now, as the tests look at it.
     ClipboardSnapshot snapshot() const { return m_content; }

@@ -34,6 +34,7 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
         if (ownership == m_ownership)
             loseContent();
     });
+    connect(m_owner, &X11SelectionOwner::ownerChanged, this, &Clipboard::changed);
     m_pasteTimer->setSingleShot(true);
     connect(m_pasteTimer, &QTimer::timeout, this, [this] {
         qCInfo(lcPlatform) << "no application took the paste offer in time";
@@ -133,6 +134,11 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
 bool X11Clipboard::ownsContent() const
 {
     return m_ownership != 0;
+}
+
+bool X11Clipboard::knownEmpty() const
+{
+    return !m_ownership && m_owner->knownEmpty();
 }
 
 void X11Clipboard::loseContent()

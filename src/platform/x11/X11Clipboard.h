@@ -28,6 +28,7 @@ public:
     void clear() override;
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
     bool ownsContent() const override;
+    bool knownEmpty() const override;
 
 private:
     std::unique_ptr<ClipboardRead> startRead(bool textOnly);

@@ -89,6 +89,7 @@ public:
     struct Reports {
         std::function<void(quint64)> textRequested;
         std::function<void(quint64)> lost;
+        std::function<void()> ownerChanged;
     };
 
     Worker(QByteArray displayName, Limits limits, Reports reports)
@@ -297,8 +298,10 @@ private:
     {
         if (m_ownerNotifyEvent && (event->response_type & 0x7f) == m_ownerNotifyEvent) {
             const auto *change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-            if (change->selection == m_atoms[CLIPBOARD])
+            if (change->selection == m_atoms[CLIPBOARD]) {
                 m_clipboardOwner = change->owner; // none when the owner's window or client went
+                m_reports.ownerChanged();
+            }
             return;
         }
         switch (event->response_type & 0x7f) {
@@ -573,6 +576,9 @@ X11SelectionOwner::X11SelectionOwner(const QByteArray &displayName, Limits limit
     };
     reports.lost = [this](quint64 id) {
         QMetaObject::invokeMethod(this, [this, id] { Q_EMIT lost(id); }, Qt::QueuedConnection);
+    };
+    reports.ownerChanged = [this] {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT ownerChanged(); }, Qt::QueuedConnection);
     };
     m_worker = std::make_unique<Worker>(displayName, limits, std::move(reports));
 }

@@ -54,6 +54,9 @@ Q_SIGNALS:
     void textRequested(quint64 ownership);
     // Another client took the selection while `ownership` held it.
     void lost(quint64 ownership);
+    // The server told the owner's thread of a new owner of the selection (or of none);
+    // knownEmpty() tells the new state.
+    void ownerChanged();
 
 private:
     class Worker;
