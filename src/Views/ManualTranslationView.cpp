@@ -7,6 +7,7 @@
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
+#include "Views/TextTone.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,8 +28,9 @@ constexpr int kEditorPadding = 6;
 constexpr int kIconButtonSize = 24;
 constexpr int kFooterButtonHeight = 34;
 constexpr int kErrorLines = 3;
-// Orange of the error line, readable on light and dark surfaces.
-const QColor kErrorColor(0xE0, 0x6C, 0x00);
+// Orange of the error line; its text and symbol take it as a tint that reads on light and
+// dark surfaces alike.
+const QColor kErrorHue(0xE0, 0x6C, 0x00);
 
 QPushButton *iconButton(QWidget *parent)
 {
@@ -184,9 +186,7 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorLabel->setMaximumHeight(kErrorLines * QFontMetrics(m_errorLabel->font()).lineSpacing());
-    QPalette orange = m_errorLabel->palette();
-    orange.setColor(QPalette::WindowText, kErrorColor);
-    m_errorLabel->setPalette(orange);
+    TextTone::tinted(m_errorLabel, kErrorHue);
     errorLayout->addWidget(m_errorIcon, 0, Qt::AlignTop);
     errorLayout->addWidget(m_errorLabel, 1);
     content->addWidget(m_errorRow);
@@ -333,7 +333,7 @@ void ManualTranslationView::updateSymbols()
     m_statusIcon->setPixmap(
         symbolIcon(Symbol::checkmarkCircleFill, secondary).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
     m_errorIcon->setPixmap(
-        symbolIcon(Symbol::exclamationTriangleFill, kErrorColor).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
+        symbolIcon(Symbol::exclamationTriangleFill, TextTone::tintColour(kErrorHue, palette())).pixmap(QSize(glyph, glyph), devicePixelRatioF()));
 }
 
 void ManualTranslationView::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 #include "Shell/OptionClickMenuManager.h"
 #include "Views/BusyIndicator.h"
 #include "Views/StyleTweaker.h"
+#include "Views/TextTone.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -27,20 +28,6 @@
 namespace velarix {
 
 namespace {
-
-QColor secondaryColor(const QPalette &palette, double alpha)
-{
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(alpha);
-    return color;
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-}
 
 // Room left between the tray panel and the edges of the screen when it widens for its rows.
 constexpr int kScreenMargin = 16;
@@ -77,17 +64,6 @@ private:
     QString m_full;
 };
 
-QFrame *rowDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::WindowText, secondaryColor(colors, 0.14));
-    line->setPalette(colors);
-    return line;
-}
-
 } // namespace
 
 MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *tweaker, QWidget *parent)
@@ -113,7 +89,7 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     m_status->setObjectName(QStringLiteral("trayStatus"));
     m_status->setFont(velarix::font(m_tweaker.typography.bodyHint));
     m_status->setWordWrap(true);
-    setTextColor(m_status, secondaryColor(palette(), 0.62));
+    TextTone::secondary(m_status);
     // At most two lines.
     m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2 + 2);
     texts->addWidget(m_status);
@@ -219,7 +195,7 @@ void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocal
         m_empty->setObjectName(QStringLiteral("trayNoPairs"));
         m_empty->setFont(velarix::font(m_tweaker.typography.bodyHint));
         m_empty->setWordWrap(true);
-        setTextColor(m_empty, secondaryColor(palette(), 0.62));
+        TextTone::secondary(m_empty);
         m_pairsLayout->addWidget(m_empty);
         return;
     }
@@ -231,7 +207,7 @@ void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocal
             auto *dividerBox = new QWidget(m_pairsWell);
             auto *dividerLayout = new QHBoxLayout(dividerBox);
             dividerLayout->setContentsMargins(xs, 0, xs, 0);
-            dividerLayout->addWidget(rowDivider(dividerBox));
+            dividerLayout->addWidget(makeDivider(Qt::Horizontal, dividerBox));
             m_pairsLayout->addWidget(dividerBox);
             row.divided = true;
         }
@@ -249,7 +225,10 @@ void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocal
         hotKey->setFont(velarix::font(m_tweaker.typography.hotKeyLabel));
         hotKey->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         hotKey->setAccessibleName(pair.hotKey ? hotKey->text() : L("No hotkey"));
-        setTextColor(hotKey, secondaryColor(palette(), pair.hotKey ? 0.62 : 0.35));
+        if (pair.hotKey)
+            TextTone::secondary(hotKey);
+        else
+            TextTone::tertiary(hotKey);
         row.hotKey = hotKey;
         layout->addWidget(directionLabel, 1);
         layout->addSpacing(sm);

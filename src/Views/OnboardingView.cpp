@@ -207,11 +207,7 @@ OnboardingView::OnboardingView(OnboardingModel &model, QWidget *parent, const St
     m_gotIt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_gotIt->setDefault(true);
     m_gotIt->installEventFilter(this);
-    // The prominent style: the accent colour with its text colour.
-    QPalette prominent = m_gotIt->palette();
-    prominent.setColor(QPalette::Button, prominent.color(QPalette::Highlight));
-    prominent.setColor(QPalette::ButtonText, prominent.color(QPalette::HighlightedText));
-    m_gotIt->setPalette(prominent);
+    colourGotIt();
     slotLayout->addWidget(m_gotIt);
     footer->addWidget(slot);
     column->addLayout(footer);
@@ -286,6 +282,8 @@ void OnboardingView::keyPressEvent(QKeyEvent *event)
 
 bool OnboardingView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_gotIt && event->type() == QEvent::PaletteChange)
+        colourGotIt();
     // The arrow keys, Esc and Return belong to the tour also while a button has the focus.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -293,6 +291,16 @@ bool OnboardingView::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return VelarixFloatingSurface::eventFilter(watched, event);
+}
+
+void OnboardingView::colourGotIt()
+{
+    // The prominent style: the accent colour with its text colour, taken again whenever the
+    // palette the button inherits changes.
+    QPalette prominent = m_gotIt->palette();
+    prominent.setColor(QPalette::Button, prominent.color(QPalette::Highlight));
+    prominent.setColor(QPalette::ButtonText, prominent.color(QPalette::HighlightedText));
+    m_gotIt->setPalette(prominent);
 }
 
 void OnboardingView::changeEvent(QEvent *event)

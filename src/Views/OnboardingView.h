@@ -66,6 +66,7 @@ private:
     void showSlide(bool animated);
     void retranslate();
     void updateChevrons();
+    void colourGotIt();
 
     OnboardingModel &m_model;
     const StyleTweaker &m_tweaker;

@@ -1,6 +1,7 @@
 #include "Views/VelarixStyles.h"
 
 #include "Views/StyleTweaker.h"
+#include "Views/TextTone.h"
 #include "platform/DesktopAppearance.h"
 
 #include <QEnterEvent>
@@ -39,6 +40,15 @@ QPainterPath roundedPath(const QRectF &rect, double radius)
 }
 
 } // namespace
+
+QFrame *makeDivider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    TextTone::separator(line);
+    return line;
+}
 
 QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent)
 {

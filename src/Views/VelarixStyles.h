@@ -23,6 +23,9 @@ enum class StyleFontRole;
 // surface behind it.
 QLabel *passThroughLabel(const QString &text, StyleFontRole role, QPalette::ColorRole colour, QWidget *parent);
 
+// A one-point divider line across (Qt::Horizontal) or down the parent, in the separator colour.
+QFrame *makeDivider(Qt::Orientation orientation, QWidget *parent);
+
 // The fill of a selectable list row, by the first state that applies: pressed (accent at
 // 0.22), selected (accent at 0.16), hovered (the selection colour at 0.12), else clear.
 struct VelarixListRowButtonStyle final {

@@ -6,6 +6,9 @@
 #include "Models/LanguageCatalog.h"
 #include "Views/MenuBarView.h"
 #include "Views/SearchableLanguagePicker.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWidgets.h"
+#include "Views/TextTone.h"
 #include "Views/VelarixKeyablePanel.h"
 #include "Views/WindowHost.h"
 #include "platform/ApplicationColorScheme.h"
@@ -109,6 +112,22 @@ void ColorSchemeTest::textContrast_data()
                 kSecondaryTextContrast);
             row("placeholder on alternate base", role(QPalette::PlaceholderText), role(QPalette::AlternateBase),
                 kSecondaryTextContrast);
+            row("secondary on window", TextTone::secondaryColour(palette), role(QPalette::Window),
+                kSecondaryTextContrast);
+            row("secondary on base", TextTone::secondaryColour(palette), role(QPalette::Base), kSecondaryTextContrast);
+            // The settings sidebar.
+            const QColor sidebar = settingsSidebarColour(palette);
+            row("category on sidebar", role(QPalette::Text), sidebar, kTextContrast);
+            row("secondary on sidebar", TextTone::secondaryColour(palette), sidebar, kSecondaryTextContrast);
+            // Status lines.
+            for (const auto &[name, hue] : {std::pair{"warning", warningColour()}, std::pair{"error", errorColour()},
+                                            std::pair{"success", successColour()}}) {
+                const QColor tint = TextTone::tintColour(hue, palette);
+                row(qPrintable(QStringLiteral("%1 on window").arg(QLatin1String(name))), tint, role(QPalette::Window),
+                    kTextContrast);
+                row(qPrintable(QStringLiteral("%1 on base").arg(QLatin1String(name))), tint, role(QPalette::Base),
+                    kTextContrast);
+            }
         }
     }
     DesktopColorScheme::shared().setPortalPreference(std::nullopt);

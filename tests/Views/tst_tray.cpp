@@ -6,6 +6,7 @@
 #include "Shell/MenuBarController.h"
 #include "Views/MenuBarView.h"
 #include "Views/StyleTweaker.h"
+#include "platform/ApplicationColorScheme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -99,8 +100,10 @@ void TrayTest::rows()
     for (qsizetype i = 0; i < content->rows().size(); ++i)
         QCOMPARE(content->rows().at(i).divided, i >= 1);
     // A row without a hot key is fainter than one with.
-    const auto alpha = [](QLabel *label) { return label->palette().color(QPalette::WindowText).alphaF(); };
-    QVERIFY(alpha(content->rows().last().hotKey) < alpha(content->rows().first().hotKey));
+    const auto contrast = [](QLabel *label) {
+        return contrastRatio(label->palette().color(label->foregroundRole()), label->palette().color(QPalette::Window));
+    };
+    QVERIFY(contrast(content->rows().last().hotKey) < contrast(content->rows().first().hotKey));
 }
 
 void TrayTest::longDirectionIsCutAndTheHotKeyStaysWhole()

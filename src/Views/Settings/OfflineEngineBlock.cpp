@@ -5,7 +5,9 @@
 #include "Views/Settings/OfflineEngineFigures.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Symbols.h"
+#include "Views/TextTone.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +47,9 @@ QColor tintColour(OfflineEngineTint tint, const QPalette &palette)
     case OfflineEngineTint::accent:
         return palette.color(QPalette::Highlight);
     case OfflineEngineTint::orange:
-        return warningColour();
+        return TextTone::tintColour(warningColour(), palette);
     case OfflineEngineTint::green:
-        return successColour();
+        return TextTone::tintColour(successColour(), palette);
     case OfflineEngineTint::secondary:
         break;
     }
@@ -164,18 +166,26 @@ void OfflineEngineBlock::showEvent(QShowEvent *event)
     update();
 }
 
+void OfflineEngineBlock::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The status symbol is painted in the palette's colours.
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
 void OfflineEngineBlock::update()
 {
     const LocalEngineStatus &status = m_engine.status();
     const OfflineEngineStatusLook look = offlineEngineStatusLook(status);
     const QColor tint = tintColour(look.tint, palette());
     if (const std::optional<Symbol> symbol = statusSymbol(status.kind())) {
-        m_statusIcon->setStyleSheet(QString());
+        TextTone::primary(m_statusIcon);
         m_statusIcon->setPixmap(symbolIcon(*symbol, tint).pixmap(kStatusIconSize, kStatusIconSize));
     } else {
         m_statusIcon->setPixmap(QPixmap());
         m_statusIcon->setText(QStringLiteral("⬇"));
-        m_statusIcon->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(tint.name()));
+        TextTone::tinted(m_statusIcon, tint);
     }
     m_statusTitle->setText(look.title);
     m_size->setText(formatFileSize(m_engine.displaySizeBytes()));

@@ -1,14 +1,12 @@
 #include "Views/Settings/SectionText.h"
 
+#include "Views/Settings/SettingsWidgets.h"
 #include "Views/StyleTweaker.h"
+#include "Views/TextTone.h"
 
 #include <QLabel>
 
 namespace velarix {
-
-namespace {
-const QColor kWarningColor(0xE6, 0x7E, 0x22);
-} // namespace
 
 QLabel *makeSecondaryText(const QString &text, QWidget *parent)
 {
@@ -21,16 +19,12 @@ QLabel *makeSecondaryText(const QString &text, QWidget *parent)
 
 void setSecondaryColor(QLabel *label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, label->palette().color(QPalette::PlaceholderText));
-    label->setPalette(palette);
+    TextTone::tertiary(label);
 }
 
 void setWarningColor(QLabel *label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kWarningColor);
-    label->setPalette(palette);
+    TextTone::tinted(label, warningColour());
 }
 
 } // namespace velarix

@@ -11,7 +11,8 @@ namespace velarix {
 // settings sections put under their controls.
 QLabel *makeSecondaryText(const QString &text, QWidget *parent);
 
-// Gives a label the secondary text colour, or the warning (orange) colour.
+// Gives a label the secondary text colour, or the warning (orange) tint; either follows a
+// change of the palette.
 void setSecondaryColor(QLabel *label);
 void setWarningColor(QLabel *label);
 

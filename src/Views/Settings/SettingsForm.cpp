@@ -1,5 +1,7 @@
 #include "Views/Settings/SettingsForm.h"
 
+#include "Views/TextTone.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,11 +75,7 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(calloutFont(label->font()));
-    QPalette colors = label->palette();
-    QColor secondary = colors.color(QPalette::WindowText);
-    secondary.setAlphaF(0.62);
-    colors.setColor(QPalette::WindowText, secondary);
-    label->setPalette(colors);
+    TextTone::secondary(label);
     return label;
 }
 

@@ -8,6 +8,7 @@
 #include "Views/Settings/SettingsForm.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
+#include "Views/VelarixStyles.h"
 #include "platform/ApplicationColorScheme.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -69,20 +71,26 @@ QIcon categoryIcon(SettingsCategory category, const QPalette &colors)
     return {};
 }
 
-QFrame *divider(Qt::Orientation orientation, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette colors = line->palette();
-    QColor color = colors.color(QPalette::WindowText);
-    color.setAlphaF(0.14);
-    colors.setColor(QPalette::WindowText, color);
-    line->setPalette(colors);
-    return line;
-}
+// The sidebar's surface, a shade darker than the window, from the palette it paints with.
+class SidebarSurface final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), settingsSidebarColour(palette()));
+    }
+};
 
 } // namespace
+
+QColor settingsSidebarColour(const QPalette &palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    return window.darker(colorSchemeOfPalette(palette) == ColorScheme::dark ? 115 : 104);
+}
 
 SettingsSections settingsCategorySections(SettingsCategory category, SettingsView &view)
 {
@@ -210,7 +218,7 @@ void SettingsView::buildContent()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(buildSidebar());
-    row->addWidget(divider(Qt::Vertical, m_content));
+    row->addWidget(makeDivider(Qt::Vertical, m_content));
     row->addWidget(buildDetail(), 1);
     layout()->addWidget(m_content);
     showSelectedCategory();
@@ -218,13 +226,9 @@ void SettingsView::buildContent()
 
 QWidget *SettingsView::buildSidebar()
 {
-    auto *sidebar = new QWidget(m_content);
+    auto *sidebar = new SidebarSurface(m_content);
     sidebar->setObjectName(QStringLiteral("settingsSidebar"));
     sidebar->setFixedWidth(sidebarWidth);
-    sidebar->setAutoFillBackground(true);
-    QPalette colors = sidebar->palette();
-    colors.setColor(QPalette::Window, colors.color(QPalette::Window).darker(colorSchemeOfPalette(colors) == ColorScheme::dark ? 115 : 104));
-    sidebar->setPalette(colors);
 
     auto *column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -262,7 +266,7 @@ QWidget *SettingsView::buildSidebar()
     });
     column->addWidget(m_categories, 1);
 
-    column->addWidget(divider(Qt::Horizontal, sidebar));
+    column->addWidget(makeDivider(Qt::Horizontal, sidebar));
     auto *language = new QVBoxLayout;
     language->setContentsMargins(10, 12, 10, 12);
     language->setSpacing(6);
@@ -311,7 +315,7 @@ QWidget *SettingsView::buildDetail()
     header->addWidget(m_title);
     header->addWidget(m_subtitle);
     column->addLayout(header);
-    column->addWidget(divider(Qt::Horizontal, detail));
+    column->addWidget(makeDivider(Qt::Horizontal, detail));
 
     m_pages = new QStackedWidget(detail);
     column->addWidget(m_pages, 1);

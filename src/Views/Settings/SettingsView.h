@@ -4,6 +4,7 @@
 #include "Views/Settings/SettingsSection.h"
 #include "Views/Settings/SettingsWindowState.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -102,5 +103,7 @@ private:
 
 // The sections of `category` for `view`, in order.
 SettingsSections settingsCategorySections(SettingsCategory category, SettingsView &view);
+// The sidebar's background in a palette: a shade darker than its window colour.
+QColor settingsSidebarColour(const QPalette &palette);
 
 } // namespace velarix

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsWidgets.h"
 
 #include "Views/StyleTweaker.h"
+#include "Views/TextTone.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -18,7 +19,7 @@ QLabel *makeSecondaryLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    TextTone::tertiary(label);
     useCalloutFont(label);
     return label;
 }
@@ -29,7 +30,7 @@ QLabel *makeMessageLabel(const QColor &colour, QWidget *parent)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour.name()));
+    TextTone::tinted(label, colour);
     useCalloutFont(label);
     return label;
 }

@@ -14,12 +14,13 @@ namespace velarix {
 QLabel *makeSheetTitle(const QString &text, QWidget *parent);
 // Dimmed, wrapping text in the callout size (hints, descriptions, figures).
 QLabel *makeSecondaryLabel(const QString &text, QWidget *parent);
-// Wrapping text in a colour (a failure shown inline), selectable so it can be copied.
+// Wrapping text in a tint (a failure shown inline), selectable so it can be copied.
 QLabel *makeMessageLabel(const QColor &colour, QWidget *parent);
 // The callout size: a little smaller than the body text.
 void useCalloutFont(QWidget *widget);
 
-// Warning and success tints, readable on light and dark palettes.
+// The hues of warnings, errors and successes; text in them takes TextTone::tinted, which makes
+// them readable on light and dark palettes alike.
 QColor warningColour();
 QColor errorColour();
 QColor successColour();

@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -45,16 +47,30 @@ ProviderPage pageOf(AIProvider provider)
     return ownKeyPage;
 }
 
-// A text in a rounded, slightly tinted well (the key and the prompt).
-QLabel *makeWell(QWidget *parent)
-{
-    auto *well = new QLabel(parent);
-    well->setTextFormat(Qt::PlainText);
-    well->setFont(font(StyleFontRole::monospacedBody));
-    well->setStyleSheet(QStringLiteral("QLabel { background: palette(alternate-base); border-radius: 8px;"
-                                       " padding: 6px 10px; }"));
-    return well;
-}
+// A text in a rounded, slightly tinted well (the masked key), painted from the palette.
+class TextWell final : public QLabel {
+public:
+    explicit TextWell(QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(velarix::font(StyleFontRole::monospacedBody));
+        setContentsMargins(10, 6, 10, 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 8, 8);
+            painter.fillPath(shape, palette().color(QPalette::AlternateBase));
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 
 // The content of one section: its rows, top to bottom.
 QWidget *makeSection(QWidget *holder)
@@ -222,7 +238,7 @@ QWidget *TranslationCategoryView::buildOwnKeyRows()
     useCalloutFont(m_keyLink);
     layout->addWidget(m_keyLink);
 
-    m_maskedKey = makeWell(rows);
+    m_maskedKey = new TextWell(rows);
     m_maskedKey->setAccessibleName(L("API Key status"));
     m_maskedKey->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_editKey = new QPushButton(rows);

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -174,6 +175,8 @@ private Q_SLOTS:
     void versionText();
     void licencesSheet();
     void copyInstallId();
+    void colourSchemeFromTheFirstPaint_data();
+    void colourSchemeFromTheFirstPaint();
     void pairsPromptLineFollowsTheKeyCheck();
     void translationSectionsAreFormSections();
     void noWindowOfItsOwn_data();
@@ -675,6 +678,72 @@ void SettingsWindowTest::copyInstallId()
     QVERIFY(!QUuid::fromString(id).isNull());
     f.view->currentForm()->findChild<QPushButton *>(QStringLiteral("copyInstallId"))->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), id);
+}
+
+namespace {
+
+// The first text of the settings window that does not read well in its scheme, or an empty
+// text: the sidebar and its categories, the header, and every label, check box and link of
+// the category shown.
+QString unreadableText(SettingsView &view, ColorScheme scheme)
+{
+    if (colorSchemeOfPalette(view.palette()) != scheme)
+        return QStringLiteral("the window's palette");
+    const QImage picture = view.grab().toImage();
+    QWidget *sidebar = view.findChild<QWidget *>(QStringLiteral("settingsSidebar"));
+    const QPoint inSidebar = sidebar->mapTo(&view, QPoint(4, sidebar->height() * 3 / 5));
+    const QColor sidebarColour = picture.pixelColor(inSidebar * picture.devicePixelRatio());
+    if (colorSchemeOfPalette(QPalette(sidebarColour, sidebarColour)) != scheme)
+        return QStringLiteral("the sidebar is %1").arg(sidebarColour.name());
+    if (contrastRatio(view.categoryList()->palette().color(QPalette::Text), sidebarColour) < kTextContrast)
+        return QStringLiteral("the categories on the sidebar");
+    const QColor window = view.palette().color(QPalette::Window);
+    for (QLabel *label : view.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QColor text = label->palette().color(label->foregroundRole());
+        const QColor behind = sidebar->isAncestorOf(label) ? sidebarColour : window;
+        if (contrastRatio(text, behind) < kSecondaryTextContrast)
+            return QStringLiteral("label \"%1\"").arg(label->text());
+        if (label->text().contains(QLatin1String("<a ")) && contrastRatio(label->palette().color(QPalette::Link), behind) < kTextContrast)
+            return QStringLiteral("link \"%1\"").arg(label->text());
+    }
+    for (QCheckBox *box : view.findChildren<QCheckBox *>()) {
+        if (box->isVisible() && contrastRatio(box->palette().color(box->foregroundRole()), window) < kTextContrast)
+            return QStringLiteral("check box \"%1\"").arg(box->text());
+    }
+    return QString();
+}
+
+} // namespace
+
+// A desktop that prefers dark while the platform palette is light: the settings window is dark
+// and readable from its first paint, and follows the preference while it is open.
+void SettingsWindowTest::colourSchemeFromTheFirstPaint_data()
+{
+    QTest::addColumn<SettingsCategory>("category");
+    QTest::newRow("translation") << SettingsCategory::translation;
+    QTest::newRow("behavior") << SettingsCategory::behavior;
+    QTest::newRow("about") << SettingsCategory::general;
+}
+
+void SettingsWindowTest::colourSchemeFromTheFirstPaint()
+{
+    QFETCH(SettingsCategory, category);
+    QCOMPARE(colorSchemeOfPalette(QGuiApplication::palette()), ColorScheme::light);
+    DesktopColorScheme::shared().setPortalPreference(ColorScheme::dark);
+    WindowFixture f;
+    f.settings->setUseOwnAI(true);
+    f.settings->setProvider(AIProvider::chatGPT);
+    f.state().setSelectedCategory(category);
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QCOMPARE(unreadableText(*f.view, ColorScheme::dark), QString());
+
+    DesktopColorScheme::shared().setPortalPreference(ColorScheme::light);
+    QTRY_COMPARE(unreadableText(*f.view, ColorScheme::light), QString());
+    DesktopColorScheme::shared().setPortalPreference(ColorScheme::dark);
+    QTRY_COMPARE(unreadableText(*f.view, ColorScheme::dark), QString());
 }
 
 // The Languages category shares the Translation category's key check: the pairs' prompt line
