@@ -44,5 +44,5 @@ void OnboardingScreenshots::everySlide()
     QVERIFY(saveScreenshot(host.onboardingWindow(), QStringLiteral("onboarding-transition")));
 }
 
-QTEST_MAIN(OnboardingScreenshots)
+VELARIX_SCREENSHOT_MAIN(OnboardingScreenshots)
 #include "tst_onboarding_screenshots.moc"

@@ -36,5 +36,5 @@ void TrayScreenshots::tray()
     QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-pairs")));
 }
 
-QTEST_MAIN(TrayScreenshots)
+VELARIX_SCREENSHOT_MAIN(TrayScreenshots)
 #include "tst_tray_screenshots.moc"

@@ -50,23 +50,6 @@ void ViewsScreenshots::resultWindow()
         longText += QStringLiteral("A long paragraph that keeps going so that the area has to scroll. ");
     presenter.showResultWindow(longText, longText);
     QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-long")));
-
-    // A dark desktop theme gives a dark window.
-    const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Mid, QColor(0x55, 0x55, 0x5a));
-    dark.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
-    QApplication::setPalette(dark);
-    presenter.showResultWindow(QStringLiteral("Guten Morgen"), russian ? QStringLiteral("Доброе утро") : QStringLiteral("Good morning"));
-    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-dark")));
-    QApplication::setPalette(light);
 }
 
 void ViewsScreenshots::languagePicker()
@@ -142,5 +125,5 @@ void ViewsScreenshots::translationWindow()
     popup->hide();
 }
 
-QTEST_MAIN(ViewsScreenshots)
+VELARIX_SCREENSHOT_MAIN(ViewsScreenshots)
 #include "tst_views_screenshots.moc"

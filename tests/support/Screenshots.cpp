@@ -1,6 +1,7 @@
 #include "Screenshots.h"
 
 #include "Models/Localization.h"
+#include "platform/ApplicationColorScheme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,18 @@ AppLanguage screenshotAppLanguage()
     return appLanguageFromRawValue(screenshotLanguage()).value_or(AppLanguage::english);
 }
 
+bool screenshotDarkScheme()
+{
+    return qEnvironmentVariable("VELARIX_SCREENSHOT_SCHEME").trimmed() == QLatin1String("dark");
+}
+
+void applyScreenshotScheme()
+{
+    ApplicationColorScheme::install();
+    if (screenshotDarkScheme())
+        DesktopColorScheme::shared().setPortalPreference(ColorScheme::dark);
+}
+
 bool saveScreenshot(QWidget *window, const QString &name)
 {
     if (!window) {
@@ -53,7 +66,8 @@ bool saveScreenshot(QWidget *window, const QString &name)
     QString base = qEnvironmentVariable("VELARIX_SCREENSHOT_DIR");
     if (base.isEmpty())
         base = QDir::current().filePath(QStringLiteral("screenshots"));
-    const QDir dir(QDir(base).filePath(screenshotLanguage()));
+    const QString folder = screenshotLanguage() + (screenshotDarkScheme() ? QStringLiteral("-dark") : QString());
+    const QDir dir(QDir(base).filePath(folder));
     if (!QDir().mkpath(dir.path())) {
         qWarning("screenshot %s: cannot create %s", qPrintable(name), qPrintable(dir.path()));
         return false;

@@ -201,5 +201,5 @@ void LanguagesBehaviorScreenshots::pairsList()
     QVERIFY(saveScreenshot(&taken.window, QStringLiteral("settings-language-pairs-hotkey-taken")));
 }
 
-QTEST_MAIN(LanguagesBehaviorScreenshots)
+VELARIX_SCREENSHOT_MAIN(LanguagesBehaviorScreenshots)
 #include "tst_languages_behavior_screenshots.moc"

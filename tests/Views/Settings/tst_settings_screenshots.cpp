@@ -86,5 +86,5 @@ void SettingsScreenshots::languagesWithOwnKey()
     QVERIFY(saveScreenshot(&view, QStringLiteral("settings-languages-own-key")));
 }
 
-QTEST_MAIN(SettingsScreenshots)
+VELARIX_SCREENSHOT_MAIN(SettingsScreenshots)
 #include "tst_settings_screenshots.moc"

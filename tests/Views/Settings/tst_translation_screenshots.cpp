@@ -136,5 +136,5 @@ void TranslationScreenshots::offlineEngine()
     QVERIFY(capture(QStringLiteral("settings-translation-offline-ready")));
 }
 
-QTEST_MAIN(TranslationScreenshots)
+VELARIX_SCREENSHOT_MAIN(TranslationScreenshots)
 #include "tst_translation_screenshots.moc"
