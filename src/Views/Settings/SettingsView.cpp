@@ -399,6 +399,19 @@ void SettingsView::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+void SettingsView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Category icons drawn in the palette's colours are drawn again in the new ones (the list
+    // inherits the window's palette).
+    if (event->type() == QEvent::PaletteChange && m_categories) {
+        for (int row = 0; row < m_categories->count(); ++row) {
+            QListWidgetItem *item = m_categories->item(row);
+            item->setIcon(categoryIcon(SettingsCategory(item->data(Qt::UserRole).toInt()), palette()));
+        }
+    }
+}
+
 void SettingsView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);

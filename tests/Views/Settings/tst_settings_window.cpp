@@ -697,6 +697,15 @@ QString unreadableText(SettingsView &view, ColorScheme scheme)
         return QStringLiteral("the sidebar is %1").arg(sidebarColour.name());
     if (contrastRatio(view.categoryList()->palette().color(QPalette::Text), sidebarColour) < kTextContrast)
         return QStringLiteral("the categories on the sidebar");
+    // The accessibility category's figure, drawn in the text colour.
+    const QImage figure = view.categoryList()->item(int(SettingsCategory::accessibility))->icon().pixmap(18).toImage();
+    for (int y = 0; y < figure.height(); ++y) {
+        for (int x = 0; x < figure.width(); ++x) {
+            const QColor pixel = figure.pixelColor(x, y);
+            if (pixel.alpha() >= 160 && contrastRatio(pixel, sidebarColour) < kSecondaryTextContrast)
+                return QStringLiteral("the accessibility figure is %1").arg(pixel.name());
+        }
+    }
     const QColor window = view.palette().color(QPalette::Window);
     for (QLabel *label : view.findChildren<QLabel *>()) {
         if (!label->isVisible() || label->text().isEmpty())
