@@ -128,6 +128,7 @@ private Q_SLOTS:
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
     void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
+    void hotKeyWhileTheTranslationWindowHasTheFocus();
     void hotKeyReadsALateCopy_data();
     void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
@@ -405,6 +406,33 @@ void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [9]"), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
+{
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+    // The Translation Window holds the X input focus, its keyboard on a push button (an
+    // element that cannot take text). Velarix's own elements are never asked: nothing is
+    // known of the focused element, so the translation is pasted where the keyboard is, and
+    // no result window shows.
+    std::unique_ptr<ManualWindowPresenter> manual = translateInTranslationWindow(QStringLiteral("Own window"));
+    QVERIFY(manual);
+    QPushButton *button = manual->view()->copyButton();
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus() && QApplication::activeWindow() == manual->panel(), kWaitMs);
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    // Ctrl+C there copies the window's translation, which is translated in turn.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1,
+                              kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QStringLiteral("editable detect · editable")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("replaced: true")) && report.contains(QStringLiteral("Cmd+V posted")),
+             qPrintable(report));
+    QCOMPARE(m_resultWindows, results);
+    manual->closeManualWindow();
 }
 
 void ShellX11Test::hotKeyReadsALateCopy_data()
