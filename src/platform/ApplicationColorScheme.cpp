@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,7 @@ ApplicationColorScheme *ApplicationColorScheme::instance()
 
 ApplicationColorScheme::ApplicationColorScheme(DesktopColorScheme &desktop)
     : QObject(qApp), m_desktop(desktop), m_platformPalette(QApplication::palette()),
+      m_platformToolTipPalette(QToolTip::palette()),
       m_platformStyle(QApplication::style()->name())
 {
     connect(&m_desktop, &DesktopColorScheme::changed, this, &ApplicationColorScheme::apply);
@@ -210,7 +212,10 @@ void ApplicationColorScheme::apply()
             QApplication::setStyle(new PaletteStyle);
             m_ownStyle = true;
         }
-        QApplication::setPalette(readablePalette(darkPalette(m_platformPalette.color(QPalette::Highlight))));
+        const QPalette dark = readablePalette(darkPalette(m_platformPalette.color(QPalette::Highlight)));
+        QApplication::setPalette(dark);
+        // Tool tips keep a palette of their own, taken from the platform at start.
+        QToolTip::setPalette(dark);
     } else {
         if (m_ownStyle) {
             QApplication::setStyle(m_platformStyle);
@@ -219,6 +224,7 @@ void ApplicationColorScheme::apply()
         const QPalette readable = readablePalette(m_platformPalette);
         // The platform's own palette, unless it falls short of the floors.
         QApplication::setPalette(readable == m_platformPalette ? QPalette() : readable);
+        QToolTip::setPalette(readablePalette(m_platformToolTipPalette));
     }
     Q_EMIT changed();
 }

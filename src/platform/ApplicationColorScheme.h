@@ -43,6 +43,7 @@ private:
 
     DesktopColorScheme &m_desktop;
     QPalette m_platformPalette;
+    QPalette m_platformToolTipPalette;
     QString m_platformStyle;
     bool m_ownStyle = false;
 };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 
 using namespace velarix;
@@ -57,6 +58,9 @@ QString windowOffScheme(const QList<std::pair<QString, QWidget *>> &windows, Col
         if (!matches || colorSchemeOfPalette(window->palette()) != scheme)
             return QStringLiteral("%1 (lightness %2)").arg(name).arg(lightness);
     }
+    const QColor toolTip = QToolTip::palette().color(QPalette::ToolTipBase);
+    if ((scheme == ColorScheme::dark) != (toolTip.lightness() < 128))
+        return QStringLiteral("tool tips (%1)").arg(toolTip.name());
     return QString();
 }
 
@@ -99,7 +103,9 @@ void ColorSchemeTest::textContrast_data()
             row("button text on button", role(QPalette::ButtonText), role(QPalette::Button), kTextContrast);
             row("highlighted text on highlight", role(QPalette::HighlightedText), role(QPalette::Highlight),
                 kTextContrast);
-            row("tool tip", role(QPalette::ToolTipText), role(QPalette::ToolTipBase), kTextContrast);
+            const QPalette toolTip = QToolTip::palette();
+            row("tool tip", toolTip.color(group, QPalette::ToolTipText), toolTip.color(group, QPalette::ToolTipBase),
+                kTextContrast);
             row("link on window", role(QPalette::Link), role(QPalette::Window), kTextContrast);
             row("link on base", role(QPalette::Link), role(QPalette::Base), kTextContrast);
             // Wells: the tray's pairs and the result sections (base), the masked key (alternate base).
