@@ -2,6 +2,7 @@
 // ports, and stopping engines.
 #include "OfflineTestKit.h"
 
+#include "Services/Offline/DownloadFigures.h"
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/LocalEngineManager.h"
 #include "Services/Offline/LocalPorts.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void percent();
     void formatDuration_data();
     void formatDuration();
+    void downloadFigures_data();
+    void downloadFigures();
 
     void readiness_data();
     void readiness();
@@ -182,6 +185,63 @@ void OfflineEnginesTest::formatDuration()
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
     QCOMPARE(velarix::formatDuration(seconds), text);
+}
+
+void OfflineEnginesTest::downloadFigures_data()
+{
+    // A download of 1,000,000 bytes started at 0 ms; `arrivals` holds pairs of (ms, bytes in
+    // so far); the figures are read at `now`.
+    QTest::addColumn<QList<qint64>>("arrivals");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<qint64>("speed");
+    QTest::addColumn<std::optional<int>>("eta");
+    QTest::addColumn<int>("elapsed");
+    QTest::addColumn<int>("idle");
+    const QList<qint64> half{1000, 100'000, 5000, 500'000};
+    QTest::newRow("data arriving: the mean since the start")
+        << half << qint64(5000) << qint64(100'000) << std::optional<int>(5) << 5 << 0;
+    QTest::newRow("the first second counts as one") << QList<qint64>{300, 1000} << qint64(300) << qint64(1000)
+                                                    << std::optional<int>(999) << 1 << 0;
+    QTest::newRow("a second without data: still the mean")
+        << half << qint64(6999) << qint64(500'000 / 6) << std::optional<int>(500'000 / (500'000 / 6)) << 6 << 1;
+    // No data for a while: the elapsed time counts on, the remaining time goes, the speed falls.
+    QTest::newRow("stalled 2 s") << half << qint64(7000) << qint64(500'000 / 7) << std::optional<int>() << 7 << 2;
+    QTest::newRow("stalled 6 s") << half << qint64(11'000) << qint64(500'000 / 11 / 2) << std::optional<int>() << 11
+                                 << 6;
+    QTest::newRow("stalled 10 s: no speed") << half << qint64(15'000) << qint64(0) << std::optional<int>() << 15 << 10;
+    QTest::newRow("stalled 2 min") << half << qint64(125'000) << qint64(0) << std::optional<int>() << 125 << 120;
+    QTest::newRow("nothing yet") << QList<qint64>() << qint64(3000) << qint64(0) << std::optional<int>() << 3 << 3;
+    QTest::newRow("data again after a stall")
+        << half + QList<qint64>{15'000, 600'000} << qint64(15'000) << qint64(40'000) << std::optional<int>(10) << 15
+        << 0;
+    QTest::newRow("a report without new bytes is no data")
+        << half + QList<qint64>{9000, 500'000} << qint64(9000) << qint64(500'000 / 9 * 3 / 4) << std::optional<int>()
+        << 9 << 4;
+}
+
+void OfflineEnginesTest::downloadFigures()
+{
+    using std::chrono::milliseconds;
+    QFETCH(QList<qint64>, arrivals);
+    QFETCH(qint64, now);
+    QFETCH(qint64, speed);
+    QFETCH(std::optional<int>, eta);
+    QFETCH(int, elapsed);
+    QFETCH(int, idle);
+    DownloadFigures figures(1'000'000, milliseconds(0));
+    qint64 written = 0;
+    for (qsizetype i = 0; i + 1 < arrivals.size(); i += 2) {
+        figures.received(arrivals.at(i + 1), milliseconds(arrivals.at(i)));
+        written = arrivals.at(i + 1);
+    }
+    const LocalEngineDownloadProgress p = figures.at(milliseconds(now));
+    QCOMPARE(p.downloadedBytes, written);
+    QCOMPARE(p.totalBytes, std::optional<qint64>(1'000'000));
+    QCOMPARE(p.remainingBytes, std::optional<qint64>(1'000'000 - written));
+    QCOMPARE(p.bytesPerSecond, speed);
+    QCOMPARE(p.etaSeconds, eta);
+    QCOMPARE(p.elapsedSeconds, elapsed);
+    QCOMPARE(p.idleSeconds, idle);
 }
 
 void OfflineEnginesTest::readiness_data()

@@ -9,6 +9,7 @@
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineEngineGroup.h"
+#include "Services/Offline/QwenModelDownload.h"
 #include "Services/Offline/ServerArchive.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "support/FakeHttpServer.h"
@@ -22,6 +23,8 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <system_error>
@@ -95,6 +98,8 @@ private Q_SLOTS:
     void sizeMismatchText();
     void cancelDuringDownload();
     void deleteDuringDownloadLogsOneCancelLine();
+    void figuresMoveWhileNoDataArrives();
+    void bytesBeforeAStallAreAllReported();
     void stalledDownloadFailsAndKeepsTheRuntime_data();
     void stalledDownloadFailsAndKeepsTheRuntime();
     void progress_data();
@@ -484,6 +489,95 @@ void OfflineInstallTest::deleteDuringDownloadLogsOneCancelLine()
     QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 1);
 }
 
+void OfflineInstallTest::figuresMoveWhileNoDataArrives()
+{
+    // The hub sends the first megabyte, then nothing, keeping the connection open. The figures'
+    // clock is the test's: the data arrives at 0 ms, then the test moves time on.
+    const qint64 size = expectedModelBytes(kVariant);
+    constexpr qint64 sent = 1 << 20;
+    FakeResponse stalling = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    stalling.stallAfterBytes = sent;
+    m_hub->route("GET", modelPath(), stalling);
+    std::chrono::milliseconds clock{0};
+    OfflineEngineConfig config = m_fixture->config();
+    config.modelHubBase = m_hub->baseUrl();
+    config.timings.downloadStallTimeout = std::chrono::milliseconds(60'000);
+    config.timings.downloadFiguresRefresh = std::chrono::milliseconds(50);
+    config.clock = [&clock] { return clock; };
+    m_group = std::make_unique<OfflineEngineGroup>(config);
+    SmartOfflineEngineManager &e = engine();
+    e.startOfflineInstall();
+    const auto figures = [&e] { return e.downloadProgress().value_or(LocalEngineDownloadProgress()); };
+    QTRY_COMPARE_WITH_TIMEOUT(figures().downloadedBytes, sent, 10000);
+    QCOMPARE(figures().bytesPerSecond, sent);
+    QVERIFY(figures().etaSeconds);
+
+    // Two seconds without data: the elapsed time counts on.
+    clock = std::chrono::milliseconds(2100);
+    QTRY_COMPARE(figures().elapsedSeconds, 2);
+    // Stalled: no remaining time in seconds, and a speed that falls below the mean.
+    clock = std::chrono::milliseconds(6000);
+    QTRY_COMPARE(figures().elapsedSeconds, 6);
+    QCOMPARE(figures().etaSeconds, std::nullopt);
+    QVERIFY2(figures().bytesPerSecond > 0 && figures().bytesPerSecond < sent / 6,
+             qPrintable(QString::number(figures().bytesPerSecond)));
+    QCOMPARE(figures().idleSeconds, 6);
+    // Long stalled: no speed, the idle time shown, the download still waiting.
+    clock = std::chrono::milliseconds(37'000);
+    QTRY_COMPARE(figures().elapsedSeconds, 37);
+    QCOMPARE(figures().bytesPerSecond, qint64(0));
+    QCOMPARE(figures().etaSeconds, std::nullopt);
+    QCOMPARE(figures().idleSeconds, 37);
+    QCOMPARE(figures().downloadedBytes, sent);
+    QCOMPARE(figures().remainingBytes, std::optional<qint64>(size - sent));
+    QVERIFY(e.status().isInstalling());
+    QCOMPARE(e.status().message(), QStringLiteral("Downloading LMT-60 model…"));
+
+    e.cancelInstall();
+    QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+    // Nothing refreshes the figures of a download that ended.
+    clock = std::chrono::milliseconds(40'000);
+    QTest::qWait(200);
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+}
+
+void OfflineInstallTest::bytesBeforeAStallAreAllReported()
+{
+    // A hub that sends a first part, a second one right after it (within the report interval),
+    // then nothing. The second part is reported too, though no further data comes after it.
+    constexpr int part = 1000;
+    QTcpServer hub;
+    QVERIFY(hub.listen(QHostAddress::LocalHost));
+    connect(&hub, &QTcpServer::newConnection, this, [&hub] {
+        QTcpSocket *socket = hub.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + QByteArray(part, 'a'));
+            socket->flush();
+            QTimer::singleShot(10, socket, [socket] { socket->write(QByteArray(part, 'b')); });
+        });
+    });
+    const QString destination = m_fixture->folder.filePath(QStringLiteral("model.partial"));
+    QwenModelDownload download(destination, std::chrono::seconds(60), std::chrono::seconds(60));
+    QList<qint64> reported;
+    connect(&download, &QwenModelDownload::progress, this, [&reported](qint64 written) { reported << written; });
+    bool ended = false;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            co_await download.start(QUrl(QStringLiteral("http://127.0.0.1:%1/model").arg(hub.serverPort())));
+        } catch (...) {
+        }
+        ended = true;
+    };
+    auto running = run();
+    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty() && reported.last() == 2 * part, 5000);
+    QVERIFY(!ended);
+    download.cancel();
+    QTRY_VERIFY(ended);
+}
+
 void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
 {
     QTest::addColumn<FakeResponse>("response");
@@ -614,11 +708,16 @@ void OfflineInstallTest::progressCountsAgainstTheModelSize()
     QCOMPARE(e.status().kind(), LocalEngineStatus::Kind::failed);
 
     const qint64 model = expectedModelBytes(kVariant);
-    QCOMPARE(reports.isEmpty(), !bodyIsProgress);
+    // An error page's bytes are never counted (figures refreshed before any byte came may
+    // have gone out on a slow machine, with nothing downloaded).
+    const qint64 counted = bodyIsProgress ? body.size() : 0;
+    QVERIFY(!bodyIsProgress || !reports.isEmpty());
+    if (!reports.isEmpty())
+        QCOMPARE(reports.last().downloadedBytes, counted);
     for (const LocalEngineDownloadProgress &report : reports) {
         QCOMPARE(report.totalBytes, std::optional<qint64>(model));
-        QCOMPARE(report.downloadedBytes, qint64(body.size()));
-        QCOMPARE(report.remainingBytes, std::optional<qint64>(model - body.size()));
+        QVERIFY(report.downloadedBytes == 0 || report.downloadedBytes == counted);
+        QCOMPARE(report.remainingBytes, std::optional<qint64>(model - report.downloadedBytes));
     }
     // Never "15 of 15 bytes, 95 %": the bar stays where the download began.
     for (double fraction : fractions)

@@ -22,6 +22,9 @@ struct OfflineEngineTimings final {
     // The longest wait for more bytes of the model, and the longest whole transfer.
     std::chrono::milliseconds downloadStallTimeout{120'000};
     std::chrono::milliseconds downloadResourceTimeout{86'400'000};
+    // The longest time the download figures go without a refresh while the model downloads
+    // (no data arriving included).
+    std::chrono::milliseconds downloadFiguresRefresh{1000};
 };
 
 // What an offline engine needs from outside; every field has a default for the shipped app.
@@ -42,6 +45,8 @@ struct OfflineEngineConfig final {
     std::function<std::optional<AIProvider>()> selectedProvider;
     // How signals reach the servers and whose processes count as ours.
     ProcessSeams processes;
+    // A monotonic clock for the download figures; empty: the system's steady clock.
+    std::function<std::chrono::milliseconds()> clock;
 };
 
 } // namespace velarix

@@ -86,11 +86,18 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     });
     m_resourceTimer->start(m_resourceTimeout);
 
+    // Bytes held back by the report interval go out when it has passed, also when no more
+    // data follows them (a stalled transfer shows every byte it received).
+    m_heldBack = new QTimer(this);
+    m_heldBack->setSingleShot(true);
+    connect(m_heldBack, &QTimer::timeout, this, [this] { publishProgress(false); });
+
     QPointer<QwenModelDownload> self(this);
     co_await reply.get();
     if (!self)
         throw OfflineOperationCancelled();
     m_resourceTimer->stop();
+    m_heldBack->stop();
     if (reply && !m_cancelled && !m_writeFailed)
         writeAvailable();
     const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::OperationCanceledError;
@@ -173,8 +180,11 @@ void QwenModelDownload::publishProgress(bool final)
     // the figures at the end.
     if (m_published == m_written && m_publishedOnce)
         return;
-    if (!final && m_publishedOnce && m_lastPublished.elapsed() < kProgressInterval.count())
+    if (!final && m_publishedOnce && m_lastPublished.elapsed() < kProgressInterval.count()) {
+        if (m_heldBack && !m_heldBack->isActive())
+            m_heldBack->start(int(kProgressInterval.count() - m_lastPublished.elapsed()));
         return;
+    }
     m_publishedOnce = true;
     m_published = m_written;
     m_lastPublished.start();

@@ -36,10 +36,10 @@ public:
     static constexpr std::chrono::milliseconds kProgressInterval{100};
 
 Q_SIGNALS:
-    // As bytes are written, at most once per kProgressInterval, and once more at the end of
-    // a complete transfer: bytes so far, the expected total as the server announced it (0 or
-    // negative when it did not), the mean rate, and the whole seconds since the start (at
-    // least 1).
+    // As bytes are written, at most once per kProgressInterval (bytes held back by it follow
+    // when it has passed), and once more at the end of a complete transfer: bytes so far, the
+    // expected total as the server announced it (0 or negative when it did not), the mean
+    // rate, and the whole seconds since the start (at least 1).
     void progress(qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsedSeconds);
 
 private:
@@ -54,6 +54,8 @@ private:
     QFile m_file;
     QPointer<QNetworkReply> m_reply;
     QTimer *m_resourceTimer = nullptr;
+    // Publishes the bytes a report held back by the interval once it has passed.
+    QTimer *m_heldBack = nullptr;
     TransferStallWatch *m_stallWatch = nullptr;
     QElapsedTimer m_startedAt;
     qint64 m_written = 0;

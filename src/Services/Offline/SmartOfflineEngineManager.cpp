@@ -151,6 +151,13 @@ void SmartOfflineEngineManager::setModelRejected(bool rejected, const QString &c
         qCWarning(lcOffline) << "could not note the damaged model of" << rawValue(m_variant) << record.errorString();
 }
 
+std::chrono::milliseconds SmartOfflineEngineManager::now() const
+{
+    if (m_config.clock)
+        return m_config.clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void SmartOfflineEngineManager::checkLaunchable()
 {
     if (dataDirectory().isEmpty())

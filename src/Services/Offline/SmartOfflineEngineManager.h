@@ -148,8 +148,10 @@ public:
     std::exception_ptr lastInstallError() const { return m_lastInstallError; }
     // Publishes one progress report of the model download (downloadProgress and the status
     // fraction, at most 0.95) against the total `expected` (the model's exact size when it is
-    // not positive). The install passes the model's exact size.
+    // not positive). The install publishes the figures of a DownloadFigures, with the model's
+    // exact size as the total.
     void publishDownloadProgress(qint64 written, qint64 expected, qint64 bytesPerSecond, int elapsed);
+    void publishDownloadProgress(const DownloadProgress &progress);
 
 Q_SIGNALS:
     void statusChanged();
@@ -172,6 +174,8 @@ private:
     // Throws the data-folder error without a data folder, and offlineEngineMissing (after
     // refreshing the status) when the model file does not have its exact size.
     void checkLaunchable();
+    // The configured monotonic clock.
+    std::chrono::milliseconds now() const;
     // Notes (with the server's cause line) or clears that the server refused the model file.
     void setModelRejected(bool rejected, const QString &cause = {});
 

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Models/AppSupportDirectory.h"
 #include "Models/Localization.h"
+#include "Services/Offline/DownloadFigures.h"
 #include "Services/Offline/EngineFiles.h"
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineLog.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -274,19 +276,34 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
     auto *download = new QwenModelDownload(partial, m_config.timings.downloadStallTimeout,
                                            m_config.timings.downloadResourceTimeout, this);
     // Progress counts against the model's exact size, not the length the server announces:
-    // an answer of another length is no model and fails the size check below.
-    connect(download, &QwenModelDownload::progress, this,
-            [this, run](qint64 written, qint64 /*announced*/, qint64 bytesPerSecond, int elapsed) {
-                if (m_install == run && !run->cancelled)
-                    publishDownloadProgress(written, expectedModelBytes(m_variant), bytesPerSecond, elapsed);
-            });
+    // an answer of another length is no model and fails the size check below. The figures
+    // are published for every report of the download and, while it reports nothing (no data
+    // arrives), again after each refresh interval.
+    auto figures = std::make_shared<DownloadFigures>(expectedModelBytes(m_variant), now());
+    auto *refresh = new QTimer(download);
+    refresh->setSingleShot(true);
+    refresh->setInterval(m_config.timings.downloadFiguresRefresh);
+    auto publish = [this, run, figures, refresh] {
+        if (m_install != run || run->cancelled || !run->download)
+            return;
+        publishDownloadProgress(figures->at(now()));
+        refresh->start();
+    };
+    connect(download, &QwenModelDownload::progress, this, [this, figures, publish](qint64 written) {
+        figures->received(written, now());
+        publish();
+    });
+    connect(refresh, &QTimer::timeout, this, publish);
     run->download = download;
+    refresh->start();
     QPointer<QwenModelDownload> guard(download);
     try {
         co_await download->start(url);
     } catch (...) {
-        if (guard)
+        if (guard) {
+            refresh->stop();
             guard->deleteLater();
+        }
         if (*alive)
             removePath(partial);
         throw;
@@ -294,8 +311,10 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
     if (!*alive)
         throw OfflineOperationCancelled();
     run->download = nullptr;
-    if (guard)
+    if (guard) {
+        refresh->stop();
         guard->deleteLater();
+    }
     if (run->cancelled)
         throw OfflineOperationCancelled();
 
@@ -333,8 +352,14 @@ void SmartOfflineEngineManager::publishDownloadProgress(qint64 written, qint64 e
         progress.etaSeconds = int(double(remaining) / double(bytesPerSecond));
     progress.elapsedSeconds = elapsed;
     progress.idleSeconds = 0;
+    publishDownloadProgress(progress);
+}
+
+void SmartOfflineEngineManager::publishDownloadProgress(const DownloadProgress &progress)
+{
     setDownloadProgress(progress);
-    double fraction = kDownloadStartFraction + kDownloadSpanFraction * double(written) / double(total);
+    const qint64 total = progress.totalBytes.value_or(0) > 0 ? *progress.totalBytes : expectedModelBytes(m_variant);
+    double fraction = kDownloadStartFraction + kDownloadSpanFraction * double(progress.downloadedBytes) / double(total);
     if (std::isnan(fraction))
         fraction = kDownloadMaxFraction;
     setStatus(Status::installing(downloadStatusText(m_variant), std::min(fraction, kDownloadMaxFraction)));
