@@ -5,6 +5,7 @@
 #include "platform/x11/XcbReply.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QList>
 #include <QSet>
 
@@ -310,8 +311,14 @@ private:
                 XCB_CURRENT_TIME);
         }
         xcb_flush(m_connection);
+        // The owner's time runs from our requests to its last answer, the round trip that finds
+        // it included: a quick owner may have answered before that round trip returns.
+        auto countOwnerWait = qScopeGuard([&read, asked = Clock::now()] {
+            read.result.ownerWaitNanoseconds += nanosecondsBetween(asked, Clock::now());
+        });
         if (!hasOwner(read)) {
             // Nobody to answer: the clipboard is empty (the server's refusals go with the window).
+            countOwnerWait.dismiss();
             for (Fetch &fetch : fetches)
                 fetch.state = Fetch::State::done;
             return;
@@ -338,7 +345,6 @@ private:
                 const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
                 pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
                 poll(&descriptor, 1, int(std::min<qint64>(wait, kPollSliceMs)));
-                read.result.ownerWaitNanoseconds += nanosecondsBetween(now, Clock::now());
                 continue;
             }
             if (handle(read, fetches, event))
