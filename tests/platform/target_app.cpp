@@ -138,12 +138,15 @@ int main(int argc, char *argv[])
     app.installEventFilter(&reporter);
     CopyDelay copyDelay(edit);
     QObject::connect(edit, &QLineEdit::textChanged, [](const QString &text) { report("text " + text.toUtf8().toHex()); });
+    // The pop-up's button is compared by address: the focus also moves while the pop-up is being
+    // destroyed, when it can no longer be asked for its button.
+    const QWidget *popupButton = popup.button();
     QObject::connect(&app, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
         if (now == edit)
             report("focus edit");
         else if (now == label)
             report("focus label");
-        else if (now == popup.button())
+        else if (now == popupButton)
             report("focus popup");
         else if (!now)
             report("focus none");
