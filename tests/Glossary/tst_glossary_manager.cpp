@@ -370,6 +370,10 @@ void GlossaryManagerTest::quittingRemovesTheRunningDownload()
     QCoreApplication::exec();
     QCOMPARE(downloads(), QStringList{});
     QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"});
+    // The process would end here; the test ends the download instead, so that nothing of it
+    // outlives the test.
+    m_server.reset();
+    QTRY_VERIFY(pending.isReady());
 }
 
 void GlossaryManagerTest::interruptedDownloadsGoAtStart()
