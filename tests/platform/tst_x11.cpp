@@ -42,7 +42,11 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <xcb/xcb.h>
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
 Q_DECLARE_METATYPE(velarix::test::FakeSelectionOwner::Format)
@@ -153,6 +157,8 @@ private Q_SLOTS:
     void snapshotRestoresEveryFormat();
     void ownContentIsServedInEveryForm();
     void anotherOwnerEndsOurs();
+    void clipboardChangeIsInPlaceOnReturn_data();
+    void clipboardChangeIsInPlaceOnReturn();
     void emptyClipboardIsKnownWithoutAsking();
     void clipboardManagerKeepsContentAtQuit_data();
     void clipboardManagerKeepsContentAtQuit();
@@ -569,6 +575,70 @@ void X11Test::anotherOwnerEndsOurs()
     QVERIFY(!offer->succeeded());
     QVERIFY(!clipboard.ownsContent());
     QCOMPARE(await(clipboard.readText()).content.text(), std::optional<QString>(QStringLiteral("theirs")));
+}
+
+void X11Test::clipboardChangeIsInPlaceOnReturn_data()
+{
+    QTest::addColumn<bool>("pasteOffer");
+    // A copy keystroke follows the clear, a paste keystroke the offer, each on a connection
+    // of its own.
+    QTest::newRow("clear") << false;
+    QTest::newRow("paste offer") << true;
+}
+
+void X11Test::clipboardChangeIsInPlaceOnReturn()
+{
+    QFETCH(bool, pasteOffer);
+    X11Clipboard clipboard;
+    clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("ours before")}}});
+    FakeSelectionOwner other({{"UTF8_STRING", "UTF8_STRING", "theirs"}});
+    QVERIFY(other.takeOwnership());
+
+    // Another client holds the server: requests of every other connection wait meanwhile, as
+    // on a busy server that serves the connections in an order of its own.
+    xcb_connection_t *holder = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([holder] { xcb_disconnect(holder); });
+    QVERIFY(!xcb_connection_has_error(holder));
+    const xcb_atom_t clipboardAtom = [holder] {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(holder, xcb_intern_atom(holder, 0, 9, "CLIPBOARD"), nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_NONE);
+    }();
+    const auto ownerNow = [holder, clipboardAtom] {
+        const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(holder, xcb_get_selection_owner(holder, clipboardAtom), nullptr), &std::free);
+        return reply ? reply->owner : xcb_window_t(XCB_NONE);
+    };
+    const xcb_window_t theirs = ownerNow();
+    QVERIFY(theirs != XCB_NONE);
+    xcb_grab_server(holder);
+    ownerNow();  // the grab is in force
+    // It lets go once the change is read, or after a while when the change waits for it.
+    std::promise<void> read;
+    std::thread release([holder, done = read.get_future()] {
+        done.wait_for(std::chrono::milliseconds(1500));
+        xcb_ungrab_server(holder);
+        xcb_flush(holder);
+    });
+    const auto joinRelease = qScopeGuard([&] {
+        read.set_value();
+        release.join();
+    });
+
+    std::unique_ptr<PendingOperation> offer;
+    if (pasteOffer)
+        offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+    else
+        clipboard.clear();
+    // What the server says now, the holder being the one client it serves, is what the
+    // application a keystroke goes to would find.
+    const xcb_window_t owner = ownerNow();
+    if (pasteOffer) {
+        QVERIFY(owner != XCB_NONE);
+        QVERIFY(owner != theirs);
+    } else {
+        QCOMPARE(owner, xcb_window_t(XCB_NONE));
+    }
 }
 
 void X11Test::emptyClipboardIsKnownWithoutAsking()

@@ -114,6 +114,9 @@ void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
 void X11Clipboard::clear()
 {
     m_owner->clear();
+    // The copy keystroke that follows goes out on another connection: the server must have
+    // cleared before the application copies, or its copy is cleared away.
+    m_owner->settle();
     loseContent();
 }
 
@@ -121,6 +124,8 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
 {
     auto operation = std::make_unique<PendingOperation>();
     own(ClipboardSnapshot::pasteOffer(text), true);
+    // Likewise the paste keystroke: the application must find the offer in place.
+    m_owner->settle();
     if (!m_ownership) {
         operation->finishLater(false);
         return operation;

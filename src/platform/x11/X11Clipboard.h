@@ -12,8 +12,10 @@ namespace velarix {
 
 // The CLIPBOARD selection of an X11 session. Another application's content is read by an
 // `X11ClipboardReader`; what this object puts there is served by an `X11SelectionOwner`. Each
-// has a connection and a thread of its own, so the GUI thread never waits for the server or
-// another application. Content this object put there is read from its own record.
+// has a connection and a thread of its own, so the GUI thread never waits for another
+// application. Content this object put there is read from its own record. Clearing and the
+// paste offer, which a keystroke to another application follows, return once the server has
+// carried them out (one round trip); restoring costs no round trip.
 class X11Clipboard final : public Clipboard {
     Q_OBJECT
 public:

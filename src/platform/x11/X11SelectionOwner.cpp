@@ -117,6 +117,19 @@ public:
         return owner && owner->owner == m_window;
     }
 
+    // From the GUI thread: one round trip on the connection the changes went out on.
+    void settle()
+    {
+        xcb_connection_t *connection = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
+            connection = m_connection;
+        }
+        if (connection)
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
     ~Worker()
     {
         {
@@ -596,6 +609,11 @@ quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportText
 void X11SelectionOwner::clear()
 {
     m_worker->change(false, {}, false);
+}
+
+void X11SelectionOwner::settle()
+{
+    m_worker->settle();
 }
 
 bool X11SelectionOwner::knownEmpty() const

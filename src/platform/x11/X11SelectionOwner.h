@@ -13,7 +13,8 @@ namespace velarix {
 // The thread answers other applications' requests for the content (large formats in INCR
 // chunks), tells when another application asks for the text and when another client takes
 // the selection, and hands the content to the desktop's clipboard manager when the object
-// goes. Taking or leaving the selection costs the caller no round trip to the server.
+// goes. Taking or leaving the selection costs the caller no round trip to the server;
+// `settle` is the one round trip for a caller whose next step needs the change in place.
 class X11SelectionOwner final : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,11 @@ public:
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
     // Leaves the selection without an owner, whoever holds it now.
     void clear();
+    // Returns once the server has carried out every change asked for so far. The server
+    // orders the requests of one connection only: a keystroke sent on another connection
+    // right after `clear` may reach the application before the clear does, so that its copy
+    // is cleared away.
+    void settle();
     // True when, as far as the server has told this object's thread (which it tells of every
     // change of owner as it happens), nobody holds the selection. False when unsure.
     bool knownEmpty() const;
