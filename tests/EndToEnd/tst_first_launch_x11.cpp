@@ -409,6 +409,7 @@ void FirstLaunchX11Test::translateInTarget(const QByteArray &text)
     QVERIFY(m_target->command("focus edit"));
     QVERIFY(m_target->command("set-text " + text.toHex()));
     QVERIFY(m_target->command("select-all"));
+    QVERIFY(m_target->waitForKeyboard(QString::fromUtf8(text)));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+g")}));
 }
 

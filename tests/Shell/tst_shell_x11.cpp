@@ -213,10 +213,11 @@ void ShellX11Test::initTestCase()
 
 bool ShellX11Test::selectInTarget(const QString &text)
 {
+    // Ready for the user's keys once the window manager has given the target the keyboard.
     return m_target->command("clipboard-set " + QByteArray("users clipboard").toHex()
                              + " application/x-velarix-user " + QByteArray("\x01\x02user").toHex())
         && m_target->command("focus edit") && m_target->command("set-text " + text.toUtf8().toHex())
-        && m_target->command("select-all");
+        && m_target->command("select-all") && m_target->waitForKeyboard(text);
 }
 
 void ShellX11Test::checkClipboardIsTheUsers()
@@ -390,7 +391,7 @@ void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
 
     // What Velarix copied is the user's clipboard now: a translation by hot key gives it back.
     QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + QByteArray("Own copies").toHex())
-            && m_target->command("select-all"));
+            && m_target->command("select-all") && m_target->waitForKeyboard(QStringLiteral("Own copies")));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);

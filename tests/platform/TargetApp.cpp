@@ -4,9 +4,19 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
 namespace velarix::test {
 
-TargetApp::~TargetApp() { stop(); }
+TargetApp::~TargetApp()
+{
+    stop();
+    if (m_x)
+        xcb_disconnect(m_x);
+}
 
 bool TargetApp::start(const QString &resourceName, bool accessible)
 {
@@ -91,6 +101,52 @@ QList<QByteArray> TargetApp::clipboardDump()
     while (waitFor("clipboard", &line) && line != "clipboard-end")
         formats.append(line.mid(int(qstrlen("clipboard "))));
     return formats;
+}
+
+bool TargetApp::keysReach(quint32 window, QByteArray *where)
+{
+    if (!m_x)
+        m_x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_x))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(m_x);
+    const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(m_x, root);
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(m_x, focusCookie, nullptr);
+    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(m_x, pointerCookie, nullptr);
+    const xcb_window_t focused = focus ? focus->focus : XCB_NONE;
+    const xcb_window_t underPointer = pointer ? pointer->child : XCB_NONE;
+    std::free(focus);
+    std::free(pointer);
+    *where = "focus " + QByteArray::number(focused) + ", pointer over " + QByteArray::number(underPointer);
+    // With the focus on the root (or following the pointer), keys go to the window under the
+    // pointer.
+    if (focused == root || focused == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return underPointer == window;
+    return focused == window;
+}
+
+bool TargetApp::waitForKeyboard(const QString &selection, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray selected = selection.toUtf8().toHex();
+    QByteArray line;
+    QByteArray where;
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            send("state");
+            if (!waitFor("state", &line, int(std::max<qint64>(0, timeoutMs - clock.elapsed()))))
+                return false;
+            const QList<QByteArray> words = line.split(' ');
+            return words.value(2) == "edit" && (selection.isEmpty() || words.value(3) == selected)
+                && keysReach(quint32(words.value(1).toULongLong()), &where);
+        },
+        timeoutMs);
+    if (!ready)
+        qWarning("the target is not ready for keys: it reports \"%s\"; X server: %s", line.constData(),
+                 where.constData());
+    return ready;
 }
 
 bool xdotool(const QStringList &arguments, int timeoutMs)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct xcb_connection_t;
+
 namespace velarix::test {
 
 // The small Qt window (target_app) that plays the application in front in the X11 tests:
@@ -31,11 +33,21 @@ public:
     QString lastText() const;
     // The formats on the clipboard as the target sees them: "<mime type> <hex data>" each.
     QList<QByteArray> clipboardDump();
+    // Waits until a keystroke would reach the line edit: the X server sends keys to the
+    // target's window (it has the input focus, or the focus is on the root and the pointer
+    // over the window), and the line edit is the window's focus widget with `selection`
+    // selected (not checked when empty). "done focus" says only that the target asked for
+    // the focus; a window manager gives it later.
+    bool waitForKeyboard(const QString &selection = {}, int timeoutMs = kWaitMs);
     // The target's process.
     qint64 processId() const { return m_process.processId(); }
 
 private:
+    // Whether the X server sends keys typed now to `window`; `where` tells what it said.
+    bool keysReach(quint32 window, QByteArray *where);
+
     QProcess m_process;
+    xcb_connection_t *m_x = nullptr;
     QList<QByteArray> m_lines;
     qsizetype m_next = 0;
 };

@@ -2,11 +2,12 @@
 // its standard input, one a line, and reports what happens to it on its standard output.
 //
 // Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>, popup,
-//            clipboard-set <text hex> <mime> <data hex>, clipboard-dump,
+//            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
 //            -1: never; 0: at once, the default), quit
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
-//            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end
+//            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
+//            state <window id> <the window's focus widget|none> <selected text hex>
 //
 // "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
 
@@ -191,6 +192,12 @@ int main(int argc, char *argv[])
                 report("clipboard-end");
             } else if (command == "copy-delay") {
                 copyDelay.setDelay(words.value(1).toInt());
+            } else if (command == "state") {
+                // The window's X id, the widget its keys go to, and the line edit's selection.
+                const QWidget *focused = window.focusWidget();
+                report("state " + QByteArray::number(quint64(window.winId())) + ' '
+                       + (focused ? focused->objectName().toUtf8() : QByteArray("none")) + ' '
+                       + edit->selectedText().toUtf8().toHex());
             } else if (command == "quit") {
                 app.quit();
             }

@@ -543,8 +543,10 @@ void X11Test::ownContentIsServedInEveryForm()
     clipboard.restore(content);
     QVERIFY(clipboard.ownsContent());
 
-    // Another application reads every format, the large ones through INCR ...
+    // Another application reads every format, the large ones through INCR (once the server
+    // has the new owner: taking the selection costs no round trip) ...
     X11ClipboardReader other;
+    QTRY_VERIFY_WITH_TIMEOUT(!await(other.readAll()).content.isEmpty(), kWaitMs);
     const ClipboardReadResult all = await(other.readAll());
     QVERIFY(all.complete);
     QCOMPARE(all.content.formats.size(), content.formats.size());
