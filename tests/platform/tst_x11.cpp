@@ -685,7 +685,10 @@ void X11Test::clipboardManagerKeepsContentAtQuit()
         keeper = std::make_unique<FakeClipboardManager>(behaviour);
         QVERIFY(keeper->start());
     }
-    constexpr int managerTimeoutMs = 400;
+    // A manager that answers, or none, must not hold the end up for the time-out: a long one
+    // tells that apart even on a busy machine. A silent one is waited out, so briefly.
+    const bool silent = manager && behaviour == FakeClipboardManager::Behaviour::silent;
+    const int managerTimeoutMs = silent ? 400 : 5000;
     X11SelectionOwner::Limits limits;
     limits.managerTimeout = std::chrono::milliseconds(managerTimeoutMs);
     auto clipboard = std::make_unique<X11Clipboard>(QByteArray(), X11ClipboardReader::Limits{}, limits);
