@@ -184,7 +184,7 @@ int main(int argc, char *argv[])
     }
     const auto select = [&](const QString &text) {
         return target.command("focus edit") && target.command("set-text " + text.toUtf8().toHex())
-            && target.command("select-all");
+            && target.command("select-all") && target.waitForKeyboard(text);
     };
     if (!select(QStringLiteral("warming the target"))) {
         fprintf(stderr, "the target application did not take the text\n");
