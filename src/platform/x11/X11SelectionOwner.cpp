@@ -114,6 +114,7 @@ public:
         }
         const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, m_atoms[CLIPBOARD]), nullptr));
+        wake(); // events read along with the reply wait in the queue for the thread
         return owner && owner->owner == m_window;
     }
 
@@ -126,8 +127,13 @@ public:
             m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
             connection = m_connection;
         }
-        if (connection)
-            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        if (!connection)
+            return;
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        // Events that came before the reply (the server telling of the new owner among them)
+        // were read into the connection's queue here, while the thread waits on the socket
+        // for more: wake it to take them up.
+        wake();
     }
 
     ~Worker()
