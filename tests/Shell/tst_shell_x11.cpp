@@ -263,8 +263,7 @@ void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data()
 void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus()
 {
     QFETCH(bool, trayPanel);
-    if (!m_accessibilityBus)
-        QSKIP("the accessibility bus (at-spi2-core) is not installed");
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running (scripts/deps.sh installs it)");
     FocusProbe &probe = *m_delegate->platform().focusProbe;
     const auto ask = [&probe]() -> FocusedElement {
         const std::unique_ptr<PendingOperation> query = probe.query();
@@ -491,8 +490,8 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     environment.remove(QStringLiteral("VELARIX_PLATFORM"));
 
     // A keyring of the session's own, unlocked with an empty password.
-    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-        QSKIP("gnome-keyring-daemon is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty(),
+             "gnome-keyring-daemon is not installed (scripts/deps.sh installs gnome-keyring)");
     QProcess keyring;
     keyring.setProcessEnvironment(environment);
     keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
