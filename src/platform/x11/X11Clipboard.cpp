@@ -105,10 +105,13 @@ void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer)
 
 void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
 {
-    if (snapshot.isEmpty())
-        clear();
-    else
+    if (snapshot.isEmpty()) {
+        // No keystroke follows a restore: unlike clear(), nothing waits for the server.
+        m_owner->clear();
+        loseContent();
+    } else {
         own(snapshot, false);
+    }
 }
 
 void X11Clipboard::clear()
