@@ -582,7 +582,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ShellX11Test test(accessibilityBus);
-    return QTest::qExec(&test, argc, argv);
+    const int result = QTest::qExec(&test, argc, argv);
+    // Input still on its way to this process (the last keystrokes) is taken up before the
+    // application goes: Qt drops the input it has queued at exit without freeing it.
+    QGuiApplication::sync();
+    return result;
 }
 
 #include "tst_shell_x11.moc"
