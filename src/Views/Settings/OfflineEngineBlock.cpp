@@ -191,13 +191,13 @@ void OfflineEngineBlock::update()
     m_size->setText(formatFileSize(m_engine.displaySizeBytes()));
 
     const bool installing = status.isInstalling();
+    const auto &progress = m_engine.downloadProgress();
     m_progressBox->setVisible(installing);
     if (installing) {
         m_progressMessage->setText(status.message());
-        m_progressBar->setValue(qRound(installProgressValue(status.fraction()) * kBarSteps));
+        m_progressBar->setValue(qRound(installProgressValue(status.fraction(), progress) * kBarSteps));
         m_progressBar->setAccessibleName(status.message());
     }
-    const auto &progress = m_engine.downloadProgress();
     m_details->setVisible(installing && progress.has_value());
     if (installing && progress) {
         const DownloadDetails figures = downloadDetails(*progress);

@@ -28,8 +28,12 @@ OfflineEngineStatusLook offlineEngineStatusLook(const LocalEngineStatus &status)
     return {};
 }
 
-double installProgressValue(double fraction)
+double installProgressValue(double fraction, const std::optional<LocalEngineDownloadProgress> &download)
 {
+    if (download) {
+        if (const std::optional<int> percent = download->percent())
+            return *percent / 100.0;
+    }
     return std::clamp(fraction, kMinimumBarValue, 1.0);
 }
 

@@ -21,8 +21,10 @@ struct OfflineEngineStatusLook {
 };
 OfflineEngineStatusLook offlineEngineStatusLook(const LocalEngineStatus &status);
 
-// The progress bar's value in 0.01...1 (a fresh install shows a sliver, never nothing).
-double installProgressValue(double fraction);
+// The progress bar's value in 0...1. While the model downloads with a known size, the bar
+// shows what the percentage beside it says, 0 % as an empty bar; otherwise the status's
+// fraction, never below a sliver (a fresh install shows that it has begun).
+double installProgressValue(double fraction, const std::optional<LocalEngineDownloadProgress> &download = std::nullopt);
 
 // The figures under the progress bar while the model downloads.
 struct DownloadDetails {

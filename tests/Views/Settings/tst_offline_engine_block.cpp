@@ -228,17 +228,25 @@ void OfflineEngineBlockTest::fileSize()
 void OfflineEngineBlockTest::barValue_data()
 {
     QTest::addColumn<double>("fraction");
+    QTest::addColumn<std::optional<LocalEngineDownloadProgress>>("download");
     QTest::addColumn<double>("value");
-    QTest::newRow("fresh") << 0.0 << 0.01;
-    QTest::newRow("midway") << 0.5 << 0.5;
-    QTest::newRow("beyond") << 1.7 << 1.0;
+    const std::optional<LocalEngineDownloadProgress> none;
+    QTest::newRow("fresh") << 0.0 << none << 0.01;
+    QTest::newRow("midway") << 0.5 << none << 0.5;
+    QTest::newRow("beyond") << 1.7 << none << 1.0;
+    // The status's fraction starts the download at a tenth; the bar follows the percentage.
+    QTest::newRow("download at 0 %") << 0.1 << std::optional(progressOf(0, 2'000'000'000, 0, {}, 1)) << 0.0;
+    QTest::newRow("download under 1 %") << 0.1 << std::optional(progressOf(19'000'000, 2'000'000'000, 0, {}, 1)) << 0.0;
+    QTest::newRow("download at 42 %") << 0.457 << std::optional(progressOf(840'000'000, 2'000'000'000, 0, {}, 1)) << 0.42;
+    QTest::newRow("download of unknown size") << 0.1 << std::optional(progressOf(1'000, std::nullopt, 0, {}, 1)) << 0.1;
 }
 
 void OfflineEngineBlockTest::barValue()
 {
     QFETCH(double, fraction);
+    QFETCH(std::optional<LocalEngineDownloadProgress>, download);
     QFETCH(double, value);
-    QCOMPARE(installProgressValue(fraction), value);
+    QCOMPARE(installProgressValue(fraction, download), value);
 }
 
 void OfflineEngineBlockTest::details_data()
@@ -292,9 +300,15 @@ void OfflineEngineBlockTest::blockPerStatus()
     QVERIFY(visibleText(&block).contains(QStringLiteral("2.72 GB")));
     QVERIFY(!block.findChild<QProgressBar *>()->isVisibleTo(&block));
 
+    // The bar says what the percentage says: empty at 0 %, half full at 50 %.
+    auto *bar = block.findChild<QProgressBar *>();
+    e.publishDownloadProgress(0, 2'000'000'000, 0, 1);
+    QVERIFY(visibleText(&block).contains(QStringLiteral("0%")));
+    QCOMPARE(bar->value(), bar->minimum());
     e.publishDownloadProgress(1'000'000'000, 2'000'000'000, 10'000'000, 100);
+    QCOMPARE(bar->value(), (bar->minimum() + bar->maximum()) / 2);
     QCOMPARE(visibleButtons(&block), QStringList{QStringLiteral("Cancel")});
-    QVERIFY(block.findChild<QProgressBar *>()->isVisibleTo(&block));
+    QVERIFY(bar->isVisibleTo(&block));
     const QString installing = visibleText(&block);
     QVERIFY2(installing.contains(QStringLiteral("Installing offline engine…")), qPrintable(installing));
     QVERIFY(installing.contains(QStringLiteral("Downloading LMT-60 model…")));
