@@ -72,6 +72,14 @@
       <translation>Der Download des Modells der Engine „%1$@“ hat die falsche Größe: erwartet %2$@, erhalten %3$@.</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>Die Engine „%@“ konnte ihre Modelldatei nicht öffnen.</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>Die Engine „%@“ konnte ihre Modelldatei nicht öffnen: %@.</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>Der Ordner %1$@ konnte nicht erstellt werden: %2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>llama.cpp wird entpackt…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>die Datei fehlt</translation>
     </message>
   </context>
 </TS>

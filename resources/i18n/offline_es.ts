@@ -72,6 +72,14 @@
       <translation>La descarga del modelo del motor «%1$@» tiene un tamaño incorrecto: se esperaban %2$@ y se recibieron %3$@.</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>El motor «%@» no pudo abrir su archivo de modelo.</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>El motor «%@» no pudo abrir su archivo de modelo: %@.</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>No se pudo crear la carpeta %1$@: %2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Descomprimiendo llama.cpp…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>permiso denegado</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>falta el archivo</translation>
     </message>
   </context>
 </TS>

@@ -72,6 +72,14 @@
       <translation>Le téléchargement du modèle du moteur « %1$@ » n’a pas la bonne taille : %2$@ attendus, %3$@ reçus.</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>Le moteur « %@ » n’a pas pu ouvrir son fichier de modèle.</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>Le moteur « %@ » n’a pas pu ouvrir son fichier de modèle : %@.</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>Impossible de créer le dossier %1$@ : %2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Décompression de llama.cpp…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>permission refusée</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>le fichier est introuvable</translation>
     </message>
   </context>
 </TS>

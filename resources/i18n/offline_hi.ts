@@ -72,6 +72,14 @@
       <translation>“%1$@” इंजन के मॉडल के डाउनलोड का आकार गलत है: अपेक्षित %2$@, प्राप्त %3$@।</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>“%@” इंजन अपनी मॉडल फ़ाइल नहीं खोल सका।</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>“%@” इंजन अपनी मॉडल फ़ाइल नहीं खोल सका: %@।</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>फ़ोल्डर %1$@ नहीं बनाया जा सका: %2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>llama.cpp अनपैक हो रहा है…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>अनुमति अस्वीकृत</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>फ़ाइल मौजूद नहीं है</translation>
     </message>
   </context>
 </TS>

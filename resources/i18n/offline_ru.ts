@@ -72,6 +72,14 @@
       <translation>Загруженная модель движка «%1$@» имеет неверный размер: ожидалось %2$@, получено %3$@.</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>Движку «%@» не удалось открыть файл модели.</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>Движку «%@» не удалось открыть файл модели: %@.</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>Не удалось создать папку %1$@: %2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>Распаковка llama.cpp…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>нет прав на чтение</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>файл отсутствует</translation>
     </message>
   </context>
 </TS>

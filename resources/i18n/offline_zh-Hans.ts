@@ -72,6 +72,14 @@
       <translation>“%1$@”引擎模型的下载大小不正确：应为 %2$@，实际收到 %3$@。</translation>
     </message>
     <message>
+      <source>The %@ engine could not open its model file.</source>
+      <translation>“%@”引擎无法打开其模型文件。</translation>
+    </message>
+    <message>
+      <source>The %@ engine could not open its model file: %@.</source>
+      <translation>“%@”引擎无法打开其模型文件：%@。</translation>
+    </message>
+    <message>
       <source>The folder %1$@ could not be created: %2$@</source>
       <translation>无法创建文件夹 %1$@：%2$@</translation>
     </message>
@@ -106,6 +114,14 @@
     <message>
       <source>Unpacking llama.cpp…</source>
       <translation>正在解压 llama.cpp…</translation>
+    </message>
+    <message>
+      <source>permission denied</source>
+      <translation>权限被拒绝</translation>
+    </message>
+    <message>
+      <source>the file is missing</source>
+      <translation>文件不存在</translation>
     </message>
   </context>
 </TS>

@@ -50,6 +50,8 @@ private Q_SLOTS:
 
     void serverFailureCause_data();
     void serverFailureCause();
+    void modelFileNotOpened_data();
+    void modelFileNotOpened();
 
     void serverLogKeepsSplitCharactersWhole();
     void serverLogCut_data();
@@ -496,6 +498,53 @@ void OfflineEnginesTest::serverFailureCause()
     const ServerFailureCause cause = ServerFailureCause::fromLog(log, knownPaths);
     QCOMPARE(cause.line, line);
     QCOMPARE(cause.pointsAtGpu, pointsAtGpu);
+    QCOMPARE(cause.pointsAtModelFile, modelFile);
+}
+
+// A model file the server cannot open is a question of access, not of a damaged file: a new
+// copy would fail the same way. Only the reader's or loader's reports of a malformed file
+// point at the file itself.
+void OfflineEnginesTest::modelFileNotOpened_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("notOpened");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("modelFile");
+    const QString loaderGivesUp =
+        QStringLiteral("llama_model_load: error loading model: llama_model_loader: failed to load model from "
+                       "/home/u/m.gguf\nllama_model_load_from_file_impl: failed to load model\n"
+                       "main: exiting due to model loading error");
+    QTest::newRow("unreadable file")
+        << QStringLiteral("0.00.002.200 E gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf' "
+                          "(Permission denied)\n") + loaderGivesUp
+        << true << QStringLiteral("Permission denied") << false;
+    QTest::newRow("missing file")
+        << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf' (No such file or directory)\n") +
+               loaderGivesUp
+        << true << QStringLiteral("No such file or directory") << false;
+    QTest::newRow("a reason in parentheses inside the path is no reason")
+        << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u (old)/m.gguf'\n") + loaderGivesUp
+        << true << QString() << false;
+    QTest::newRow("malformed file")
+        << QStringLiteral("gguf_init_from_file_impl: failed to read key-value pairs\n") + loaderGivesUp << false
+        << QString() << true;
+    QTest::newRow("the loader alone gives up")
+        << loaderGivesUp << false << QString() << true;
+    QTest::newRow("opened, then found cut short")
+        << QStringLiteral("gguf_init_from_file: failed to open GGUF file '/home/u/m.gguf' (Interrupted system call)\n"
+                          "llama_model_load: error loading model: truncated file")
+        << true << QStringLiteral("Interrupted system call") << true;
+}
+
+void OfflineEnginesTest::modelFileNotOpened()
+{
+    QFETCH(QString, log);
+    QFETCH(bool, notOpened);
+    QFETCH(QString, reason);
+    QFETCH(bool, modelFile);
+    const ServerFailureCause cause = ServerFailureCause::fromLog(log);
+    QCOMPARE(cause.modelNotOpened, notOpened);
+    QCOMPARE(cause.openFailure, reason);
     QCOMPARE(cause.pointsAtModelFile, modelFile);
 }
 

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void reusePath();
     void reinstallFetchesAModelTheServerRefused_data();
     void reinstallFetchesAModelTheServerRefused();
+    void aModelRepairedByHandIsTrustedAgain();
     void failures_data();
     void failures();
     void sizeMismatchText_data();
@@ -248,26 +249,36 @@ void OfflineInstallTest::reinstallFetchesAModelTheServerRefused_data()
 {
     QTest::addColumn<AppLanguage>("language");
     QTest::addColumn<bool>("damaged"); // the model's first bytes overwritten, its size kept
+    QTest::addColumn<QByteArray>("openError"); // else the server cannot open the model for this reason
     QTest::addColumn<QByteArray>("dieMessage"); // else the server dies at start with this
     QTest::addColumn<QString>("launchError");
     QTest::newRow("damaged model")
-        << AppLanguage::english << true << QByteArray()
+        << AppLanguage::english << true << QByteArray() << QByteArray()
         << QStringLiteral("The model file of the Fast Offline engine is damaged. Open Settings → Translation → "
                           "AI Provider and click Reinstall to repair it.");
     QTest::newRow("damaged model, Russian")
-        << AppLanguage::russian << true << QByteArray()
+        << AppLanguage::russian << true << QByteArray() << QByteArray()
         << QStringLiteral("Файл модели движка «Быстрый офлайн» повреждён. Откройте Настройки → Перевод → "
                           "ИИ-провайдер и нажмите «Переустановить», чтобы исправить его.");
     // A server that stops for another reason leaves a sound model, which is kept.
     QTest::newRow("sound model, no memory")
-        << AppLanguage::english << false << QByteArray("llama_context: failed to allocate compute buffers")
+        << AppLanguage::english << false << QByteArray() << QByteArray("llama_context: failed to allocate compute buffers")
         << QStringLiteral("Fast Offline engine stopped: llama_context: failed to allocate compute buffers");
+    // A model the server may not read is no damaged model: its cause is told, and a new copy
+    // would not help.
+    QTest::newRow("unreadable model")
+        << AppLanguage::english << false << QByteArray("Permission denied") << QByteArray()
+        << QStringLiteral("The Fast Offline engine could not open its model file: permission denied.");
+    QTest::newRow("unreadable model, Russian")
+        << AppLanguage::russian << false << QByteArray("Permission denied") << QByteArray()
+        << QStringLiteral("Движку «Быстрый офлайн» не удалось открыть файл модели: нет прав на чтение.");
 }
 
 void OfflineInstallTest::reinstallFetchesAModelTheServerRefused()
 {
     QFETCH(AppLanguage, language);
     QFETCH(bool, damaged);
+    QFETCH(QByteArray, openError);
     QFETCH(QByteArray, dieMessage);
     QFETCH(QString, launchError);
 #if defined(__SANITIZE_ADDRESS__)
@@ -285,6 +296,8 @@ void OfflineInstallTest::reinstallFetchesAModelTheServerRefused()
         QFile model(e.modelFilePath());
         QVERIFY(model.open(QIODevice::ReadWrite));
         QCOMPARE(model.write("XXXX"), qint64(4));
+    } else if (!openError.isEmpty()) {
+        m_env->set("FAKE_LLAMA_OPEN_ERROR", openError);
     } else {
         m_env->set("FAKE_LLAMA_DIE_AT_START", "1");
         m_env->set("FAKE_LLAMA_DIE_MESSAGE", dieMessage);
@@ -302,6 +315,7 @@ void OfflineInstallTest::reinstallFetchesAModelTheServerRefused()
 
     // Reinstall: a refused model is fetched again from the hub; a sound one is reused.
     m_env->set("FAKE_LLAMA_DIE_AT_START", {});
+    m_env->set("FAKE_LLAMA_OPEN_ERROR", {});
     installToEnd();
     QVERIFY2(e.status().isReady(), qPrintable(e.installLog()));
     QCOMPARE(m_hub->requestCount(), damaged ? 1 : 0);
@@ -321,6 +335,35 @@ void OfflineInstallTest::reinstallFetchesAModelTheServerRefused()
     QVERIFY(e.status().isReady());
     QCOMPARE(m_hub->requestCount(), damaged ? 1 : 0);
     QVERIFY2(e.installLog().contains(QStringLiteral("Reusing LMT-60-4B.Q4_K_M.gguf\n")), qPrintable(e.installLog()));
+}
+
+void OfflineInstallTest::aModelRepairedByHandIsTrustedAgain()
+{
+    // The server refuses a damaged model, and the user then puts a sound copy in its place
+    // themselves: once it loads, a later Reinstall keeps it instead of downloading it again.
+    const qint64 size = expectedModelBytes(kVariant);
+    m_hub->route("GET", modelPath(),
+                 FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); }));
+    makeGroup(fakeArchive(QStringLiteral("good")));
+    SmartOfflineEngineManager &e = engine();
+    placeEngineFiles(e);
+    const auto overwriteStart = [&e](const QByteArray &bytes) {
+        QFile model(e.modelFilePath());
+        QVERIFY(model.open(QIODevice::ReadWrite));
+        QCOMPARE(model.write(bytes), qint64(bytes.size()));
+    };
+    overwriteStart("XXXX");
+    e.refreshStatus();
+    QVERIFY(!runToEnd(e.ensureServerReady()).value);
+    QVERIFY(QFileInfo::exists(e.modelRejectedRecordPath()));
+
+    overwriteStart("GGUF");
+    QVERIFY(runToEnd(e.ensureServerReady()).value);
+    QVERIFY(!QFileInfo::exists(e.modelRejectedRecordPath()));
+    installToEnd();
+    QVERIFY2(e.status().isReady(), qPrintable(e.installLog()));
+    QCOMPARE(m_hub->requestCount(), 0);
+    QCOMPARE(e.installLog(), QStringLiteral("Reusing llama.cpp b10437\nReusing LMT-60-4B.Q4_K_M.gguf\n"));
 }
 
 void OfflineInstallTest::failures_data()
@@ -536,9 +579,10 @@ void OfflineInstallTest::figuresMoveWhileNoDataArrives()
     e.cancelInstall();
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
     QCOMPARE(e.downloadProgress(), std::nullopt);
-    // Nothing refreshes the figures of a download that ended.
+    // Nothing refreshes the figures of a download that ended: its refresh goes with it.
     clock = std::chrono::milliseconds(40'000);
-    QTest::qWait(200);
+    QTRY_VERIFY(e.findChildren<QwenModelDownload *>().isEmpty());
+    QCoreApplication::processEvents();
     QCOMPARE(e.downloadProgress(), std::nullopt);
 }
 

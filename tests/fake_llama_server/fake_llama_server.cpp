@@ -634,8 +634,16 @@ int main(int argc, char **argv)
     // The real server names the model file it loads before anything can fail.
     if (!settings.flag("FAKE_LLAMA_QUIET"))
         say("srv    load_model: loading model '" + options.model.toUtf8() + "'");
-    if (!QFileInfo(options.model).isFile()) {
-        say("gguf_init_from_file: failed to open GGUF file '" + options.model.toUtf8() + "'");
+    // A model file that cannot be opened, as the real server reports it: the system's reason
+    // in parentheses, then the loader giving up. FAKE_LLAMA_OPEN_ERROR stands in for a reason
+    // that a test running as root cannot provoke (an unreadable file).
+    const QString openError = !QFileInfo(options.model).isFile() ? QStringLiteral("No such file or directory")
+                                                                  : settings.text("FAKE_LLAMA_OPEN_ERROR");
+    if (!openError.isEmpty()) {
+        say("gguf_init_from_file: failed to open GGUF file '" + options.model.toUtf8() + "' (" + openError.toUtf8() + ")");
+        say("llama_model_load: error loading model: llama_model_loader: failed to load model from " +
+            options.model.toUtf8());
+        say("llama_model_load_from_file_impl: failed to load model");
         dieLater("main: exiting due to model loading error");
         return app.exec();
     }

@@ -27,14 +27,33 @@ const QRegularExpression &gpuWords()
     return pattern;
 }
 
-// Words of a failure of llama.cpp's GGUF reader or model loader to read the model file:
-// a file that is damaged, cut short or not a model at all. A model that does not fit in
-// memory, or a back end that fails, says none of them.
+// Words of llama.cpp's GGUF reader or model loader finding the model file malformed: damaged,
+// cut short or not a model at all. A model that does not fit in memory, a back end that
+// fails, or a file that cannot be opened says none of them.
 const QRegularExpression &modelFileWords()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(\bgguf_\w+|\bllama_model_loader\b.*\bfailed to load model\b|\binvalid magic\b|)"
-                       R"(\bcorrupt(ed)?\b|\bnot within the file bounds\b|\btruncated\b)"),
+        QStringLiteral(R"(\bgguf_\w+|\binvalid magic\b|\bcorrupt(ed)?\b|\bnot within the file bounds\b|\btruncated\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// The loader's closing words after any failure to read the model, whatever its cause: they
+// point at the file only when nothing says that the file could not be opened.
+const QRegularExpression &loaderGaveUpWords()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\bllama_model_loader\b.*\bfailed to load model\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// A file that could not be opened: "failed to open GGUF file '…' (Permission denied)". The
+// system's reason, in parentheses at the end, is captured.
+const QRegularExpression &openFailureWords()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\b(failed to open|couldn't open|could not open|cannot open|unable to open)\b)"
+                       R"((?:.*\(([^()]{1,80})\)\s*$)?)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -91,6 +110,7 @@ QString shortened(QString line)
 ServerFailureCause ServerFailureCause::fromLog(const QString &log, const QStringList &knownPaths)
 {
     ServerFailureCause cause;
+    bool loaderGaveUp = false;
     QString lastLine;
     const QStringList lines = log.split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
@@ -105,9 +125,18 @@ ServerFailureCause ServerFailureCause::fromLog(const QString &log, const QString
             cause.line = shortened(line);
         if (gpuWords().match(ownWords).hasMatch())
             cause.pointsAtGpu = true;
-        if (modelFileWords().match(ownWords).hasMatch())
+        if (const QRegularExpressionMatch notOpened = openFailureWords().match(ownWords); notOpened.hasMatch()) {
+            cause.modelNotOpened = true;
+            if (cause.openFailure.isEmpty())
+                cause.openFailure = notOpened.captured(2).trimmed();
+        } else if (modelFileWords().match(ownWords).hasMatch()) {
             cause.pointsAtModelFile = true;
+        } else if (loaderGaveUpWords().match(ownWords).hasMatch()) {
+            loaderGaveUp = true;
+        }
     }
+    if (loaderGaveUp && !cause.modelNotOpened)
+        cause.pointsAtModelFile = true;
     // A GPU that fails while it takes the model in is no fault of the file.
     if (cause.pointsAtGpu)
         cause.pointsAtModelFile = false;

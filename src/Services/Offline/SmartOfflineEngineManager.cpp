@@ -46,6 +46,21 @@ QString newServerKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(QLatin1Char('-')).toUpper();
 }
 
+// The server could not open the model file: the user reads the system's reason, in the
+// interface language where it is a common one. The file itself may be sound, so nothing
+// suggests downloading it again.
+QString modelNotOpenedText(const QString &engineTitle, const QString &reason)
+{
+    QString shown = reason;
+    if (reason.compare(QLatin1String("Permission denied"), Qt::CaseInsensitive) == 0)
+        shown = L("permission denied");
+    else if (reason.compare(QLatin1String("No such file or directory"), Qt::CaseInsensitive) == 0)
+        shown = L("the file is missing");
+    if (shown.isEmpty())
+        return localizedFormat(QStringLiteral("The %@ engine could not open its model file."), {engineTitle});
+    return localizedFormat(QStringLiteral("The %@ engine could not open its model file: %@."), {engineTitle, shown});
+}
+
 } // namespace
 
 // --- shared instances ----------------------------------------------------------------------
@@ -421,6 +436,8 @@ QCoro::Task<void> SmartOfflineEngineManager::launchAndWait(std::shared_ptr<Launc
                                                    "Translation → AI Provider and click Reinstall to repair it."),
                                     {title}));
             }
+            if (cause.modelNotOpened)
+                throw OfflineEngineError::qwen(OfflineEngineError::serverStopped, modelNotOpenedText(title, cause.openFailure));
             throw OfflineEngineError::qwen(
                 OfflineEngineError::serverStopped,
                 cause.line.isEmpty() ? localizedFormat(QStringLiteral("%@ engine stopped."), {title})
