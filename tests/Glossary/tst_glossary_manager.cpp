@@ -17,7 +17,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -64,6 +76,120 @@ FakeResponse dictionaryPaddedTo(qint64 size, bool announced, std::shared_ptr<qin
     return response;
 }
 
+// Answers every request with `size` zero bytes from a thread of its own, as fast as the
+// connection takes them, and tells how far it got and how long ago it last got further.
+class PushingServer final {
+public:
+    explicit PushingServer(qint64 size)
+        : m_size(size)
+    {
+        m_clock.start();
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_listen, 4) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PushingServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    qint64 sent() const { return m_sent; }
+    qint64 msSinceProgress() const { return m_clock.elapsed() - m_lastProgress; }
+
+private:
+    bool waitFor(int fd, short events)
+    {
+        pollfd entry{fd, events, 0};
+        while (!m_stop) {
+            if (::poll(&entry, 1, 50) > 0)
+                return true;
+        }
+        return false;
+    }
+    void run()
+    {
+        while (waitFor(m_listen, POLLIN)) {
+            const int peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (peer < 0)
+                continue;
+            QByteArray request;
+            char buffer[4096];
+            while (!request.contains("\r\n\r\n") && waitFor(peer, POLLIN)) {
+                const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, n);
+            }
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+                              "Content-Length: " + QByteArray::number(m_size) + "\r\n\r\n";
+            const QByteArray zeros(256 * 1024, '\0');
+            qint64 body = 0;
+            while (body < m_size && waitFor(peer, POLLOUT)) {
+                const QByteArray &data = head.isEmpty() ? zeros : head;
+                const qint64 want = head.isEmpty() ? std::min<qint64>(data.size(), m_size - body) : data.size();
+                const ssize_t n = ::send(peer, data.constData(), size_t(want), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    break;
+                if (n <= 0)
+                    continue;
+                if (head.isEmpty()) {
+                    body += n;
+                    m_sent = body;
+                } else {
+                    head.remove(0, n);
+                }
+                m_lastProgress = m_clock.elapsed();
+            }
+            ::close(peer);
+        }
+    }
+
+    qint64 m_size;
+    int m_listen = -1;
+    quint16 m_port = 0;
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_sent{0};
+    std::atomic<qint64> m_lastProgress{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The process's resident memory, from /proc.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// Hands every reply it makes to `onReply` before anyone else sees it.
+class WatchingNetwork final : public QNetworkAccessManager {
+public:
+    std::function<void(QNetworkReply *)> onReply;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        if (onReply)
+            onReply(reply);
+        return reply;
+    }
+};
+
 QStringList requestedPaths(const FakeHttpServer &server)
 {
     QStringList paths;
@@ -88,6 +214,7 @@ private Q_SLOTS:
     void downloadIsWrittenBesideTheTables();
     void oversizedDownloadIsStoppedAtOnce_data();
     void oversizedDownloadIsStoppedAtOnce();
+    void downloadHoldsLittleWhileTheDiskLagsBehind();
     void quittingRemovesTheRunningDownload();
     void interruptedDownloadsGoAtStart();
     void stalledDownloadSaysSoAndRetries_data();
@@ -351,6 +478,43 @@ void GlossaryManagerTest::oversizedDownloadIsStoppedAtOnce()
     runTask(manager->download(pkg));
     QVERIFY(manager->activities().isEmpty());
     QVERIFY(manager->isInstalled(pkg));
+}
+
+void GlossaryManagerTest::downloadHoldsLittleWhileTheDiskLagsBehind()
+{
+    // A fast server, and an application held up (a slow disk, a busy moment) as the first data
+    // arrives: meanwhile the answer waits in the network, not in the process's memory. The
+    // hold lasts until the server can push no further, or has pushed far more than the read
+    // buffer and what comes with it should ever take.
+    constexpr qint64 size = qint64(96) << 20;
+    constexpr qint64 growthBound = qint64(16) << 20;
+    PushingServer server(size);
+    QVERIFY(server.baseUrl().port() > 0);
+    WatchingNetwork network;
+    std::optional<qint64> growth;
+    network.onReply = [&growth, &server](QNetworkReply *reply) {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&growth, &server] {
+            if (growth)
+                return;
+            const qint64 before = residentBytes();
+            const QDeadlineTimer bound(30'000);
+            while (server.sent() < size / 2 && server.msSinceProgress() < 500 && !bound.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            growth = residentBytes() - before;
+        });
+    };
+    GlossaryManager::Options options;
+    options.dataFolder = m_dataFolder;
+    options.dictionaryServer = server.baseUrl();
+    options.defaults = m_stores->defaults.get();
+    options.store = m_store.get();
+    options.network = &network;
+    GlossaryManager manager(options);
+    runTask(manager.download(package("German", "English (US)")));
+
+    QVERIFY(growth);
+    QVERIFY2(*growth <= growthBound,
+             qPrintable(QStringLiteral("memory grew by %1 bytes while %2 were sent").arg(*growth).arg(server.sent())));
 }
 
 void GlossaryManagerTest::quittingRemovesTheRunningDownload()
