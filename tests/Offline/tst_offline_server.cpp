@@ -817,7 +817,7 @@ void OfflineServerTest::straysOfOtherUsersAreLeftAlone()
     QCOMPARE(StrayServerReaper::killOrphanedServers(executable, std::nullopt, std::chrono::milliseconds(100),
                                                     log.seams({stray})),
              0);
-    QTest::qWait(300);
+    // Nothing was signalled, so nothing waits to be sent after the grace either.
     QVERIFY(processAlive(stray));
     QCOMPARE(log.signalsTo(stray), QList<int>());
     ::kill(pid_t(stray), SIGKILL);
@@ -852,8 +852,8 @@ static int runChild(const QString &mode)
 {
     VelarixApp::installQuitSteps();
     SmartOfflineEngineManager &engine = OfflineEngineGroup::shared().smart();
-    // The shared engines' own search for strays runs first.
-    QTest::qWait(300);
+    // The shared engines' own search for strays is queued and may still run while this launch
+    // starts: it spares the servers of this run, and the launch searches for strays itself first.
     if (!runToEnd(engine.ensureServerReady()).value)
         return 2;
     std::printf("%lld\n", static_cast<long long>(engine.serverProcessId()));
