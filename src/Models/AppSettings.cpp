@@ -111,12 +111,25 @@ AppSettings::AppSettings(KeyValueStore &defaults, SecretStore &secrets, QObject 
     , m_defaults(&defaults)
     , m_secrets(&secrets)
 {
+    watchWrites();
     load();
 }
 
 AppSettings::AppSettings(SharedStores)
 {
+    watchWrites();
     load();
+}
+
+void AppSettings::watchWrites()
+{
+    connect(defaults().notifier(), &KeyValueStoreNotifier::writeFailureChanged, this,
+            &AppSettings::settingsWriteFailureChanged);
+}
+
+std::optional<KeyValueStoreWriteFailure> AppSettings::settingsWriteFailure() const
+{
+    return defaults().writeFailure();
 }
 
 KeyValueStore &AppSettings::defaults() const

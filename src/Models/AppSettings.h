@@ -6,6 +6,7 @@
 #include "Models/KeychainStore.h"
 #include "Models/LanguagePair.h"
 #include "Models/TranslationWindowSize.h"
+#include "platform/KeyValueStore.h"
 
 #include <QHash>
 #include <QList>
@@ -17,7 +18,6 @@
 
 namespace velarix {
 
-class KeyValueStore;
 class SecretStore;
 
 // User-defaults keys of the settings.
@@ -112,6 +112,12 @@ public:
     void setHasSeenOnboarding(bool seen);
     void setCloudflareWorkerURL(const QString &url);
 
+    // Why the last write of the user-defaults store failed (any write of it, a window's origin
+    // too); none while its writes succeed. The values set meanwhile stay in force for this
+    // run, and the next write that succeeds writes them all. The shared instance watches the
+    // store that was shared when it was made.
+    std::optional<KeyValueStoreWriteFailure> settingsWriteFailure() const;
+
     bool isLoaded() const { return m_isLoaded; }
     // The last key known to be in the keychain, by account.
     QHash<QString, QString> lastPersistedAPIKeyByAccount() const { return m_lastPersistedAPIKeyByAccount; }
@@ -161,6 +167,8 @@ Q_SIGNALS:
     void appLanguageChanged();
     void hasSeenOnboardingChanged();
     void cloudflareWorkerURLChanged();
+    // The outcome of the store's writes changed (see settingsWriteFailure()).
+    void settingsWriteFailureChanged();
 
 private:
     struct SharedStores {};
@@ -168,6 +176,7 @@ private:
 
     KeyValueStore &defaults() const;
     KeychainStore keychain() const;
+    void watchWrites();
     void load();
     QString loadAPIKey(AIProvider provider);
     // Sets the key and the model to those stored for the provider.

@@ -39,7 +39,7 @@ AppModel::AppModel(AppSettings &settings, HotKeyManager &hotKeys, OptionClickMen
 {
     if (!g_sharedModel)
         g_sharedModel = this;
-    m_status = localizedFormat(kReady);
+    setStatus(kReady);
     m_accessibilityState = m_permission.currentState();
 
     std::weak_ptr<bool> alive = m_alive;
@@ -48,6 +48,7 @@ AppModel::AppModel(AppSettings &settings, HotKeyManager &hotKeys, OptionClickMen
             deferredStart();
     });
     connect(&m_optionClick, &OptionClickMenuManager::didActivate, this, &AppModel::refreshIdleStatus);
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &AppModel::retranslateStatus);
     startAccessibilityMonitoring();
     qCInfo(lcAccessibility, "launch state: %s", qPrintable(accessibilityStateName(m_accessibilityState)));
     m_timers.schedule(std::chrono::milliseconds(0), [this, alive] {
@@ -123,8 +124,22 @@ void AppModel::accessibilityNotificationArrived()
     });
 }
 
-void AppModel::setStatus(const QString &status)
+void AppModel::setStatus(const QString &english, const QVariantList &arguments, bool textArguments)
 {
+    m_statusEnglish = english;
+    m_statusArguments = arguments;
+    m_statusTextArguments = textArguments;
+    retranslateStatus();
+}
+
+void AppModel::retranslateStatus()
+{
+    QVariantList arguments = m_statusArguments;
+    if (m_statusTextArguments) {
+        for (QVariant &argument : arguments)
+            argument = localizedFormat(argument.toString());
+    }
+    const QString status = localizedFormat(m_statusEnglish, arguments);
     if (m_status == status)
         return;
     m_status = status;
@@ -182,7 +197,7 @@ void AppModel::handleHotKey(const QUuid &pairId)
         if (const auto pending = m_pendingHotKey.constFind(pairId); pending != m_pendingHotKey.constEnd()) {
             m_timers.cancel(*pending);
             m_pendingHotKey.remove(pairId);
-            setStatus(localizedFormat(QStringLiteral("Hotkey ×2 → %@"), {pairLabel(pair)}));
+            setStatus(QStringLiteral("Hotkey ×2 → %@"), {pairLabel(pair)});
             translate(pair, TranslateOutputMode::autoAndWindow);
             return;
         }
@@ -191,19 +206,19 @@ void AppModel::handleHotKey(const QUuid &pairId)
             if (!alive.lock())
                 return;
             m_pendingHotKey.remove(pair.id);
-            setStatus(localizedFormat(QStringLiteral("Hotkey → %@"), {pairLabel(pair)}));
+            setStatus(QStringLiteral("Hotkey → %@"), {pairLabel(pair)});
             translate(pair, TranslateOutputMode::automatic);
         });
         m_pendingHotKey.insert(pairId, id);
         return;
     }
-    setStatus(localizedFormat(QStringLiteral("Hotkey → %@"), {pairLabel(pair)}));
+    setStatus(QStringLiteral("Hotkey → %@"), {pairLabel(pair)});
     translate(pair, TranslateOutputMode::automatic);
 }
 
 void AppModel::handleOptionClickSelection(const LanguagePair &pair, TranslateOutputMode mode)
 {
-    setStatus(localizedFormat(QStringLiteral("Alt‑click → %@"), {pairLabel(pair)}));
+    setStatus(QStringLiteral("Alt‑click → %@"), {pairLabel(pair)});
     translate(pair, mode);
 }
 
@@ -212,7 +227,7 @@ void AppModel::translate(const LanguagePair &pair, TranslateOutputMode mode)
     if (m_isBusy)
         return;
     setBusy(true);
-    setStatus(localizedFormat(QStringLiteral("Translating %@…"), {pairLabel(pair)}));
+    setStatus(QStringLiteral("Translating %@…"), {pairLabel(pair)});
     if (m_lastError) {
         m_lastError.reset();
         Q_EMIT lastErrorChanged();
@@ -237,8 +252,7 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     if (!failure) {
         if (result.showWindow)
             m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
-        setStatus(localizedFormat(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"),
-                                  {pairLabel(pair)}));
+        setStatus(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"), {pairLabel(pair)});
         setBusy(false);
         co_return;
     }
@@ -248,7 +262,7 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     qCInfo(lcShell) << "translation failed:" << description;
     m_lastError = description;
     Q_EMIT lastErrorChanged();
-    setStatus(localizedFormat(QStringLiteral("Error")));
+    setStatus(QStringLiteral("Error"));
     m_windows.activateApplication();
 
     bool offerPermission = false;
@@ -278,7 +292,7 @@ void AppModel::refreshIdleStatus()
     const QString ready = localizedFormat(kReady);
     if (!m_settings.optionRightClickMenu()) {
         if (isIdleMenuStatus() || m_status == ready)
-            setStatus(ready);
+            setStatus(kReady);
         return;
     }
     if (!m_optionClick.isListening()) {
@@ -289,13 +303,13 @@ void AppModel::refreshIdleStatus()
         if (error == QLatin1String("Accessibility required")
             || error == localizedFormat(QStringLiteral("Accessibility required"))
             || error == localizedFormatFromDefaults(QStringLiteral("Accessibility required")))
-            setStatus(localizedFormat(QStringLiteral("Alt‑menu: waiting for Accessibility…")));
+            setStatus(QStringLiteral("Alt‑menu: waiting for Accessibility…"));
         else if (!error.isEmpty())
-            setStatus(localizedFormat(QStringLiteral("Alt‑menu: %@"), {localizedFormat(error)}));
+            setStatus(QStringLiteral("Alt‑menu: %@"), {error}, true);
         return;
     }
     if (m_status == ready || m_status == kReady || isIdleMenuStatus())
-        setStatus(localizedFormat(QStringLiteral("Alt‑menu: active")));
+        setStatus(QStringLiteral("Alt‑menu: active"));
 }
 
 void AppModel::relocalizeIdleStatus()
@@ -310,7 +324,7 @@ void AppModel::relocalizeIdleStatus()
     }
     refreshIdleStatus();
     if (!m_settings.optionRightClickMenu())
-        setStatus(localizedFormat(kReady));
+        setStatus(kReady);
 }
 
 void AppModel::refreshAccessibilityState()

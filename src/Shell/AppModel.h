@@ -80,7 +80,11 @@ private:
     void onboardingOrAccessibilityAtLaunch();
     void startAccessibilityMonitoring();
     void scheduleAccessibilityRecheck();
-    void setStatus(const QString &status);
+    // The status line from its English wording, shown in the interface language and shown
+    // again in the new one when the language changes. `textArguments`: the arguments are
+    // English texts that are looked up too.
+    void setStatus(const QString &english, const QVariantList &arguments = {}, bool textArguments = false);
+    void retranslateStatus();
     void setBusy(bool busy);
     QCoro::Task<void> runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace);
     QString pairLabel(const LanguagePair &pair) const;
@@ -95,6 +99,9 @@ private:
     SelectionRunner m_runner;
 
     QString m_status;
+    QString m_statusEnglish;
+    QVariantList m_statusArguments;
+    bool m_statusTextArguments = false;
     bool m_isBusy = false;
     std::optional<QString> m_lastError;
     AccessibilityPermission::State m_accessibilityState = AccessibilityPermission::State::Denied;

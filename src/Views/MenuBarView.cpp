@@ -3,10 +3,12 @@
 #include "Models/AppSettings.h"
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
+#include "Models/SettingsFileWarning.h"
 #include "Shell/AppModel.h"
 #include "Shell/OptionClickMenuManager.h"
 #include "Views/BusyIndicator.h"
 #include "Views/StyleTweaker.h"
+#include "Views/Symbols.h"
 #include "Views/TextTone.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
@@ -31,6 +33,9 @@ namespace {
 
 // Room left between the tray panel and the edges of the screen when it widens for its rows.
 constexpr int kScreenMargin = 16;
+// The warning sign before the settings file's line.
+const QColor kWarningRed(0xff, 0x3b, 0x30);
+constexpr int kWarningSignSize = 14;
 
 // A one-line label that asks for the width of its whole text, cuts the text at the end when it
 // gets less, and gives way first.
@@ -98,6 +103,24 @@ MenuBarTrayContent::MenuBarTrayContent(Actions actions, const StyleTweaker *twea
     m_spinner->hide();
     header->addWidget(m_spinner, 0, Qt::AlignTop);
     column->addLayout(header);
+
+    // The settings file's warning, under the status it outlasts.
+    m_fileWarningRow = new QWidget(this);
+    auto *warningLayout = new QHBoxLayout(m_fileWarningRow);
+    warningLayout->setContentsMargins(int(m_tweaker.spacing.xs), 0, int(m_tweaker.spacing.xs), 0);
+    warningLayout->setSpacing(int(m_tweaker.spacing.sm));
+    auto *sign = new QLabel(m_fileWarningRow);
+    sign->setPixmap(symbolIcon(Symbol::exclamationTriangleFill, kWarningRed).pixmap(kWarningSignSize, kWarningSignSize));
+    sign->setFixedSize(kWarningSignSize, kWarningSignSize);
+    warningLayout->addWidget(sign, 0, Qt::AlignTop);
+    m_fileWarning = new QLabel(m_fileWarningRow);
+    m_fileWarning->setObjectName(QStringLiteral("traySettingsFileWarning"));
+    m_fileWarning->setFont(velarix::font(m_tweaker.typography.bodyHint));
+    m_fileWarning->setTextFormat(Qt::PlainText);
+    m_fileWarning->setWordWrap(true);
+    warningLayout->addWidget(m_fileWarning, 1);
+    m_fileWarningRow->hide();
+    column->addWidget(m_fileWarningRow);
 
     // The pairs, in a content well.
     m_pairsWell = new VelarixContentWell(this, std::nullopt, &m_tweaker);
@@ -176,6 +199,12 @@ void MenuBarTrayContent::setStatus(const QString &status, bool isBusy)
     m_status->setText(status);
     m_status->setAccessibleName(status);
     m_spinner->setVisible(isBusy);
+}
+
+void MenuBarTrayContent::setSettingsFileWarning(const QString &text)
+{
+    m_fileWarning->setText(text);
+    m_fileWarningRow->setVisible(!text.isEmpty());
 }
 
 void MenuBarTrayContent::setPairs(const QList<LanguagePair> &pairs, const QLocale &locale)
@@ -298,8 +327,10 @@ MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenu
     connect(&m_model, &AppModel::isBusyChanged, this, &MenuBarView::updateStatus);
     connect(&m_settings, &AppSettings::pairsChanged, this, &MenuBarView::updatePairs);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &MenuBarView::retranslate);
+    connect(&m_settings, &AppSettings::settingsWriteFailureChanged, this, &MenuBarView::updateSettingsFileWarning);
     updatePairs();
     updateStatus();
+    updateSettingsFileWarning();
 }
 
 void MenuBarView::prepareFirstOpening()
@@ -331,6 +362,13 @@ void MenuBarView::retranslate()
 {
     m_content->retranslate();
     updatePairs();
+    updateSettingsFileWarning();
+}
+
+void MenuBarView::updateSettingsFileWarning()
+{
+    const std::optional<SettingsFileWarning> warning = SettingsFileWarning::of(m_settings.settingsWriteFailure());
+    m_content->setSettingsFileWarning(warning ? warning->trayLine : QString());
 }
 
 void MenuBarView::updateStatus()

@@ -19,7 +19,7 @@ class StyleTweaker;
 class BusyIndicator;
 
 // The tray's layout: the title and the two-line status (with a spinner while a translation
-// runs), the pairs to list with their hot keys (or "—"), the Translation Window button, and
+// runs), the line saying that the settings cannot be saved (while they cannot), the pairs to list with their hot keys (or "—"), the Translation Window button, and
 // Settings and Quit. It only shows what it is given. It is as wide as the style says, wider
 // when a row needs it to show both its languages whole (up to the width of the screen).
 class MenuBarTrayContent final : public QWidget {
@@ -35,6 +35,8 @@ public:
 
     void setPairs(const QList<LanguagePair> &pairs, const QLocale &locale);
     void setStatus(const QString &status, bool isBusy);
+    // The settings file's warning line; an empty text hides it.
+    void setSettingsFileWarning(const QString &text);
     // Sets the fixed texts and accessible names again in the interface language (after it
     // changed; the rows follow through setPairs).
     void retranslate();
@@ -43,6 +45,7 @@ public:
 
     // What it shows (for tests).
     QLabel *statusLabel() const { return m_status; }
+    QLabel *settingsFileWarningLabel() const { return m_fileWarning; }
     bool showsSpinner() const;
     // One per listed pair: the direction and the hot-key text, and whether a divider heads it.
     struct Row {
@@ -66,6 +69,8 @@ private:
     QPushButton *m_quitButton = nullptr;
     QLabel *m_status = nullptr;
     BusyIndicator *m_spinner = nullptr;
+    QWidget *m_fileWarningRow = nullptr;
+    QLabel *m_fileWarning = nullptr;
     QWidget *m_pairsWell = nullptr;
     QVBoxLayout *m_pairsLayout = nullptr;
     QLabel *m_empty = nullptr;
@@ -73,7 +78,7 @@ private:
 };
 
 // The tray panel the tray icon toggles: a pop-up holding MenuBarTrayContent for the enabled
-// pairs and the application model's status. Each time it comes on screen it registers the hot
+// pairs, the application model's status and the settings file's warning. Each time it comes on screen it registers the hot
 // keys again, applies the Alt + right-click setting and refreshes the idle status, and its
 // first control takes the keyboard (a screen reader announces it, the keys move from it).
 class MenuBarView final : public QWidget {
@@ -103,6 +108,7 @@ protected:
 private:
     void updatePairs();
     void updateStatus();
+    void updateSettingsFileWarning();
     void retranslate();
 
     AppSettings &m_settings;

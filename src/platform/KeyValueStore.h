@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -9,6 +10,28 @@
 #include <utility>
 
 namespace velarix {
+
+// A write of a store's file that did not happen: the file as it stood before is left whole.
+struct KeyValueStoreWriteFailure {
+    // Where the write stopped: creating the new copy beside the file, writing it, flushing it
+    // to the disk, checking its size, closing it, putting it in the file's place.
+    enum class Step { open, write, sync, verify, close, rename };
+
+    QString path;
+    Step step = Step::open;
+    // The system's error number; 0 when the copy came out another size than was written.
+    int error = 0;
+
+    bool operator==(const KeyValueStoreWriteFailure &) const = default;
+};
+
+// Tells when the outcome of a store's writes changes: from written to failed, from one cause
+// of failure to another, back to written. Emitted on the thread that wrote.
+class KeyValueStoreNotifier final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void writeFailureChanged();
+};
 
 // The user-defaults store: one flat namespace of keys holding a boolean, a string or data.
 // Values keep their type, so a reader can tell a stored string "true" from a stored boolean
@@ -27,6 +50,12 @@ public:
     virtual bool contains(const QString &key) const { return value(key).isValid(); }
     virtual void sync() {}
 
+    // Why the last write of the store's file failed; none once a write succeeded, and for a
+    // store without a file. The values set meanwhile stay in force, and the next write that
+    // succeeds writes them all.
+    virtual std::optional<KeyValueStoreWriteFailure> writeFailure() const { return std::nullopt; }
+    KeyValueStoreNotifier *notifier() const { return m_notifier.get(); }
+
     // Typed reads: std::nullopt when the key is missing or holds another type.
     std::optional<bool> boolValue(const QString &key) const;
     std::optional<QString> stringValue(const QString &key) const;
@@ -41,6 +70,9 @@ public:
     // VELARIX_PLATFORM=memory. Tests may install their own with setShared().
     static KeyValueStore &shared();
     static void setShared(std::shared_ptr<KeyValueStore> store);
+
+private:
+    std::unique_ptr<KeyValueStoreNotifier> m_notifier = std::make_unique<KeyValueStoreNotifier>();
 };
 
 } // namespace velarix

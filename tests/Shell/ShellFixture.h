@@ -27,13 +27,17 @@ struct ShellFixture {
     MemoryDesktop desktop;
     MemoryHotKeyGrabber grabber;
     MemoryPointerHook pointer;
+    std::shared_ptr<KeyValueStore> defaults;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<AccessibilityPermission> permission;
 
-    ShellFixture()
+    // `fileStore`: a user-defaults store to work on (and share) instead of the in-memory one.
+    explicit ShellFixture(std::shared_ptr<KeyValueStore> fileStore = nullptr)
+        : defaults(fileStore ? std::move(fileStore) : stores.defaults)
     {
-        settings = std::make_unique<AppSettings>(*stores.defaults, *stores.secrets);
-        permission = std::make_unique<AccessibilityPermission>(access, timers, *stores.defaults, desktop);
+        KeyValueStore::setShared(defaults);
+        settings = std::make_unique<AppSettings>(*defaults, *stores.secrets);
+        permission = std::make_unique<AccessibilityPermission>(access, timers, *defaults, desktop);
     }
 };
 

@@ -1134,15 +1134,15 @@ void AppTest::idleStatusFollowsTheInterfaceLanguage()
     f.model->relocalizeIdleStatus();
     QCOMPARE(f.model->status(), QStringLiteral("Готово"));
 
-    // An outcome is not an idle status: it stays as it is.
+    // An outcome is not an idle status: it stays the outcome, in the new language at once.
     f.settings->setDoubleHotKeyWindow(false);
     f.press(f.first);
     f.timers.advanceBy(200ms);
-    const QString outcome = f.model->status();
-    QVERIFY(outcome.endsWith(QStringLiteral("EN-US-DE")));
+    QCOMPARE(f.model->status(), QStringLiteral("Готово · EN-US-DE"));
     f.settings->setAppLanguage(AppLanguage::english);
+    QCOMPARE(f.model->status(), QStringLiteral("Done · EN-US-DE"));
     f.model->relocalizeIdleStatus();
-    QCOMPARE(f.model->status(), outcome);
+    QCOMPARE(f.model->status(), QStringLiteral("Done · EN-US-DE"));
 
     // The Alt-menu's failure reads in the interface language too.
     ModelFixture g;
@@ -1153,6 +1153,9 @@ void AppTest::idleStatusFollowsTheInterfaceLanguage()
     g.optionClick.setEnabled(true);
     g.model->refreshIdleStatus();
     QCOMPARE(g.model->status(), QStringLiteral("Alt‑menu: ошибка Alt + правый щелчок занят другой программой"));
+    // Both the line and the failure it names follow a switch at once.
+    g.settings->setAppLanguage(AppLanguage::english);
+    QCOMPARE(g.model->status(), QStringLiteral("Alt‑menu: Alt + right-click is taken by another program"));
 }
 
 QTEST_MAIN(AppTest)

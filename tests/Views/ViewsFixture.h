@@ -56,7 +56,8 @@ struct ViewsFixture : ShellFixture {
     std::unique_ptr<AppModel> model;
     int selectionRuns = 0;
 
-    explicit ViewsFixture(bool trusted = true)
+    explicit ViewsFixture(bool trusted = true, std::shared_ptr<KeyValueStore> fileStore = nullptr)
+        : ShellFixture(std::move(fileStore))
     {
         access.setTrusted(trusted);
         settings->setHasSeenOnboarding(true);

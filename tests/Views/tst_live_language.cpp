@@ -1,9 +1,11 @@
 // A switch of the interface language while every window is open: no window keeps a text of
-// the language before (placeholders, accessible names and descriptions included), and what
-// each shows on screen is what it draws in the new language.
+// the language before (placeholders, accessible names and descriptions included, the tray's
+// status line whatever it says), and what each shows on screen is what it draws in the new
+// language.
 
 #include "ShownTexts.h"
 #include "ViewsFixture.h"
+#include "Models/Localization.h"
 #include "Services/Translation/TranslationError.h"
 #include "Views/ManualTranslationView.h"
 #include "Views/MenuBarView.h"
@@ -84,6 +86,10 @@ void LiveLanguageTest::everyOpenWindowFollows()
     host.showResultWindow(QStringLiteral("Guten Morgen"), QStringLiteral("Good morning"), QString());
     host.showOnboardingWindow();
     MenuBarView tray(*f.settings, *f.model, f.optionClick, [] {}, [] {});
+    // The status line holds the outcome of a translation, not the idle "Ready".
+    f.model->translate(makePair(QStringLiteral("English (US)"), QStringLiteral("German"), std::nullopt),
+                       TranslateOutputMode::automatic);
+    QTRY_COMPARE(tray.content()->statusLabel()->text(), QStringLiteral("Translated · EN-US-DE"));
     SettingsWindowState::Hooks hooks;
     hooks.fetchModels = noModelList;
     SettingsView settingsWindow(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller,
@@ -115,6 +121,8 @@ void LiveLanguageTest::everyOpenWindowFollows()
                                     .arg(QLatin1String(name), leftOver(before.at(i), shownTexts(window), alike).join(" | "))));
     }
     QCOMPARE(manual->translationArea()->placeholderText(), placeholder);
+    QCOMPARE(tray.content()->statusLabel()->text(),
+             localizedText(language, QStringLiteral("Translated · %@"), {QStringLiteral("EN-US-DE")}));
     // The empty boxes show their new placeholders, not only hold them.
     QTRY_VERIFY(screenShowsWhatItDraws(host.manualWindow()));
 }

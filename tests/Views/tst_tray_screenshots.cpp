@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cerrno>
+
 using namespace velarix;
 using namespace velarix::test;
 
@@ -34,6 +36,12 @@ void TrayScreenshots::tray()
                           makePair(QStringLiteral("Chinese (Simplified)"), QStringLiteral("Portuguese"), std::nullopt),
                           makePair(QStringLiteral("French"), QStringLiteral("Spanish"), std::nullopt, false)});
     QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-pairs")));
+    tray.hide();
+    // The settings file on a full disk.
+    f.stores.defaults->failWrites(KeyValueStoreWriteFailure{
+        QStringLiteral("/home/ana/.config/app.quorbel.velarix/settings.ini"), KeyValueStoreWriteFailure::Step::write, ENOSPC});
+    f.settings->setAutoReplace(false);
+    QVERIFY(saveScreenshot(&tray, QStringLiteral("tray-settings-not-saved")));
 }
 
 VELARIX_SCREENSHOT_MAIN(TrayScreenshots)

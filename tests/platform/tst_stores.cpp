@@ -2,11 +2,18 @@
 #include "platform/memory/MemorySecretStore.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "support/FileWrites.h"
+#include "support/ImmutableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/mount.h>
+#include <unistd.h>
 
 
 using namespace velarix;
@@ -27,6 +34,10 @@ private Q_SLOTS:
     void iniKeepsLineEnds();
     void iniWritesABatchOnce();
     void iniKeepsJsonDataReadable();
+    void iniKeepsTheFileWhenAWriteStepFails_data();
+    void iniKeepsTheFileWhenAWriteStepFails();
+    void iniKeepsTheFileWhenTheSystemRefuses_data();
+    void iniKeepsTheFileWhenTheSystemRefuses();
     void settingsLoadFromAHandWrittenFile();
     void memorySecretsScriptedFailures();
 };
@@ -385,6 +396,190 @@ void StoresTest::iniKeepsJsonDataReadable()
     IniKeyValueStore reopened(path);
     QCOMPARE(reopened.dataValue(QStringLiteral("vx.pairs")), std::optional<QByteArray>(pairs));
     QCOMPARE(reopened.dataValue(QStringLiteral("vx.spread")), std::optional<QByteArray>(R"({"a":[1,2]})"));
+}
+
+namespace {
+
+using Step = KeyValueStoreWriteFailure::Step;
+
+// The files in a folder, hidden ones too: a write leaves no copy of its own behind.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+const QByteArray kHandWritten = "# my notes: keep ChatGPT\n"
+                                "vx.provider=ChatGPT\n"
+                                "vx.autoReplace=true\n"
+                                "just some words\n"
+                                "\n"
+                                "[General]\n"
+                                "vx.when=@Variant(\\0\\0\\0\\x7f)\n";
+
+// What a store whose writes failed holds once a write succeeds: every value set meanwhile,
+// every line it does not own.
+void checkEverythingWritten(const QString &path)
+{
+    const QByteArray written = readFile(path);
+    QVERIFY2(written.startsWith("# my notes: keep ChatGPT\n"), written.constData());
+    QVERIFY2(written.contains("just some words\n") && written.contains("[General]\nvx.when=@Variant("), written.constData());
+    IniKeyValueStore reopened(path);
+    QCOMPARE(reopened.boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(false));
+    QCOMPARE(reopened.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("Gemini")));
+    QCOMPARE(reopened.stringValue(QStringLiteral("vx.prompt")), std::optional<QString>(QString(3000, u'p')));
+    QCOMPARE(reopened.boolValue(QStringLiteral("vx.hasSeenOnboarding")), std::optional<bool>(true));
+}
+
+// A small file system of the test's own (tmpfs), unmounted when it goes.
+class ScratchFileSystem final {
+public:
+    explicit ScratchFileSystem(const QString &at) : m_at(QFile::encodeName(at))
+    {
+        m_mounted = ::mount("tmpfs", m_at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
+    }
+    ~ScratchFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    bool setReadOnly(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", m_at.constData(), "tmpfs", flags, "size=256k,mode=0755") == 0;
+    }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
+
+// Fills the file system that holds `folder` to the last byte; false when it did not fill.
+bool fill(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    // The last partial block, byte by byte.
+    while (filler.write("f", 1) == 1) {
+    }
+    return filler.error() != QFileDevice::NoError;
+}
+
+} // namespace
+
+void StoresTest::iniKeepsTheFileWhenAWriteStepFails_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error"); // 0: the copy has another size than was written
+    QTest::newRow("creating the copy") << int(Step::open) << EACCES;
+    QTest::newRow("writing, disk full halfway") << int(Step::write) << ENOSPC;
+    QTest::newRow("flushing to the disk") << int(Step::sync) << EIO;
+    QTest::newRow("size differs") << int(Step::verify) << 0;
+    QTest::newRow("closing") << int(Step::close) << EDQUOT;
+    QTest::newRow("renaming over the file") << int(Step::rename) << EPERM;
+}
+
+void StoresTest::iniKeepsTheFileWhenAWriteStepFails()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kHandWritten);
+    bool failing = true;
+    IniKeyValueStore store(path, [&](Step at) { return failing && int(at) == step ? (error ? error : 1) : 0; });
+    QSignalSpy told(store.notifier(), &KeyValueStoreNotifier::writeFailureChanged);
+
+    // Two writes fail: the file stays byte for byte, no copy is left, the failure is told once.
+    store.setBool(QStringLiteral("vx.autoReplace"), false);
+    store.setValues({{QStringLiteral("vx.provider"), QStringLiteral("Gemini")},
+                     {QStringLiteral("vx.prompt"), QString(3000, u'p')}});
+    QCOMPARE(readFile(path), kHandWritten);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("settings.ini")});
+    QCOMPARE(store.writeFailure(), std::optional(KeyValueStoreWriteFailure{path, Step(step), error}));
+    QVERIFY(!store.writable());
+    QCOMPARE(told.count(), 1);
+    // The values stay in force.
+    QCOMPARE(store.boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(false));
+    QCOMPARE(store.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("Gemini")));
+
+    // Someone else edits the file meanwhile: their edit is read, the unwritten values stay.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("vx.hasSeenOnboarding=true\n");
+    file.close();
+    store.sync();
+    QCOMPARE(store.boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(false));
+
+    // The next write that succeeds writes every value, not only its own.
+    failing = false;
+    store.setString(QStringLiteral("vx.appLanguage"), QStringLiteral("de"));
+    QCOMPARE(store.writeFailure(), std::nullopt);
+    QCOMPARE(told.count(), 2);
+    checkEverythingWritten(path);
+    QCOMPARE(IniKeyValueStore(path).stringValue(QStringLiteral("vx.appLanguage")), std::optional<QString>(QStringLiteral("de")));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("settings.ini")});
+}
+
+void StoresTest::iniKeepsTheFileWhenTheSystemRefuses_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<int>("error");
+    QTest::newRow("full disk") << QStringLiteral("full") << ENOSPC;
+    QTest::newRow("immutable file") << QStringLiteral("immutable file") << EPERM;
+    QTest::newRow("immutable folder") << QStringLiteral("immutable folder") << EPERM;
+    QTest::newRow("read-only file system") << QStringLiteral("read-only") << EROFS;
+}
+
+void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
+{
+    QFETCH(QString, condition);
+    QFETCH(int, error);
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root (the test set-up runs as root)");
+    QTemporaryDir dir;
+    ScratchFileSystem disk(dir.path());
+    QVERIFY2(disk.isMounted(), qPrintable(qt_error_string(errno)));
+    const QString folder = dir.filePath(QStringLiteral("app.quorbel.velarix"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/settings.ini");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kHandWritten) == kHandWritten.size());
+    }
+    IniKeyValueStore store(path);
+
+    // The write comes when the disk is full, the file or its folder may not be changed, or the
+    // file system was made read-only.
+    const auto refuse = [&](bool on) {
+        if (condition == QLatin1String("full"))
+            return on ? fill(dir.path()) : QFile::remove(dir.filePath(QStringLiteral("filler")));
+        if (condition == QLatin1String("immutable file"))
+            return test::ImmutableFile::set(path, on);
+        if (condition == QLatin1String("immutable folder"))
+            return test::ImmutableFile::set(folder, on);
+        return disk.setReadOnly(on);
+    };
+    QVERIFY2(refuse(true), qPrintable(qt_error_string(errno)));
+    store.setBool(QStringLiteral("vx.autoReplace"), false);
+    store.setValues({{QStringLiteral("vx.provider"), QStringLiteral("Gemini")},
+                     {QStringLiteral("vx.prompt"), QString(3000, u'p')}});
+    const QByteArray kept = readFile(path);
+    const QStringList left = filesIn(folder);
+    QVERIFY2(refuse(false), qPrintable(qt_error_string(errno)));
+    QCOMPARE(kept, kHandWritten);
+    QCOMPARE(left, QStringList{QStringLiteral("settings.ini")});
+    QVERIFY(store.writeFailure());
+    QCOMPARE(store.writeFailure()->error, error);
+    QCOMPARE(store.writeFailure()->path, path);
+    QCOMPARE(store.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("Gemini")));
+
+    store.setBool(QStringLiteral("vx.hasSeenOnboarding"), true);
+    QCOMPARE(store.writeFailure(), std::nullopt);
+    checkEverythingWritten(path);
 }
 
 void StoresTest::settingsLoadFromAHandWrittenFile()

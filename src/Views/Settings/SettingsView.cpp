@@ -5,6 +5,7 @@
 #include "Shell/AppModel.h"
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
+#include "Views/Settings/SettingsFileBanner.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
@@ -132,6 +133,7 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
 
     connectState();
     connect(&context.model, &AppModel::accessibilityStateChanged, this, &SettingsView::updateBanners);
+    connect(&context.settings, &AppSettings::settingsWriteFailureChanged, this, &SettingsView::updateFileBanner);
     // A new interface language replaces the whole content (after the pop-up's own signal).
     connect(&context.settings, &AppSettings::appLanguageChanged, this, &SettingsView::rebuild, Qt::QueuedConnection);
 
@@ -317,9 +319,25 @@ QWidget *SettingsView::buildDetail()
     column->addLayout(header);
     column->addWidget(makeDivider(Qt::Horizontal, detail));
 
+    // Above every category's form, so that it is in sight wherever the change was made.
+    m_fileBannerRow = new QWidget(detail);
+    auto *bannerRow = new QVBoxLayout(m_fileBannerRow);
+    bannerRow->setContentsMargins(24, 14, 24, 0);
+    m_fileBanner = new SettingsFileBanner(m_fileBannerRow);
+    bannerRow->addWidget(m_fileBanner);
+    column->addWidget(m_fileBannerRow);
+    updateFileBanner();
+
     m_pages = new QStackedWidget(detail);
     column->addWidget(m_pages, 1);
     return detail;
+}
+
+void SettingsView::updateFileBanner()
+{
+    const std::optional<SettingsFileWarning> warning = SettingsFileWarning::of(context().settings.settingsWriteFailure());
+    m_fileBanner->setWarning(warning);
+    m_fileBannerRow->setVisible(warning.has_value());
 }
 
 SettingsView::Page SettingsView::buildPage(SettingsCategory category)

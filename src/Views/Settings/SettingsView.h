@@ -19,9 +19,12 @@ class QStackedWidget;
 
 namespace velarix {
 
+class SettingsFileBanner;
+
 // The settings window: a fixed-width sidebar (the Translation Window button, the five
 // categories, the interface-language pop-up) beside the selected category's scrollable
-// form, headed by the permission banner while the permission is missing. Each category's
+// form, headed by the permission banner while the permission is missing, and the whole detail
+// side headed by the settings file's banner while the file cannot be written. Each category's
 // form is built when it is first shown; the whole content is built anew when the interface
 // language changes. The logic and the view state live in `state()`. A window that was closed
 // opens again as a new one: its sheets closed, a fresh state (the Translation category, no
@@ -50,6 +53,8 @@ public:
     // What the window shows now (for tests and screenshots).
     QWidget *currentForm() const;
     QWidget *currentBanner() const;
+    // The settings file's banner (hidden while the file is written).
+    SettingsFileBanner *fileBanner() const { return m_fileBanner; }
     QListWidget *categoryList() const { return m_categories; }
     QComboBox *languagePopUp() const { return m_languagePopUp; }
     QPushButton *translationWindowButton() const { return m_translationWindowButton; }
@@ -85,6 +90,7 @@ private:
     Page buildPage(SettingsCategory category);
     void showSelectedCategory();
     void updateBanners();
+    void updateFileBanner();
     void presentRequestedSheets();
 
     SettingsWindowState::Hooks m_hooks;
@@ -98,6 +104,8 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_pages = nullptr;
+    QWidget *m_fileBannerRow = nullptr;
+    SettingsFileBanner *m_fileBanner = nullptr;
     QHash<int, Page> m_built;
     QList<Sheet> m_sheets;
 };

@@ -1,6 +1,11 @@
 #include "platform/qt/IniKeyValueStore.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -331,10 +336,24 @@ Layout parse(const QList<QByteArray> &lines)
     return layout;
 }
 
+const char *stepName(KeyValueStoreWriteFailure::Step step)
+{
+    using Step = KeyValueStoreWriteFailure::Step;
+    switch (step) {
+    case Step::open: return "creating its new copy";
+    case Step::write: return "writing";
+    case Step::sync: return "flushing to the disk";
+    case Step::verify: return "checking the size written";
+    case Step::close: return "closing";
+    case Step::rename: return "replacing the file";
+    }
+    return "";
+}
+
 } // namespace
 
-IniKeyValueStore::IniKeyValueStore(const QString &path)
-    : m_path(path)
+IniKeyValueStore::IniKeyValueStore(const QString &path, StepFault fault)
+    : m_path(path), m_fault(std::move(fault))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     load();
@@ -348,31 +367,39 @@ QVariant IniKeyValueStore::value(const QString &key) const
 
 void IniKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
-    QMutexLocker lock(&m_mutex);
-    reloadIfChanged();
-    put(key, value);
-    save();
+    setValues({{key, value.isValid() ? value : QVariant(QString())}});
 }
 
 void IniKeyValueStore::remove(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    reloadIfChanged();
-    drop(key);
-    save();
+    setValues({{key, QVariant()}});
 }
 
 void IniKeyValueStore::setValues(const QList<std::pair<QString, QVariant>> &values)
 {
-    QMutexLocker lock(&m_mutex);
-    reloadIfChanged();
-    for (const auto &[key, value] : values) {
-        if (value.isValid())
-            put(key, value);
-        else
-            drop(key);
+    bool outcomeChanged = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        reloadIfChanged();
+        for (const auto &[key, value] : values) {
+            const std::optional<QVariant> change = value.isValid() ? std::optional<QVariant>(value) : std::nullopt;
+            apply(key, change);
+            m_unsaved.removeIf([&key](const auto &unsaved) { return unsaved.first == key; });
+            m_unsaved.append({key, change});
+        }
+        outcomeChanged = save();
     }
-    save();
+    // Told outside the lock: a listener may read the store.
+    if (outcomeChanged)
+        Q_EMIT notifier()->writeFailureChanged();
+}
+
+void IniKeyValueStore::apply(const QString &key, const std::optional<QVariant> &value)
+{
+    if (value)
+        put(key, *value);
+    else
+        drop(key);
 }
 
 void IniKeyValueStore::put(const QString &key, const QVariant &value)
@@ -398,7 +425,13 @@ void IniKeyValueStore::sync()
 bool IniKeyValueStore::writable() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_writable;
+    return !m_failure;
+}
+
+std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFailure() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_failure;
 }
 
 QString IniKeyValueStore::defaultPath()
@@ -411,8 +444,12 @@ void IniKeyValueStore::reloadIfChanged()
 {
     const QFileInfo info(m_path);
     const qint64 size = info.exists() ? info.size() : -1;
-    if (size != m_fileSize || (info.exists() && info.lastModified() != m_fileModified))
+    if (size != m_fileSize || (info.exists() && info.lastModified() != m_fileModified)) {
         load();
+        // Someone else's edit is taken in; what Velarix set but could not write yet stays.
+        for (const auto &[key, value] : std::as_const(m_unsaved))
+            apply(key, value);
+    }
 }
 
 void IniKeyValueStore::load()
@@ -479,22 +516,114 @@ void IniKeyValueStore::replaceKey(const QString &key, const std::optional<QByteA
     m_lines.insert(at, *line + end);
 }
 
-void IniKeyValueStore::save()
+bool IniKeyValueStore::save()
 {
-    QSaveFile file(m_path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (const QByteArray &line : std::as_const(m_lines)) {
-        if (!ok)
-            break;
-        ok = file.write(line) == line.size();
+    QByteArray content;
+    for (const QByteArray &line : std::as_const(m_lines))
+        content += line;
+    const std::optional<KeyValueStoreWriteFailure> failure = writeFile(content);
+    const bool changed = failure != m_failure;
+    if (failure && changed) {
+        qCWarning(lcStore).nospace() << "could not write " << m_path << " (" << stepName(failure->step) << "): "
+                                     << (failure->error ? qt_error_string(failure->error)
+                                                        : QStringLiteral("the copy came out another size"))
+                                     << "; the file stays as it was, the values stay in force until a write succeeds";
+    } else if (!failure) {
+        if (m_failure)
+            qCInfo(lcStore) << "wrote" << m_path << "again, with every value";
+        m_unsaved.clear();
     }
-    ok = ok && file.commit();
-    if (!ok)
-        qCWarning(lcStore) << "could not write" << m_path << file.errorString();
-    m_writable = ok;
+    m_failure = failure;
     const QFileInfo info(m_path);
     m_fileSize = info.exists() ? info.size() : -1;
     m_fileModified = info.exists() ? info.lastModified() : QDateTime();
+    return changed;
+}
+
+std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFile(const QByteArray &content) const
+{
+    using Step = KeyValueStoreWriteFailure::Step;
+    const auto injected = [this](Step step) { return m_fault ? m_fault(step) : 0; };
+
+    // Written where the file is: a symbolic link keeps pointing at it.
+    const QFileInfo link(m_path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    struct stat existing {};
+    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+
+    QByteArray copyPath;
+    int fd = -1;
+    const auto fail = [&](Step step, int error) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!copyPath.isEmpty())
+            ::unlink(copyPath.constData());
+        return KeyValueStoreWriteFailure{m_path, step, error};
+    };
+
+    // The copy, beside the file (a rename stays within one file system), with the file's mode.
+    if (const int error = injected(Step::open))
+        return fail(Step::open, error);
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        const QByteArray candidate = folder + "/." + QFile::encodeName(target.fileName()) + ".new-"
+                                     + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            copyPath = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(Step::open, errno);
+    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return fail(Step::open, errno);
+
+    // The whole content, through short writes; a fault stops it halfway, as a full disk does.
+    const int writeFault = injected(Step::write);
+    const qsizetype end = writeFault ? content.size() / 2 : content.size();
+    for (qsizetype written = 0; written < end;) {
+        const ssize_t n = ::write(fd, content.constData() + written, size_t(end - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(Step::write, n < 0 ? errno : EIO);
+        written += n;
+    }
+    if (writeFault)
+        return fail(Step::write, writeFault);
+
+    if (const int error = injected(Step::sync))
+        return fail(Step::sync, error);
+    if (::fsync(fd) != 0)
+        return fail(Step::sync, errno);
+
+    // What the disk holds is what was meant, or the file is not replaced.
+    struct stat written {};
+    if (::fstat(fd, &written) != 0)
+        return fail(Step::verify, errno);
+    if (written.st_size != content.size() || injected(Step::verify))
+        return fail(Step::verify, 0);
+
+    const int closeFault = injected(Step::close);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closeFault)
+        return fail(Step::close, closeFault);
+    if (closed != 0)
+        return fail(Step::close, errno);
+
+    if (const int error = injected(Step::rename))
+        return fail(Step::rename, error);
+    if (::rename(copyPath.constData(), targetPath.constData()) != 0)
+        return fail(Step::rename, errno);
+    // The rename itself on the disk; the file is whole either way.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return std::nullopt;
 }
 
 } // namespace velarix

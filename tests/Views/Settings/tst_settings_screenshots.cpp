@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace velarix;
 using namespace velarix::test;
 
@@ -29,6 +31,7 @@ class SettingsScreenshots final : public QObject {
 private Q_SLOTS:
     void categories();
     void languagesWithOwnKey();
+    void settingsFileCannotBeSaved();
 };
 
 void SettingsScreenshots::categories()
@@ -84,6 +87,20 @@ void SettingsScreenshots::languagesWithOwnKey()
     QVERIFY(pairs);
     QTRY_VERIFY(pairs->rows().first()->customPromptBox()->isVisible());
     QVERIFY(saveScreenshot(&view, QStringLiteral("settings-languages-own-key")));
+}
+
+// The settings file on a full disk: the banner over the category where the change was made.
+void SettingsScreenshots::settingsFileCannotBeSaved()
+{
+    ViewsFixture f;
+    f.settings->setAppLanguage(screenshotAppLanguage());
+    SettingsView view(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    view.resize(900, 640);
+    view.state().setSelectedCategory(SettingsCategory::behavior);
+    f.stores.defaults->failWrites(KeyValueStoreWriteFailure{
+        QStringLiteral("/home/ana/.config/app.quorbel.velarix/settings.ini"), KeyValueStoreWriteFailure::Step::write, ENOSPC});
+    f.settings->setDoubleHotKeyWindow(false);
+    QVERIFY(saveScreenshot(&view, QStringLiteral("settings-file-cannot-be-saved")));
 }
 
 VELARIX_SCREENSHOT_MAIN(SettingsScreenshots)
