@@ -129,6 +129,8 @@ private Q_SLOTS:
     void altRightClickMenuTranslatesWithThePair();
     void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
     void hotKeyWhileTheTranslationWindowHasTheFocus();
+    void hotKeyPastesOnlyWhereTheSelectionWas_data();
+    void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
     void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
@@ -144,6 +146,10 @@ private:
 
     std::unique_ptr<TestStores> m_stores;
     std::unique_ptr<FakeHttpServer> m_server;
+    // The text whose translation the server holds back, and the answers it holds.
+    QString m_heldText;
+    bool m_heldFails = false;
+    QList<std::function<void()>> m_heldAnswers;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<TargetApp> m_target;
     QSystemTrayIcon *m_trayIcon = nullptr;
@@ -157,14 +163,21 @@ void ShellX11Test::initTestCase()
     m_stores = std::make_unique<TestStores>();
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->isListening());
-    m_server->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+    m_server->setHandler([this](const RecordedRequest &request) -> std::optional<FakeResponse> {
         if (request.method != "POST" || request.path != QLatin1String("/v1/chat/completions"))
             return std::nullopt;
         const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value("messages").toArray();
         const QString text = messages.last().toObject().value("content").toString();
         const QJsonObject message{{"role", "assistant"}, {"content", QStringLiteral("Hallo Welt [%1]").arg(text.size())}};
         const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}}}}};
-        return FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        FakeResponse response = FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        if (text == m_heldText) {
+            // A slow provider: it answers when the test says so.
+            if (m_heldFails)
+                response = FakeResponse::json(500, R"({"error":{"message":"server broke"}})");
+            response.hold = [this](std::function<void()> answer) { m_heldAnswers.append(std::move(answer)); };
+        }
+        return response;
     });
     qputenv("VELARIX_ENDPOINT_OPENAI", m_server->baseUrl().toString().toUtf8());
 
@@ -353,7 +366,8 @@ std::unique_ptr<ManualWindowPresenter> ShellX11Test::translateInTranslationWindo
 {
     auto presenter = std::make_unique<ManualWindowPresenter>(
         AppSettings::shared(), *m_delegate->platform().desktop,
-        ManualWindowPresenter::Hooks{[this](VelarixKeyablePanel *panel) { front(panel); }, [] {}, {}});
+        ManualWindowPresenter::Hooks{[this](VelarixKeyablePanel *panel) { front(panel); }, [] {},
+                                     [this] { return m_delegate->model()->isBusy(); }});
     presenter->showManualWindow();
     if (!QTest::qWaitForWindowActive(presenter->panel(), kWaitMs)) {
         qWarning("the Translation Window did not become active");
@@ -433,6 +447,96 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
              qPrintable(report));
     QCOMPARE(m_resultWindows, results);
     manual->closeManualWindow();
+}
+
+void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()
+{
+    QTest::addColumn<QString>("focusTo");  // where the user turns while the provider thinks
+    QTest::addColumn<bool>("comesBack");   // and back to the selection before the answer
+    QTest::addColumn<bool>("fails");       // the provider answers with an error
+    QTest::newRow("another program") << QStringLiteral("other") << false << false;
+    QTest::newRow("the Translation Window") << QStringLiteral("manual") << false << false;
+    QTest::newRow("another program and back") << QStringLiteral("other") << true << false;
+    QTest::newRow("another program, the provider fails") << QStringLiteral("other") << false << true;
+}
+
+void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
+{
+    QFETCH(QString, focusTo);
+    QFETCH(bool, comesBack);
+    QFETCH(bool, fails);
+    // Another program with a text field of its own.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()));
+
+    m_heldText = QStringLiteral("Slow two");
+    m_heldFails = fails;
+    m_heldAnswers.clear();
+    const auto answerAtOnce = qScopeGuard([this] {
+        m_heldText.clear();
+        for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+            answer();
+    });
+    QVERIFY(selectInTarget(m_heldText));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kWaitMs);
+
+    // While the provider thinks, the user turns to another window and types there.
+    std::unique_ptr<ManualWindowPresenter> manual;
+    if (focusTo == QLatin1String("other")) {
+        QVERIFY(other.command("focus edit") && other.waitForKeyboard());
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("mine")}));
+        QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: mine"), kWaitMs);
+    } else {
+        manual = translateInTranslationWindow(QStringLiteral("Hello world"));
+        QVERIFY(manual);
+    }
+    if (comesBack)
+        QVERIFY(m_target->command("focus edit") && m_target->command("select-all")
+                && m_target->waitForKeyboard(m_heldText));
+    QVERIFY(m_delegate->model()->isBusy());
+    m_heldAnswers.takeFirst()();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+
+    const QString report = TranslationTrace::shared().report();
+    if (fails) {
+        QVERIFY(m_delegate->model()->lastError().has_value());
+        QCOMPARE(m_resultWindows, results);
+    } else if (comesBack) {
+        // The selection is replaced as ever.
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
+        QCOMPARE(m_resultWindows, results);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QVERIFY2(!report.contains(QStringLiteral("focus moved")), qPrintable(report));
+    } else {
+        // Nothing is pasted anywhere: the translation shows in the result window.
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
+        QVERIFY2(report.contains(QStringLiteral("focus moved")) && !report.contains(QStringLiteral("Cmd+V posted")),
+                 qPrintable(report));
+    }
+    if (!comesBack)
+        QCOMPARE(m_target->lastText(), m_heldText);
+    QCOMPARE(other.lastText(), focusTo == QLatin1String("other") ? QStringLiteral("Notes: mine") : QStringLiteral("Notes: "));
+    if (manual)
+        QCOMPARE(manual->view()->sourceEditor()->toPlainText(), QStringLiteral("Hello world"));
+    checkClipboardIsTheUsers();
+    // The pair's trace holds its own run alone: one request, none of the Translation Window's.
+    QVERIFY2(report.contains(QStringLiteral("mode: auto")), qPrintable(report));
+    QVERIFY2(report.count(QStringLiteral("request ready")) == 1 && report.count(QStringLiteral("API HTTP begin")) == 1
+                 && report.count(QStringLiteral("API HTTP end")) == 1,
+             qPrintable(report));
+    if (manual)
+        manual->closeManualWindow();
+
+    // The next press, with the keyboard left where the selection is, pastes.
+    QVERIFY(selectInTarget(QStringLiteral("Next one")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    checkClipboardIsTheUsers();
 }
 
 void ShellX11Test::hotKeyReadsALateCopy_data()
