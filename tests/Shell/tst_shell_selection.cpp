@@ -546,11 +546,16 @@ void SelectionTest::lateCopyIsStillRead_data()
     QTest::addColumn<int>("answerMs");  // -1: never
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("lateWait");  // the extra wait's mark; empty: none
-    QTest::newRow("answered in time") << 100 << true << QString();
-    QTest::newRow("answered 600 ms late") << 600 << true << QStringLiteral("Cmd+C late wait done · 420 ms");
-    QTest::newRow("never answered") << -1 << false << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+    // Whether the user's clipboard is what stays once every answer has come.
+    QTest::addColumn<bool>("userClipboardStays");
+    QTest::newRow("answered in time") << 100 << true << QString() << true;
+    QTest::newRow("answered 600 ms late") << 600 << true << QStringLiteral("Cmd+C late wait done · 420 ms") << true;
+    QTest::newRow("never answered") << -1 << false << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied")
+                                    << true;
+    // The program copies the selection after the user's clipboard went back: its copy is the
+    // clipboard's content from then on, as any copy the user makes would be.
     QTest::newRow("answered past the bound") << 1500 << false
-                                             << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+                                             << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied") << false;
 }
 
 void SelectionTest::lateCopyIsStillRead()
@@ -558,6 +563,7 @@ void SelectionTest::lateCopyIsStillRead()
     QFETCH(int, answerMs);
     QFETCH(bool, read);
     QFETCH(QString, lateWait);
+    QFETCH(bool, userClipboardStays);
 
     Scenario s;
     s.clipboard.writeAsOther(richClipboard());
@@ -586,8 +592,12 @@ void SelectionTest::lateCopyIsStillRead()
         QVERIFY(s.pasted.isEmpty());
         // The empty selection is told once the bound is over, with the user's clipboard back.
         QCOMPARE(restoredAt - copyPostedAt, 180 + 1000);
+        QCOMPARE(s.clipboard.snapshot(), richClipboard());
     }
-    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    // The program's answer comes when it comes, whether or not the run still waits for it.
+    s.timers.advanceBy(2000ms);
+    QCOMPARE(s.timers.pendingCount(), 0);
+    QCOMPARE(s.clipboard.snapshot(), userClipboardStays ? richClipboard() : textClipboard(s.selection));
     if (lateWait.isEmpty()) {
         QVERIFY2(!report.contains(QStringLiteral("late wait")), qPrintable(report));
     } else {
