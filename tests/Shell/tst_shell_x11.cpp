@@ -20,6 +20,8 @@
 #include "support/TestStores.h"
 #include "platform/Desktop.h"
 #include "platform/PlatformServices.h"
+#include "platform/SandboxLookup.h"
+#include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "Models/KeychainStore.h"
@@ -114,6 +116,25 @@ bool focusEventsAreListenedTo()
     return listened;
 }
 
+// Writes a sandbox's note naming `instance` into the fake process folder of `process`.
+bool writeSandboxNote(const QString &processes, qint64 process, const QByteArray &instance)
+{
+    const QString root = QStringLiteral("%1/%2/root").arg(processes).arg(process);
+    QFile note(root + QStringLiteral("/.flatpak-info"));
+    return QDir().mkpath(root) && note.open(QIODevice::WriteOnly)
+        && note.write("[Application]\nname=org.example.Reader\n\n[Instance]\ninstance-id=" + instance + '\n') > 0;
+}
+
+// Asks the probe; its answer, none when it gave none in time.
+std::optional<FocusedElement> ask(FocusProbe &probe)
+{
+    const std::unique_ptr<PendingOperation> query = probe.query();
+    QSignalSpy answered(query.get(), &PendingOperation::finished);
+    if (!query->isFinished() && !answered.wait(kWaitMs))
+        return std::nullopt;
+    return probe.focusedElement();
+}
+
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -129,6 +150,8 @@ private Q_SLOTS:
     void altRightClickMenuTranslatesWithThePair();
     void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
     void hotKeyWhileTheTranslationWindowHasTheFocus();
+    void focusProbeNeverAnswersForVelarix_data();
+    void focusProbeNeverAnswersForVelarix();
     void hotKeyPastesOnlyWhereTheSelectionWas_data();
     void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
@@ -447,6 +470,58 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
              qPrintable(report));
     QCOMPARE(m_resultWindows, results);
     manual->closeManualWindow();
+}
+
+void ShellX11Test::focusProbeNeverAnswersForVelarix_data()
+{
+    QTest::addColumn<bool>("velarixHasTheKeyboard");
+    // Velarix runs in a sandbox; another process of the same sandbox instance (its bus proxy)
+    // is on the accessibility bus with a focused label, while Velarix's window has the X focus.
+    QTest::newRow("Velarix has the keyboard, a process of its sandbox is on the bus") << true;
+    // Another process of Velarix's sandbox instance has the X focus, while the focused element
+    // on the bus is a button of Velarix's own Translation Window.
+    QTest::newRow("a process of Velarix's sandbox has the keyboard") << false;
+}
+
+void ShellX11Test::focusProbeNeverAnswersForVelarix()
+{
+    QFETCH(bool, velarixHasTheKeyboard);
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+    const QByteArray instance("1946215863");
+    QTemporaryDir processes;
+    QVERIFY(processes.isValid());
+    const qint64 velarix = QCoreApplication::applicationPid();
+    QVERIFY(writeSandboxNote(processes.path(), velarix, instance));
+
+    TargetApp other;
+    std::unique_ptr<ManualWindowPresenter> manual;
+    qint64 keyboard = velarix;  // the process whose window has the X focus
+    if (velarixHasTheKeyboard) {
+        QVERIFY(other.start(QStringLiteral("velarix-other"), true));
+        QVERIFY(other.command("focus label"));
+        QVERIFY(writeSandboxNote(processes.path(), other.processId(), instance));
+        // The label is in reach of a probe that follows that process itself.
+        AtSpiFocusProbe direct([&other] { return other.processId(); });
+        direct.start();
+        QTRY_VERIFY_WITH_TIMEOUT(direct.isConnected(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(direct).value_or(FocusedElement{}).role, QStringLiteral("label"), kWaitMs);
+    } else {
+        manual = translateInTranslationWindow(QStringLiteral("Own window"));
+        QVERIFY(manual);
+        QPushButton *button = manual->view()->copyButton();
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus() && QApplication::activeWindow() == manual->panel(), kWaitMs);
+        keyboard = velarix + 100000;  // a process of no folder of its own but the sandbox's note
+        QVERIFY(writeSandboxNote(processes.path(), keyboard, instance));
+    }
+
+    AtSpiFocusProbe probe([keyboard] { return keyboard; }, AtSpiFocusProbe::Limits{}, SandboxLookup(processes.path()));
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.isConnected(), kWaitMs);
+    // Nothing is known: an element that is, or may be, Velarix's own never answers.
+    QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
+    if (manual)
+        manual->closeManualWindow();
 }
 
 void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()
