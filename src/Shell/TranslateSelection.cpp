@@ -188,6 +188,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     clipboard.clear();
     co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
     trace.mark(QStringLiteral("Cmd+C posted"));
+    // The translation is pasted only into the window the selection is copied from.
+    const std::optional<quint64> copyWindow = services.focus.focusWindow();
     // The copy wait runs from here; meanwhile ask which element has the focus, and open the
     // connection the translation request will use.
     const QCoro::Task<void> copyWait = services.timers.sleep(services.timings.copyWait);
@@ -250,7 +252,16 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("API end"), charsDetail(translated));
 
     TranslateSelectionResult result{text, translated, decision.replaced, decision.showWindow, {}};
-    if (!decision.replaced) {
+    if (result.replaced && copyWindow && services.focus.focusWindow() != copyWindow) {
+        // The user went on to another window while the translation ran: a paste would land
+        // there. The translation shows in the result window instead.
+        trace.mark(QStringLiteral("focus moved"));
+        result.replaced = false;
+        result.showWindow = true;
+        trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
+        trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+    }
+    if (!result.replaced) {
         trace.mark(QStringLiteral("done"));
         result.diagnostics = trace.report();
         logTrace(trace);

@@ -65,8 +65,10 @@ const QStringList &staticTextRoles();
 bool focusedElementIsStatic(const FocusedElement &element);
 
 // Copies the selection of the application in front (restoring the user's clipboard once it
-// is read and the translation request is out), translates it and, when decided, pastes the translation over the selection
-// (putting back what the clipboard held just before). Throws TranslationError
+// is read and the translation request is out), translates it and, when decided, pastes the
+// translation over the selection (putting back what the clipboard held just before). When
+// another window holds the keyboard focus by then than at the copy, nothing is pasted and the
+// result asks for the result window instead. Throws TranslationError
 // (accessibilityDenied, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);

@@ -143,6 +143,9 @@ void ManualTranslationModel::startManualTranslation()
     try {
         request = makeRequest(text, source, target, filledPrompt(m_settings.promptTemplate(), source, target),
                               m_settings);
+        // The service's own marks follow the window's: none while a hot-key translation holds
+        // the trace.
+        request.traceRun = run->traceRun ? TraceRun(*m_trace, *run->traceRun) : TraceRun();
     } catch (...) {
         const QString description = errorDescription(std::current_exception());
         m_hasError = true;

@@ -44,6 +44,11 @@ public:
 
     // The latest answer (unknown before the first one).
     virtual FocusedElement focusedElement() const = 0;
+
+    // The top-level window of the program that holds the keyboard focus now, asked of the
+    // display server at once (never of another application); none when no program's window
+    // has it or it is not known. Two answers name the same window when they are equal.
+    virtual std::optional<quint64> focusWindow() const = 0;
 };
 
 } // namespace velarix

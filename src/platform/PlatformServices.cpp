@@ -59,11 +59,15 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
     services.pointerHook = std::make_unique<X11PointerHook>(connection);
     // The focused element counts only when it belongs to the program that has the keyboard.
     AtSpiFocusProbe::FocusOwner focusOwner;
+    AtSpiFocusProbe::FocusWindow focusWindow;
     if (connection) {
         auto owner = std::make_shared<X11FocusOwner>(connection->displayName());
         focusOwner = [owner] { return owner->processId(); };
+        focusWindow = [owner]() -> std::optional<quint64> { return owner->window(); };
     }
-    services.focusProbe = std::make_unique<AtSpiFocusProbe>(std::move(focusOwner));
+    auto probe = std::make_unique<AtSpiFocusProbe>(std::move(focusOwner));
+    probe->setFocusWindow(std::move(focusWindow));
+    services.focusProbe = std::move(probe);
     services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));
     services.desktop = std::make_unique<QtDesktop>();
     return services;

@@ -16,6 +16,7 @@
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
 Q_DECLARE_METATYPE(velarix::FocusedElement)
+Q_DECLARE_METATYPE(std::optional<quint64>)
 
 using namespace velarix;
 using namespace velarix::test;
@@ -167,6 +168,8 @@ private Q_SLOTS:
     void outcomeFollowsDecisionAndFocus();
     void focusProbeOrder_data();
     void focusProbeOrder();
+    void pasteOnlyIntoTheWindowOfTheCopy_data();
+    void pasteOnlyIntoTheWindowOfTheCopy();
     void userCopyDuringTranslationIsKept_data();
     void userCopyDuringTranslationIsKept();
     void restoreWaitsForThePaste_data();
@@ -356,6 +359,65 @@ void SelectionTest::focusProbeOrder()
     QCOMPARE(focusedElementIsStatic(element), isStatic);
 }
 
+void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy_data()
+{
+    using Window = std::optional<quint64>;
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Window>("atCopy");   // the focus window when the copy keystroke goes out
+    QTest::addColumn<Window>("atAnswer");  // ... when the translation has come
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("showWindow");
+    const int automatic = int(TranslateOutputMode::automatic);
+    const int both = int(TranslateOutputMode::autoAndWindow);
+    const int window = int(TranslateOutputMode::windowOnly);
+    QTest::newRow("auto, focus stayed") << automatic << Window(7) << Window(7) << true << false;
+    QTest::newRow("auto, focus moved") << automatic << Window(7) << Window(9) << false << true;
+    QTest::newRow("auto, focus on no window") << automatic << Window(7) << Window() << false << true;
+    QTest::newRow("auto, window not known at the copy") << automatic << Window() << Window(9) << true << false;
+    QTest::newRow("autoAndWindow, focus stayed") << both << Window(7) << Window(7) << true << true;
+    QTest::newRow("autoAndWindow, focus moved") << both << Window(7) << Window(9) << false << true;
+    QTest::newRow("windowOnly, focus moved") << window << Window(7) << Window(9) << false << true;
+}
+
+void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy()
+{
+    QFETCH(int, mode);
+    QFETCH(std::optional<quint64>, atCopy);
+    QFETCH(std::optional<quint64>, atAnswer);
+    QFETCH(bool, replaced);
+    QFETCH(bool, showWindow);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    // The hot key is pressed in another window than the one the copy keystroke reaches (the
+    // focus moves on before the keystroke goes out).
+    s.focus.setFocusWindow(atAnswer);
+    s.keys.setReaction([&](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy) {
+            s.focus.setFocusWindow(atCopy);
+            s.clipboard.writeAsOther(textClipboard(s.selection));
+        } else if (const auto data = s.clipboard.readAsOther(kText)) {
+            s.pasted << QString::fromUtf8(*data);
+        }
+    });
+    s.duringTranslation = [&] { s.focus.setFocusWindow(atAnswer); };
+    const auto outcome = s.run(TranslateOutputMode(mode));
+
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(outcome.value->replaced, replaced);
+    QCOMPARE(outcome.value->showWindow, showWindow);
+    QCOMPARE(outcome.value->original, QStringLiteral("Hello world"));
+    QCOMPARE(outcome.value->translated, QStringLiteral("[DE] Hello world"));
+    QCOMPARE(s.pastePosted(), replaced);
+    QCOMPARE(s.pasted, replaced ? QStringList{QStringLiteral("[DE] Hello world")} : QStringList{});
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    const QString report = outcome.value->diagnostics;
+    const bool moved = mode != int(TranslateOutputMode::windowOnly) && !replaced;
+    QVERIFY2(report.contains(QStringLiteral("focus moved")) == moved, qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("replaced: ") + (replaced ? "true" : "false")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("showWindow: ") + (showWindow ? "true" : "false")), qPrintable(report));
+}
+
 void SelectionTest::userCopyDuringTranslationIsKept_data()
 {
     QTest::addColumn<int>("mode");
@@ -484,11 +546,16 @@ void SelectionTest::lateCopyIsStillRead_data()
     QTest::addColumn<int>("answerMs");  // -1: never
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("lateWait");  // the extra wait's mark; empty: none
-    QTest::newRow("answered in time") << 100 << true << QString();
-    QTest::newRow("answered 600 ms late") << 600 << true << QStringLiteral("Cmd+C late wait done · 420 ms");
-    QTest::newRow("never answered") << -1 << false << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+    // Whether the user's clipboard is what stays once every answer has come.
+    QTest::addColumn<bool>("userClipboardStays");
+    QTest::newRow("answered in time") << 100 << true << QString() << true;
+    QTest::newRow("answered 600 ms late") << 600 << true << QStringLiteral("Cmd+C late wait done · 420 ms") << true;
+    QTest::newRow("never answered") << -1 << false << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied")
+                                    << true;
+    // The program copies the selection after the user's clipboard went back: its copy is the
+    // clipboard's content from then on, as any copy the user makes would be.
     QTest::newRow("answered past the bound") << 1500 << false
-                                             << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied");
+                                             << QStringLiteral("Cmd+C late wait done · 1000 ms, nothing copied") << false;
 }
 
 void SelectionTest::lateCopyIsStillRead()
@@ -496,6 +563,7 @@ void SelectionTest::lateCopyIsStillRead()
     QFETCH(int, answerMs);
     QFETCH(bool, read);
     QFETCH(QString, lateWait);
+    QFETCH(bool, userClipboardStays);
 
     Scenario s;
     s.clipboard.writeAsOther(richClipboard());
@@ -524,8 +592,12 @@ void SelectionTest::lateCopyIsStillRead()
         QVERIFY(s.pasted.isEmpty());
         // The empty selection is told once the bound is over, with the user's clipboard back.
         QCOMPARE(restoredAt - copyPostedAt, 180 + 1000);
+        QCOMPARE(s.clipboard.snapshot(), richClipboard());
     }
-    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    // The program's answer comes when it comes, whether or not the run still waits for it.
+    s.timers.advanceBy(2000ms);
+    QCOMPARE(s.timers.pendingCount(), 0);
+    QCOMPARE(s.clipboard.snapshot(), userClipboardStays ? richClipboard() : textClipboard(s.selection));
     if (lateWait.isEmpty()) {
         QVERIFY2(!report.contains(QStringLiteral("late wait")), qPrintable(report));
     } else {

@@ -20,6 +20,8 @@
 #include "support/TestStores.h"
 #include "platform/Desktop.h"
 #include "platform/PlatformServices.h"
+#include "platform/SandboxLookup.h"
+#include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "Models/KeychainStore.h"
@@ -114,6 +116,25 @@ bool focusEventsAreListenedTo()
     return listened;
 }
 
+// Writes a sandbox's note naming `instance` into the fake process folder of `process`.
+bool writeSandboxNote(const QString &processes, qint64 process, const QByteArray &instance)
+{
+    const QString root = QStringLiteral("%1/%2/root").arg(processes).arg(process);
+    QFile note(root + QStringLiteral("/.flatpak-info"));
+    return QDir().mkpath(root) && note.open(QIODevice::WriteOnly)
+        && note.write("[Application]\nname=org.example.Reader\n\n[Instance]\ninstance-id=" + instance + '\n') > 0;
+}
+
+// Asks the probe; its answer, none when it gave none in time.
+std::optional<FocusedElement> ask(FocusProbe &probe)
+{
+    const std::unique_ptr<PendingOperation> query = probe.query();
+    QSignalSpy answered(query.get(), &PendingOperation::finished);
+    if (!query->isFinished() && !answered.wait(kWaitMs))
+        return std::nullopt;
+    return probe.focusedElement();
+}
+
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -129,6 +150,10 @@ private Q_SLOTS:
     void altRightClickMenuTranslatesWithThePair();
     void hotKeyRestoresTheClipboardAfterVelarixsOwnCopies();
     void hotKeyWhileTheTranslationWindowHasTheFocus();
+    void focusProbeNeverAnswersForVelarix_data();
+    void focusProbeNeverAnswersForVelarix();
+    void hotKeyPastesOnlyWhereTheSelectionWas_data();
+    void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
     void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
@@ -144,6 +169,10 @@ private:
 
     std::unique_ptr<TestStores> m_stores;
     std::unique_ptr<FakeHttpServer> m_server;
+    // The text whose translation the server holds back, and the answers it holds.
+    QString m_heldText;
+    bool m_heldFails = false;
+    QList<std::function<void()>> m_heldAnswers;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<TargetApp> m_target;
     QSystemTrayIcon *m_trayIcon = nullptr;
@@ -157,14 +186,21 @@ void ShellX11Test::initTestCase()
     m_stores = std::make_unique<TestStores>();
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->isListening());
-    m_server->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+    m_server->setHandler([this](const RecordedRequest &request) -> std::optional<FakeResponse> {
         if (request.method != "POST" || request.path != QLatin1String("/v1/chat/completions"))
             return std::nullopt;
         const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value("messages").toArray();
         const QString text = messages.last().toObject().value("content").toString();
         const QJsonObject message{{"role", "assistant"}, {"content", QStringLiteral("Hallo Welt [%1]").arg(text.size())}};
         const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}}}}};
-        return FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        FakeResponse response = FakeResponse::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        if (text == m_heldText) {
+            // A slow provider: it answers when the test says so.
+            if (m_heldFails)
+                response = FakeResponse::json(500, R"({"error":{"message":"server broke"}})");
+            response.hold = [this](std::function<void()> answer) { m_heldAnswers.append(std::move(answer)); };
+        }
+        return response;
     });
     qputenv("VELARIX_ENDPOINT_OPENAI", m_server->baseUrl().toString().toUtf8());
 
@@ -353,7 +389,8 @@ std::unique_ptr<ManualWindowPresenter> ShellX11Test::translateInTranslationWindo
 {
     auto presenter = std::make_unique<ManualWindowPresenter>(
         AppSettings::shared(), *m_delegate->platform().desktop,
-        ManualWindowPresenter::Hooks{[this](VelarixKeyablePanel *panel) { front(panel); }, [] {}, {}});
+        ManualWindowPresenter::Hooks{[this](VelarixKeyablePanel *panel) { front(panel); }, [] {},
+                                     [this] { return m_delegate->model()->isBusy(); }});
     presenter->showManualWindow();
     if (!QTest::qWaitForWindowActive(presenter->panel(), kWaitMs)) {
         qWarning("the Translation Window did not become active");
@@ -433,6 +470,148 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
              qPrintable(report));
     QCOMPARE(m_resultWindows, results);
     manual->closeManualWindow();
+}
+
+void ShellX11Test::focusProbeNeverAnswersForVelarix_data()
+{
+    QTest::addColumn<bool>("velarixHasTheKeyboard");
+    // Velarix runs in a sandbox; another process of the same sandbox instance (its bus proxy)
+    // is on the accessibility bus with a focused label, while Velarix's window has the X focus.
+    QTest::newRow("Velarix has the keyboard, a process of its sandbox is on the bus") << true;
+    // Another process of Velarix's sandbox instance has the X focus, while the focused element
+    // on the bus is a button of Velarix's own Translation Window.
+    QTest::newRow("a process of Velarix's sandbox has the keyboard") << false;
+}
+
+void ShellX11Test::focusProbeNeverAnswersForVelarix()
+{
+    QFETCH(bool, velarixHasTheKeyboard);
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+    const QByteArray instance("1946215863");
+    QTemporaryDir processes;
+    QVERIFY(processes.isValid());
+    const qint64 velarix = QCoreApplication::applicationPid();
+    QVERIFY(writeSandboxNote(processes.path(), velarix, instance));
+
+    TargetApp other;
+    std::unique_ptr<ManualWindowPresenter> manual;
+    qint64 keyboard = velarix;  // the process whose window has the X focus
+    if (velarixHasTheKeyboard) {
+        QVERIFY(other.start(QStringLiteral("velarix-other"), true));
+        QVERIFY(other.command("focus label"));
+        QVERIFY(writeSandboxNote(processes.path(), other.processId(), instance));
+        // The label is in reach of a probe that follows that process itself.
+        AtSpiFocusProbe direct([&other] { return other.processId(); });
+        direct.start();
+        QTRY_VERIFY_WITH_TIMEOUT(direct.isConnected(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(direct).value_or(FocusedElement{}).role, QStringLiteral("label"), kWaitMs);
+    } else {
+        manual = translateInTranslationWindow(QStringLiteral("Own window"));
+        QVERIFY(manual);
+        QPushButton *button = manual->view()->copyButton();
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus() && QApplication::activeWindow() == manual->panel(), kWaitMs);
+        keyboard = velarix + 100000;  // a process of no folder of its own but the sandbox's note
+        QVERIFY(writeSandboxNote(processes.path(), keyboard, instance));
+    }
+
+    AtSpiFocusProbe probe([keyboard] { return keyboard; }, AtSpiFocusProbe::Limits{}, SandboxLookup(processes.path()));
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.isConnected(), kWaitMs);
+    // Nothing is known: an element that is, or may be, Velarix's own never answers.
+    QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
+    if (manual)
+        manual->closeManualWindow();
+}
+
+void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()
+{
+    QTest::addColumn<QString>("focusTo");  // where the user turns while the provider thinks
+    QTest::addColumn<bool>("comesBack");   // and back to the selection before the answer
+    QTest::addColumn<bool>("fails");       // the provider answers with an error
+    QTest::newRow("another program") << QStringLiteral("other") << false << false;
+    QTest::newRow("the Translation Window") << QStringLiteral("manual") << false << false;
+    QTest::newRow("another program and back") << QStringLiteral("other") << true << false;
+    QTest::newRow("another program, the provider fails") << QStringLiteral("other") << false << true;
+}
+
+void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
+{
+    QFETCH(QString, focusTo);
+    QFETCH(bool, comesBack);
+    QFETCH(bool, fails);
+    // Another program with a text field of its own.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()));
+
+    m_heldText = QStringLiteral("Slow two");
+    m_heldFails = fails;
+    m_heldAnswers.clear();
+    const auto answerAtOnce = qScopeGuard([this] {
+        m_heldText.clear();
+        for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+            answer();
+    });
+    QVERIFY(selectInTarget(m_heldText));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kWaitMs);
+
+    // While the provider thinks, the user turns to another window and types there.
+    std::unique_ptr<ManualWindowPresenter> manual;
+    if (focusTo == QLatin1String("other")) {
+        QVERIFY(other.command("focus edit") && other.waitForKeyboard());
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("mine")}));
+        QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: mine"), kWaitMs);
+    } else {
+        manual = translateInTranslationWindow(QStringLiteral("Hello world"));
+        QVERIFY(manual);
+    }
+    if (comesBack)
+        QVERIFY(m_target->command("focus edit") && m_target->command("select-all")
+                && m_target->waitForKeyboard(m_heldText));
+    QVERIFY(m_delegate->model()->isBusy());
+    m_heldAnswers.takeFirst()();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+
+    const QString report = TranslationTrace::shared().report();
+    if (fails) {
+        QVERIFY(m_delegate->model()->lastError().has_value());
+        QCOMPARE(m_resultWindows, results);
+    } else if (comesBack) {
+        // The selection is replaced as ever.
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
+        QCOMPARE(m_resultWindows, results);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QVERIFY2(!report.contains(QStringLiteral("focus moved")), qPrintable(report));
+    } else {
+        // Nothing is pasted anywhere: the translation shows in the result window.
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
+        QVERIFY2(report.contains(QStringLiteral("focus moved")) && !report.contains(QStringLiteral("Cmd+V posted")),
+                 qPrintable(report));
+    }
+    if (!comesBack)
+        QCOMPARE(m_target->lastText(), m_heldText);
+    QCOMPARE(other.lastText(), focusTo == QLatin1String("other") ? QStringLiteral("Notes: mine") : QStringLiteral("Notes: "));
+    if (manual)
+        QCOMPARE(manual->view()->sourceEditor()->toPlainText(), QStringLiteral("Hello world"));
+    checkClipboardIsTheUsers();
+    // The pair's trace holds its own run alone: one request, none of the Translation Window's.
+    QVERIFY2(report.contains(QStringLiteral("mode: auto")), qPrintable(report));
+    QVERIFY2(report.count(QStringLiteral("request ready")) == 1 && report.count(QStringLiteral("API HTTP begin")) == 1
+                 && report.count(QStringLiteral("API HTTP end")) == 1,
+             qPrintable(report));
+    if (manual)
+        manual->closeManualWindow();
+
+    // The next press, with the keyboard left where the selection is, pastes.
+    QVERIFY(selectInTarget(QStringLiteral("Next one")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    checkClipboardIsTheUsers();
 }
 
 void ShellX11Test::hotKeyReadsALateCopy_data()

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void errorTextsFollowTheStoredInterfaceLanguage_data();
     void errorTextsFollowTheStoredInterfaceLanguage();
     void translateTextGoesThroughTheProviderAndTheTrace();
+    void aRequestMarksOnlyItsOwnRun_data();
+    void aRequestMarksOnlyItsOwnRun();
     void offlineProvidersTakeTheGlossaryPathToTheirEngine();
 
 private:
@@ -270,6 +272,41 @@ void RequestTest::translateTextGoesThroughTheProviderAndTheTrace()
     QVERIFY(report.contains(QString::fromUtf8("request ready · ChatGPT / gpt-4o\n")));
     QVERIFY(report.contains(QString::fromUtf8("API HTTP begin · attempt 1; params temperature\n")));
     QVERIFY(report.contains(QString::fromUtf8("API HTTP end · attempt 1 ok\n")));
+}
+
+void RequestTest::aRequestMarksOnlyItsOwnRun_data()
+{
+    QTest::addColumn<bool>("markNothing");   // the request comes with an empty trace run
+    QTest::addColumn<bool>("laterRun");      // another translation starts a run while it is out
+    QTest::newRow("another run starts while it is on its way") << false << true;
+    QTest::newRow("made while another translation holds the trace") << true << false;
+}
+
+void RequestTest::aRequestMarksOnlyItsOwnRun()
+{
+    QFETCH(bool, markNothing);
+    QFETCH(bool, laterRun);
+    FakeHttpServer server;
+    server.setHandler([laterRun](const RecordedRequest &) -> std::optional<FakeResponse> {
+        if (laterRun)
+            TranslationTrace::shared().start({{QStringLiteral("mode"), QStringLiteral("other")}});
+        return FakeResponse::json(200, R"({"choices":[{"message":{"role":"assistant","content":"Hallo"}}]})");
+    });
+    qputenv("VELARIX_ENDPOINT_OPENAI", server.baseUrl().toString().toUtf8());
+    AppSettings &settings = settingsFor(AIProvider::chatGPT, QStringLiteral("sk-test"), QStringLiteral("gpt-4o"));
+    TranslationRequest request = makeRequest(QStringLiteral("Hello"), QStringLiteral("English (US)"),
+                                             QStringLiteral("German"), QString(), settings);
+    TranslationTrace::shared().start({{QStringLiteral("mode"), QStringLiteral("other")}});
+    if (markNothing)
+        request.traceRun = TraceRun();
+    const auto outcome = awaitTask(translateRequest(request));
+    QCOMPARE(outcome.value, std::optional<QString>(QStringLiteral("Hallo")));
+
+    // The run in the trace now holds none of the request's steps and facts.
+    const QString report = TranslationTrace::shared().report();
+    for (const char *step : {"request ready", "API HTTP", "\nprovider:", "\nmodel:", "\ntarget:"})
+        QVERIFY2(!report.contains(QString::fromUtf8(step)), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("mode: other")), qPrintable(report));
 }
 
 void RequestTest::offlineProvidersTakeTheGlossaryPathToTheirEngine()

@@ -33,6 +33,9 @@ namespace {
 // The translation service as the window sees it: records each request and answers when the
 // test releases it, with a translation or a failure.
 struct FakeService : QObject {
+    // Where it marks its steps, as the translation service does: in the request's run, else
+    // in the run current when the request comes.
+    TranslationTrace *trace = nullptr;
     QList<TranslationRequest> requests;
     QString reply = QStringLiteral("Hallo Welt");
     bool fail = false;
@@ -45,7 +48,10 @@ struct FakeService : QObject {
 QCoro::Task<QString> fakeTranslate(FakeService *service, TranslationRequest request)
 {
     service->requests << request;
+    const TraceRun run = request.traceRun.value_or(TraceRun(*service->trace));
+    run.mark(QStringLiteral("request ready"));
     co_await qCoro(&service->gate, &QTimer::timeout);
+    run.mark(QStringLiteral("API HTTP end"));
     if (service->fail)
         throw TranslationError::badResponse();
     co_return service->reply;
@@ -88,6 +94,7 @@ struct ModelFixture {
     ModelFixture()
     {
         settings.setProvider(AIProvider::velarix);
+        service.trace = &trace;
         model = std::make_unique<ManualTranslationModel>(settings, QStringLiteral("German"));
         attach(*model);
     }
@@ -253,7 +260,7 @@ void TranslationWindowTest::successFillsThePromptAndTheTrace()
     QCOMPARE(trace.meta.value(QStringLiteral("model")), defaultModel(AIProvider::velarix));
     // Characters as the user sees them, of the untrimmed text: 2 + 12 + 1 + 1 + newline.
     QCOMPARE(trace.meta.value(QStringLiteral("chars")), QStringLiteral("17"));
-    QCOMPARE(trace.events, (QStringList{"start", "API begin", "API end · 7 chars"}));
+    QCOMPARE(trace.events, (QStringList{"start", "API begin", "request ready", "API HTTP end", "API end · 7 chars"}));
 }
 
 void TranslationWindowTest::failuresShowTheErrorLine_data()

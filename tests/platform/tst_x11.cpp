@@ -994,17 +994,25 @@ void X11Test::focusProbeTellsEditableFromStatic()
 void X11Test::focusOwnerIsTheWindowsClient_data()
 {
     QTest::addColumn<bool>("resourceExtension");
-    QTest::addColumn<bool>("focusOnChild");
-    QTest::newRow("server tells, focus on the top-level") << true << false;
-    QTest::newRow("server tells, focus on a window inside") << true << true;
-    QTest::newRow("server without the extension") << false << false;
-    QTest::newRow("server without the extension, focus inside") << false << true;
+    // The program's top-level names a process (_NET_WM_PID); otherwise it names none, and a
+    // reparenting window manager holds it in a frame and marks it as managed (WM_STATE).
+    QTest::addColumn<bool>("namesProcess");
+    QTest::addColumn<QString>("focusOn");  // "top-level", "child", "frame"
+    QTest::newRow("server tells, focus on the top-level") << true << true << "top-level";
+    QTest::newRow("server tells, focus on a window inside") << true << true << "child";
+    QTest::newRow("server without the extension") << false << true << "top-level";
+    QTest::newRow("server without the extension, focus inside") << false << true << "child";
+    QTest::newRow("framed window naming no process, focus on it") << true << false << "top-level";
+    QTest::newRow("framed window naming no process, focus inside") << true << false << "child";
+    QTest::newRow("framed window naming no process, focus on the frame") << true << false << "frame";
+    QTest::newRow("framed window naming no process, server without the extension") << false << false << "child";
 }
 
 void X11Test::focusOwnerIsTheWindowsClient()
 {
     QFETCH(bool, resourceExtension);
-    QFETCH(bool, focusOnChild);
+    QFETCH(bool, namesProcess);
+    QFETCH(QString, focusOn);
     // The window names a process id that is not its client's, as a sandboxed program's does.
     constexpr qint64 kNamedProcess = 2;
     static QByteArray plainDisplay;
@@ -1020,21 +1028,54 @@ void X11Test::focusOwnerIsTheWindowsClient()
     int errorBase = 0;
     QCOMPARE(bool(XQueryExtension(display, "X-Resource", &opcode, &eventBase, &errorBase)), resourceExtension);
 
-    const Window topLevel = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    const Window root = DefaultRootWindow(display);
+    // The window manager's frame, of a client of its own.
+    Display *windowManager = XOpenDisplay(displayName.constData());
+    QVERIFY(windowManager);
+    const auto closeWindowManager = qScopeGuard([windowManager] { XCloseDisplay(windowManager); });
+    const Window frame = namesProcess ? None : XCreateSimpleWindow(windowManager, root, 0, 0, 220, 130, 0, 0, 0);
+    XSync(windowManager, False);
+    const Window topLevel = XCreateSimpleWindow(display, namesProcess ? root : frame, 10, 20, 200, 100, 0, 0, 0);
     const Window child = XCreateSimpleWindow(display, topLevel, 10, 10, 50, 50, 0, 0, 0);
-    nameProcess(display, topLevel, kNamedProcess);
+    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    if (namesProcess) {
+        nameProcess(display, topLevel, kNamedProcess);
+    } else {
+        // As the window manager does for the window it manages and makes active.
+        const Atom state = XInternAtom(windowManager, "WM_STATE", False);
+        const long normal[2] = {1, long(None)};  // NormalState
+        XChangeProperty(windowManager, topLevel, state, state, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(normal), 2);
+        XChangeProperty(windowManager, root, activeWindow, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&topLevel), 1);
+        XMapWindow(windowManager, frame);
+        XSync(windowManager, False);
+    }
+    const auto noActiveWindow = qScopeGuard([display, root, activeWindow] {
+        XDeleteProperty(display, root, activeWindow);
+        XSync(display, False);
+    });
     XMapWindow(display, child);
     XMapWindow(display, topLevel);
     XSync(display, False);
-    XSetInputFocus(display, focusOnChild ? child : topLevel, RevertToPointerRoot, CurrentTime);
+    const Window focus = focusOn == QLatin1String("child") ? child : focusOn == QLatin1String("frame") ? frame : topLevel;
+    XSetInputFocus(display, focus, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
 
     // The server knows the window's client is this process; without the extension the
     // window's word is all there is.
     const X11FocusOwner owner(displayName);
-    const qint64 expected = resourceExtension ? QCoreApplication::applicationPid() : kNamedProcess;
-    QCOMPARE(owner.processId(), std::optional<qint64>(expected));
+    std::optional<qint64> expected;
+    if (resourceExtension)
+        expected = QCoreApplication::applicationPid();
+    else if (namesProcess)
+        expected = kNamedProcess;
+    QCOMPARE(owner.processId(), expected);
+    // The program's window is its top-level, wherever the focus is within it.
+    QCOMPARE(owner.window(), std::optional<quint32>(quint32(topLevel)));
     XDestroyWindow(display, topLevel);
+    if (frame != None)
+        XDestroyWindow(windowManager, frame);
 }
 
 void X11Test::focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data()

@@ -343,7 +343,20 @@ void FakeHttpServer::processBuffer(Connection *connection)
     const FakeResponse response = responseFor(request);
 
     connection->busy = true;
-    if (response.delay.count() > 0) {
+    if (response.hold) {
+        FakeResponse held = response;
+        held.hold = nullptr;
+        response.hold([this, alive = QPointer<Connection>(connection), held, keepAlive] {
+            if (!alive)
+                return;
+            if (held.delay.count() > 0)
+                QTimer::singleShot(held.delay, alive.data(), [this, connection = alive.data(), held, keepAlive] {
+                    startResponse(connection, held, keepAlive);
+                });
+            else
+                startResponse(alive.data(), held, keepAlive);
+        });
+    } else if (response.delay.count() > 0) {
         QTimer::singleShot(response.delay, connection, [this, connection, response, keepAlive] {
             startResponse(connection, response, keepAlive);
         });

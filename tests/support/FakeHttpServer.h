@@ -52,6 +52,10 @@ struct FakeResponse {
     QByteArray body;
     // Wait this long before answering (or dropping).
     std::chrono::milliseconds delay{0};
+    // When set, the answer is held back: the server hands `hold` the function that sends it
+    // (after `delay`), for the test to call when it likes (nothing happens once the
+    // connection is gone).
+    std::function<void(std::function<void()> answer)> hold;
 
     // A streamed body, for large downloads: called with the offset of the next chunk, gives
     // the next chunk, or an empty array at the end. With `streamSize` >= 0 that size is sent

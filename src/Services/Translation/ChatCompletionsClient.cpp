@@ -89,10 +89,9 @@ QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt
 }
 
 QCoro::Task<QString> sendChatWithParameterFallback(QString text, QString systemPrompt, QString apiKey, QString model,
-                                                   QString address)
+                                                   QString address, TraceRun trace)
 {
     const QUrl url = parsedApiAddress(address);
-    TranslationTrace &trace = TranslationTrace::shared();
     QJsonObject parameters = extraChatParameters(model);
     for (int attempt = 1;; ++attempt) {
         trace.mark(QStringLiteral("API HTTP begin"),

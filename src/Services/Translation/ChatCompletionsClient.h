@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Translation/TranslationTrace.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -30,8 +32,9 @@ QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt
                                               QUrl address, QJsonObject extraParameters);
 
 // Sends with the model's optional parameters and, while a 400 reply names one of them,
-// drops it and tries again; each attempt is marked in the trace.
+// drops it and tries again; each attempt is marked in `trace` (by default the shared trace's
+// run current at the call).
 QCoro::Task<QString> sendChatWithParameterFallback(QString text, QString systemPrompt, QString apiKey, QString model,
-                                                   QString address);
+                                                   QString address, TraceRun trace = TraceRun(TranslationTrace::shared()));
 
 } // namespace velarix

@@ -19,7 +19,7 @@ bool hasReplacement(const std::optional<GlossaryMatch> &match) { return match &&
 } // namespace
 
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine,
-                                           GlossaryStore &store, TranslationTrace &trace)
+                                           GlossaryStore &store, TraceRun trace)
 {
     const QStringList lines = request.text.split(QLatin1Char('\n'));
     const GlossaryMatches matches = co_await store.matches(lines, request.sourceLanguage, request.targetLanguage);
@@ -66,8 +66,8 @@ QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEn
 
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine)
 {
-    co_return co_await translateWithGlossary(std::move(request), std::move(engine), GlossaryStore::shared(),
-                                             TranslationTrace::shared());
+    const TraceRun trace = request.traceRun.value_or(TraceRun(TranslationTrace::shared()));
+    co_return co_await translateWithGlossary(std::move(request), std::move(engine), GlossaryStore::shared(), trace);
 }
 
 } // namespace velarix

@@ -21,8 +21,8 @@ using OfflineEngineCall = std::function<QCoro::Task<QString>(TranslationRequest)
 // none of the lines, the whole request goes to the engine unchanged. An engine failure
 // fails the whole translation with that error.
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine,
-                                           GlossaryStore &store, TranslationTrace &trace);
-// The same with the shared glossary store and trace.
+                                           GlossaryStore &store, TraceRun trace);
+// The same with the shared glossary store, marked in the request's trace run.
 QCoro::Task<QString> translateWithGlossary(TranslationRequest request, OfflineEngineCall engine);
 
 } // namespace velarix

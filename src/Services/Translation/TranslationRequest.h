@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AIProvider.h"
+#include "Services/Translation/TranslationTrace.h"
 
 #include <QHash>
 #include <QString>
@@ -20,6 +21,10 @@ struct TranslationRequest final {
     // Dictionary term → allowed translations; filled only by the glossary path and read
     // only by the offline engines.
     QHash<QString, QStringList> glossaryHints;
+    // The trace run the request's steps are marked in; none: the shared trace's run current
+    // when the request starts. An empty run marks nothing (a request made while another
+    // translation holds the trace).
+    std::optional<TraceRun> traceRun;
 };
 
 } // namespace velarix

@@ -142,7 +142,10 @@ QCoro::Task<QString> translateText(QString text, LanguagePair pair, const AppSet
 
 QCoro::Task<QString> translateRequest(TranslationRequest request)
 {
-    TranslationTrace &trace = TranslationTrace::shared();
+    // The request's steps go only into the run it belongs to: a translation started meanwhile
+    // (another hot key, the Translation Window) has a trace of its own.
+    const TraceRun trace = request.traceRun.value_or(TraceRun(TranslationTrace::shared()));
+    request.traceRun = trace;
     trace.setMeta(QStringLiteral("provider"), rawValue(request.provider));
     trace.setMeta(QStringLiteral("model"), request.model);
     trace.setMeta(QStringLiteral("source"), request.sourceLanguage);
@@ -181,7 +184,8 @@ QCoro::Task<QString> dispatchTranslation(TranslationRequest request)
     case AIProvider::mistral:
     case AIProvider::grok:
         co_return co_await sendChatWithParameterFallback(request.text, request.systemPrompt, request.apiKey,
-                                                         request.model, chatAddress(request.provider));
+                                                         request.model, chatAddress(request.provider),
+                                                         request.traceRun.value_or(TraceRun(TranslationTrace::shared())));
     case AIProvider::gemini:
         co_return co_await sendGeminiGenerateContent(request.text, request.systemPrompt, request.apiKey, request.model);
     case AIProvider::claude:

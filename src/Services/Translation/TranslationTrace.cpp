@@ -66,6 +66,24 @@ void TranslationTrace::mark(const QString &label, const std::optional<QString> &
     m_events.append(Event{label, m_clock->monotonicNanoseconds(), detail});
 }
 
+bool TranslationTrace::markInRun(quint64 run, const QString &label, const std::optional<QString> &detail)
+{
+    QMutexLocker locker(&m_lock);
+    if (run != m_runNumber)
+        return false;
+    m_events.append(Event{label, m_clock->monotonicNanoseconds(), detail});
+    return true;
+}
+
+bool TranslationTrace::setMetaInRun(quint64 run, const QString &key, const QString &value)
+{
+    QMutexLocker locker(&m_lock);
+    if (run != m_runNumber)
+        return false;
+    m_meta.insert(key, value);
+    return true;
+}
+
 quint64 TranslationTrace::runNumber() const
 {
     QMutexLocker locker(&m_lock);

@@ -45,6 +45,11 @@ public:
     // still its own.
     quint64 runNumber() const;
 
+    // The same, written only while `run` is the current run (a writer whose run another has
+    // replaced since writes nothing); true when written.
+    bool markInRun(quint64 run, const QString &label, const std::optional<QString> &detail = std::nullopt);
+    bool setMetaInRun(quint64 run, const QString &key, const QString &value);
+
     // The marks of the current run, in order, at full precision.
     QList<TraceEvent> events() const;
 
@@ -64,6 +69,32 @@ private:
     quint64 m_runNumber = 0;
     QList<Event> m_events;
     QMap<QString, QString> m_meta;
+};
+
+// One run of a trace as a writer holds it: its marks and facts go in only while that run is
+// still the trace's current one. An empty hold writes nothing.
+class TraceRun final {
+public:
+    TraceRun() = default;
+    // The run `trace` is in now.
+    TraceRun(TranslationTrace &trace) : m_trace(&trace), m_run(trace.runNumber()) {} // NOLINT: implicit on purpose
+    TraceRun(TranslationTrace &trace, quint64 run) : m_trace(&trace), m_run(run) {}
+
+    bool isEmpty() const { return !m_trace; }
+    void mark(const QString &label, const std::optional<QString> &detail = std::nullopt) const
+    {
+        if (m_trace)
+            m_trace->markInRun(m_run, label, detail);
+    }
+    void setMeta(const QString &key, const QString &value) const
+    {
+        if (m_trace)
+            m_trace->setMetaInRun(m_run, key, value);
+    }
+
+private:
+    TranslationTrace *m_trace = nullptr;
+    quint64 m_run = 0;
 };
 
 } // namespace velarix

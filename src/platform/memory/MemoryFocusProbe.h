@@ -4,8 +4,8 @@
 
 namespace velarix {
 
-// The focused element as a test sets it; unknown until set. A query answers on the next turn
-// of the event loop.
+// The focused element and the focus window as a test sets them; unknown until set. A query
+// answers on the next turn of the event loop.
 class MemoryFocusProbe final : public FocusProbe {
     Q_OBJECT
 public:
@@ -20,10 +20,13 @@ public:
     }
     FocusedElement focusedElement() const override { return m_element; }
     void setFocusedElement(const FocusedElement &element) { m_element = element; }
+    std::optional<quint64> focusWindow() const override { return m_window; }
+    void setFocusWindow(std::optional<quint64> window) { m_window = window; }
     int queries() const { return m_queries; }
 
 private:
     FocusedElement m_element;
+    std::optional<quint64> m_window;
     int m_queries = 0;
 };
 

@@ -41,6 +41,8 @@ public:
     // The process id of the program whose window has the keyboard focus now; none when it is
     // not known.
     using FocusOwner = std::function<std::optional<qint64>()>;
+    // The top-level window that has the keyboard focus now; none when it is not known.
+    using FocusWindow = std::function<std::optional<quint64>()>;
 
     // Without a focus owner nothing is ever known.
     explicit AtSpiFocusProbe(FocusOwner focusOwner, QObject *parent = nullptr);
@@ -51,6 +53,9 @@ public:
     void start() override;
     std::unique_ptr<PendingOperation> query() override;
     FocusedElement focusedElement() const override { return m_answer; }
+    std::optional<quint64> focusWindow() const override { return m_focusWindow ? m_focusWindow() : std::nullopt; }
+    // Where focusWindow() asks; without it the window is never known.
+    void setFocusWindow(FocusWindow focusWindow) { m_focusWindow = std::move(focusWindow); }
 
     // True while connected to the accessibility bus.
     bool isConnected() const;
@@ -96,6 +101,7 @@ private:
     void answer(const FocusedElement &element);
 
     FocusOwner m_focusOwner;
+    FocusWindow m_focusWindow;
     Limits m_limits;
     SandboxLookup m_sandboxes;
     QString m_connectionName;

@@ -68,6 +68,18 @@ X11FocusOwner::~X11FocusOwner()
 
 std::optional<qint64> X11FocusOwner::processId() const
 {
+    const std::optional<ProgramWindow> program = focusedProgram();
+    return program ? processOf(*program) : std::nullopt;
+}
+
+std::optional<quint32> X11FocusOwner::window() const
+{
+    const std::optional<ProgramWindow> program = focusedProgram();
+    return program ? std::optional<quint32>(program->window) : std::nullopt;
+}
+
+std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::focusedProgram() const
+{
     if (!m_connection || xcb_connection_has_error(m_connection))
         return std::nullopt;
     const XcbReply<xcb_get_input_focus_reply_t> focus(
@@ -79,7 +91,7 @@ std::optional<qint64> X11FocusOwner::processId() const
     // manager's frame): the window the window manager calls active.
     if (!program)
         program = programWindowAbove(activeWindow());
-    return program ? processOf(*program) : std::nullopt;
+    return program;
 }
 
 std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::programWindowAbove(xcb_window_t window) const

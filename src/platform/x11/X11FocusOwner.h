@@ -29,12 +29,16 @@ public:
     // The process that owns the focus window; none when no window has the focus or its
     // program is not known.
     std::optional<qint64> processId() const;
+    // The top-level window of the program that has the focus (as processId() finds it); none
+    // when no program's window has it.
+    std::optional<quint32> window() const;
 
 private:
     struct ProgramWindow {
         xcb_window_t window = XCB_NONE;
         std::optional<qint64> namedProcess;  // its _NET_WM_PID
     };
+    std::optional<ProgramWindow> focusedProgram() const;
     std::optional<ProgramWindow> programWindowAbove(xcb_window_t window) const;
     std::optional<qint64> processOf(const ProgramWindow &program) const;
     xcb_window_t activeWindow() const;
