@@ -13,9 +13,13 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/WindowHost.h"
 #include "Views/WindowOrigins.h"
+#include "platform/DesktopColorScheme.h"
 #include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -89,7 +93,22 @@ void VelarixApp::start()
     installQuitSteps();
     // The tray icon goes up first: the desktop's seams, the settings and the shell are built
     // while the user already sees it.
-    std::unique_ptr<QSystemTrayIcon> icon = MenuBarController::showIcon();
+    launch(MenuBarController::showIcon());
+}
+
+QCoro::Task<void> VelarixApp::launch(std::unique_ptr<QSystemTrayIcon> icon)
+{
+    QPointer<VelarixApp> self(this);
+    // The first window (the onboarding opens at once on a first launch) is drawn in the
+    // desktop's scheme, not in the platform's and then again in the desktop's.
+    DesktopColorScheme &desktop = DesktopColorScheme::shared();
+    if (!desktop.hasAnswered()) {
+        const auto answered = co_await qCoro(&desktop, &DesktopColorScheme::answered, firstSchemeAnswerBound);
+        if (!answered)
+            qCInfo(lcShell) << "the desktop's colour scheme did not come in time; starting without it";
+    }
+    if (!self)
+        co_return;
     PlatformServices platform =
         PlatformServices::create([](const QString &english) { return localizedFormat(english); });
     m_delegate = std::make_unique<AppDelegate>(std::move(platform), applicationViews());
@@ -97,6 +116,12 @@ void VelarixApp::start()
     // Once launching has settled, the fonts the tray panel needs are loaded ahead of its first
     // opening (a click on the icon would otherwise wait for them).
     QTimer::singleShot(kPrepareFirstWindowDelay, m_delegate.get(), &MenuBarView::prepareFirstOpening);
+}
+
+void VelarixApp::reopen()
+{
+    if (m_delegate)
+        m_delegate->applicationShouldHandleReopen();
 }
 
 void VelarixApp::installQuitSteps()

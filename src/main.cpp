@@ -31,11 +31,12 @@ int main(int argc, char *argv[])
         return 0;
     instances.listen(relaunched);
 
-    // The desktop's light or dark scheme, before the first window exists.
+    // The desktop's light or dark scheme, before the first window exists (the launch waits,
+    // bounded, for the desktop's first answer).
     velarix::ApplicationColorScheme::install();
     velarix::VelarixApp velarixApp;
     velarixApp.start();
-    QObject::connect(&instances, &velarix::InstanceChannel::reopenRequested, velarixApp.delegate(),
-                     &velarix::AppDelegate::applicationShouldHandleReopen);
+    QObject::connect(&instances, &velarix::InstanceChannel::reopenRequested, &velarixApp,
+                     &velarix::VelarixApp::reopen);
     return app.exec();
 }

@@ -20,7 +20,9 @@ namespace velarix {
 namespace {
 
 constexpr double kContentPadding = 28;
-constexpr double kGradientOpacity = 0.92;
+// The gradient covers the window fully, so the white labels on it read the same in a light and
+// a dark window (at 0.92 a light window showed through and took them under 4.5:1).
+constexpr double kGradientOpacity = 1.0;
 constexpr double kShadeInner = 40;
 constexpr double kShadeOuter = 280;
 constexpr double kShadeOpacity = 0.18;
@@ -261,6 +263,17 @@ void drawPlate(QPainter &painter, const QRectF &rect, double radius, double fill
     painter.restore();
 }
 
+// The boxes of the texts of the picture being painted, while someone asks for them (GUI thread,
+// one painting at a time).
+QList<QRectF> *paintedTextBoxes = nullptr;
+
+void drawTextLine(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+{
+    painter.drawText(rect, flags, text);
+    if (paintedTextBoxes)
+        paintedTextBoxes->append(painter.transform().mapRect(painter.boundingRect(rect, flags, text)));
+}
+
 void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &textFont, double opacity,
               Qt::Alignment alignment = Qt::AlignCenter)
 {
@@ -268,7 +281,7 @@ void drawText(QPainter &painter, const QRectF &rect, const QString &text, const 
     painter.setFont(textFont);
     painter.setPen(Qt::white);
     painter.setOpacity(painter.opacity() * opacity);
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, text);
+    drawTextLine(painter, rect, int(alignment) | Qt::TextSingleLine, text);
     painter.restore();
 }
 
@@ -487,7 +500,7 @@ void paintAccessibility(QPainter &painter, const QRectF &area, const OnboardingH
     painter.setPen(Qt::white);
     painter.setOpacity(painter.opacity() * 0.9);
     const QString shown = QFontMetricsF(label).elidedText(text, Qt::ElideRight, capsule.width() - 24);
-    painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    drawTextLine(painter, capsule, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }
 
@@ -552,8 +565,9 @@ void OnboardingHero::setIllustration(OnboardingIllustration illustration, bool a
 }
 
 void OnboardingHero::paintHero(QPainter &painter, const QRectF &rect, OnboardingIllustration illustration,
-                               const Localize &localize)
+                               const Localize &localize, QList<QRectF> *textBoxes)
 {
+    paintedTextBoxes = textBoxes;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -582,6 +596,7 @@ void OnboardingHero::paintHero(QPainter &painter, const QRectF &rect, Onboarding
     case OnboardingIllustration::accessibility: paintAccessibility(painter, area, localize); break;
     }
     painter.restore();
+    paintedTextBoxes = nullptr;
 }
 
 void OnboardingHero::paintEvent(QPaintEvent *)

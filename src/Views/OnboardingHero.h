@@ -3,6 +3,8 @@
 #include "Views/OnboardingModel.h"
 
 #include <QColor>
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <utility>
@@ -37,9 +39,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // Draws one whole picture (gradient, shading, drawing) into `rect`.
+    // Draws one whole picture (gradient, shading, drawing) into `rect`; where given, the boxes
+    // of the texts drawn (in the painter's device coordinates) are added to `textBoxes`.
     static void paintHero(QPainter &painter, const QRectF &rect, OnboardingIllustration illustration,
-                          const Localize &localize);
+                          const Localize &localize, QList<QRectF> *textBoxes = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -200,14 +200,13 @@ OnboardingView::OnboardingView(OnboardingModel &model, QWidget *parent, const St
     slot->setFixedHeight(kGotItSlotHeight);
     auto *slotLayout = new QVBoxLayout(slot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_gotIt = new QPushButton(slot);
+    m_gotIt = new ProminentButton(slot);
     m_gotIt->setObjectName(QStringLiteral("onboardingGotIt"));
     m_gotIt->setFont(velarix::font(StyleFontRole::headline));
     m_gotIt->setFixedHeight(kGotItSlotHeight);
     m_gotIt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_gotIt->setDefault(true);
     m_gotIt->installEventFilter(this);
-    colourGotIt();
     slotLayout->addWidget(m_gotIt);
     footer->addWidget(slot);
     column->addLayout(footer);
@@ -282,8 +281,6 @@ void OnboardingView::keyPressEvent(QKeyEvent *event)
 
 bool OnboardingView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_gotIt && event->type() == QEvent::PaletteChange)
-        colourGotIt();
     // The arrow keys, Esc and Return belong to the tour also while a button has the focus.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -291,16 +288,6 @@ bool OnboardingView::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return VelarixFloatingSurface::eventFilter(watched, event);
-}
-
-void OnboardingView::colourGotIt()
-{
-    // The prominent style: the accent colour with its text colour, taken again whenever the
-    // palette the button inherits changes.
-    QPalette prominent = m_gotIt->palette();
-    prominent.setColor(QPalette::Button, prominent.color(QPalette::Highlight));
-    prominent.setColor(QPalette::ButtonText, prominent.color(QPalette::HighlightedText));
-    m_gotIt->setPalette(prominent);
 }
 
 void OnboardingView::changeEvent(QEvent *event)

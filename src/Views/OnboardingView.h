@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Views/ProminentButton.h"
 #include "Views/VelarixStyles.h"
 
 #include <QPointer>
@@ -66,7 +67,6 @@ private:
     void showSlide(bool animated);
     void retranslate();
     void updateChevrons();
-    void colourGotIt();
 
     OnboardingModel &m_model;
     const StyleTweaker &m_tweaker;
@@ -76,7 +76,7 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_next = nullptr;
     OnboardingPageDots *m_dots = nullptr;
-    QPushButton *m_gotIt = nullptr;
+    ProminentButton *m_gotIt = nullptr;
 };
 
 } // namespace velarix

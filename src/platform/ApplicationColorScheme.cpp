@@ -106,7 +106,9 @@ QColor withContrast(const QColor &colour, const QColor &background, double ratio
     const float saturation = solid.hslSaturationF();
     double near = solid.lightnessF();
     double far = lighter ? 1.0 : 0.0;
-    const auto at = [&](double lightness) { return QColor::fromHslF(hue, saturation, float(lightness)).toRgb(); };
+    // Judged as drawn, in 8-bit channels: a colour found exactly on the ratio may otherwise
+    // round to a hair below it on the screen.
+    const auto at = [&](double lightness) { return QColor(QColor::fromHslF(hue, saturation, float(lightness)).rgb()); };
     if (contrastRatio(at(far), background) < ratio)
         return at(far);  // as far as the colour goes
     for (int step = 0; step < 24; ++step) {

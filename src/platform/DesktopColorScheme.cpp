@@ -1,6 +1,9 @@
 #include "platform/DesktopColorScheme.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -43,8 +46,10 @@ DesktopColorScheme &DesktopColorScheme::shared()
 
 DesktopColorScheme::DesktopColorScheme()
 {
-    if (qEnvironmentVariable("VELARIX_PLATFORM") == QLatin1String("memory"))
-        return;  // tests: the in-memory desktop has no portal
+    if (qEnvironmentVariable("VELARIX_PLATFORM") == QLatin1String("memory")) {
+        m_answered = true;  // tests: the in-memory desktop has no portal
+        return;
+    }
     askPortal();
 }
 
@@ -56,22 +61,41 @@ void DesktopColorScheme::setPortalPreference(std::optional<ColorScheme> preferen
     Q_EMIT changed();
 }
 
+void DesktopColorScheme::markAnswered()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    Q_EMIT answered();
+}
+
 void DesktopColorScheme::askPortal()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        m_answered = true;
         return;
+    }
+    // The bus finds the slot by its parameters' registered type names: QDBusVariant's is only
+    // registered once something has used the type, and without it the subscription fails (and
+    // the signal never arrives). Subscribed before the read, so that no change between the two
+    // is missed.
+    qRegisterMetaType<QDBusVariant>();
+    if (!bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcPlatform) << "desktop colour scheme: cannot follow the portal's changes:" << bus.lastError().message();
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     read << kNamespace << kKey;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         const QDBusPendingReply<QVariant> reply = *call;
-        if (!reply.isError())
+        if (reply.isError())
+            qCInfo(lcPlatform) << "desktop colour scheme: the portal did not answer:" << reply.error().name();
+        else
             setPortalPreference(colorSchemeFromPortalValue(portalValue(reply.value())));
+        markAnswered();
     });
-    bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
 
 void DesktopColorScheme::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)

@@ -1,10 +1,14 @@
 // The application's one colour scheme: the contrast of the palette roles the windows' texts
-// use, in the light and the dark scheme, and the scheme reaching every window from its first
-// paint and following a change of the desktop's preference while the windows are open.
+// use, in the light and the dark scheme; the contrast of the texts as the windows paint them on
+// colours of their own (the prominent button, the pictures' labels, banners, the selected
+// category); and the scheme reaching every window from its first paint and following a change
+// of the desktop's preference while the windows are open.
 
 #include "ViewsFixture.h"
 #include "Models/LanguageCatalog.h"
 #include "Views/MenuBarView.h"
+#include "Views/OnboardingHero.h"
+#include "Views/OnboardingView.h"
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -15,9 +19,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <vector>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -64,6 +72,114 @@ QString windowOffScheme(const QList<std::pair<QString, QWidget *>> &windows, Col
     return QString();
 }
 
+// The texts of one region of a picture, line by line: a row of pixels belongs to a line when
+// one of its pixels stands out from the region's typical colour (its median); within a line,
+// the text's colour is the pixel farthest from the typical colour, and what lies behind it is
+// every pixel near the typical colour that does not touch a pixel standing out (the glyphs'
+// smoothed edges are neither). Each line's contrast is that of the text's colour to the pixel
+// behind it that comes closest to it (on a gradient, its lightest or darkest part).
+struct PaintedLine {
+    int top = 0;
+    double contrast = 0;
+    QColor ink;
+    QColor behind;
+};
+
+constexpr double kStandsOut = 1.5;
+constexpr double kNearTypical = 1.12;
+
+std::vector<PaintedLine> paintedLines(const QImage &picture, QRect box)
+{
+    box &= picture.rect();
+    std::vector<PaintedLine> lines;
+    if (box.isEmpty())
+        return lines;
+    std::vector<QColor> pixels;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            pixels.push_back(picture.pixelColor(x, y));
+    }
+    std::nth_element(pixels.begin(), pixels.begin() + qsizetype(pixels.size() / 2), pixels.end(),
+                     [](const QColor &a, const QColor &b) { return relativeLuminance(a) < relativeLuminance(b); });
+    const QColor typical = pixels[pixels.size() / 2];
+    const auto standsOut = [&](int x, int y) {
+        return picture.rect().contains(x, y) && contrastRatio(picture.pixelColor(x, y), typical) >= kStandsOut;
+    };
+    const auto rowStandsOut = [&](int y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (standsOut(x, y))
+                return true;
+        }
+        return false;
+    };
+    const auto touchesGlyph = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (standsOut(x + dx, y + dy))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int y = box.top(); y <= box.bottom();) {
+        if (!rowStandsOut(y)) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end + 1 <= box.bottom() && rowStandsOut(end + 1))
+            ++end;
+        PaintedLine line;
+        line.top = y;
+        double farthest = 0;
+        for (int row = y; row <= end; ++row) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, row);
+                if (const double ratio = contrastRatio(pixel, typical); ratio > farthest) {
+                    farthest = ratio;
+                    line.ink = pixel;
+                }
+            }
+        }
+        line.contrast = 21;
+        for (int row = y; row <= end; ++row) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, row);
+                if (contrastRatio(pixel, typical) >= kNearTypical || touchesGlyph(x, row))
+                    continue;
+                if (const double ratio = contrastRatio(line.ink, pixel); ratio < line.contrast) {
+                    line.contrast = ratio;
+                    line.behind = pixel;
+                }
+            }
+        }
+        lines.push_back(line);
+        y = end + 1;
+    }
+    return lines;
+}
+
+// Each line of text in `box` (in `widget`'s coordinates) of `picture` (a grab of `window`)
+// that falls short of the floor, described.
+QStringList unreadableLines(const QString &what, QWidget *window, const QImage &picture, QWidget *widget, QRect box)
+{
+    const double scale = picture.devicePixelRatio();
+    const QRect inPicture(widget->mapTo(window, box.topLeft()) * scale, box.size() * scale);
+    const std::vector<PaintedLine> lines = paintedLines(picture, inPicture);
+    QStringList failures;
+    if (lines.empty())
+        failures << QStringLiteral("%1: no text found").arg(what);
+    for (const PaintedLine &line : lines) {
+        if (line.contrast < kTextContrast)
+            failures << QStringLiteral("%1 (line at %2): %3 on %4, %5:1")
+                            .arg(what)
+                            .arg(line.top)
+                            .arg(line.ink.name(), line.behind.name())
+                            .arg(line.contrast, 0, 'f', 3);
+    }
+    return failures;
+}
+
 } // namespace
 
 class ColorSchemeTest final : public QObject {
@@ -74,6 +190,8 @@ private Q_SLOTS:
 
     void textContrast_data();
     void textContrast();
+    void paintedTextContrast_data();
+    void paintedTextContrast();
     void withContrastKeepsTheHue_data();
     void withContrastKeepsTheHue();
     void everyWindowFollowsTheScheme();
@@ -150,6 +268,80 @@ void ColorSchemeTest::textContrast()
                              .arg(text.name(QColor::HexArgb), background.name())
                              .arg(ratio, 0, 'f', 2)
                              .arg(floor)));
+}
+
+// What the windows paint on colours of their own, measured on their pictures: every slide's
+// picture labels and "Got It" in the onboarding, the Accessibility banner and the selected
+// category of the settings window.
+void ColorSchemeTest::paintedTextContrast_data()
+{
+    QTest::addColumn<ColorScheme>("scheme");
+    QTest::newRow("light") << ColorScheme::light;
+    QTest::newRow("dark") << ColorScheme::dark;
+}
+
+void ColorSchemeTest::paintedTextContrast()
+{
+    QFETCH(ColorScheme, scheme);
+    DesktopColorScheme::shared().setPortalPreference(scheme);
+    QCOMPARE(ApplicationColorScheme::instance()->scheme(), scheme);
+    QStringList failures;
+
+    ViewsFixture f(false);
+    WindowHost host(*f.settings, f.desktop, f.policy, f.controller, *f.permission, f.timers);
+    host.showOnboardingWindow();
+    QWidget *onboarding = host.onboardingWindow();
+    OnboardingView *view = host.onboardingView();
+    QVERIFY(onboarding && view);
+    QVERIFY(QTest::qWaitForWindowExposed(onboarding));
+    auto *hero = view->findChild<OnboardingHero *>();
+    QVERIFY(hero);
+    for (int slide = 0; slide < kOnboardingSlideCount; ++slide) {
+        if (slide > 0)
+            view->nextButton()->click();
+        QTRY_VERIFY(!hero->isTransitioning());
+        QTRY_COMPARE(int(hero->illustration()), int(onboardingSlides().at(slide).illustration));
+        const QImage picture = onboarding->grab().toImage();
+        // Where the labels are: the same picture painted aside.
+        QImage aside(hero->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&aside);
+        QList<QRectF> boxes;
+        OnboardingHero::paintHero(painter, hero->rect(), hero->illustration(),
+                                  [](const char *english) { return QString::fromUtf8(english); }, &boxes);
+        painter.end();
+        QVERIFY(!boxes.isEmpty());
+        for (const QRectF &box : std::as_const(boxes))
+            failures << unreadableLines(QStringLiteral("slide %1 label").arg(slide + 1), onboarding, picture, hero,
+                                        box.toAlignedRect().adjusted(-2, -2, 2, 2));
+    }
+    QPushButton *gotIt = view->gotItButton();
+    QTRY_VERIFY(gotIt->isVisible());
+    gotIt->setFocus();
+    failures << unreadableLines(QStringLiteral("\"Got It\""), onboarding, onboarding->grab().toImage(), gotIt,
+                                gotIt->rect().adjusted(5, 5, -5, -5));
+
+    // The settings window without the accessibility permission: its banner, and the selected
+    // category on the sidebar.
+    SettingsWindowState::Hooks hooks;
+    SettingsView settings(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers},
+                          std::move(hooks));
+    settings.state().setSelectedCategory(SettingsCategory::behavior);
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QWidget *banner = settings.currentBanner();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    const QImage window = settings.grab().toImage();
+    // The banner's text column, between its symbol and its chevron.
+    failures << unreadableLines(QStringLiteral("banner"), &settings, window, banner,
+                                banner->rect().adjusted(46, 6, -36, -6));
+    // The row's title, after its symbol, inside the selection's edge.
+    QListWidget *categories = settings.categoryList();
+    failures << unreadableLines(QStringLiteral("selected category"), &settings, window, categories->viewport(),
+                                categories->visualItemRect(categories->currentItem())
+                                    .adjusted(categories->iconSize().width() + 8, 2, -2, -2));
+
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n"))));
 }
 
 void ColorSchemeTest::withContrastKeepsTheHue_data()
