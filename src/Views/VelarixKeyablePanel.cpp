@@ -1,5 +1,6 @@
 #include "Views/VelarixKeyablePanel.h"
 
+#include "Views/ReadingTabOrder.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -213,6 +214,11 @@ void VelarixKeyablePanel::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.fillPath(hole, Qt::black);
+}
+
+bool VelarixKeyablePanel::focusNextPrevChild(bool next)
+{
+    return (isWindow() && ReadingTabOrder::moveFocus(this, next)) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace velarix

@@ -2,6 +2,7 @@
 
 #include "Models/Localization.h"
 #include "Services/Online/InstallIdentity.h"
+#include "Views/ReadingTabOrder.h"
 #include "Views/Settings/LinkLabel.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
@@ -292,6 +293,11 @@ ModelLicensesSheet::ModelLicensesSheet(QWidget *parent) : QDialog(parent)
 SettingsSections aboutCategorySections(SettingsView &view)
 {
     return {SettingsSection{QString(), generalSection(view), QString(), {}}};
+}
+
+bool ModelLicensesSheet::focusNextPrevChild(bool next)
+{
+    return ReadingTabOrder::moveFocus(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace velarix

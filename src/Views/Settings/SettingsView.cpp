@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
 #include "Shell/AppModel.h"
+#include "Views/ReadingTabOrder.h"
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
 #include "Views/Settings/SettingsForm.h"
@@ -430,6 +431,11 @@ void SettingsView::showEvent(QShowEvent *event)
     m_state->handleAppear();
     if (m_state->selectedCategory() == before)
         showSelectedCategory();  // a changed category has just been shown
+}
+
+bool SettingsView::focusNextPrevChild(bool next)
+{
+    return (isWindow() && ReadingTabOrder::moveFocus(this, next)) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace velarix
