@@ -8,6 +8,7 @@
 #include "Views/BusyIndicator.h"
 #include "Views/StyleTweaker.h"
 #include "Views/TextTone.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -263,6 +264,7 @@ MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenu
       m_model(model),
       m_optionClick(optionClick)
 {
+    TopLevelAccessible::install();
     setObjectName(QStringLiteral("VelarixTray"));
     setAccessibleName(QStringLiteral("Velarix"));
     const bool rounded = DesktopAppearance::shared().compositingActive();

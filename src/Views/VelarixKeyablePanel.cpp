@@ -1,6 +1,7 @@
 #include "Views/VelarixKeyablePanel.h"
 
 #include "Views/ReadingTabOrder.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -71,6 +72,7 @@ VelarixKeyablePanel::VelarixKeyablePanel(bool promotesDockIcon, QWidget *parent)
       m_promotesDockIcon(promotesDockIcon),
       m_floating(!promotesDockIcon)
 {
+    TopLevelAccessible::install();
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

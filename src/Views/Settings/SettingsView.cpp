@@ -9,6 +9,7 @@
 #include "Views/Settings/SettingsForm.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/ApplicationColorScheme.h"
 
@@ -108,6 +109,7 @@ SettingsSections settingsCategorySections(SettingsCategory category, SettingsVie
 SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks hooks, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    TopLevelAccessible::install();
     if (!hooks.clearKeyFocus) {
         hooks.clearKeyFocus = [] {
             if (QWidget *window = QApplication::activeWindow()) {
