@@ -399,11 +399,15 @@ void FirstLaunchX11Test::readAboutPaneLinks()
     QVERIFY(press(QStringLiteral("Third-Party Licenses…"), window));
     const AtspiNode sheet = await(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog"));
     QVERIFY(!sheet.isNull());
-    QVERIFY(!await(QStringLiteral("MIT License"), QStringLiteral("link"), sheet).isNull());
-    const QList<AtspiNode> sources = m_atspi.findAll(sheet, QStringLiteral("Source link"), QStringLiteral("link"));
-    QCOMPARE(sources.size(), 5);
-    for (const AtspiNode &source : sources)
-        QVERIFY(m_atspi.actionNames(source).contains(QStringLiteral("Press")));
+    // Each entry's links are named for the entry, not alike from one entry to the next.
+    QVERIFY(!await(QStringLiteral("License of llama.cpp: MIT License"), QStringLiteral("link"), sheet).isNull());
+    QVERIFY(m_atspi.findAll(sheet, QStringLiteral("Source link"), QStringLiteral("link")).isEmpty());
+    for (const char *entry : {"llama.cpp", "Hy-MT2-7B (GGUF)", "EuroLLM-9B-Instruct (GGUF)", "LMT-60-4B (GGUF)", "WikDict"}) {
+        const QList<AtspiNode> sources = m_atspi.findAll(sheet, QStringLiteral("Source code of ") + QLatin1String(entry),
+                                                         QStringLiteral("link"));
+        QCOMPARE(sources.size(), 1);
+        QVERIFY(m_atspi.actionNames(sources.first()).contains(QStringLiteral("Press")));
+    }
     QVERIFY(press(QStringLiteral("Done"), sheet));
     QVERIFY(gone(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog")));
 }

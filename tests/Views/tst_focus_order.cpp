@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -345,6 +346,20 @@ void FocusOrderTest::tabWalksEveryControlBothWaysInReadingOrder()
             missed << stop;
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: %1\nTab: %2")
                                               .arg(describe(missed), describe(forward.cycle))));
+
+    // Each named apart from the others, as a screen reader reads them (a pop-up button is
+    // read by its current choice and named by its label through a relation).
+    QStringList names;
+    QStringList alike;
+    for (QWidget *stop : forward.cycle) {
+        if (qobject_cast<QComboBox *>(stop))
+            continue;
+        const QString name = describe(stop);
+        if (names.contains(name) && !alike.contains(name))
+            alike << name;
+        names << name;
+    }
+    QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("named alike: ") + alike.join(QStringLiteral("; "))));
 
     // In the order the window is read.
     const QStringList faults = readingOrderFaults(forward.cycle);
