@@ -10,8 +10,10 @@
 #include "Views/OnboardingModel.h"
 #include "Views/OnboardingView.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/VelarixStyles.h"
 #include "Views/WindowHost.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -193,6 +195,8 @@ class FocusOrderTest final : public QObject {
 private Q_SLOTS:
     void tabWalksEveryControlBothWaysInReadingOrder_data();
     void tabWalksEveryControlBothWaysInReadingOrder();
+    void aFocusedTextBoxIsMarked_data();
+    void aFocusedTextBoxIsMarked();
 };
 
 void FocusOrderTest::tabWalksEveryControlBothWaysInReadingOrder_data()
@@ -365,6 +369,61 @@ void FocusOrderTest::tabWalksEveryControlBothWaysInReadingOrder()
     const QStringList faults = readingOrderFaults(forward.cycle);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("out of reading order: %1\nTab: %2")
                                               .arg(faults.join(QStringLiteral("; ")), describe(forward.cycle))));
+}
+
+// The text boxes of the floating windows have no frame of their own: the well around one marks
+// it while it has the keyboard, and stops when the keyboard leaves.
+void FocusOrderTest::aFocusedTextBoxIsMarked_data()
+{
+    QTest::addColumn<bool>("resultWindow");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Translation Window, text") << false << QStringLiteral("sourceText");
+    QTest::newRow("Translation Window, translation") << false << QStringLiteral("translation");
+    QTest::newRow("result window, original") << true << QStringLiteral("original");
+    QTest::newRow("result window, translation") << true << QStringLiteral("translation");
+}
+
+void FocusOrderTest::aFocusedTextBoxIsMarked()
+{
+    QFETCH(bool, resultWindow);
+    QFETCH(QString, box);
+    ViewsFixture f;
+    WindowHost host(*f.settings, f.desktop, f.policy, f.controller, *f.permission, f.timers);
+    QWidget *window = nullptr;
+    if (resultWindow) {
+        host.showResultWindow(QStringLiteral("Guten Morgen"), QStringLiteral("Good morning"), QString());
+        window = host.resultWindow();
+    } else {
+        host.showManualWindow();
+        window = host.manualWindow();
+    }
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *target = window->findChild<QAbstractScrollArea *>(box);
+    QVERIFY(target);
+    auto *well = qobject_cast<VelarixContentWell *>(target->parentWidget());
+    QVERIFY(well);
+    // The middle of the well's top edge, just inside its outline.
+    const auto edge = [well] {
+        const QImage image = well->grab().toImage();
+        return image.pixelColor(image.width() / 2, int(image.devicePixelRatio()));
+    };
+
+    for (int step = 0; step < kMaxSteps && QApplication::focusWidget() != target; ++step)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+    const QColor focused = edge();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != target);
+    const QColor left = edge();
+
+    const QColor accent = well->palette().color(QPalette::Highlight);
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QVERIFY2(distance(focused, accent) < 24, qPrintable(focused.name() + QStringLiteral(" vs ") + accent.name()));
+    QVERIFY2(distance(left, accent) > 60, qPrintable(left.name()));
 }
 
 QTEST_MAIN(FocusOrderTest)
