@@ -80,6 +80,10 @@
       <translation>Löschen</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>Glossar %@ löschen</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>Doppeltes Drücken öffnet zusätzlich das Fenster</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>Laden</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>Glossar %@ laden</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>Wird geladen</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>Glossar %@ wird geladen</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>Glossar %@ erneut laden</translation>
     </message>
     <message>
       <source>Save</source>

@@ -80,6 +80,10 @@
       <translation>Eliminar</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>Eliminar el glosario %@</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>Pulsar dos veces el atajo también abre la ventana</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>Descargar</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>Descargar el glosario %@</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>Descargando</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>Descargando el glosario %@</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>Reintentar</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>Reintentar la descarga del glosario %@</translation>
     </message>
     <message>
       <source>Save</source>

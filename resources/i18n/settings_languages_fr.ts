@@ -80,6 +80,10 @@
       <translation>Supprimer</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>Supprimer le glossaire %@</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>Un double appui ouvre aussi la fenêtre</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>Télécharger</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>Télécharger le glossaire %@</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>Téléchargement</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>Téléchargement du glossaire %@</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>Réessayer</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>Réessayer le téléchargement du glossaire %@</translation>
     </message>
     <message>
       <source>Save</source>

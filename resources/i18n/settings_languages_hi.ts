@@ -80,6 +80,10 @@
       <translation>हटाएँ</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>%@ शब्दावली हटाएँ</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>हॉटकी दो बार दबाने पर विंडो भी खुलती है</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>डाउनलोड करें</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>%@ शब्दावली डाउनलोड करें</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>डाउनलोड हो रहा है</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>%@ शब्दावली डाउनलोड हो रही है</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>फिर से कोशिश करें</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>%@ शब्दावली फिर से डाउनलोड करें</translation>
     </message>
     <message>
       <source>Save</source>

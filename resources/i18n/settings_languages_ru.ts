@@ -80,6 +80,10 @@
       <translation>Удалить</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>Удалить глоссарий %@</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>Двойное нажатие также открывает окно</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>Загрузить</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>Загрузить глоссарий %@</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>Загрузка</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>Загрузка глоссария %@</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>Повторить</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>Повторить загрузку глоссария %@</translation>
     </message>
     <message>
       <source>Save</source>

@@ -80,6 +80,10 @@
       <translation>删除</translation>
     </message>
     <message>
+      <source>Delete %@ glossary</source>
+      <translation>删除%@词汇表</translation>
+    </message>
+    <message>
       <source>Double-press hotkey also opens the window</source>
       <translation>双击快捷键时同时打开窗口</translation>
     </message>
@@ -88,8 +92,16 @@
       <translation>下载</translation>
     </message>
     <message>
+      <source>Download %@ glossary</source>
+      <translation>下载%@词汇表</translation>
+    </message>
+    <message>
       <source>Downloading</source>
       <translation>正在下载</translation>
+    </message>
+    <message>
+      <source>Downloading %@ glossary</source>
+      <translation>正在下载%@词汇表</translation>
     </message>
     <message>
       <source>Downloading %@ glossary…</source>
@@ -178,6 +190,10 @@
     <message>
       <source>Retry</source>
       <translation>重试</translation>
+    </message>
+    <message>
+      <source>Retry downloading %@ glossary</source>
+      <translation>重新下载%@词汇表</translation>
     </message>
     <message>
       <source>Save</source>

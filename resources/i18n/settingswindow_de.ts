@@ -52,6 +52,10 @@
       <translation>Sprachen</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>Lizenz von %@: %@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>Berechtigung erteilt</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>Position der Übersetzungsfenster zurücksetzen</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>Quellcode von %@</translation>
     </message>
     <message>
       <source>Source link</source>

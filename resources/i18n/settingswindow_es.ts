@@ -52,6 +52,10 @@
       <translation>Idiomas</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>Licencia de %@: %@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>Permiso concedido</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>Restablecer la posición de las ventanas de traducción</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>Código fuente de %@</translation>
     </message>
     <message>
       <source>Source link</source>

@@ -52,6 +52,10 @@
       <translation>Langues</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>Licence de %@ : %@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>Autorisation accordée</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>Réinitialiser l’emplacement des fenêtres de traduction</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>Code source de %@</translation>
     </message>
     <message>
       <source>Source link</source>

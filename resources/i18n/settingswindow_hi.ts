@@ -52,6 +52,10 @@
       <translation>भाषाएँ</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>%@ का लाइसेंस: %@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>अनुमति दी गई</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>अनुवाद विंडो की जगह रीसेट करें</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>%@ का स्रोत कोड</translation>
     </message>
     <message>
       <source>Source link</source>

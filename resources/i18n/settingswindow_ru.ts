@@ -52,6 +52,10 @@
       <translation>Языки</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>Лицензия %@: %@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>Разрешение выдано</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>Сбросить положение окон перевода</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>Исходный код %@</translation>
     </message>
     <message>
       <source>Source link</source>

@@ -52,6 +52,10 @@
       <translation>语言</translation>
     </message>
     <message>
+      <source>License of %@: %@</source>
+      <translation>%@ 的许可证：%@</translation>
+    </message>
+    <message>
       <source>Permission granted</source>
       <translation>已授予权限</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
       <source>Reset translation windows location</source>
       <translation>重置翻译窗口位置</translation>
+    </message>
+    <message>
+      <source>Source code of %@</source>
+      <translation>%@ 的源代码</translation>
     </message>
     <message>
       <source>Source link</source>

@@ -10,6 +10,7 @@
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
 #include "Views/TextTone.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -292,6 +293,7 @@ MenuBarView::MenuBarView(AppSettings &settings, AppModel &model, OptionClickMenu
       m_model(model),
       m_optionClick(optionClick)
 {
+    TopLevelAccessible::install();
     setObjectName(QStringLiteral("VelarixTray"));
     setAccessibleName(QStringLiteral("Velarix"));
     const bool rounded = DesktopAppearance::shared().compositingActive();

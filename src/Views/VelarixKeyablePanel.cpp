@@ -1,5 +1,7 @@
 #include "Views/VelarixKeyablePanel.h"
 
+#include "Views/ReadingTabOrder.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/DesktopAppearance.h"
 
@@ -70,6 +72,7 @@ VelarixKeyablePanel::VelarixKeyablePanel(bool promotesDockIcon, QWidget *parent)
       m_promotesDockIcon(promotesDockIcon),
       m_floating(!promotesDockIcon)
 {
+    TopLevelAccessible::install();
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -213,6 +216,11 @@ void VelarixKeyablePanel::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.fillPath(hole, Qt::black);
+}
+
+bool VelarixKeyablePanel::focusNextPrevChild(bool next)
+{
+    return (isWindow() && ReadingTabOrder::moveFocus(this, next)) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace velarix

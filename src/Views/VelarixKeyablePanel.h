@@ -54,6 +54,8 @@ Q_SIGNALS:
     void moved();
 
 protected:
+    // Tab and Shift+Tab follow the reading order (ReadingTabOrder).
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,8 @@
 #include "Views/TextTone.h"
 #include "platform/DesktopAppearance.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -220,13 +222,18 @@ void paintFloatingSurface(QPainter &painter, const QRectF &rect, double radius, 
     painter.restore();
 }
 
-void paintContentWell(QPainter &painter, const QRectF &rect, double radius, const QPalette &palette)
+void paintContentWell(QPainter &painter, const QRectF &rect, double radius, const QPalette &palette, bool focused)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedPath(rect, radius), palette.color(QPalette::Base));
-    painter.setPen(QPen(palette.color(QPalette::Mid), 1.0));
-    painter.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5)));
+    if (focused) {
+        painter.setPen(QPen(palette.color(QPalette::Highlight), 2.0));
+        painter.drawPath(roundedPath(rect.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1)));
+    } else {
+        painter.setPen(QPen(palette.color(QPalette::Mid), 1.0));
+        painter.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5)));
+    }
     painter.restore();
 }
 
@@ -260,6 +267,18 @@ void VelarixFloatingSurface::paintEvent(QPaintEvent *)
 VelarixContentWell::VelarixContentWell(QWidget *parent, std::optional<double> cornerRadius, const StyleTweaker *tweaker)
     : QFrame(parent), m_tweaker(tweaker ? *tweaker : StyleTweaker::shared()), m_cornerRadius(cornerRadius)
 {
+    // The edge follows the keyboard into and out of the well.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
+            update();
+    });
+}
+
+bool VelarixContentWell::holdsFocus() const
+{
+    // A text box drawn without a frame of its own inside the well: the well is its frame.
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused) && qobject_cast<const QAbstractScrollArea *>(focused) && isActiveWindow();
 }
 
 double VelarixContentWell::cornerRadius() const
@@ -270,7 +289,7 @@ double VelarixContentWell::cornerRadius() const
 void VelarixContentWell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintContentWell(painter, QRectF(rect()), cornerRadius(), palette());
+    paintContentWell(painter, QRectF(rect()), cornerRadius(), palette(), holdsFocus());
 }
 
 } // namespace velarix

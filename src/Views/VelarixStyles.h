@@ -87,7 +87,10 @@ enum class FloatingSurfaceLook {
 FloatingSurfaceLook floatingSurfaceLook(bool reduceTransparency, bool compositing);
 void paintFloatingSurface(QPainter &painter, const QRectF &rect, double radius, FloatingSurfaceLook look,
                           const QPalette &palette);
-void paintContentWell(QPainter &painter, const QRectF &rect, double radius, const QPalette &palette);
+// `focused`: the keyboard is inside the well; its edge takes the accent colour, as a focused
+// text box's frame does.
+void paintContentWell(QPainter &painter, const QRectF &rect, double radius, const QPalette &palette,
+                      bool focused = false);
 
 // The root of a floating panel's view: the drag surface, drawn as the panel's rounded
 // surface. Without a radius it uses the panel radius token (at least 0); a given radius is
@@ -118,6 +121,9 @@ public:
                                 const StyleTweaker *tweaker = nullptr);
 
     double cornerRadius() const;
+
+    // Whether the keyboard focus is on a text box inside the well (its edge is marked then).
+    bool holdsFocus() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -63,12 +63,17 @@ private:
     // A real click in the middle of the control.
     bool click(const AtspiNode &node);
     bool press(const QString &name, const AtspiNode &within = {});
+    // The application's top-level window (a child of its root) with this name, waited for.
+    AtspiNode awaitWindow(const QString &title);
+    // A top-level window as a screen reader meets it: a window (frame) with its title, shown.
+    void checkWindow(const AtspiNode &window, const QString &title);
 
     void finishOnboarding();
     void openSettingsFromTheTray();
     void chooseOwnKeyProviderAndEnterKey();
     void addPairBoundTo(const QString &xdotoolChord, const QString &shown);
     void readAboutPaneLinks();
+    void translationWindowComesAndGoes();
     void closeSettings();
     // Selects the text in the target application and presses the pair's chord.
     void translateInTarget(const QByteArray &text);
@@ -191,6 +196,35 @@ bool FirstLaunchX11Test::click(const AtspiNode &node)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+AtspiNode FirstLaunchX11Test::awaitWindow(const QString &title)
+{
+    AtspiNode window;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            for (const AtspiNode &child : m_atspi.children(m_atspi.application(m_velarix.processId())))
+                if (m_atspi.name(child) == title && m_atspi.hasState(child, AtspiClient::State::showing)) {
+                    window = child;
+                    return true;
+                }
+            return false;
+        },
+        kWaitMs);
+    if (!found)
+        qWarning("no showing window \"%s\" in Velarix:\n%s", qPrintable(title),
+                 qPrintable(m_atspi.describe(m_atspi.application(m_velarix.processId()), 1)));
+    return window;
+}
+
+void FirstLaunchX11Test::checkWindow(const AtspiNode &window, const QString &title)
+{
+    QVERIFY(!window.isNull());
+    const QString role = m_atspi.roleName(window);
+    QVERIFY2(role == QLatin1String("frame") || role == QLatin1String("window"), qPrintable(role));
+    QCOMPARE(m_atspi.name(window), title);
+    QVERIFY(m_atspi.hasState(window, AtspiClient::State::showing));
+    QVERIFY(m_atspi.hasState(window, AtspiClient::State::visible));
+}
+
 bool FirstLaunchX11Test::press(const QString &name, const AtspiNode &within)
 {
     const AtspiNode button = await(name, kPush, within);
@@ -199,7 +233,12 @@ bool FirstLaunchX11Test::press(const QString &name, const AtspiNode &within)
 
 void FirstLaunchX11Test::finishOnboarding()
 {
-    QVERIFY(!await(QStringLiteral("Welcome to Velarix")).isNull());
+    const AtspiNode welcome = await(QStringLiteral("Welcome to Velarix"));
+    QVERIFY(!welcome.isNull());
+    // The panel is a titled top-level window to a screen reader.
+    checkWindow(m_atspi.windowOf(welcome), QStringLiteral("Welcome to Velarix"));
+    if (QTest::currentTestFailed())
+        return;
     // "Slide k of n" under the pages; Next until the last slide offers "Got It".
     const QRegularExpression slidePattern(QStringLiteral("^Slide (\\d+) of (\\d+)$"));
     const auto currentSlide = [&]() -> QRegularExpressionMatch {
@@ -240,8 +279,32 @@ void FirstLaunchX11Test::openSettingsFromTheTray()
     QVERIFY2(panelFocused, qPrintable(m_atspi.lastError()));
     QCOMPARE(m_atspi.name(focused), QStringLiteral("Translation Window"));
     QCOMPARE(m_atspi.roleName(focused), kPush);
+    checkWindow(panel, QStringLiteral("Velarix"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(press(QStringLiteral("Settings"), panel));
-    QVERIFY(!await(QStringLiteral("Velarix Settings")).isNull());
+    checkWindow(awaitWindow(QStringLiteral("Velarix Settings")), QStringLiteral("Velarix Settings"));
+}
+
+// Opened from the settings window and closed with its Close button: while open it is a titled
+// window; closed, it is no longer shown, and no longer said to be.
+void FirstLaunchX11Test::translationWindowComesAndGoes()
+{
+    const AtspiNode settings = awaitWindow(QStringLiteral("Velarix Settings"));
+    QVERIFY(!settings.isNull());
+    QVERIFY(press(QStringLiteral("Translation Window"), settings));
+    const AtspiNode window = awaitWindow(QStringLiteral("Translation Window"));
+    checkWindow(window, QStringLiteral("Translation Window"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(QStringLiteral("Close"), window));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_atspi.hasState(window, AtspiClient::State::showing), kWaitMs);
+    QVERIFY(!m_atspi.hasState(window, AtspiClient::State::visible));
+    const AtspiNode app = m_atspi.application(m_velarix.processId());
+    for (const AtspiNode &child : m_atspi.children(app))
+        QVERIFY2(m_atspi.name(child) != QLatin1String("Translation Window")
+                     || !m_atspi.hasState(child, AtspiClient::State::showing),
+                 qPrintable(m_atspi.describe(app, 1)));
 }
 
 void FirstLaunchX11Test::chooseOwnKeyProviderAndEnterKey()
@@ -336,17 +399,23 @@ void FirstLaunchX11Test::readAboutPaneLinks()
     QVERIFY(press(QStringLiteral("Third-Party Licenses…"), window));
     const AtspiNode sheet = await(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog"));
     QVERIFY(!sheet.isNull());
-    QVERIFY(!await(QStringLiteral("MIT License"), QStringLiteral("link"), sheet).isNull());
-    const QList<AtspiNode> sources = m_atspi.findAll(sheet, QStringLiteral("Source link"), QStringLiteral("link"));
-    QCOMPARE(sources.size(), 5);
-    for (const AtspiNode &source : sources)
-        QVERIFY(m_atspi.actionNames(source).contains(QStringLiteral("Press")));
+    // Each entry's links are named for the entry, not alike from one entry to the next.
+    QVERIFY(!await(QStringLiteral("License of llama.cpp: MIT License"), QStringLiteral("link"), sheet).isNull());
+    QVERIFY(m_atspi.findAll(sheet, QStringLiteral("Source link"), QStringLiteral("link")).isEmpty());
+    for (const char *entry : {"llama.cpp", "Hy-MT2-7B (GGUF)", "EuroLLM-9B-Instruct (GGUF)", "LMT-60-4B (GGUF)", "WikDict"}) {
+        const QList<AtspiNode> sources = m_atspi.findAll(sheet, QStringLiteral("Source code of ") + QLatin1String(entry),
+                                                         QStringLiteral("link"));
+        QCOMPARE(sources.size(), 1);
+        QVERIFY(m_atspi.actionNames(sources.first()).contains(QStringLiteral("Press")));
+    }
     QVERIFY(press(QStringLiteral("Done"), sheet));
     QVERIFY(gone(QStringLiteral("Third-Party Licenses"), QStringLiteral("dialog")));
 }
 
 void FirstLaunchX11Test::closeSettings()
 {
+    const AtspiNode window = awaitWindow(QStringLiteral("Velarix Settings"));
+    QVERIFY(!window.isNull());
     const bool closed = QTest::qWaitFor(
         [&] {
             closeWindowsTitled(QStringLiteral("Velarix Settings"));
@@ -354,6 +423,9 @@ void FirstLaunchX11Test::closeSettings()
         },
         kWaitMs);
     QVERIFY(closed);
+    // Closed, the window is kept for the next opening: hidden, and said to be.
+    QVERIFY(!m_atspi.hasState(window, AtspiClient::State::showing));
+    QVERIFY(!m_atspi.hasState(window, AtspiClient::State::visible));
 }
 
 void FirstLaunchX11Test::newUserSetsUpAndTranslates()
@@ -362,6 +434,9 @@ void FirstLaunchX11Test::newUserSetsUpAndTranslates()
     if (QTest::currentTestFailed())
         return;
     openSettingsFromTheTray();
+    if (QTest::currentTestFailed())
+        return;
+    translationWindowComesAndGoes();
     if (QTest::currentTestFailed())
         return;
     chooseOwnKeyProviderAndEnterKey();

@@ -2,6 +2,7 @@
 
 #include "Models/Localization.h"
 #include "Services/Online/InstallIdentity.h"
+#include "Views/ReadingTabOrder.h"
 #include "Views/Settings/LinkLabel.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/Settings/SettingsView.h"
@@ -258,9 +259,15 @@ ModelLicensesSheet::ModelLicensesSheet(QWidget *parent) : QDialog(parent)
         lines->addWidget(copyright);
         auto *links = new QHBoxLayout;
         links->setSpacing(12);
-        links->addWidget(linkLabel(entry.licenseName, entry.licenseURL, block));
+        // Each block's links are named for its entry: a screen reader tells the blocks apart.
+        LinkLabel *license = linkLabel(entry.licenseName, entry.licenseURL, block);
+        license->setAccessibleName(
+            localizedFormat(QStringLiteral("License of %@: %@"), {entry.name, entry.licenseName}));
+        LinkLabel *source = linkLabel(L("Source link"), entry.sourceURL, block);
+        source->setAccessibleName(localizedFormat(QStringLiteral("Source code of %@"), {entry.name}));
+        links->addWidget(license);
         links->addWidget(dotLabel(block));
-        links->addWidget(linkLabel(L("Source link"), entry.sourceURL, block));
+        links->addWidget(source);
         links->addStretch(1);
         lines->addLayout(links);
         blocks->addWidget(block);
@@ -292,6 +299,11 @@ ModelLicensesSheet::ModelLicensesSheet(QWidget *parent) : QDialog(parent)
 SettingsSections aboutCategorySections(SettingsView &view)
 {
     return {SettingsSection{QString(), generalSection(view), QString(), {}}};
+}
+
+bool ModelLicensesSheet::focusNextPrevChild(bool next)
+{
+    return ReadingTabOrder::moveFocus(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace velarix

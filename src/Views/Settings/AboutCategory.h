@@ -41,6 +41,10 @@ class ModelLicensesSheet final : public QDialog {
     Q_OBJECT
 public:
     explicit ModelLicensesSheet(QWidget *parent = nullptr);
+
+protected:
+    // Tab and Shift+Tab follow the reading order and scroll the focused link into view.
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace velarix

@@ -121,13 +121,18 @@ QWidget *GlossaryDownloadsView::makeEntry(int index)
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(label, entry));
     row->addStretch(1);
+    // Each row's controls are named for its glossary: a screen reader tells the rows apart.
+    const auto named = [&label](QWidget *control, const char *format) {
+        control->setAccessibleName(localizedFormat(QString::fromUtf8(format), {label}));
+        control->setAccessibleDescription(label);
+    };
 
     switch (m_downloads.rowKind(package)) {
     case GlossaryDownloads::RowKind::installed: {
         if (const QString size = m_downloads.sizeText(package); !size.isEmpty())
             row->addWidget(makeSecondaryText(size, entry));
         auto *remove = new QPushButton(L("Delete"), entry);
-        remove->setAccessibleDescription(label);
+        named(remove, "Delete %@ glossary");
         connect(remove, &QPushButton::clicked, this, [this, package] { m_downloads.deletePackage(package); });
         row->addWidget(remove);
         break;
@@ -140,11 +145,11 @@ QWidget *GlossaryDownloadsView::makeEntry(int index)
         spinner->setRange(0, 0);
         spinner->setTextVisible(false);
         spinner->setFixedSize(kSpinnerSize);
-        spinner->setAccessibleName(L("Downloading"));
+        named(spinner, "Downloading %@ glossary");
         row->addWidget(spinner);
         auto *button = new QPushButton(L("Download"), entry);
         button->setEnabled(false);
-        button->setAccessibleDescription(label);
+        named(button, "Download %@ glossary");
         row->addWidget(button);
         break;
     }
@@ -152,7 +157,7 @@ QWidget *GlossaryDownloadsView::makeEntry(int index)
     case GlossaryDownloads::RowKind::retry: {
         const bool retry = m_downloads.rowKind(package) == GlossaryDownloads::RowKind::retry;
         auto *button = new QPushButton(retry ? L("Retry") : L("Download"), entry);
-        button->setAccessibleDescription(label);
+        named(button, retry ? "Retry downloading %@ glossary" : "Download %@ glossary");
         connect(button, &QPushButton::clicked, this, [this, package] { m_downloads.downloadPackage(package); });
         row->addWidget(button);
         break;

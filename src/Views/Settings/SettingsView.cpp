@@ -3,12 +3,14 @@
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
 #include "Shell/AppModel.h"
+#include "Views/ReadingTabOrder.h"
 #include "Views/Settings/AboutCategory.h"
 #include "Views/Settings/AccessibilityCategory.h"
 #include "Views/Settings/SettingsFileBanner.h"
 #include "Views/Settings/SettingsForm.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
+#include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
 #include "platform/ApplicationColorScheme.h"
 
@@ -108,6 +110,7 @@ SettingsSections settingsCategorySections(SettingsCategory category, SettingsVie
 SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks hooks, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    TopLevelAccessible::install();
     if (!hooks.clearKeyFocus) {
         hooks.clearKeyFocus = [] {
             if (QWidget *window = QApplication::activeWindow()) {
@@ -448,6 +451,11 @@ void SettingsView::showEvent(QShowEvent *event)
     m_state->handleAppear();
     if (m_state->selectedCategory() == before)
         showSelectedCategory();  // a changed category has just been shown
+}
+
+bool SettingsView::focusNextPrevChild(bool next)
+{
+    return (isWindow() && ReadingTabOrder::moveFocus(this, next)) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace velarix

@@ -64,6 +64,8 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // Tab and Shift+Tab follow the reading order (ReadingTabOrder).
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;

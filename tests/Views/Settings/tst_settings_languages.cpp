@@ -4,6 +4,7 @@
 #include "GlossaryFixtures.h"
 #include "PairFixtures.h"
 #include "support/FakeHttpServer.h"
+#include "support/InterfaceLanguageGuard.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -16,9 +17,11 @@
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/VelarixStyles.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,8 @@ private Q_SLOTS:
     void manualDownloadStaysListed();
     void failedDownloadOffersRetry();
     void missingTablesOfferDownloadAgain();
+    void rowButtonsAreNamedForTheirRows_data();
+    void rowButtonsAreNamedForTheirRows();
 
 private:
     std::unique_ptr<GlossaryManager> makeManager(const char *systemLanguage);
@@ -447,6 +452,56 @@ void TestSettingsLanguages::missingTablesOfferDownloadAgain()
     downloads.appear();
     QCOMPARE(downloads.rowKind(germanFrench), GlossaryDownloads::RowKind::download);
     QCOMPARE(idsOf(downloads.displayedPackages()), QStringList{"German ↔ French"});
+}
+
+// A screen reader reads the glossary list by its buttons: each names its row's glossary, in the
+// interface language, and no two buttons of the list share a name.
+void TestSettingsLanguages::rowButtonsAreNamedForTheirRows_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("download");
+    QTest::addColumn<QString>("remove");
+    QTest::newRow("English") << AppLanguage::english << QStringLiteral("Download %1 glossary")
+                             << QStringLiteral("Delete %1 glossary");
+    QTest::newRow("Russian") << AppLanguage::russian << QStringLiteral("Загрузить глоссарий %1")
+                             << QStringLiteral("Удалить глоссарий %1");
+    QTest::newRow("German") << AppLanguage::german << QStringLiteral("Glossar %1 laden")
+                            << QStringLiteral("Glossar %1 löschen");
+}
+
+void TestSettingsLanguages::rowButtonsAreNamedForTheirRows()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, download);
+    QFETCH(QString, remove);
+    InterfaceLanguageGuard shown(language);
+    auto manager = makeManager("French");
+    installTables(package("Polish", "Czech"));
+    installTables(package("Italian", "Spanish"));
+    runTask(manager->download(package("Polish", "Czech")));
+    runTask(manager->download(package("Italian", "Spanish")));
+    GlossaryDownloads downloads(*manager, {makePair("German", "English (US)"), makePair("Any Language", "German")},
+                                velarix::locale(language));
+    GlossaryDownloadsView view(downloads);
+
+    QStringList expected;
+    for (const GlossaryPackage &listed : downloads.displayedPackages()) {
+        const bool installed = downloads.rowKind(listed) == GlossaryDownloads::RowKind::installed;
+        expected << (installed ? remove : download).arg(downloads.label(listed));
+    }
+    QVERIFY(expected.size() >= 4);
+    QStringList named;
+    for (QPushButton *button : view.findChildren<QPushButton *>()) {
+        // The rows' buttons (not the pickers and Download of the row for other languages).
+        if (!button->parentWidget()->objectName().startsWith(QLatin1String("glossary-")))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        named << accessible->text(QAccessible::Name);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(named.begin(), named.end());
+    QCOMPARE(named, expected);
 }
 
 QTEST_MAIN(TestSettingsLanguages)

@@ -1078,8 +1078,9 @@ void SettingsWindowTest::aboutLinksForAScreenReaderAndTheMouse()
     PressWatcher sheetBehind;
     sheet->installEventFilter(&sheetBehind);
     const ModelLicenseCatalog::Entry &first = ModelLicenseCatalog::entries().first();
-    clickLink(sheet, first.licenseName, first.licenseURL);
-    clickLink(sheet, QStringLiteral("Source link"), first.sourceURL);
+    // Named for their entry.
+    clickLink(sheet, QStringLiteral("License of %1: %2").arg(first.name, first.licenseName), first.licenseURL);
+    clickLink(sheet, QStringLiteral("Source code of ") + first.name, first.sourceURL);
     QCOMPARE(sheetBehind.presses, 0);
 }
 
