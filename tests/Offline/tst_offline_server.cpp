@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <csignal>
@@ -852,8 +853,11 @@ static int runChild(const QString &mode)
 {
     VelarixApp::installQuitSteps();
     SmartOfflineEngineManager &engine = OfflineEngineGroup::shared().smart();
-    // The shared engines' own search for strays is queued and may still run while this launch
-    // starts: it spares the servers of this run, and the launch searches for strays itself first.
+    // The shared engines' own search for strays runs first, as at a real start: its queued
+    // start, its work on the pool, then the results it hands back.
+    QCoreApplication::sendPostedEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
     if (!runToEnd(engine.ensureServerReady()).value)
         return 2;
     std::printf("%lld\n", static_cast<long long>(engine.serverProcessId()));
