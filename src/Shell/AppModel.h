@@ -82,6 +82,9 @@ private:
     void scheduleAccessibilityRecheck();
     void setStatus(const QString &status);
     void setBusy(bool busy);
+    // A trigger while the failure alert is open brings the alert to the front instead (the run
+    // it ends is still waiting for the user); true when it did.
+    bool frontOpenAlert(const char *trigger);
     QCoro::Task<void> runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace);
     QString pairLabel(const LanguagePair &pair) const;
     bool isIdleMenuStatus() const;

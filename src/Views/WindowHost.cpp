@@ -14,8 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 namespace velarix {
@@ -149,10 +149,33 @@ void WindowHost::releaseOnboardingPanel()
     m_onboardingView.clear();
 }
 
+bool WindowHost::bringTranslationAlertToFrontIfOpen()
+{
+    if (!m_alert || !m_alert->isVisible())
+        return false;
+    frontAlert();
+    return true;
+}
+
+void WindowHost::frontAlert()
+{
+    // Shown at a press of the user's, or as the answer to one: ahead of other programs.
+    if (QWindow *window = m_alert->windowHandle()) {
+        m_desktop.activateAtUsersRequest(window);
+        return;
+    }
+    m_alert->raise();
+    m_alert->activateWindow();
+}
+
 QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
 {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, L("Translation failed"), L("Translation failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Above Velarix's floating panels (the result window, the Translation Window, the
+    // onboarding), which stay above other windows: an alert beneath one of them would hold
+    // the keyboard out of sight.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setObjectName(QStringLiteral("VelarixTranslationFailed"));
     box->setInformativeText(description);
     QAbstractButton *request = nullptr;
@@ -169,9 +192,9 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     // The box deletes itself on closing, before it emits `finished`: the wait must not depend
     // on the box still being there when the run goes on.
     SignalAwaiter closed(box.data(), &QDialog::finished);
+    m_alert = box;
     box->open();
-    box->raise();
-    box->activateWindow();
+    frontAlert();
     co_await closed;
     if (request && clicked == request)
         co_return TranslationAlertChoice::requestPermission;

@@ -12,6 +12,7 @@
 #include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11FocusOwner.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
@@ -65,7 +66,10 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
     }
     services.focusProbe = std::make_unique<AtSpiFocusProbe>(std::move(focusOwner));
     services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));
-    services.desktop = std::make_unique<QtDesktop>();
+    if (connection)
+        services.desktop = std::make_unique<X11Desktop>();
+    else
+        services.desktop = std::make_unique<QtDesktop>();
     return services;
 }
 

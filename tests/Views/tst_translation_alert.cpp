@@ -2,16 +2,8 @@
 // real window host, whose alert the test dismisses the ways a user does. Every dismissal ends
 // the run, so that the next press of the hot key translates again.
 
-#include "ShellFixture.h"
+#include "AlertFixture.h"
 #include "Models/Localization.h"
-#include "Services/Translation/NetworkError.h"
-#include "Services/Translation/TranslationError.h"
-#include "Shell/ActivationPolicyController.h"
-#include "Shell/AppModel.h"
-#include "Shell/HotKeyManager.h"
-#include "Shell/OptionClickMenuManager.h"
-#include "Shell/SettingsWindowController.h"
-#include "Views/WindowHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,56 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
-
 enum class Dismissal { clickOK, pressReturn, pressEscape, closeWindow, clickCancel, clickRequestPermission };
-
-// The shell with the real window host; every selection run fails, unreachable provider or
-// missing input access.
-struct AlertFixture : ShellFixture {
-    HotKeyManager hotKeys{grabber};
-    OptionClickMenuManager optionClick{pointer, *permission, timers, *settings};
-    ActivationPolicyController policy{desktop, timers};
-    SettingsWindowController settingsWindow{policy, desktop, timers};
-    WindowHost host{*settings, desktop, policy, settingsWindow, *permission, timers};
-    std::unique_ptr<AppModel> model;
-    int runs = 0;
-
-    explicit AlertFixture(bool accessDenied)
-    {
-        LanguagePair pair;
-        pair.id = QUuid::createUuid();
-        pair.source = QStringLiteral("English (US)");
-        pair.target = QStringLiteral("German");
-        pair.hotKey = kCtrlAltT;
-        settings->setPairs({pair});
-        settings->setAutoReplace(true);
-        settings->setDoubleHotKeyWindow(false);
-        settings->setHasSeenOnboarding(true);
-        settings->setOptionRightClickMenu(false);
-        access.setTrusted(!accessDenied);
-        model = std::make_unique<AppModel>(
-            *settings, hotKeys, optionClick, *permission, timers, host,
-            [this, accessDenied](LanguagePair, TranslateOutputMode, bool) -> QCoro::Task<TranslateSelectionResult> {
-                ++runs;
-                if (accessDenied)
-                    throw TranslationError::accessibilityDenied();
-                throw NetworkError(NetworkError::Kind::cannotConnect);
-                co_return TranslateSelectionResult{};
-            });
-        timers.advanceBy(0ms); // the deferred start registers the hot key
-    }
-};
-
-// The alert while it is on screen.
-QMessageBox *shownAlert()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("VelarixTranslationFailed") && widget->isVisible())
-            return qobject_cast<QMessageBox *>(widget);
-    }
-    return nullptr;
-}
 
 QAbstractButton *buttonTitled(QMessageBox *box, const QString &text)
 {
@@ -91,7 +34,18 @@ class TranslationAlertTest final : public QObject {
 private Q_SLOTS:
     void everyDismissalLetsTheHotKeyTranslateAgain_data();
     void everyDismissalLetsTheHotKeyTranslateAgain();
+    void lateTriggersFrontTheOpenAlert_data();
+    void lateTriggersFrontTheOpenAlert();
+    void cleanup();
 };
+
+void TranslationAlertTest::cleanup()
+{
+    // A case that failed half-way leaves no alert to the next.
+    while (QMessageBox *box = shownAlert())
+        box->reject();
+    QTRY_VERIFY(!shownAlert());
+}
 
 void TranslationAlertTest::everyDismissalLetsTheHotKeyTranslateAgain_data()
 {
@@ -148,6 +102,44 @@ void TranslationAlertTest::everyDismissalLetsTheHotKeyTranslateAgain()
     QCOMPARE(f.runs, 3);
     if (Dismissal(dismissal) != Dismissal::clickRequestPermission)
         QCOMPARE(f.access.promptsShown(), 0);
+}
+
+void TranslationAlertTest::lateTriggersFrontTheOpenAlert_data()
+{
+    // The roads that the X11 test does not take: a press that would wait for a second one,
+    // and a choice in a menu that opened before the alert did.
+    QTest::addColumn<bool>("menuChoice");
+    QTest::newRow("pair hot key, double-press mode") << false;
+    QTest::newRow("Alt + right-click menu choice") << true;
+}
+
+void TranslationAlertTest::lateTriggersFrontTheOpenAlert()
+{
+    QFETCH(bool, menuChoice);
+    AlertFixture f(false);
+    QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    QTRY_VERIFY(shownAlert());
+    QPointer<QMessageBox> box = shownAlert();
+    f.settings->setDoubleHotKeyWindow(true);
+    const LanguagePair pair = f.settings->pairs().constFirst();
+    const qsizetype raised = f.desktop.raisedWindows().size();
+
+    if (menuChoice)
+        f.optionClick.handleChoice(pair.id, QStringLiteral("auto"));
+    else
+        QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    // At once, not after the double press's wait (the virtual clock stands still meanwhile).
+    QTRY_COMPARE(f.desktop.raisedWindows().size(), raised + 1);
+    QCOMPARE(f.desktop.raisedWindows().constLast(), box->windowHandle());
+    QVERIFY(!f.model->hasPendingPress(pair.id));
+    f.timers.advanceBy(AppModel::doublePressWindow * 2);
+    QCOMPARE(f.runs, 1);
+    QCOMPARE(f.model->status(), QStringLiteral("Error"));
+    QVERIFY(box && box->isVisible());
+
+    QTest::mouseClick(buttonTitled(box, L("OK")), Qt::LeftButton);
+    QTRY_VERIFY(!box);
+    QTRY_VERIFY(!f.model->isBusy());
 }
 
 QTEST_MAIN(TranslationAlertTest)
