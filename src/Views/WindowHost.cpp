@@ -14,11 +14,31 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace velarix {
+
+namespace {
+
+// What a window manager's title bar needs beside its title: the window icon, the minimise,
+// maximise and close buttons, and their padding (title bars run about 20 to 28 px a button).
+constexpr int kTitleBarDecorations = 160;
+
+// The narrowest the alert may be for the window manager to show its title whole. Title bars
+// are commonly drawn in a bold face of the desktop's font.
+int alertWidthForTitle(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarDecorations;
+}
+
+} // namespace
 
 WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
                        SettingsWindowController &settingsWindow, AccessibilityPermission &permission,
@@ -187,6 +207,11 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     } else {
         box->addButton(L("OK"), QMessageBox::AcceptRole);
     }
+    // The box sizes itself to its texts, which leaves the window manager too little room for
+    // the title: a spacer across the whole grid keeps it wide enough.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(alertWidthForTitle(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     QAbstractButton *clicked = nullptr;
     connect(box, &QMessageBox::buttonClicked, box, [&clicked](QAbstractButton *button) { clicked = button; });
     // The box deletes itself on closing, before it emits `finished`: the wait must not depend

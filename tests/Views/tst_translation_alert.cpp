@@ -3,10 +3,13 @@
 // the run, so that the next press of the hot key translates again.
 
 #include "AlertFixture.h"
+#include "support/InterfaceLanguageGuard.h"
 #include "Models/Localization.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void everyDismissalLetsTheHotKeyTranslateAgain();
     void lateTriggersFrontTheOpenAlert_data();
     void lateTriggersFrontTheOpenAlert();
+    void titleAndTextAreWholeInEveryLanguage_data();
+    void titleAndTextAreWholeInEveryLanguage();
     void cleanup();
 };
 
@@ -137,6 +142,56 @@ void TranslationAlertTest::lateTriggersFrontTheOpenAlert()
     QCOMPARE(f.model->status(), QStringLiteral("Error"));
     QVERIFY(box && box->isVisible());
 
+    QTest::mouseClick(buttonTitled(box, L("OK")), Qt::LeftButton);
+    QTRY_VERIFY(!box);
+    QTRY_VERIFY(!f.model->isBusy());
+}
+
+void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    for (AppLanguage language : allAppLanguages) {
+        if (language != AppLanguage::system)
+            QTest::newRow(qPrintable(rawValue(language))) << int(language);
+    }
+}
+
+void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage()
+{
+    QFETCH(int, language);
+    InterfaceLanguageGuard guard{AppLanguage(language)};
+
+    // The narrowest alert: a short description and the single button.
+    AlertFixture f(false);
+    f.settings->setAppLanguage(AppLanguage(language));
+    if (AppLanguage(language) != AppLanguage::english)
+        QVERIFY(L("Translation failed") != QLatin1String("Translation failed"));
+    QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    QTRY_VERIFY(shownAlert());
+    QPointer<QMessageBox> box = shownAlert();
+    const QString title = box->windowTitle();
+    QCOMPARE(title, L("Translation failed"));
+    // The window manager draws the title in its title bar beside the window icon and the
+    // minimise, maximise and close buttons, commonly in a bold face: at least 24 px a button.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(title) + 4 * 24;
+    QTRY_VERIFY2(box->width() >= titleBar,
+                 qPrintable(QStringLiteral("%1 px wide, the title bar needs %2").arg(box->width()).arg(titleBar)));
+    // The texts inside are whole: each label has the room its text asks for at that width.
+    for (const QLabel *label : box->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                               : label->sizeHint();
+        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                 qPrintable(QStringLiteral("\"%1\" has %2×%3, needs %4×%5")
+                                .arg(label->text())
+                                .arg(label->width())
+                                .arg(label->height())
+                                .arg(needed.width())
+                                .arg(needed.height())));
+    }
     QTest::mouseClick(buttonTitled(box, L("OK")), Qt::LeftButton);
     QTRY_VERIFY(!box);
     QTRY_VERIFY(!f.model->isBusy());
