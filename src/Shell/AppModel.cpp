@@ -176,6 +176,7 @@ void AppModel::startHotKeys()
             if (self)
                 self->handleOptionClickSelection(pair, mode);
         };
+        m_optionClick.takeClick = [self] { return self && self->frontOpenAlert("Alt + right-click"); };
     }
     reloadHotKeys();
 }
@@ -185,8 +186,18 @@ void AppModel::reloadHotKeys()
     m_hotKeys.registerHotKeys(m_settings.pairs(), m_settings.manualTranslationHotKey());
 }
 
+bool AppModel::frontOpenAlert(const char *trigger)
+{
+    if (!m_windows.bringTranslationAlertToFrontIfOpen())
+        return false;
+    qCInfo(lcShell, "%s while the failure alert is open: the alert is brought to the front", trigger);
+    return true;
+}
+
 void AppModel::handleHotKey(const QUuid &pairId)
 {
+    if (frontOpenAlert("pair hot key"))
+        return;
     const QList<LanguagePair> pairs = m_settings.pairs();
     const auto found = std::find_if(pairs.cbegin(), pairs.cend(), [&](const LanguagePair &p) { return p.id == pairId; });
     if (found == pairs.cend() || !found->enabled)
@@ -218,14 +229,18 @@ void AppModel::handleHotKey(const QUuid &pairId)
 
 void AppModel::handleOptionClickSelection(const LanguagePair &pair, TranslateOutputMode mode)
 {
+    if (frontOpenAlert("Alt + right-click menu"))
+        return;
     setStatus(QStringLiteral("Alt‑click → %@"), {pairLabel(pair)});
     translate(pair, mode);
 }
 
 void AppModel::translate(const LanguagePair &pair, TranslateOutputMode mode)
 {
-    if (m_isBusy)
+    if (m_isBusy) {
+        qCInfo(lcShell, "trigger dropped: a translation is running");
         return;
+    }
     setBusy(true);
     setStatus(QStringLiteral("Translating %@…"), {pairLabel(pair)});
     if (m_lastError) {
@@ -341,6 +356,8 @@ void AppModel::refreshAccessibilityState()
 
 void AppModel::manualTranslationAction()
 {
+    if (frontOpenAlert("Translation Window hot key"))
+        return;
     m_windows.showManualWindow();
 }
 

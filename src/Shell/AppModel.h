@@ -86,6 +86,9 @@ private:
     void setStatus(const QString &english, const QVariantList &arguments = {}, bool textArguments = false);
     void retranslateStatus();
     void setBusy(bool busy);
+    // A trigger while the failure alert is open brings the alert to the front instead (the run
+    // it ends is still waiting for the user); true when it did.
+    bool frontOpenAlert(const char *trigger);
     QCoro::Task<void> runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace);
     QString pairLabel(const LanguagePair &pair) const;
     bool isIdleMenuStatus() const;

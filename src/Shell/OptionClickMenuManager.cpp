@@ -161,6 +161,8 @@ QList<OptionClickMenuManager::MenuItem> OptionClickMenuManager::menuItems() cons
 
 void OptionClickMenuManager::showMenu(QPoint position)
 {
+    if (takeClick && takeClick())
+        return;
     const QList<MenuItem> items = menuItems();
     if (items.isEmpty() || !m_presenter)
         return;

@@ -62,6 +62,9 @@ public:
     void handleChoice(const QUuid &pairId, const QString &modeRaw);
 
     std::function<void(const LanguagePair &pair, TranslateOutputMode mode)> onSelect;
+    // Asked at each click before the menu opens: true when the application took the click for
+    // something else (the menu then stays closed).
+    std::function<bool()> takeClick;
 
 Q_SIGNALS:
     // The listener started from the retry timer.

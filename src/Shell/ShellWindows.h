@@ -39,6 +39,9 @@ public:
     // The "Translation failed" alert with the error's description; completes once the user
     // has dismissed it. With `offerPermission` it offers the permission request and relaunch.
     virtual QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) = 0;
+    // Brings the "Translation failed" alert to the front and gives it the keyboard when it is
+    // open (wherever it is stacked); false when none is open.
+    virtual bool bringTranslationAlertToFrontIfOpen() { return false; }
 };
 
 // The calls the rest of the application makes into the registered windows; each does

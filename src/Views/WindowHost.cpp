@@ -14,11 +14,31 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace velarix {
+
+namespace {
+
+// What a window manager's title bar needs beside its title: the window icon, the minimise,
+// maximise and close buttons, and their padding (title bars run about 20 to 28 px a button).
+constexpr int kTitleBarDecorations = 160;
+
+// The narrowest the alert may be for the window manager to show its title whole. Title bars
+// are commonly drawn in a bold face of the desktop's font.
+int alertWidthForTitle(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarDecorations;
+}
+
+} // namespace
 
 WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicyController &policy,
                        SettingsWindowController &settingsWindow, AccessibilityPermission &permission,
@@ -149,10 +169,33 @@ void WindowHost::releaseOnboardingPanel()
     m_onboardingView.clear();
 }
 
+bool WindowHost::bringTranslationAlertToFrontIfOpen()
+{
+    if (!m_alert || !m_alert->isVisible())
+        return false;
+    frontAlert();
+    return true;
+}
+
+void WindowHost::frontAlert()
+{
+    // Shown at a press of the user's, or as the answer to one: ahead of other programs.
+    if (QWindow *window = m_alert->windowHandle()) {
+        m_desktop.activateAtUsersRequest(window);
+        return;
+    }
+    m_alert->raise();
+    m_alert->activateWindow();
+}
+
 QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
 {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, L("Translation failed"), L("Translation failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Above Velarix's floating panels (the result window, the Translation Window, the
+    // onboarding), which stay above other windows: an alert beneath one of them would hold
+    // the keyboard out of sight.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setObjectName(QStringLiteral("VelarixTranslationFailed"));
     box->setInformativeText(description);
     QAbstractButton *request = nullptr;
@@ -164,14 +207,19 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     } else {
         box->addButton(L("OK"), QMessageBox::AcceptRole);
     }
+    // The box sizes itself to its texts, which leaves the window manager too little room for
+    // the title: a spacer across the whole grid keeps it wide enough.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(alertWidthForTitle(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     QAbstractButton *clicked = nullptr;
     connect(box, &QMessageBox::buttonClicked, box, [&clicked](QAbstractButton *button) { clicked = button; });
     // The box deletes itself on closing, before it emits `finished`: the wait must not depend
     // on the box still being there when the run goes on.
     SignalAwaiter closed(box.data(), &QDialog::finished);
+    m_alert = box;
     box->open();
-    box->raise();
-    box->activateWindow();
+    frontAlert();
     co_await closed;
     if (request && clicked == request)
         co_return TranslationAlertChoice::requestPermission;

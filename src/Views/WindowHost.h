@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <chrono>
 
+class QMessageBox;
+
 namespace velarix {
 
 class AccessibilityPermission;
@@ -39,6 +41,7 @@ public:
     bool isOnboardingVisible() const override { return m_onboardingPresenter->isOnboardingVisible(); }
     void activateApplication() override;
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override;
+    bool bringTranslationAlertToFrontIfOpen() override;
 
     void finishOnboarding() { m_onboardingPresenter->finishOnboarding(); }
     void closeOnboardingWindow() { m_onboardingPresenter->closeOnboardingWindow(); }
@@ -57,6 +60,7 @@ public:
 
 private:
     void front(VelarixKeyablePanel *panel);
+    void frontAlert();
     void buildOnboardingPanel();
     void releaseOnboardingPanel();
 
@@ -71,6 +75,8 @@ private:
     OnboardingPresenter *m_onboardingPresenter = nullptr;
     QPointer<VelarixKeyablePanel> m_onboarding;
     QPointer<OnboardingView> m_onboardingView;
+    // The "Translation failed" alert while it is open.
+    QPointer<QMessageBox> m_alert;
 };
 
 void closeResultWindow();

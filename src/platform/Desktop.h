@@ -23,6 +23,10 @@ public:
 
     // Shows the window if hidden, raises it and asks for the keyboard focus.
     virtual void raiseAndActivate(QWindow *window) = 0;
+    // The same ahead of other programs, for a window the user asked for just now (a press of
+    // a global hot key) or must see at once: carried out even where the desktop holds back
+    // activation requests that come late.
+    virtual void activateAtUsersRequest(QWindow *window) { raiseAndActivate(window); }
     // Starts a new instance of our own executable; true when it started.
     virtual bool relaunch(const QStringList &arguments) = 0;
     // Whether the desktop shows tray icons now (a desktop without a tray host has none).

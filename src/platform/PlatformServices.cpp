@@ -12,6 +12,7 @@
 #include "platform/x11/AtSpiFocusProbe.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11FocusOwner.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
@@ -69,7 +70,10 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
     probe->setFocusWindow(std::move(focusWindow));
     services.focusProbe = std::move(probe);
     services.inputAccess = std::make_unique<X11InputAccess>(connection, std::move(lookup));
-    services.desktop = std::make_unique<QtDesktop>();
+    if (connection)
+        services.desktop = std::make_unique<X11Desktop>();
+    else
+        services.desktop = std::make_unique<QtDesktop>();
     return services;
 }
 

@@ -2,19 +2,14 @@
 // real window host, whose alert the test dismisses the ways a user does. Every dismissal ends
 // the run, so that the next press of the hot key translates again.
 
-#include "ShellFixture.h"
+#include "AlertFixture.h"
+#include "support/InterfaceLanguageGuard.h"
 #include "Models/Localization.h"
-#include "Services/Translation/NetworkError.h"
-#include "Services/Translation/TranslationError.h"
-#include "Shell/ActivationPolicyController.h"
-#include "Shell/AppModel.h"
-#include "Shell/HotKeyManager.h"
-#include "Shell/OptionClickMenuManager.h"
-#include "Shell/SettingsWindowController.h"
-#include "Views/WindowHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -24,56 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
-
 enum class Dismissal { clickOK, pressReturn, pressEscape, closeWindow, clickCancel, clickRequestPermission };
-
-// The shell with the real window host; every selection run fails, unreachable provider or
-// missing input access.
-struct AlertFixture : ShellFixture {
-    HotKeyManager hotKeys{grabber};
-    OptionClickMenuManager optionClick{pointer, *permission, timers, *settings};
-    ActivationPolicyController policy{desktop, timers};
-    SettingsWindowController settingsWindow{policy, desktop, timers};
-    WindowHost host{*settings, desktop, policy, settingsWindow, *permission, timers};
-    std::unique_ptr<AppModel> model;
-    int runs = 0;
-
-    explicit AlertFixture(bool accessDenied)
-    {
-        LanguagePair pair;
-        pair.id = QUuid::createUuid();
-        pair.source = QStringLiteral("English (US)");
-        pair.target = QStringLiteral("German");
-        pair.hotKey = kCtrlAltT;
-        settings->setPairs({pair});
-        settings->setAutoReplace(true);
-        settings->setDoubleHotKeyWindow(false);
-        settings->setHasSeenOnboarding(true);
-        settings->setOptionRightClickMenu(false);
-        access.setTrusted(!accessDenied);
-        model = std::make_unique<AppModel>(
-            *settings, hotKeys, optionClick, *permission, timers, host,
-            [this, accessDenied](LanguagePair, TranslateOutputMode, bool) -> QCoro::Task<TranslateSelectionResult> {
-                ++runs;
-                if (accessDenied)
-                    throw TranslationError::accessibilityDenied();
-                throw NetworkError(NetworkError::Kind::cannotConnect);
-                co_return TranslateSelectionResult{};
-            });
-        timers.advanceBy(0ms); // the deferred start registers the hot key
-    }
-};
-
-// The alert while it is on screen.
-QMessageBox *shownAlert()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("VelarixTranslationFailed") && widget->isVisible())
-            return qobject_cast<QMessageBox *>(widget);
-    }
-    return nullptr;
-}
 
 QAbstractButton *buttonTitled(QMessageBox *box, const QString &text)
 {
@@ -91,7 +37,20 @@ class TranslationAlertTest final : public QObject {
 private Q_SLOTS:
     void everyDismissalLetsTheHotKeyTranslateAgain_data();
     void everyDismissalLetsTheHotKeyTranslateAgain();
+    void lateTriggersFrontTheOpenAlert_data();
+    void lateTriggersFrontTheOpenAlert();
+    void titleAndTextAreWholeInEveryLanguage_data();
+    void titleAndTextAreWholeInEveryLanguage();
+    void cleanup();
 };
+
+void TranslationAlertTest::cleanup()
+{
+    // A case that failed half-way leaves no alert to the next.
+    while (QMessageBox *box = shownAlert())
+        box->reject();
+    QTRY_VERIFY(!shownAlert());
+}
 
 void TranslationAlertTest::everyDismissalLetsTheHotKeyTranslateAgain_data()
 {
@@ -148,6 +107,94 @@ void TranslationAlertTest::everyDismissalLetsTheHotKeyTranslateAgain()
     QCOMPARE(f.runs, 3);
     if (Dismissal(dismissal) != Dismissal::clickRequestPermission)
         QCOMPARE(f.access.promptsShown(), 0);
+}
+
+void TranslationAlertTest::lateTriggersFrontTheOpenAlert_data()
+{
+    // The roads that the X11 test does not take: a press that would wait for a second one,
+    // and a choice in a menu that opened before the alert did.
+    QTest::addColumn<bool>("menuChoice");
+    QTest::newRow("pair hot key, double-press mode") << false;
+    QTest::newRow("Alt + right-click menu choice") << true;
+}
+
+void TranslationAlertTest::lateTriggersFrontTheOpenAlert()
+{
+    QFETCH(bool, menuChoice);
+    AlertFixture f(false);
+    QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    QTRY_VERIFY(shownAlert());
+    QPointer<QMessageBox> box = shownAlert();
+    f.settings->setDoubleHotKeyWindow(true);
+    const LanguagePair pair = f.settings->pairs().constFirst();
+    const qsizetype raised = f.desktop.raisedWindows().size();
+
+    if (menuChoice)
+        f.optionClick.handleChoice(pair.id, QStringLiteral("auto"));
+    else
+        QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    // At once, not after the double press's wait (the virtual clock stands still meanwhile).
+    QTRY_COMPARE(f.desktop.raisedWindows().size(), raised + 1);
+    QCOMPARE(f.desktop.raisedWindows().constLast(), box->windowHandle());
+    QVERIFY(!f.model->hasPendingPress(pair.id));
+    f.timers.advanceBy(AppModel::doublePressWindow * 2);
+    QCOMPARE(f.runs, 1);
+    QCOMPARE(f.model->status(), QStringLiteral("Error"));
+    QVERIFY(box && box->isVisible());
+
+    QTest::mouseClick(buttonTitled(box, L("OK")), Qt::LeftButton);
+    QTRY_VERIFY(!box);
+    QTRY_VERIFY(!f.model->isBusy());
+}
+
+void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    for (AppLanguage language : allAppLanguages) {
+        if (language != AppLanguage::system)
+            QTest::newRow(qPrintable(rawValue(language))) << int(language);
+    }
+}
+
+void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage()
+{
+    QFETCH(int, language);
+    InterfaceLanguageGuard guard{AppLanguage(language)};
+
+    // The narrowest alert: a short description and the single button.
+    AlertFixture f(false);
+    f.settings->setAppLanguage(AppLanguage(language));
+    if (AppLanguage(language) != AppLanguage::english)
+        QVERIFY(L("Translation failed") != QLatin1String("Translation failed"));
+    QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    QTRY_VERIFY(shownAlert());
+    QPointer<QMessageBox> box = shownAlert();
+    const QString title = box->windowTitle();
+    QCOMPARE(title, L("Translation failed"));
+    // The window manager draws the title in its title bar beside the window icon and the
+    // minimise, maximise and close buttons, commonly in a bold face: at least 24 px a button.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(title) + 4 * 24;
+    QTRY_VERIFY2(box->width() >= titleBar,
+                 qPrintable(QStringLiteral("%1 px wide, the title bar needs %2").arg(box->width()).arg(titleBar)));
+    // The texts inside are whole: each label has the room its text asks for at that width.
+    for (const QLabel *label : box->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                               : label->sizeHint();
+        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                 qPrintable(QStringLiteral("\"%1\" has %2×%3, needs %4×%5")
+                                .arg(label->text())
+                                .arg(label->width())
+                                .arg(label->height())
+                                .arg(needed.width())
+                                .arg(needed.height())));
+    }
+    QTest::mouseClick(buttonTitled(box, L("OK")), Qt::LeftButton);
+    QTRY_VERIFY(!box);
+    QTRY_VERIFY(!f.model->isBusy());
 }
 
 QTEST_MAIN(TranslationAlertTest)

@@ -6,7 +6,7 @@ namespace velarix {
 
 // Raising windows through Qt (on X11 Qt asks the window manager with _NET_ACTIVE_WINDOW)
 // relaunching through a detached process, and the tray as Qt finds it.
-class QtDesktop final : public Desktop {
+class QtDesktop : public Desktop {
     Q_OBJECT
 public:
     using Desktop::Desktop;
