@@ -107,6 +107,18 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     sheet.clearButton()->click();
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-cleared")));
     sheet.reject();
+
+    // A chord that another program holds.
+    MemoryHotKeyGrabber grabber;
+    const KeyChord held{5, KeyChord::control | KeyChord::option};
+    grabber.holdByOther(held.keyCode, held.carbonModifiers);
+    HotKeyManager hotKeys(grabber);
+    HotKeyBindSheet heldSheet(label, std::nullopt, {}, &hotKeys, &settings);
+    heldSheet.open();
+    QTest::keyClick(heldSheet.windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!heldSheet.saveButton()->isEnabled());
+    QVERIFY(saveScreenshot(&heldSheet, QStringLiteral("hotkey-sheet-held-by-other")));
+    heldSheet.reject();
 }
 
 void LanguagesBehaviorScreenshots::behavior()
@@ -191,7 +203,11 @@ void LanguagesBehaviorScreenshots::pairsList()
     section->setShowsCustomPromptUI(true);
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs-prompts")));
 
-    // The first pair's chord is held by another program.
+    // The first pair's chord is held by another program; the second's is Velarix's own copy
+    // keystroke, as an earlier version may have stored it.
+    m_settings->setPairs({withPrompt, makePair(QStringLiteral("Any Language"), QStringLiteral("Russian"),
+                                               KeyChord{8, KeyChord::control}),
+                          disabled});
     MemoryHotKeyGrabber grabber;
     grabber.holdByOther(withPrompt.hotKey->keyCode, withPrompt.hotKey->carbonModifiers);
     HotKeyManager hotKeys(grabber);
