@@ -1,25 +1,35 @@
-// The settings window's hot keys on a private X server with the real grabber: a pair whose
+// The settings window's hot keys on a private X server with the real grabbers: a pair whose
 // chord another X client grabbed first says so in its row, and stops saying so once it has a
 // chord of its own; the binding sheet hears a chord another client holds and says so; the
 // chords of Velarix's own copy and paste keystrokes follow the keyboard layout and are never
-// grabbed, not even from the settings file.
+// grabbed, not even from the settings file; the Alt + right-click switch says when another
+// client holds the button.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
+#include "Shell/AccessibilityPermission.h"
 #include "Shell/HotKeyManager.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/ShellTimers.h"
+#include "Views/Settings/BehaviorSection.h"
+#include "Views/Settings/BehaviorSettings.h"
 #include "Views/Settings/HotKeyBindSheet.h"
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/Settings/LanguagePairsSection.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryInputAccess.h"
 #include "platform/memory/MemorySecretStore.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11KeyTable.h"
+#include "platform/x11/X11PointerHook.h"
 #include "support/TestStores.h"
 #include "PairFixtures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -187,6 +197,7 @@ private Q_SLOTS:
     void sheetHearsAChordAnotherProgramHolds();
     void keyStrokeChordFromTheSettingsFileIsNeverGrabbed();
     void keyStrokeChordsFollowTheLayout();
+    void altRightClickSwitchSaysWhenAnotherProgramHoldsIt();
 
 private:
     std::shared_ptr<X11Connection> m_connection;
@@ -374,6 +385,54 @@ void LanguagePairsX11Test::keyStrokeChordsFollowTheLayout()
     QTRY_VERIFY(!problem->isVisible());
     QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
     QCOMPARE(pressInSheet(usC), std::make_pair(kUsed, false));
+}
+
+void LanguagePairsX11Test::altRightClickSwitchSaysWhenAnotherProgramHoldsIt()
+{
+    OtherClient other;
+    QVERIFY(other.isOpen());
+    Display *holder = XOpenDisplay(nullptr);
+    QVERIFY(holder);
+    const auto closeHolder = qScopeGuard([holder] { XCloseDisplay(holder); });
+    const Window root = DefaultRootWindow(holder);
+    XGrabButton(holder, Button3, Mod1Mask, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
+    XSync(holder, False);
+
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setOptionRightClickMenu(false);
+    MemoryInputAccess access;
+    MemoryDesktop desktop;
+    AccessibilityPermission permission(access, ShellTimers::system(), *stores.defaults, desktop);
+    X11PointerHook hook(m_connection);
+    OptionClickMenuManager optionClick(hook, permission, ShellTimers::system(), settings);
+    BehaviorSettings::Reactions reactions;
+    reactions.setOptionClickMenuEnabled = [&optionClick](bool on) { optionClick.setEnabled(on); };
+    reactions.optionClick = &optionClick;
+    BehaviorSettings behavior(settings, reactions);
+    BehaviorSection section(behavior);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QLabel *problem = section.optionClickProblemLabel();
+    QVERIFY(!problem->isVisible());
+
+    // Switched on while another program holds the button: said at the switch.
+    section.optionClickBox()->click();
+    QVERIFY(settings.optionRightClickMenu());
+    QVERIFY(!optionClick.isListening());
+    QTRY_VERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), QString::fromLatin1(OptionClickMenuManager::grabFailedText));
+    // Switched off, there is nothing to say.
+    section.optionClickBox()->click();
+    QTRY_VERIFY(!problem->isVisible());
+    section.optionClickBox()->click();
+    QTRY_VERIFY(problem->isVisible());
+
+    // The other program lets go: the retry takes the button, and the line goes.
+    XUngrabButton(holder, Button3, Mod1Mask, root);
+    XSync(holder, False);
+    QTRY_VERIFY_WITH_TIMEOUT(optionClick.isListening(), 5000);
+    QTRY_VERIFY(!problem->isVisible());
 }
 
 int main(int argc, char *argv[])

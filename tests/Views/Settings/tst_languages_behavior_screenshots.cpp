@@ -20,8 +20,15 @@
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/TranslationWindowsSection.h"
+#include "Shell/AccessibilityPermission.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/ShellTimers.h"
+#include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
+#include "platform/memory/MemoryInputAccess.h"
+#include "platform/memory/MemoryPointerHook.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -132,6 +139,26 @@ void LanguagesBehaviorScreenshots::behavior()
     m_settings->setAutoReplace(false);
     m_settings->setManualTranslationHotKey(std::nullopt);
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-behavior-window-only")));
+
+    // Alt + right-click switched on while another program holds it.
+    m_settings->setOptionRightClickMenu(false);
+    MemoryPointerHook pointer;
+    pointer.setTakenByOther(true);
+    MemoryInputAccess access;
+    MemoryDesktop desktop;
+    AccessibilityPermission permission(access, ShellTimers::system(), *m_stores->defaults, desktop);
+    OptionClickMenuManager optionClick(pointer, permission, ShellTimers::system(), *m_settings);
+    BehaviorSettings::Reactions reactions;
+    reactions.setOptionClickMenuEnabled = [&optionClick](bool on) { optionClick.setEnabled(on); };
+    reactions.optionClick = &optionClick;
+    BehaviorSettings taken(*m_settings, reactions);
+    SectionHost takenHost;
+    auto *section = new BehaviorSection(taken, &takenHost.window);
+    takenHost.add(section);
+    section->optionClickBox()->click();
+    QVERIFY(optionClick.isTakenByOther());
+    QVERIFY(saveScreenshot(&takenHost.window, QStringLiteral("settings-behavior-alt-click-taken")));
+    m_settings->setOptionRightClickMenu(false);
 }
 
 void LanguagesBehaviorScreenshots::glossary()
