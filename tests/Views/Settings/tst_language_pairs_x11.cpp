@@ -1,9 +1,9 @@
 // The settings window's hot keys on a private X server with the real grabbers: a pair whose
 // chord another X client grabbed first says so in its row, and stops saying so once it has a
-// chord of its own; the binding sheet hears a chord another client holds and says so; the
-// chords of Velarix's own copy and paste keystrokes follow the keyboard layout and are never
-// grabbed, not even from the settings file; the Alt + right-click switch says when another
-// client holds the button.
+// chord of its own or the other client lets go; the binding sheet hears a chord another
+// client holds and says so; the chords of Velarix's own copy and paste keystrokes follow the
+// keyboard layout and are never grabbed, not even from the settings file; the Alt +
+// right-click switch says when another client holds the button.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -194,6 +194,7 @@ class LanguagePairsX11Test final : public QObject {
 private Q_SLOTS:
     void init();
     void rowSaysWhenAnotherProgramHoldsItsChord();
+    void rowFollowsTheOtherProgramAlone();
     void sheetHearsAChordAnotherProgramHolds();
     void keyStrokeChordFromTheSettingsFileIsNeverGrabbed();
     void keyStrokeChordsFollowTheLayout();
@@ -255,6 +256,42 @@ void LanguagePairsX11Test::rowSaysWhenAnotherProgramHoldsItsChord()
     model.setEnabled(second.id, false);
     QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
     QVERIFY(!firstProblem->isVisible());
+}
+
+void LanguagePairsX11Test::rowFollowsTheOtherProgramAlone()
+{
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltG);
+    settings.setPairs({pair});
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QLabel *problem = window.row(0)->hotKeyProblemLabel();
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QVERIFY(!problem->isVisible());
+
+    // While the binding sheet is open our grab is gone, and another program takes the chord;
+    // the sheet is cancelled and the hot keys come back without it. The pair is as it was.
+    {
+        QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        ShortcutHolder holder;
+        QVERIFY(holder.holds());
+        sheet->cancelButton()->click();
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
+        QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{});
+        QTRY_VERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), kTaken);
+
+        // The other program lets go; the next registration (the tray shown) has the chord again.
+        holder.release();
+    }
+    window.reload();
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QTRY_VERIFY(!problem->isVisible());
+    QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
 }
 
 void LanguagePairsX11Test::sheetHearsAChordAnotherProgramHolds()
