@@ -46,12 +46,6 @@ bool MemoryHotKeyGrabber::isHeldByOther(quint32 keyCode, quint32 carbonModifiers
     return m_heldByOthers.contains({keyCode, carbonModifiers & CarbonMask::all});
 }
 
-void MemoryHotKeyGrabber::changeKeyStrokeChords(QList<Chord> chords)
-{
-    m_keyStrokeChords = std::move(chords);
-    QTimer::singleShot(0, this, &HotKeyGrabber::keyboardMappingChanged);
-}
-
 bool MemoryHotKeyGrabber::holdKeyboard(QWindow *window)
 {
     m_keyboardHolder = window;

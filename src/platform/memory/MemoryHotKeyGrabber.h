@@ -21,8 +21,8 @@ public:
     void unregisterAll() override;
     QList<quint32> registeredIds() const override;
     bool isHeldByOther(quint32 keyCode, quint32 carbonModifiers) override;
-    // Those of a US layout unless a test set others.
-    QList<Chord> keyStrokeChords() const override { return m_keyStrokeChords; }
+    // Those of a US layout.
+    QList<Chord> keyStrokeChords() const override { return usLayoutKeyStrokeChords(); }
     bool holdKeyboard(QWindow *window) override;
     void releaseKeyboard() override { m_keyboardHolder = nullptr; }
     bool isHoldingKeyboard() const override { return m_keyboardHolder != nullptr; }
@@ -30,9 +30,6 @@ public:
     // The chord registered under `id`, or (0, 0) when none.
     std::pair<quint32, quint32> chordOf(quint32 id) const { return m_chords.value(id); }
     void holdByOther(quint32 keyCode, quint32 carbonModifiers) { m_heldByOthers.insert({keyCode, carbonModifiers}); }
-    void releaseByOther(quint32 keyCode, quint32 carbonModifiers) { m_heldByOthers.remove({keyCode, carbonModifiers}); }
-    // As a change of keyboard layout would: the keystroke chords become these.
-    void changeKeyStrokeChords(QList<Chord> chords);
     // The window that holds the keyboard, null when none.
     QWindow *keyboardHolder() const { return m_keyboardHolder; }
     // Emits `pressed` on the next turn of the event loop, as a real key press would arrive;
@@ -44,7 +41,6 @@ public:
 private:
     QHash<quint32, std::pair<quint32, quint32>> m_chords;
     QSet<std::pair<quint32, quint32>> m_heldByOthers;
-    QList<Chord> m_keyStrokeChords = usLayoutKeyStrokeChords();
     QWindow *m_keyboardHolder = nullptr;
 };
 
