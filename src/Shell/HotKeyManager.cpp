@@ -4,7 +4,37 @@
 
 namespace velarix {
 
-HotKeyManager::HotKeyManager(HotKeyGrabber &grabber, QObject *parent) : QObject(parent), m_grabber(grabber) {}
+HotKeyManager::HotKeyManager(HotKeyGrabber &grabber, QObject *parent) : QObject(parent), m_grabber(grabber)
+{
+    // Another layout may put the copy and paste keystrokes on other keys.
+    connect(&m_grabber, &HotKeyGrabber::keyboardMappingChanged, this, [this] {
+        if (m_installed && !isSuspended())
+            registerHotKeys(m_pairs, m_manualChord);
+    });
+}
+
+QSet<KeyChord> HotKeyManager::keyStrokeChords() const
+{
+    QSet<KeyChord> chords;
+    for (const auto &[keyCode, modifiers] : m_grabber.keyStrokeChords())
+        chords.insert(KeyChord{keyCode, modifiers});
+    return chords;
+}
+
+bool HotKeyManager::isHeldByOther(const KeyChord &chord) const
+{
+    return m_grabber.isHeldByOther(chord.keyCode, chord.carbonModifiers);
+}
+
+bool HotKeyManager::holdKeyboard(QWindow *window) const
+{
+    return m_grabber.holdKeyboard(window);
+}
+
+void HotKeyManager::releaseKeyboard() const
+{
+    m_grabber.releaseKeyboard();
+}
 
 void HotKeyManager::installHandlerIfNeeded()
 {
@@ -32,11 +62,20 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
     if (isSuspended())
         return;
 
+    // Grabbed, one of these would catch the keystroke Velarix sends and take copy or paste
+    // from every application: one found in the settings (an earlier version, a hand edit)
+    // stays there, unused, until the user binds another.
+    const QSet<KeyChord> keyStrokes = keyStrokeChords();
     QSet<QUuid> takenByOthers;
+    QSet<QUuid> keyStrokePairs;
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const LanguagePair &pair = pairs.at(index);
         if (!pair.enabled || !pair.hotKey || !pair.hotKey->isUsableHotKey())
             continue;
+        if (keyStrokes.contains(*pair.hotKey)) {
+            keyStrokePairs.insert(pair.id);
+            continue;
+        }
         const auto id = quint32(index + 1);
         const HotKeyGrabber::Result result = m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers);
         if (result == HotKeyGrabber::Result::TakenByOther)
@@ -50,8 +89,12 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
         m_takenByOthers = takenByOthers;
         Q_EMIT takenByOthersChanged();
     }
+    if (keyStrokePairs != m_keyStrokePairs) {
+        m_keyStrokePairs = keyStrokePairs;
+        Q_EMIT keyStrokePairsChanged();
+    }
 
-    if (!manualChord || !manualChord->isUsableHotKey())
+    if (!manualChord || !manualChord->isUsableHotKey() || keyStrokes.contains(*manualChord))
         return;
     for (const LanguagePair &pair : pairs) {
         if (pair.enabled && pair.hotKey == manualChord)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QWindow;
+
 namespace velarix {
 
 class HotKeyGrabber;
@@ -28,7 +30,9 @@ public:
 
     // Replaces every registration by those of the pairs and the manual chord. Refused
     // registrations are skipped; a pair whose chord another program holds is noted
-    // (isTakenByOther). While suspended, only remembers them.
+    // (isTakenByOther). A chord of Velarix's own copy and paste keystrokes is never
+    // registered, whatever the settings hold; such a pair is noted (isKeyStrokeChord). While
+    // suspended, only remembers them. A change of keyboard layout registers them again.
     void registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord);
 
     // Releases every hot key until the matching resume(), so that their chords reach the
@@ -46,6 +50,18 @@ public:
     // True when another program (the desktop's own shortcuts, another application) held the
     // pair's chord at the last registration made while not suspended: that hot key does not work.
     bool isTakenByOther(const QUuid &pairId) const { return m_takenByOthers.contains(pairId); }
+    // True when the pair's chord is one that Velarix sends to copy or paste under the layout
+    // of the last registration made while not suspended: it is not registered.
+    bool isKeyStrokeChord(const QUuid &pairId) const { return m_keyStrokePairs.contains(pairId); }
+
+    // The chords of the copy and paste keystrokes under the layout in use now.
+    QSet<KeyChord> keyStrokeChords() const;
+    // True when another program holds the chord now (our own registrations do not count).
+    bool isHeldByOther(const KeyChord &chord) const;
+    // The whole keyboard for one of our windows, so that every chord reaches it (see
+    // HotKeyGrabber::holdKeyboard).
+    bool holdKeyboard(QWindow *window) const;
+    void releaseKeyboard() const;
 
     // Hands a press to the callbacks (main thread).
     void dispatchHotKey(quint32 id);
@@ -53,6 +69,8 @@ public:
 Q_SIGNALS:
     // The pairs whose chord another program holds are others now.
     void takenByOthersChanged();
+    // The pairs whose chord is a copy or paste keystroke are others now.
+    void keyStrokePairsChanged();
 
 private:
     void installHandlerIfNeeded();
@@ -62,6 +80,7 @@ private:
     QList<quint32> m_registered;
     QHash<quint32, QUuid> m_pairByHotKeyId;
     QSet<QUuid> m_takenByOthers;
+    QSet<QUuid> m_keyStrokePairs;
     bool m_installed = false;
     int m_suspensions = 0;
     QList<LanguagePair> m_pairs;

@@ -7,6 +7,8 @@
 #include "Shell/ShellLog.h"
 #include "platform/PointerHook.h"
 
+#include <QScopeGuard>
+
 namespace velarix {
 
 OptionClickMenuManager::OptionClickMenuManager(PointerHook &hook, AccessibilityPermission &permission,
@@ -24,8 +26,17 @@ OptionClickMenuManager::~OptionClickMenuManager()
     stopPolling();
 }
 
+auto OptionClickMenuManager::noticeChanges()
+{
+    return qScopeGuard([this, listening = m_isListening, error = m_lastError] {
+        if (listening != m_isListening || error != m_lastError)
+            Q_EMIT stateChanged();
+    });
+}
+
 void OptionClickMenuManager::setEnabled(bool enabled)
 {
+    const auto notice = noticeChanges();
     m_wantEnabled = enabled;
     if (!enabled) {
         stopPolling();
@@ -92,6 +103,7 @@ void OptionClickMenuManager::stopPolling()
 
 void OptionClickMenuManager::pollTick()
 {
+    const auto notice = noticeChanges();
     m_pollTimer = 0;
     if (!m_wantEnabled || m_isListening)
         return;
@@ -105,6 +117,7 @@ void OptionClickMenuManager::pollTick()
 
 void OptionClickMenuManager::recheckPermissions()
 {
+    const auto notice = noticeChanges();
     if (!m_wantEnabled) {
         stopPolling();
         stopTap();
@@ -130,6 +143,7 @@ void OptionClickMenuManager::recheckPermissions()
 
 void OptionClickMenuManager::refresh()
 {
+    const auto notice = noticeChanges();
     if (!m_wantEnabled) {
         stopPolling();
         stopTap();

@@ -52,6 +52,8 @@ public:
 
     bool isListening() const { return m_isListening; }
     QString lastError() const { return m_lastError; }
+    // Wanted, but another program holds Alt + right-click.
+    bool isTakenByOther() const { return m_lastError == QLatin1String(grabFailedText); }
     bool wantEnabled() const { return m_wantEnabled; }
     bool isPolling() const { return m_pollTimer != 0; }
 
@@ -69,8 +71,12 @@ public:
 Q_SIGNALS:
     // The listener started from the retry timer.
     void didActivate();
+    // isListening() or lastError() changed.
+    void stateChanged();
 
 private:
+    // Emits stateChanged() when the state differs from `before` on leaving the scope.
+    auto noticeChanges();
     void startTap();
     void stopTap();
     void startPolling();

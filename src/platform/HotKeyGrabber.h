@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <utility>
+
+class QWindow;
 
 namespace velarix {
 
@@ -22,6 +25,9 @@ public:
     };
     Q_ENUM(Result)
 
+    // A chord as (key position, Carbon mask).
+    using Chord = std::pair<quint32, quint32>;
+
     using QObject::QObject;
 
     virtual Result registerChord(quint32 id, quint32 keyCode, quint32 carbonModifiers) = 0;
@@ -30,8 +36,28 @@ public:
     virtual void unregisterAll() = 0;
     virtual QList<quint32> registeredIds() const = 0;
 
+    // True when another client holds the chord now, so that registering it would fail. Our
+    // own registrations do not count.
+    virtual bool isHeldByOther(quint32 keyCode, quint32 carbonModifiers) = 0;
+
+    // The chords of the copy and paste keystrokes that Velarix sends (KeySynth), under the
+    // keyboard layout in use now: as a hot key, one would catch Velarix's own keystroke and
+    // take copy or paste from every application. They change with the layout
+    // (keyboardMappingChanged).
+    virtual QList<Chord> keyStrokeChords() const = 0;
+
+    // Takes the whole keyboard for one of our own windows (an active grab, which wins over
+    // every other client's hot keys), so that each chord pressed reaches that window. False
+    // when it cannot be held now (the window is not on screen yet, or another client holds
+    // the keyboard); the caller may try again. Released by releaseKeyboard().
+    virtual bool holdKeyboard(QWindow *window) = 0;
+    virtual void releaseKeyboard() = 0;
+    virtual bool isHoldingKeyboard() const = 0;
+
 Q_SIGNALS:
     void pressed(quint32 id);
+    // The keyboard layout or modifier map changed: keyStrokeChords() may differ.
+    void keyboardMappingChanged();
 };
 
 } // namespace velarix

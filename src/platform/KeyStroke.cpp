@@ -1,5 +1,8 @@
 #include "platform/KeyStroke.h"
 
+#include "platform/CarbonMask.h"
+#include "platform/KeyEventCode.h"
+
 #include <QStringList>
 
 namespace velarix {
@@ -62,6 +65,30 @@ QList<KeyStroke> everyKeyStroke()
             strokes.append(keyStrokeFor(command, inTerminal));
     }
     return strokes;
+}
+
+quint32 carbonModifiersOf(Qt::KeyboardModifiers modifiers)
+{
+    quint32 mask = 0;
+    if (modifiers & Qt::ControlModifier)
+        mask |= CarbonMask::control;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= CarbonMask::shift;
+    if (modifiers & Qt::AltModifier)
+        mask |= CarbonMask::option;
+    if (modifiers & Qt::MetaModifier)
+        mask |= CarbonMask::command;
+    return mask;
+}
+
+QList<std::pair<quint32, quint32>> usLayoutKeyStrokeChords()
+{
+    QList<std::pair<quint32, quint32>> chords;
+    for (const KeyStroke &stroke : everyKeyStroke()) {
+        if (const std::optional<quint32> keyCode = macKeyCodeForKeyEvent(0, stroke.key))
+            chords.append({*keyCode, carbonModifiersOf(stroke.modifiers)});
+    }
+    return chords;
 }
 
 } // namespace velarix

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <Qt>
+#include <utility>
 
 namespace velarix {
 
@@ -27,5 +28,12 @@ KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass);
 // Every keystroke that copy and paste may send, in any window. A hot key on one of these
 // chords would catch Velarix's own keystroke and take the chord from every application.
 QList<KeyStroke> everyKeyStroke();
+
+// The stored modifier mask (CarbonMask) of a keystroke's modifiers.
+quint32 carbonModifiersOf(Qt::KeyboardModifiers modifiers);
+
+// The chords (stored key position, CarbonMask) of everyKeyStroke() on a US layout, where the
+// letters lie on their own positions: what a display without a layout of its own sends.
+QList<std::pair<quint32, quint32>> usLayoutKeyStrokeChords();
 
 } // namespace velarix

@@ -136,6 +136,22 @@ bool writeSandboxNote(const QString &processes, qint64 process, const QByteArray
 
 } // namespace
 
+namespace {
+
+QStringList &platformLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void recordPlatformLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "app.quorbel.velarix.platform") == 0)
+        platformLog().append(message);
+}
+
+} // namespace
+
 class X11Test : public QObject {
     Q_OBJECT
 public:
@@ -923,11 +939,31 @@ void X11Test::pointerGrabHeldByAnotherClientFails()
                 GrabModeAsync, GrabModeAsync, None, None);
     XSync(other.display, False);
     X11PointerHook hook(m_connection);
-    QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
-    QVERIFY(!hook.isActive());
+    // Tried again every second while wanted, the grab held by the other client is logged once.
+    platformLog().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordPlatformLog);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
+        QVERIFY(!hook.isActive());
+    }
+    const auto heldLines = [] {
+        return platformLog().filter(QStringLiteral("Alt + right button is held by another client")).size();
+    };
+    QCOMPARE(heldLines(), 1);
     XUngrabButton(other.display, Button3, Mod1Mask, DefaultRootWindow(other.display));
     XSync(other.display, False);
     QCOMPARE(hook.start(), PointerHook::Result::Ok);
+    // Taken again later: said again, once.
+    hook.stop();
+    XGrabButton(other.display, Button3, Mod1Mask, DefaultRootWindow(other.display), False, ButtonPressMask,
+                GrabModeAsync, GrabModeAsync, None, None);
+    XSync(other.display, False);
+    QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
+    QCOMPARE(hook.start(), PointerHook::Result::TakenByOther);
+    QCOMPARE(heldLines(), 2);
+    XUngrabButton(other.display, Button3, Mod1Mask, DefaultRootWindow(other.display));
+    XSync(other.display, False);
 }
 
 void X11Test::inputAccessTellsGrantedFromStale()

@@ -20,6 +20,7 @@ SettingsSections behaviorCategorySections(SettingsView &view)
     reactions.setOptionClickMenuEnabled = [optionClick](bool on) { optionClick->setEnabled(on); };
     reactions.refreshIdleStatus = [model] { model->refreshIdleStatus(); };
     reactions.showManualWindow = [state] { state->showManualWindow(); };
+    reactions.optionClick = optionClick;
 
     auto *behavior = new BehaviorSettings(context.settings, reactions);
     auto *switches = new BehaviorSection(*behavior);

@@ -50,6 +50,11 @@ BehaviorSection::BehaviorSection(BehaviorSettings &behavior, QWidget *parent) : 
     m_optionClick = new QCheckBox(L("Alt + right-click translation menu"), this);
     optionClick->addWidget(m_optionClick);
     optionClick->addWidget(makeSecondaryText(L("Needs Accessibility. Ordinary right-click is unchanged."), this));
+    // Said where the setting is, as a pair's row says it of its chord.
+    m_optionClickProblem = makeSecondaryText(QString(), this);
+    m_optionClickProblem->setObjectName(QStringLiteral("optionClickProblem"));
+    setWarningColor(m_optionClickProblem);
+    optionClick->addWidget(m_optionClickProblem);
     layout->addLayout(optionClick);
 
     connect(m_autoReplace, &QCheckBox::toggled, &settings, &AppSettings::setAutoReplace);
@@ -69,6 +74,9 @@ void BehaviorSection::refresh()
     m_optionClick->setChecked(settings.optionRightClickMenu());
     m_hint->setText(m_behavior.behaviorHint());
     m_hint->setAccessibleName(m_hint->text());
+    const QString problem = m_behavior.optionClickProblem();
+    m_optionClickProblem->setText(problem);
+    m_optionClickProblem->setVisible(!problem.isEmpty());
 }
 
 } // namespace velarix

@@ -19,6 +19,8 @@ public:
     QCheckBox *doublePressBox() const { return m_doublePress; }
     QCheckBox *optionClickBox() const { return m_optionClick; }
     QLabel *hintLabel() const { return m_hint; }
+    // Says that another program holds Alt + right-click; shown only then.
+    QLabel *optionClickProblemLabel() const { return m_optionClickProblem; }
 
 private:
     void refresh();
@@ -28,6 +30,7 @@ private:
     QCheckBox *m_doublePress = nullptr;
     QCheckBox *m_optionClick = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_optionClickProblem = nullptr;
 };
 
 } // namespace velarix

@@ -2,6 +2,7 @@
 
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
+#include "Shell/OptionClickMenuManager.h"
 
 namespace velarix {
 
@@ -20,6 +21,8 @@ BehaviorSettings::BehaviorSettings(AppSettings &settings, Reactions reactions, Q
         connect(&m_settings, signal, this, &BehaviorSettings::changed);
     connect(&m_settings, &AppSettings::optionRightClickMenuChanged, this,
             &BehaviorSettings::optionRightClickMenuDidChange);
+    if (m_reactions.optionClick)
+        connect(m_reactions.optionClick, &OptionClickMenuManager::stateChanged, this, &BehaviorSettings::changed);
 }
 
 QString BehaviorSettings::behaviorHint(bool autoReplace, bool doubleHotKeyWindow)
@@ -42,6 +45,13 @@ QString BehaviorSettings::behaviorHint() const
 bool BehaviorSettings::isDoublePressAvailable() const
 {
     return m_settings.autoReplace();
+}
+
+QString BehaviorSettings::optionClickProblem() const
+{
+    if (!m_settings.optionRightClickMenu() || !m_reactions.optionClick || !m_reactions.optionClick->isTakenByOther())
+        return {};
+    return localizedFormat(QString::fromLatin1(OptionClickMenuManager::grabFailedText));
 }
 
 void BehaviorSettings::optionRightClickMenuDidChange()

@@ -11,6 +11,7 @@
 namespace velarix {
 
 class AppSettings;
+class OptionClickMenuManager;
 
 // The Behavior category's rules: what a hot-key press does (replace, double press, the
 // Alt + right-click menu) and the Translation Window's size and hot key. Every control writes
@@ -26,6 +27,8 @@ public:
         std::function<void()> refreshIdleStatus;
         // Opens the Translation Window, or brings it to the front.
         std::function<void()> showManualWindow;
+        // The Alt + right-click listener, whose trouble the section shows; may be null.
+        const OptionClickMenuManager *optionClick = nullptr;
     };
 
     BehaviorSettings(AppSettings &settings, Reactions reactions, QObject *parent = nullptr);
@@ -37,6 +40,8 @@ public:
     QString behaviorHint() const;
     // The double-press switch only means something while the selection is replaced.
     bool isDoublePressAvailable() const;
+    // Why the Alt + right-click menu, switched on, does not work; empty while it does (or is off).
+    QString optionClickProblem() const;
 
     // The Translation Window's chord as the desktop names it, or "Not set".
     QString manualHotKeyText() const;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -21,13 +22,27 @@ namespace {
 
 constexpr int kChordHeight = 72;
 constexpr int kChordPixelSize = 28;
+// The keyboard is taken as soon as the window is on screen; should another client hold it
+// then (a menu, the window manager), it is asked again for a while.
+constexpr std::chrono::milliseconds kHoldRetryInterval{100};
+constexpr int kHoldAttempts = 50;
+
+HotKeyBinder::Checks desktopChecks(HotKeyManager *hotKeys)
+{
+    HotKeyBinder::Checks checks;
+    if (!hotKeys)
+        return checks;
+    checks.keyStrokeChords = [hotKeys] { return hotKeys->keyStrokeChords(); };
+    checks.heldByOther = [hotKeys](const KeyChord &chord) { return hotKeys->isHeldByOther(chord); };
+    return checks;
+}
 
 } // namespace
 
 HotKeyBindSheet::HotKeyBindSheet(const QString &pairLabel, std::optional<KeyChord> initial, QSet<KeyChord> reserved,
                                  HotKeyManager *hotKeys, QWidget *parent)
     : QDialog(parent),
-      m_binder(new HotKeyBinder(initial, std::move(reserved), this)),
+      m_binder(new HotKeyBinder(initial, std::move(reserved), desktopChecks(hotKeys), this)),
       m_hotKeys(hotKeys)
 {
     setObjectName(QStringLiteral("HotKeyBindSheet"));
@@ -101,6 +116,9 @@ HotKeyBindSheet::HotKeyBindSheet(const QString &pairLabel, std::optional<KeyChor
     connect(m_cancel, &QPushButton::clicked, this, &HotKeyBindSheet::reject);
     connect(m_save, &QPushButton::clicked, this, &HotKeyBindSheet::save);
     connect(m_binder, &HotKeyBinder::saveRequested, this, &HotKeyBindSheet::save);
+    m_holdRetry = new QTimer(this);
+    m_holdRetry->setInterval(kHoldRetryInterval);
+    connect(m_holdRetry, &QTimer::timeout, this, &HotKeyBindSheet::holdKeyboard);
     installEventFilter(this);
     refresh();
 }
@@ -113,7 +131,7 @@ void HotKeyBindSheet::refresh()
     m_chord->setAccessibleName(m_binder->chordText());
     m_hint->setText(m_binder->hint());
     m_hint->setAccessibleName(m_binder->hint());
-    if (m_binder->isDraftReserved())
+    if (m_binder->isDraftReserved() || m_binder->isDraftHeldByOther())
         setWarningColor(m_hint);
     else
         setSecondaryColor(m_hint);
@@ -137,6 +155,8 @@ void HotKeyBindSheet::startCapture()
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
     m_capturing = true;
+    m_holdAttempts = 0;
+    holdKeyboard();
 }
 
 void HotKeyBindSheet::stopCapture()
@@ -144,6 +164,23 @@ void HotKeyBindSheet::stopCapture()
     if (QWindow *window = windowHandle())
         window->removeEventFilter(this);
     m_capturing = false;
+    m_holdRetry->stop();
+    if (m_holding && m_hotKeys)
+        m_hotKeys->releaseKeyboard();
+    m_holding = false;
+}
+
+void HotKeyBindSheet::holdKeyboard()
+{
+    // While it listens, the sheet holds the keyboard: a chord that another program grabbed
+    // reaches it too, and is said to be taken instead of seeming to do nothing.
+    if (!m_capturing || m_holding || !m_hotKeys)
+        return;
+    m_holding = m_hotKeys->holdKeyboard(windowHandle());
+    if (m_holding || ++m_holdAttempts >= kHoldAttempts)
+        m_holdRetry->stop();
+    else if (!m_holdRetry->isActive())
+        m_holdRetry->start();
 }
 
 void HotKeyBindSheet::showEvent(QShowEvent *event)
@@ -195,6 +232,8 @@ bool HotKeyBindSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_capturing && (watched == this || watched == windowHandle())) {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Expose && watched == windowHandle())
+            holdKeyboard();  // a window not yet on screen cannot hold it
         if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
             // A press reaches the window first, then the focused sheet only when not consumed
             // (Escape): reading it twice changes nothing.

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace velarix {
 
@@ -21,7 +22,9 @@ class HotKeySuspension;
 // excepted, which cancels); Return alone saves a chord captured since it opened, so the sheet
 // can be finished from the keyboard. The global hot keys are released while it is open, so that a
 // chord bound elsewhere reaches the sheet (and is shown as taken) instead of translating,
-// and registered again when it closes. Open it with open(); it stores nothing itself.
+// and registered again when it closes. While it listens it holds the whole keyboard, so that a
+// chord another program grabbed reaches it as well and is said not to work. Open it with
+// open(); it stores nothing itself.
 class HotKeyBindSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     void save();
     void startCapture();
     void stopCapture();
+    void holdKeyboard();
     // True when the key event was consumed.
     bool handleKey(QEvent *event);
 
@@ -62,6 +66,9 @@ private:
     HotKeyManager *m_hotKeys = nullptr;
     std::unique_ptr<HotKeySuspension> m_suspension;
     bool m_capturing = false;
+    bool m_holding = false;  // the keyboard is held for the sheet
+    int m_holdAttempts = 0;
+    QTimer *m_holdRetry = nullptr;
     QLabel *m_chord = nullptr;
     QLabel *m_hint = nullptr;
     QPushButton *m_clear = nullptr;

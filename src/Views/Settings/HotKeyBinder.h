@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velarix {
@@ -15,9 +16,20 @@ namespace velarix {
 class HotKeyBinder final : public QObject {
     Q_OBJECT
 public:
+    // What the desktop says about a chord; a check left empty answers as a US layout does
+    // (the keystroke chords) and as a desktop where no other program holds a chord.
+    struct Checks {
+        // The chords of the copy and paste keystrokes Velarix sends, under the layout in use.
+        std::function<QSet<KeyChord>()> keyStrokeChords;
+        // True when another program holds the chord, so that it would not work as a hot key.
+        std::function<bool(const KeyChord &)> heldByOther;
+    };
+
     // `initial` is the chord bound now; a chord in `reserved` is used elsewhere and cannot
-    // be saved, nor can the chords of the copy and paste keystrokes Velarix sends itself.
+    // be saved, nor can the chords of the copy and paste keystrokes Velarix sends itself,
+    // nor a chord that another program holds.
     HotKeyBinder(std::optional<KeyChord> initial, QSet<KeyChord> reserved, QObject *parent = nullptr);
+    HotKeyBinder(std::optional<KeyChord> initial, QSet<KeyChord> reserved, Checks checks, QObject *parent = nullptr);
 
     // The sheet came on screen: the draft is the bound chord and the hint the starting one.
     void begin();
@@ -35,8 +47,10 @@ public:
 
     std::optional<KeyChord> draft() const { return m_draft; }
     QString hint() const { return m_hint; }
-    // The hint is a warning while the draft is a reserved chord.
+    // The hint is a warning while the draft is a reserved chord, or one that another program
+    // held when it was pressed.
     bool isDraftReserved() const;
+    bool isDraftHeldByOther() const { return m_draft && m_draftHeldByOther; }
     // False while the draft is a chord that cannot be a hot key or is reserved.
     bool canSave() const;
     // The draft as the desktop names it, or "Listening…" when there is none.
@@ -52,8 +66,12 @@ Q_SIGNALS:
     void saveRequested();
 
 private:
+    QSet<KeyChord> keyStrokeChords() const;
+
     std::optional<KeyChord> m_initial;
     QSet<KeyChord> m_reserved;
+    Checks m_checks;
+    bool m_draftHeldByOther = false;
     std::optional<KeyChord> m_draft;
     QString m_hint;
     // The draft is a chord pressed since the sheet opened (not the bound one, nor cleared).

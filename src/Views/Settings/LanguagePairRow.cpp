@@ -99,8 +99,7 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     hotKey->addWidget(m_clear);
     hotKey->addStretch(1);
     layout->addLayout(hotKey);
-    m_hotKeyProblem = makeSecondaryText(
-        L("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys."), this);
+    m_hotKeyProblem = makeSecondaryText(QString(), this);
     setWarningColor(m_hotKeyProblem);
     layout->addWidget(m_hotKeyProblem);
 
@@ -129,8 +128,10 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     connect(m_useCustomPrompt, &QCheckBox::toggled, pairs, [pairs, id](bool on) { pairs->setUseCustomPrompt(id, on); });
     connect(m_setPrompt, &QPushButton::clicked, this, &LanguagePairRow::showPromptEditor);
     connect(&m_model, &LanguagePairsModel::changed, this, &LanguagePairRow::refresh);
-    if (m_hotKeys)
+    if (m_hotKeys) {
         connect(m_hotKeys, &HotKeyManager::takenByOthersChanged, this, &LanguagePairRow::refresh);
+        connect(m_hotKeys, &HotKeyManager::keyStrokePairsChanged, this, &LanguagePairRow::refresh);
+    }
     refresh();
 }
 
@@ -165,7 +166,14 @@ void LanguagePairRow::refresh()
     m_useCustomPrompt->setAccessibleName(localizedFormat(QStringLiteral("Use Custom prompt for pair %d"), {number}));
     m_setPrompt->setAccessibleName(localizedFormat(QStringLiteral("Set Prompt for pair %d"), {number}));
     m_clear->setVisible(pair->hotKey.has_value());
-    m_hotKeyProblem->setVisible(m_hotKeys && m_hotKeys->isTakenByOther(m_pairID));
+    // Why the chord does not work, in the binding sheet's words.
+    QString problem;
+    if (m_hotKeys && m_hotKeys->isKeyStrokeChord(m_pairID))
+        problem = L("This shortcut is already used.");
+    else if (m_hotKeys && m_hotKeys->isTakenByOther(m_pairID))
+        problem = L("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.");
+    m_hotKeyProblem->setText(problem);
+    m_hotKeyProblem->setVisible(!problem.isEmpty());
     m_promptLine->setVisible(m_showsCustomPromptUI);
     m_useCustomPrompt->setChecked(pair->useCustomPrompt);
     m_setPrompt->setEnabled(pair->useCustomPrompt);

@@ -46,7 +46,8 @@ public:
     QLabel *chordPill() const { return m_chord; }
     QPushButton *bindButton() const { return m_bind; }
     QPushButton *clearButton() const { return m_clear; }
-    // Says that another program holds the pair's chord; shown only then.
+    // Says why the pair's chord does not work (another program holds it, or Velarix copies or
+    // pastes with it); shown only then.
     QLabel *hotKeyProblemLabel() const { return m_hotKeyProblem; }
     QCheckBox *customPromptBox() const { return m_useCustomPrompt; }
     QPushButton *setPromptButton() const { return m_setPrompt; }

@@ -41,6 +41,17 @@ QList<quint32> MemoryHotKeyGrabber::registeredIds() const
     return ids;
 }
 
+bool MemoryHotKeyGrabber::isHeldByOther(quint32 keyCode, quint32 carbonModifiers)
+{
+    return m_heldByOthers.contains({keyCode, carbonModifiers & CarbonMask::all});
+}
+
+bool MemoryHotKeyGrabber::holdKeyboard(QWindow *window)
+{
+    m_keyboardHolder = window;
+    return window != nullptr;
+}
+
 bool MemoryHotKeyGrabber::press(quint32 id)
 {
     if (!m_chords.contains(id))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HotKeyGrabber.h"
+#include "platform/KeyStroke.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,10 +20,18 @@ public:
     bool unregisterChord(quint32 id) override;
     void unregisterAll() override;
     QList<quint32> registeredIds() const override;
+    bool isHeldByOther(quint32 keyCode, quint32 carbonModifiers) override;
+    // Those of a US layout.
+    QList<Chord> keyStrokeChords() const override { return usLayoutKeyStrokeChords(); }
+    bool holdKeyboard(QWindow *window) override;
+    void releaseKeyboard() override { m_keyboardHolder = nullptr; }
+    bool isHoldingKeyboard() const override { return m_keyboardHolder != nullptr; }
 
     // The chord registered under `id`, or (0, 0) when none.
     std::pair<quint32, quint32> chordOf(quint32 id) const { return m_chords.value(id); }
     void holdByOther(quint32 keyCode, quint32 carbonModifiers) { m_heldByOthers.insert({keyCode, carbonModifiers}); }
+    // The window that holds the keyboard, null when none.
+    QWindow *keyboardHolder() const { return m_keyboardHolder; }
     // Emits `pressed` on the next turn of the event loop, as a real key press would arrive;
     // false (and nothing emitted) when no chord is registered under the id.
     bool press(quint32 id);
@@ -32,6 +41,7 @@ public:
 private:
     QHash<quint32, std::pair<quint32, quint32>> m_chords;
     QSet<std::pair<quint32, quint32>> m_heldByOthers;
+    QWindow *m_keyboardHolder = nullptr;
 };
 
 } // namespace velarix

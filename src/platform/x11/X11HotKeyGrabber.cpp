@@ -1,9 +1,15 @@
 #include "platform/x11/X11HotKeyGrabber.h"
 
 #include "platform/CarbonMask.h"
+#include "platform/KeyStroke.h"
 #include "platform/PlatformLog.h"
+#include "platform/x11/XcbReply.h"
+
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -25,6 +31,7 @@ X11HotKeyGrabber::~X11HotKeyGrabber()
         return;
     m_connection->removeListener(this);
     unregisterAll();
+    releaseKeyboard();
 }
 
 HotKeyGrabber::Result X11HotKeyGrabber::registerChord(quint32 id, quint32 keyCode, quint32 carbonModifiers)
@@ -82,6 +89,85 @@ QList<quint32> X11HotKeyGrabber::registeredIds() const
     return ids;
 }
 
+bool X11HotKeyGrabber::isHeldByOther(quint32 keyCode, quint32 carbonModifiers)
+{
+    if (!m_connection)
+        return false;
+    const quint32 mask = carbonModifiers & CarbonMask::all;
+    for (const Grab &existing : std::as_const(m_grabs)) {
+        if (existing.keyCode == keyCode && existing.carbonModifiers == mask)
+            return false;  // ours
+    }
+    const auto keycode = m_keyMap.keycodeForMacKey(keyCode);
+    if (!keycode || mask == 0)
+        return false;
+    // Asked the only way the server answers: a grab, let go of at once when it succeeds.
+    Grab probe;
+    probe.keyCode = keyCode;
+    probe.carbonModifiers = mask;
+    probe.keycode = *keycode;
+    probe.modifiers = x11ModifiersFromCarbon(mask);
+    if (!grab(probe))
+        return true;
+    ungrab(probe);
+    return false;
+}
+
+QList<HotKeyGrabber::Chord> X11HotKeyGrabber::keyStrokeChords() const
+{
+    if (!m_connection)
+        return usLayoutKeyStrokeChords();
+    // The keys X11KeySynth presses: those that type the letters under the layout in use.
+    QList<Chord> chords;
+    for (const KeyStroke &stroke : everyKeyStroke()) {
+        const unsigned keycode = x11KeycodeForStrokeKey(m_connection->display(), stroke.key);
+        if (const std::optional<quint32> position = keycode ? m_keyMap.macKeyForKeycode(keycode) : std::nullopt)
+            chords.append({*position, carbonModifiersOf(stroke.modifiers)});
+    }
+    return chords;
+}
+
+namespace {
+
+xcb_connection_t *qtConnection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+bool X11HotKeyGrabber::holdKeyboard(QWindow *window)
+{
+    xcb_connection_t *connection = qtConnection();
+    if (!connection || !window || !window->handle())
+        return false;
+    // Key events go to the window whichever window has the focus, and passive grabs of other
+    // clients (their hot keys) do not start while the keyboard is held.
+    const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
+        connection, 0, xcb_window_t(window->winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const XcbReply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(connection, cookie, nullptr));
+    const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (!held)
+        qCDebug(lcPlatform) << "keyboard not held, grab status" << (reply ? int(reply->status) : -1);
+    m_holdingKeyboard = m_holdingKeyboard || held;
+    return held;
+}
+
+void X11HotKeyGrabber::releaseKeyboard()
+{
+    if (!m_holdingKeyboard)
+        return;
+    m_holdingKeyboard = false;
+    if (xcb_connection_t *connection = qtConnection()) {
+        xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+}
+
 bool X11HotKeyGrabber::grab(const Grab &entry)
 {
     Display *display = m_connection->display();
@@ -124,8 +210,10 @@ void X11HotKeyGrabber::regrabAll()
 void X11HotKeyGrabber::handleXEvent(const XEvent &event)
 {
     if (event.type == MappingNotify) {
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier)
+        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
             regrabAll();
+            QMetaObject::invokeMethod(this, &HotKeyGrabber::keyboardMappingChanged, Qt::QueuedConnection);
+        }
         return;
     }
     if (event.type != KeyPress && event.type != KeyRelease)

@@ -11,7 +11,8 @@ namespace velarix {
 
 // Hot keys as passive key grabs on the root window, one per combination of the lock
 // modifiers so that Caps Lock or Num Lock do not disable them. Grabs are renewed when the
-// keyboard mapping changes.
+// keyboard mapping changes. While a window of ours records a chord, the whole keyboard can be
+// held for it (an active grab).
 class X11HotKeyGrabber final : public HotKeyGrabber, private X11Connection::Listener {
     Q_OBJECT
 public:
@@ -23,6 +24,12 @@ public:
     bool unregisterChord(quint32 id) override;
     void unregisterAll() override;
     QList<quint32> registeredIds() const override;
+    bool isHeldByOther(quint32 keyCode, quint32 carbonModifiers) override;
+    QList<Chord> keyStrokeChords() const override;
+    // The keyboard is grabbed on Qt's own connection, whose windows receive the keys.
+    bool holdKeyboard(QWindow *window) override;
+    void releaseKeyboard() override;
+    bool isHoldingKeyboard() const override { return m_holdingKeyboard; }
 
 private:
     struct Grab {
@@ -42,6 +49,7 @@ private:
     X11KeyMap m_keyMap;
     QList<unsigned> m_lockCombinations;  // the lock variants the grabs were made with
     QHash<quint32, Grab> m_grabs;
+    bool m_holdingKeyboard = false;
 };
 
 } // namespace velarix

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/PreciseTimer.h"
+#include "platform/x11/X11KeyTable.h"
 #include "platform/x11/XcbReply.h"
 
 #include <cstdlib>
@@ -221,7 +222,7 @@ void X11KeySynth::sendStroke(const Look &look)
         m_strokeKeys.append(XKeysymToKeycode(display, XK_Control_L));
     if (stroke.modifiers & Qt::ShiftModifier)
         m_strokeKeys.append(XKeysymToKeycode(display, XK_Shift_L));
-    m_strokeKeys.append(XKeysymToKeycode(display, stroke.key == Qt::Key_C ? XK_c : XK_v));
+    m_strokeKeys.append(x11KeycodeForStrokeKey(display, stroke.key));
     if (m_strokeKeys.contains(0u)) {
         qCWarning(lcPlatform) << "no key for the keystroke" << job.command;
         m_strokeKeys.clear();

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <Qt>
 #include <cstring>
 
 namespace velarix {
@@ -110,6 +111,13 @@ quint32 carbonModifiersFromX11(unsigned state)
     if (state & ControlMask)
         mask |= CarbonMask::control;
     return mask;
+}
+
+unsigned x11KeycodeForStrokeKey(Display *display, int qtKey)
+{
+    if (!display || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
+        return 0;
+    return XKeysymToKeycode(display, KeySym(XK_a + (qtKey - Qt::Key_A)));
 }
 
 void X11KeyMap::reload(Display *display)

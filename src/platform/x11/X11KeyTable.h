@@ -29,6 +29,10 @@ std::optional<quint32> macKeyForKeysym(unsigned long keysym);
 unsigned x11ModifiersFromCarbon(quint32 carbonModifiers);
 quint32 carbonModifiersFromX11(unsigned state);
 
+// The X keycode of the key that types a keystroke's letter (Qt::Key_C types "c") under the
+// layout in use now: the key a synthetic keystroke presses. 0 when no key types it.
+unsigned x11KeycodeForStrokeKey(Display *display, int qtKey);
+
 // The table resolved against one display's keyboard: positions through the XKB key names,
 // and through the keysyms where the server has no names for them.
 class X11KeyMap final {

@@ -59,10 +59,16 @@ PointerHook::Result X11PointerHook::start()
                     GrabModeAsync, GrabModeAsync, None, None);
     }
     if (const int error = trap.sync()) {
-        qCInfo(lcPlatform) << "Alt + right button is held by another client, X error" << error;
+        // Said once: the caller tries again every second for as long as the other client holds it.
+        if (!m_reportedTaken)
+            qCInfo(lcPlatform) << "Alt + right button is held by another client, X error" << error;
+        m_reportedTaken = true;
         ungrabAll();
         return Result::TakenByOther;
     }
+    if (m_reportedTaken)
+        qCInfo(lcPlatform) << "Alt + right button is free again";
+    m_reportedTaken = false;
     m_active = true;
     m_pressedAt.reset();
     return Result::Ok;

@@ -30,6 +30,7 @@ private:
     bool m_active = false;
     QList<unsigned> m_grabbedModifiers;  // the combinations grabbed by start()
     std::optional<QPoint> m_pressedAt;  // native position of a swallowed press
+    bool m_reportedTaken = false;       // the last start() found the button held by another client
 };
 
 } // namespace velarix

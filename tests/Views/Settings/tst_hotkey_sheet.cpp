@@ -383,6 +383,8 @@ void TestHotKeySheet::hotKeysSuspendedWhileOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QVERIFY(grabber.registeredIds().isEmpty());
     QVERIFY(!grabber.pressChord(other.keyCode, other.carbonModifiers));
+    // Listening, the sheet holds the keyboard.
+    QTRY_COMPARE(grabber.keyboardHolder(), sheet.windowHandle());
 
     // Another pair's chord now reaches the sheet and shows as taken.
     pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -395,6 +397,7 @@ void TestHotKeySheet::hotKeysSuspendedWhileOpen()
     else
         sheet.cancelButton()->click();
     QVERIFY(!sheet.isVisible());
+    QVERIFY(!grabber.isHoldingKeyboard());
     QCOMPARE(grabber.registeredIds().size(), 3);
     const auto firstChord = grabber.chordOf(1);
     const KeyChord expected = save ? KeyChord{kA, ctrl | super} : KeyChord{kT, ctrl | alt};

@@ -1,36 +1,153 @@
-// The pair list on a private X server with the real hot-key grabber: a pair whose chord
-// another X client grabbed first says so in its row, and stops saying so once it has a chord
-// of its own.
+// The settings window's hot keys on a private X server with the real grabbers: a pair whose
+// chord another X client grabbed first says so in its row, and stops saying so once it has a
+// chord of its own or the other client lets go; the binding sheet hears a chord another
+// client holds and says so; the chords of Velarix's own copy and paste keystrokes follow the
+// keyboard layout and are never grabbed, not even from the settings file; the Alt +
+// right-click switch says when another client holds the button.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
+#include "Shell/AccessibilityPermission.h"
 #include "Shell/HotKeyManager.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/ShellTimers.h"
+#include "Views/Settings/BehaviorSection.h"
+#include "Views/Settings/BehaviorSettings.h"
+#include "Views/Settings/HotKeyBindSheet.h"
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/Settings/LanguagePairsSection.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryInputAccess.h"
+#include "platform/memory/MemorySecretStore.h"
+#include "platform/qt/IniKeyValueStore.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11KeyTable.h"
+#include "platform/x11/X11PointerHook.h"
 #include "support/TestStores.h"
 #include "PairFixtures.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace velarix;
 using namespace velarix::test;
 
 namespace {
 
-constexpr quint32 kG = 5, kH = 4, kJ = 38;
+constexpr quint32 kG = 5, kH = 4, kJ = 38, kC = 8, kI = 34;
 const KeyChord kCtrlAltG{kG, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltH{kH, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltJ{kJ, KeyChord::control | KeyChord::option};
+const KeyChord kCtrlC{kC, KeyChord::control};
+const KeyChord kCtrlI{kI, KeyChord::control};
 const QString kTaken =
     QStringLiteral("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.");
+const QString kUsed = QStringLiteral("This shortcut is already used.");
+
+// Another X client of the display: tries grabs as any program may, and types through XTest.
+class OtherClient final {
+public:
+    OtherClient() : m_display(XOpenDisplay(nullptr)) { m_keys.reload(m_display); }
+    ~OtherClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    OtherClient(const OtherClient &) = delete;
+    OtherClient &operator=(const OtherClient &) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+    // The key at a stored position, as the keyboard is mapped now.
+    unsigned keycode(quint32 position)
+    {
+        m_keys.reload(m_display);
+        return m_keys.keycodeForMacKey(position).value_or(0);
+    }
+    // Whether a passive grab of the chord succeeds (and is let go of at once).
+    bool canGrabKey(unsigned keycode, unsigned modifiers)
+    {
+        X11ErrorTrap trap(m_display);
+        XGrabKey(m_display, int(keycode), modifiers, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
+        const bool granted = trap.sync() == 0;
+        XUngrabKey(m_display, int(keycode), modifiers, DefaultRootWindow(m_display));
+        XSync(m_display, False);
+        return granted;
+    }
+    // Whether nobody holds the keyboard (an active grab of ours succeeds, and ends at once).
+    bool canGrabKeyboard()
+    {
+        const int status = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime);
+        XUngrabKeyboard(m_display, CurrentTime);
+        XSync(m_display, False);
+        return status == GrabSuccess;
+    }
+    // Presses and releases a key with modifier keys held, as the user's keyboard would.
+    void type(std::initializer_list<KeySym> modifiers, unsigned keycode)
+    {
+        for (KeySym modifier : modifiers)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, modifier), True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        for (KeySym modifier : modifiers)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, modifier), False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+private:
+    Display *m_display;
+    X11KeyMap m_keys;
+};
+
+bool switchLayout(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("setxkbmap"), arguments) == 0;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pairs, their hot keys and the list as the settings window has them, on the real grabber.
+struct PairsWindow {
+    explicit PairsWindow(AppSettings &settings, const std::shared_ptr<X11Connection> &connection)
+        : settings(settings), grabber(connection), hotKeys(grabber), model(settings), section(model, &hotKeys)
+    {
+        // As the settings window does: every change of the pairs registers the hot keys again.
+        QObject::connect(&settings, &AppSettings::pairsChanged, &hotKeys, [this] { reload(); });
+        reload();
+        section.show();
+    }
+    // What the tray does each time it is shown.
+    void reload() { hotKeys.registerHotKeys(settings.pairs(), std::nullopt); }
+    LanguagePairRow *row(int index) const { return section.rows().at(index); }
+    HotKeyBindSheet *openSheet(int index)
+    {
+        row(index)->bindButton()->click();
+        return row(index)->binderSheet();
+    }
+
+    AppSettings &settings;
+    X11HotKeyGrabber grabber;
+    HotKeyManager hotKeys;
+    LanguagePairsModel model;
+    LanguagePairsSection section;
+};
 
 // Another X client of the display, holding Ctrl+Alt+G on the root window as a desktop's own
 // shortcut does, with and without Num Lock.
@@ -75,13 +192,28 @@ private:
 class LanguagePairsX11Test final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init();
     void rowSaysWhenAnotherProgramHoldsItsChord();
+    void rowFollowsTheOtherProgramAlone();
+    void sheetHearsAChordAnotherProgramHolds();
+    void keyStrokeChordFromTheSettingsFileIsNeverGrabbed();
+    void keyStrokeChordsFollowTheLayout();
+    void altRightClickSwitchSaysWhenAnotherProgramHoldsIt();
+
+private:
+    std::shared_ptr<X11Connection> m_connection;
 };
+
+void LanguagePairsX11Test::init()
+{
+    if (!m_connection)
+        m_connection = X11Connection::open();
+    QVERIFY(m_connection);
+}
 
 void LanguagePairsX11Test::rowSaysWhenAnotherProgramHoldsItsChord()
 {
-    const std::shared_ptr<X11Connection> connection = X11Connection::open();
-    QVERIFY(connection);
+    const std::shared_ptr<X11Connection> connection = m_connection;
     ShortcutHolder holder;
     QVERIFY(holder.holds());
 
@@ -124,6 +256,220 @@ void LanguagePairsX11Test::rowSaysWhenAnotherProgramHoldsItsChord()
     model.setEnabled(second.id, false);
     QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
     QVERIFY(!firstProblem->isVisible());
+}
+
+void LanguagePairsX11Test::rowFollowsTheOtherProgramAlone()
+{
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltG);
+    settings.setPairs({pair});
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QLabel *problem = window.row(0)->hotKeyProblemLabel();
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QVERIFY(!problem->isVisible());
+
+    // While the binding sheet is open our grab is gone, and another program takes the chord;
+    // the sheet is cancelled and the hot keys come back without it. The pair is as it was.
+    {
+        QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        ShortcutHolder holder;
+        QVERIFY(holder.holds());
+        sheet->cancelButton()->click();
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
+        QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{});
+        QTRY_VERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), kTaken);
+
+        // The other program lets go; the next registration (the tray shown) has the chord again.
+        holder.release();
+    }
+    window.reload();
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QTRY_VERIFY(!problem->isVisible());
+    QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
+}
+
+void LanguagePairsX11Test::sheetHearsAChordAnotherProgramHolds()
+{
+    ShortcutHolder holder;  // Ctrl+Alt+G
+    QVERIFY(holder.holds());
+    OtherClient user;
+    QVERIFY(user.isOpen());
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setPairs({makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltH)});
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(user.canGrabKeyboard());
+
+    QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    // Listening, the sheet holds the keyboard, so the held chord reaches it.
+    QTRY_VERIFY(!user.canGrabKeyboard());
+    user.type({XK_Control_L, XK_Alt_L}, user.keycode(kG));
+    QTRY_COMPARE(sheet->chordLabel()->text(), kCtrlAltG.desktopString());
+    QCOMPARE(sheet->hintLabel()->text(), kTaken);
+    QVERIFY(!sheet->saveButton()->isEnabled());
+
+    // A free chord can be saved.
+    user.type({XK_Control_L, XK_Alt_L}, user.keycode(kJ));
+    QTRY_COMPARE(sheet->chordLabel()->text(), kCtrlAltJ.desktopString());
+    QVERIFY(sheet->hintLabel()->text() != kTaken);
+    QVERIFY(sheet->saveButton()->isEnabled());
+
+    // Closed, the sheet lets go of the keyboard.
+    sheet->cancelButton()->click();
+    QTRY_VERIFY(!sheet);
+    QTRY_VERIFY(user.canGrabKeyboard());
+}
+
+void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
+{
+    OtherClient other;
+    QVERIFY(other.isOpen());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    MemorySecretStore secrets;
+    const LanguagePair copyChord = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlC);
+    const LanguagePair free = makePair(QStringLiteral("German"), QStringLiteral("French"), kCtrlAltJ);
+    {
+        // As an earlier version or a hand edit left it.
+        IniKeyValueStore store(path);
+        AppSettings earlier(store, secrets);
+        earlier.setPairs({copyChord, free});
+        store.sync();
+    }
+    const QByteArray stored = fileBytes(path);
+    QVERIFY(stored.contains("pairs"));
+
+    IniKeyValueStore store(path);
+    AppSettings settings(store, secrets);
+    QCOMPARE(settings.pairs().value(0).hotKey, kCtrlC);
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+
+    // Not grabbed: Ctrl+C stays with the applications.
+    QVERIFY(other.canGrabKey(other.keycode(kC), ControlMask));
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{2});
+    QLabel *problem = window.row(0)->hotKeyProblemLabel();
+    QVERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), kUsed);
+    QVERIFY(!window.row(1)->hotKeyProblemLabel()->isVisible());
+
+    // The chord stays in the file until the user binds another.
+    store.sync();
+    QCOMPARE(fileBytes(path), stored);
+    window.model.saveHotKey(copyChord.id, kCtrlAltH);
+    QTRY_VERIFY(!problem->isVisible());
+    QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{1, 2}));
+    store.sync();
+    QVERIFY(fileBytes(path) != stored);
+}
+
+void LanguagePairsX11Test::keyStrokeChordsFollowTheLayout()
+{
+    OtherClient other;
+    QVERIFY(other.isOpen());
+    const auto restore = qScopeGuard([] { switchLayout({QStringLiteral("us")}); });
+    QVERIFY(switchLayout({QStringLiteral("us")}));
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    // Ctrl with the key of the US "i", which types "c" under Dvorak.
+    settings.setPairs({makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlI),
+                       makePair(QStringLiteral("German"), QStringLiteral("French"))});
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QLabel *problem = window.row(0)->hotKeyProblemLabel();
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QVERIFY(!problem->isVisible());
+
+    // Switched while running: the pair's chord is now the copy keystroke, and let go of.
+    QVERIFY(switchLayout({QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("dvorak")}));
+    QTRY_VERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), kUsed);
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{});
+    const unsigned typesC = other.keycode(kI);
+    QVERIFY(other.canGrabKey(typesC, ControlMask));
+
+    // The sheet refuses Ctrl with the key that types "c", and takes Ctrl with the US "c" key (a "j").
+    const auto pressInSheet = [&](unsigned keycode) {
+        QPointer<HotKeyBindSheet> sheet = window.openSheet(1);
+        if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+            return std::pair<QString, bool>{};
+        if (!QTest::qWaitFor([&] { return !other.canGrabKeyboard(); }))
+            return std::pair<QString, bool>{};
+        other.type({XK_Control_L}, keycode);
+        const bool heard = QTest::qWaitFor([&] { return sheet->chordLabel()->text() != QStringLiteral("Listening…"); });
+        const std::pair<QString, bool> seen =
+            heard ? std::pair{sheet->hintLabel()->text(), sheet->saveButton()->isEnabled()} : std::pair<QString, bool>{};
+        sheet->cancelButton()->click();
+        const bool closed = QTest::qWaitFor([&] { return !sheet; });
+        return closed ? seen : std::pair<QString, bool>{};
+    };
+    const unsigned usC = other.keycode(kC);
+    QCOMPARE(pressInSheet(typesC), std::make_pair(kUsed, false));
+    QCOMPARE(pressInSheet(usC).second, true);
+
+    // And back: the pair works again, and Ctrl with the US "c" key is the copy keystroke again.
+    QVERIFY(switchLayout({QStringLiteral("us")}));
+    QTRY_VERIFY(!problem->isVisible());
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
+    QCOMPARE(pressInSheet(usC), std::make_pair(kUsed, false));
+}
+
+void LanguagePairsX11Test::altRightClickSwitchSaysWhenAnotherProgramHoldsIt()
+{
+    OtherClient other;
+    QVERIFY(other.isOpen());
+    Display *holder = XOpenDisplay(nullptr);
+    QVERIFY(holder);
+    const auto closeHolder = qScopeGuard([holder] { XCloseDisplay(holder); });
+    const Window root = DefaultRootWindow(holder);
+    XGrabButton(holder, Button3, Mod1Mask, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
+    XSync(holder, False);
+
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    settings.setOptionRightClickMenu(false);
+    MemoryInputAccess access;
+    MemoryDesktop desktop;
+    AccessibilityPermission permission(access, ShellTimers::system(), *stores.defaults, desktop);
+    X11PointerHook hook(m_connection);
+    OptionClickMenuManager optionClick(hook, permission, ShellTimers::system(), settings);
+    BehaviorSettings::Reactions reactions;
+    reactions.setOptionClickMenuEnabled = [&optionClick](bool on) { optionClick.setEnabled(on); };
+    reactions.optionClick = &optionClick;
+    BehaviorSettings behavior(settings, reactions);
+    BehaviorSection section(behavior);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QLabel *problem = section.optionClickProblemLabel();
+    QVERIFY(!problem->isVisible());
+
+    // Switched on while another program holds the button: said at the switch.
+    section.optionClickBox()->click();
+    QVERIFY(settings.optionRightClickMenu());
+    QVERIFY(!optionClick.isListening());
+    QTRY_VERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), QString::fromLatin1(OptionClickMenuManager::grabFailedText));
+    // Switched off, there is nothing to say.
+    section.optionClickBox()->click();
+    QTRY_VERIFY(!problem->isVisible());
+    section.optionClickBox()->click();
+    QTRY_VERIFY(problem->isVisible());
+
+    // The other program lets go: the retry takes the button, and the line goes.
+    XUngrabButton(holder, Button3, Mod1Mask, root);
+    XSync(holder, False);
+    QTRY_VERIFY_WITH_TIMEOUT(optionClick.isListening(), 5000);
+    QTRY_VERIFY(!problem->isVisible());
 }
 
 int main(int argc, char *argv[])

@@ -20,8 +20,15 @@
 #include "Views/Settings/LanguagePairsModel.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/TranslationWindowsSection.h"
+#include "Shell/AccessibilityPermission.h"
+#include "Shell/OptionClickMenuManager.h"
+#include "Shell/ShellTimers.h"
+#include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
+#include "platform/memory/MemoryInputAccess.h"
+#include "platform/memory/MemoryPointerHook.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -107,6 +114,18 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     sheet.clearButton()->click();
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-cleared")));
     sheet.reject();
+
+    // A chord that another program holds.
+    MemoryHotKeyGrabber grabber;
+    const KeyChord held{5, KeyChord::control | KeyChord::option};
+    grabber.holdByOther(held.keyCode, held.carbonModifiers);
+    HotKeyManager hotKeys(grabber);
+    HotKeyBindSheet heldSheet(label, std::nullopt, {}, &hotKeys, &settings);
+    heldSheet.open();
+    QTest::keyClick(heldSheet.windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!heldSheet.saveButton()->isEnabled());
+    QVERIFY(saveScreenshot(&heldSheet, QStringLiteral("hotkey-sheet-held-by-other")));
+    heldSheet.reject();
 }
 
 void LanguagesBehaviorScreenshots::behavior()
@@ -120,6 +139,26 @@ void LanguagesBehaviorScreenshots::behavior()
     m_settings->setAutoReplace(false);
     m_settings->setManualTranslationHotKey(std::nullopt);
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-behavior-window-only")));
+
+    // Alt + right-click switched on while another program holds it.
+    m_settings->setOptionRightClickMenu(false);
+    MemoryPointerHook pointer;
+    pointer.setTakenByOther(true);
+    MemoryInputAccess access;
+    MemoryDesktop desktop;
+    AccessibilityPermission permission(access, ShellTimers::system(), *m_stores->defaults, desktop);
+    OptionClickMenuManager optionClick(pointer, permission, ShellTimers::system(), *m_settings);
+    BehaviorSettings::Reactions reactions;
+    reactions.setOptionClickMenuEnabled = [&optionClick](bool on) { optionClick.setEnabled(on); };
+    reactions.optionClick = &optionClick;
+    BehaviorSettings taken(*m_settings, reactions);
+    SectionHost takenHost;
+    auto *section = new BehaviorSection(taken, &takenHost.window);
+    takenHost.add(section);
+    section->optionClickBox()->click();
+    QVERIFY(optionClick.isTakenByOther());
+    QVERIFY(saveScreenshot(&takenHost.window, QStringLiteral("settings-behavior-alt-click-taken")));
+    m_settings->setOptionRightClickMenu(false);
 }
 
 void LanguagesBehaviorScreenshots::glossary()
@@ -191,7 +230,11 @@ void LanguagesBehaviorScreenshots::pairsList()
     section->setShowsCustomPromptUI(true);
     QVERIFY(saveScreenshot(&host.window, QStringLiteral("settings-language-pairs-prompts")));
 
-    // The first pair's chord is held by another program.
+    // The first pair's chord is held by another program; the second's is Velarix's own copy
+    // keystroke, as an earlier version may have stored it.
+    m_settings->setPairs({withPrompt, makePair(QStringLiteral("Any Language"), QStringLiteral("Russian"),
+                                               KeyChord{8, KeyChord::control}),
+                          disabled});
     MemoryHotKeyGrabber grabber;
     grabber.holdByOther(withPrompt.hotKey->keyCode, withPrompt.hotKey->carbonModifiers);
     HotKeyManager hotKeys(grabber);
