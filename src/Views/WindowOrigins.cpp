@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace velarix {
@@ -24,16 +25,22 @@ OriginKeys keys(WindowOriginKind kind)
     return {QStringLiteral("vx.manualWindow.originX"), QStringLiteral("vx.manualWindow.originY")};
 }
 
-std::optional<double> number(const KeyValueStore &store, const QString &key)
+// No desktop reaches this far from its origin (X11 counts in 16 bits), and a coordinate
+// this size still leaves room for any window's width and height in an int.
+constexpr double kMaxStoredCoordinate = 1'000'000;
+
+// A stored coordinate; none when it is missing, not a number, not finite ("nan", "inf") or
+// beyond any screen, so that no arithmetic on it can overflow.
+std::optional<int> coordinate(const KeyValueStore &store, const QString &key)
 {
     const QVariant value = store.value(key);
     if (!value.isValid() || value.typeId() == QMetaType::Bool)
         return std::nullopt;
     bool ok = false;
     const double result = value.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(result) || std::abs(result) > kMaxStoredCoordinate)
         return std::nullopt;
-    return result;
+    return int(std::lround(result));
 }
 
 // The stored y is the window's bottom edge counted upwards from the primary screen's bottom.
@@ -74,10 +81,11 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screen
             return topLeft;
         area = &screens.workAreas.at(screens.mainIndex);
     }
-    const int areaRight = area->x() + area->width();
-    const int areaBottom = area->y() + area->height();
-    int x = topLeft.x();
-    int y = topLeft.y();
+    // In 64 bits: a position far out plus the window's size stays exact.
+    const qint64 areaRight = qint64(area->x()) + area->width();
+    const qint64 areaBottom = qint64(area->y()) + area->height();
+    qint64 x = topLeft.x();
+    qint64 y = topLeft.y();
     // Far edges first, then near ones: a window larger than the area keeps its left and
     // top edges (title, close and pin buttons) inside.
     if (x + size.width() > areaRight)
@@ -88,7 +96,7 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screen
         y = areaBottom - size.height();
     if (y < area->y())
         y = area->y();
-    return {x, y};
+    return {int(x), int(y)};
 }
 
 QPoint clampWindowOrigin(QPoint topLeft, QSize size)
@@ -100,11 +108,11 @@ std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size, KeyVal
                                        const WindowScreens &screens)
 {
     const OriginKeys key = keys(kind);
-    const auto x = number(store, key.x);
-    const auto y = number(store, key.y);
+    const auto x = coordinate(store, key.x);
+    const auto y = coordinate(store, key.y);
     if (!x || !y)
         return std::nullopt;
-    const QPoint topLeft(qRound(*x), baseline(screens) - qRound(*y) - size.height());
+    const QPoint topLeft(*x, baseline(screens) - *y - size.height());
     return clampWindowOrigin(topLeft, size, screens);
 }
 

@@ -37,7 +37,8 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screen
 QPoint clampWindowOrigin(QPoint topLeft, QSize size);
 
 // The remembered top-left position of a window of `size`, clamped to the screens; none when
-// either stored coordinate is missing or not a number.
+// either stored coordinate is missing, not a finite number, or farther than any screen
+// reaches (a million pixels from the origin).
 //
 // Stored under "vx.resultWindow.originX"/"originY" and "vx.manualWindow.originX"/"originY"
 // as the window's bottom-left corner, y counted upwards from the primary screen's bottom
