@@ -1,0 +1,325 @@
+// The floating windows on an X server of the test's own: pressed and dragged by xdotool,
+// with and without a window manager that moves windows for their applications.
+#include "SelectionClient.h"
+#include "X11TestSession.h"
+
+#include "Models/AppSettings.h"
+#include "Views/ManualWindowPresenter.h"
+#include "Views/ResultWindowPresenter.h"
+#include "Views/WindowOrigins.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "support/TestStores.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+#include <QWindow>
+
+#include <memory>
+#include <mutex>
+
+using namespace velarix;
+using namespace velarix::test;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+// Where the X server has the window: its top-left corner on the root window and its size.
+QRect serverGeometry(const QWidget *window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window->winId())});
+    if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0)
+        return {};
+    QRect geometry;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair.at(1).toInt();
+        if (pair.at(0) == "X")
+            geometry.moveLeft(value);
+        else if (pair.at(0) == "Y")
+            geometry.moveTop(value);
+        else if (pair.at(0) == "WIDTH")
+            geometry.setWidth(value);
+        else if (pair.at(0) == "HEIGHT")
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
+// A window manager that offers to move windows for their applications (_NET_WM_MOVERESIZE)
+// and notes each request; it moves nothing itself. Like a desktop's, it would go on moving
+// a window for as long as no button release tells it the drag is over.
+class MovingWindowManager final : public SelectionClient {
+public:
+    struct MoveRequest {
+        xcb_window_t window;
+        QPoint pointer;
+    };
+
+    ~MovingWindowManager() override
+    {
+        stop();
+        // Gone from the root window, so that applications stop asking it.
+        for (const char *name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"})
+            xcb_delete_property(m_connection, m_root, intern(name));
+        xcb_flush(m_connection);
+    }
+
+    bool start()
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &events);
+        const xcb_atom_t check = intern("_NET_SUPPORTING_WM_CHECK");
+        for (const xcb_window_t window : {m_root, m_window})
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, check, XCB_ATOM_WINDOW, 32, 1, &m_window);
+        const QList<xcb_atom_t> supported{intern("_NET_WM_MOVERESIZE"), check};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, intern("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                            uint32_t(supported.size()), supported.constData());
+        return hold("WM_S0");
+    }
+
+    QList<MoveRequest> moveRequests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+    void forgetRequests()
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+    }
+
+private:
+    void handle(const xcb_generic_event_t *event) override
+    {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        constexpr uint32_t kMove = 8; // _NET_WM_MOVERESIZE_MOVE
+        if (message->type != intern("_NET_WM_MOVERESIZE") || message->data.data32[2] != kMove)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_requests.append({message->window, QPoint(int(message->data.data32[0]), int(message->data.data32[1]))});
+    }
+
+    xcb_window_t m_root = XCB_NONE;
+    mutable std::mutex m_mutex;
+    QList<MoveRequest> m_requests;
+};
+
+// Both floating windows on fresh settings.
+struct Windows {
+    TestStores stores;
+    AppSettings settings{*stores.defaults, *stores.secrets};
+    MemoryDesktop desktop;
+    ResultWindowPresenter result{settings, [](VelarixKeyablePanel *panel) {
+                                     panel->show();
+                                     panel->activateWindow();
+                                 }};
+    ManualWindowPresenter manual{settings, desktop, {}};
+
+    // Opens the window of `kind` and waits until it is on screen.
+    VelarixKeyablePanel *open(WindowOriginKind kind, const QString &text = QStringLiteral("Hello"))
+    {
+        VelarixKeyablePanel *panel = nullptr;
+        if (kind == WindowOriginKind::result) {
+            result.showResultWindow(text, text);
+            panel = result.panel();
+        } else {
+            manual.showManualWindow();
+            manual.view()->sourceEditor()->setPlainText(text);
+            panel = manual.panel();
+        }
+        if (!panel || !QTest::qWaitForWindowExposed(panel))
+            return nullptr;
+        return panel;
+    }
+};
+
+// Counts the pointer motions that reach a window at a point.
+class MotionSeen final : public QObject {
+public:
+    MotionSeen(QWindow *window, QPoint global) : m_window(window), m_global(global) { qApp->installEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent *>(event)->globalPosition().toPoint() == m_global)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QPoint m_global;
+    bool m_seen = false;
+};
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WindowOriginKind)
+
+class FloatingWindowsX11Test final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clickStartsNoMoveWithoutWindowManager_data();
+    void clickStartsNoMoveWithoutWindowManager();
+    void clickAsksNoMoveOfTheWindowManager_data();
+    void clickAsksNoMoveOfTheWindowManager();
+
+private:
+    std::unique_ptr<MovingWindowManager> m_manager;
+};
+
+namespace {
+
+void addBothKinds()
+{
+    QTest::addColumn<WindowOriginKind>("kind");
+    QTest::newRow("result window") << WindowOriginKind::result;
+    QTest::newRow("Translation Window") << WindowOriginKind::manual;
+}
+
+// A point of the window's background: the title, which lets presses through to the drag
+// surface behind it.
+QPoint backgroundPoint(const VelarixKeyablePanel *panel)
+{
+    return panel->panelFrame().topLeft() + QPoint(30, 28);
+}
+
+} // namespace
+
+void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager_data()
+{
+    addBothKinds();
+}
+
+void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager()
+{
+    QFETCH(WindowOriginKind, kind);
+    Windows w;
+    VelarixKeyablePanel *panel = w.open(kind);
+    QVERIFY(panel);
+    const QPoint start = panel->panelFrame().topLeft();
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), start, kWaitMs);
+
+    // A press and release at one instant, then the pointer moves on with no button held.
+    const QPoint press = backgroundPoint(panel);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("click"),
+                     QStringLiteral("1")}));
+    const QPoint away = press + QPoint(90, 60);
+    MotionSeen motion(panel->windowHandle(), away);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(away.x()), number(away.y())}));
+    QTRY_VERIFY_WITH_TIMEOUT(motion.seen(), kWaitMs);
+    QCOMPARE(panel->panelFrame().topLeft(), start);
+    QCOMPARE(serverGeometry(panel).topLeft(), start);
+
+    // A press followed by motion with the button held moves the window with the pointer, and
+    // the release ends it.
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
+                     QStringLiteral("1"), QStringLiteral("mousemove"), number(press.x() + 40),
+                     number(press.y() + 25)}));
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), start + QPoint(40, 25), kWaitMs);
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    const QPoint after = press + QPoint(40, 25) + QPoint(70, 50);
+    MotionSeen released(panel->windowHandle(), after);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(after.x()), number(after.y())}));
+    QTRY_VERIFY_WITH_TIMEOUT(released.seen(), kWaitMs);
+    QCOMPARE(serverGeometry(panel).topLeft(), start + QPoint(40, 25));
+}
+
+void FloatingWindowsX11Test::clickAsksNoMoveOfTheWindowManager_data()
+{
+    addBothKinds();
+}
+
+void FloatingWindowsX11Test::clickAsksNoMoveOfTheWindowManager()
+{
+    QFETCH(WindowOriginKind, kind);
+    if (!m_manager) {
+        m_manager = std::make_unique<MovingWindowManager>();
+        QVERIFY(m_manager->start());
+    }
+    m_manager->forgetRequests();
+    Windows w;
+    VelarixKeyablePanel *panel = w.open(kind);
+    QVERIFY(panel);
+    const QPoint press = backgroundPoint(panel);
+    const auto drag = [&](QPoint to) {
+        return xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
+                        QStringLiteral("1"), QStringLiteral("mousemove"), number(to.x()), number(to.y()),
+                        QStringLiteral("mouseup"), QStringLiteral("1")});
+    };
+    // A drag asks the window manager to move the window. (The window came on screen after the
+    // manager announced itself, so the application has seen it.)
+    QVERIFY(drag(press + QPoint(20, 10)));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_manager->moveRequests().isEmpty(), kWaitMs);
+    QCOMPARE(m_manager->moveRequests().constLast().window, xcb_window_t(panel->winId()));
+    m_manager->forgetRequests();
+
+    // A press and release at one instant asks for no move; a drag after it is the only one
+    // the manager hears of (it comes after anything the click would have asked).
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("click"),
+                     QStringLiteral("1")}));
+    const QPoint to = press + QPoint(35, 15);
+    QVERIFY(drag(to));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_manager->moveRequests().isEmpty(), kWaitMs);
+    const QList<MovingWindowManager::MoveRequest> requests = m_manager->moveRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.constFirst().pointer, to);
+}
+
+int main(int argc, char *argv[])
+{
+    X11TestSession session;
+    if (!session.isRunning()) {
+        fprintf(stderr, "cannot start the X11 test session: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    // A screen as large as the largest the tests shrink from (RANDR cannot grow past it).
+    const QByteArray display = session.startDisplay({"-screen", "0", "1920x1080x24"});
+    if (display.isEmpty()) {
+        fprintf(stderr, "cannot start the 1920x1080 X server\n");
+        return 1;
+    }
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("VELARIX_PLATFORM");
+    QApplication app(argc, argv);
+    FloatingWindowsX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_floating_windows_x11.moc"
