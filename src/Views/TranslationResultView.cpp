@@ -161,13 +161,26 @@ void TranslationResultView::fitAreas()
     }
 }
 
+int TranslationResultView::measuredHeight()
+{
+    // A section's layout tells the view's layout of its new height only on its next turn of
+    // the event loop: until then the view would be measured with the areas' old heights.
+    for (QTextEdit *area : {m_originalArea, m_translationArea}) {
+        if (QWidget *well = area->parentWidget(); well && well->layout()) {
+            well->layout()->activate();
+            well->updateGeometry();
+        }
+    }
+    layout()->invalidate();
+    layout()->activate();
+    const int forWidth = layout()->totalHeightForWidth(width());
+    return forWidth > 0 ? forWidth : layout()->totalSizeHint().height();
+}
+
 int TranslationResultView::fittingHeight()
 {
     fitAreas();
-    layout()->activate();
-    return std::min(layout()->totalHeightForWidth(width()) > 0 ? layout()->totalHeightForWidth(width())
-                                                               : layout()->totalSizeHint().height(),
-                    ResultWindowMetrics::kMaxContentHeight);
+    return std::min(measuredHeight(), ResultWindowMetrics::kMaxContentHeight);
 }
 
 void TranslationResultView::copyResultTranslation()

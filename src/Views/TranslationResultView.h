@@ -63,6 +63,8 @@ protected:
 
 private:
     void fitAreas();
+    // The height of the laid-out view, its sections measured again.
+    int measuredHeight();
     void updateCopied();
     void updateSymbols();
 

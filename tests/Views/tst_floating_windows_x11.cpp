@@ -187,13 +187,54 @@ QString number(int value)
     return QString::number(value);
 }
 
+QString lines(int count)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << QStringLiteral("Line %1 of a long text that wraps and keeps going on and on").arg(i);
+    return all.join(QLatin1Char('\n'));
+}
+
+bool xrandr(const QStringList &arguments)
+{
+    return run(QStringLiteral("xrandr"), arguments);
+}
+
+// Gives the server's one output (Xvfb calls it "screen") a mode of that size; Xvfb takes
+// any size up to the one it started with as a new mode, whatever its timings.
+bool setScreenSize(QSize size)
+{
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const int w = size.width();
+    const int h = size.height();
+    // Fails harmlessly for a mode the server knows already.
+    run(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), name, QStringLiteral("60"), number(w), number(w + 8),
+                                   number(w + 16), number(w + 24), number(h), number(h + 1), number(h + 2),
+                                   number(h + 3)});
+    run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), name});
+    return xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), name});
+}
+
+bool screensAre(const QList<QRect> &expected)
+{
+    QList<QRect> actual;
+    for (const QScreen *screen : QGuiApplication::screens())
+        actual << screen->geometry();
+    return actual == expected;
+}
+
+
 } // namespace
 
 Q_DECLARE_METATYPE(WindowOriginKind)
+Q_DECLARE_METATYPE(TranslationWindowSize)
 
 class FloatingWindowsX11Test final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup();
+    void sizeChangeRefitsAsANewWindow_data();
+    void sizeChangeRefitsAsANewWindow();
     void clickStartsNoMoveWithoutWindowManager_data();
     void clickStartsNoMoveWithoutWindowManager();
     void clickAsksNoMoveOfTheWindowManager_data();
@@ -220,6 +261,72 @@ QPoint backgroundPoint(const VelarixKeyablePanel *panel)
 }
 
 } // namespace
+
+void FloatingWindowsX11Test::cleanup()
+{
+    // Back to one 1920 × 1080 screen for the next test.
+    xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")});
+    xrandr({QStringLiteral("--delmonitor"), QStringLiteral("left")});
+    QVERIFY(setScreenSize(QSize(1920, 1080)));
+    QTRY_VERIFY_WITH_TIMEOUT(screensAre({QRect(0, 0, 1920, 1080)}), kWaitMs);
+}
+
+void FloatingWindowsX11Test::sizeChangeRefitsAsANewWindow_data()
+{
+    QTest::addColumn<WindowOriginKind>("kind");
+    QTest::addColumn<TranslationWindowSize>("from");
+    QTest::addColumn<TranslationWindowSize>("to");
+    using Size = TranslationWindowSize;
+    for (const auto &[from, to, name] : {std::tuple{Size::medium, Size::large, "medium to large"},
+                                         std::tuple{Size::large, Size::small, "large to small"},
+                                         std::tuple{Size::extraLarge, Size::large, "extra large to large"},
+                                         std::tuple{Size::extraSmall, Size::extraLarge, "extra small to extra large"}}) {
+        QTest::addRow("result window, %s", name) << WindowOriginKind::result << from << to;
+        QTest::addRow("Translation Window, %s", name) << WindowOriginKind::manual << from << to;
+    }
+}
+
+void FloatingWindowsX11Test::sizeChangeRefitsAsANewWindow()
+{
+    QFETCH(WindowOriginKind, kind);
+    QFETCH(TranslationWindowSize, from);
+    QFETCH(TranslationWindowSize, to);
+    const QString text = lines(80);
+    Windows w;
+    const auto setSize = [&](TranslationWindowSize size) {
+        if (kind == WindowOriginKind::result)
+            w.settings.setResultWindowSize(size);
+        else
+            w.settings.setManualWindowSize(size);
+    };
+    const auto areaHeights = [&] {
+        if (kind == WindowOriginKind::result)
+            return QList<int>{w.result.view()->originalArea()->height(), w.result.view()->translationArea()->height()};
+        return QList<int>{w.manual.view()->sourceEditor()->height(), w.manual.view()->translationArea()->height()};
+    };
+    const auto close = [&] {
+        w.result.closeResultWindow();
+        w.manual.closeManualWindow();
+    };
+
+    // A new window at the target size, with the same text.
+    setSize(to);
+    VelarixKeyablePanel *panel = w.open(kind, text);
+    QVERIFY(panel);
+    const QSize expected = panel->panelFrame().size();
+    const QList<int> expectedAreas = areaHeights();
+    close();
+
+    // The same text in a window of the other size, then the setting changes under it.
+    setSize(from);
+    panel = w.open(kind, text);
+    QVERIFY(panel);
+    QVERIFY(panel->panelFrame().size() != expected);
+    setSize(to);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->panelFrame().size(), expected, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(areaHeights(), expectedAreas, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).size(), expected, kWaitMs);
+}
 
 void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager_data()
 {
