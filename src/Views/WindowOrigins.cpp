@@ -3,6 +3,7 @@
 #include "platform/KeyValueStore.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -64,23 +65,44 @@ WindowScreens WindowScreens::current()
     return screens;
 }
 
+std::optional<QRect> windowWorkArea(const QRect &window, const WindowScreens &screens)
+{
+    for (const QRect &candidate : screens.workAreas) {
+        if (candidate.intersects(window))
+            return candidate;
+    }
+    if (screens.mainIndex < 0 || screens.mainIndex >= screens.workAreas.size())
+        return std::nullopt;
+    return screens.workAreas.at(screens.mainIndex);
+}
+
+std::optional<QRect> windowWorkArea(const QRect &window)
+{
+    return windowWorkArea(window, WindowScreens::current());
+}
+
+std::optional<QRect> pointerWorkArea()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+QSize fittedWindowSize(QSize size, const std::optional<QRect> &area)
+{
+    return area ? size.boundedTo(area->size()) : size;
+}
+
 QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screens)
 {
     if (screens.workAreas.isEmpty())
         return topLeft;
-    const QRect window(topLeft, size);
-    const QRect *area = nullptr;
-    for (const QRect &candidate : screens.workAreas) {
-        if (candidate.intersects(window)) {
-            area = &candidate;
-            break;
-        }
-    }
-    if (!area) {
-        if (screens.mainIndex < 0 || screens.mainIndex >= screens.workAreas.size())
-            return topLeft;
-        area = &screens.workAreas.at(screens.mainIndex);
-    }
+    const std::optional<QRect> area = windowWorkArea(QRect(topLeft, size), screens);
+    if (!area)
+        return topLeft;
     // In 64 bits: a position far out plus the window's size stays exact.
     const qint64 areaRight = qint64(area->x()) + area->width();
     const qint64 areaBottom = qint64(area->y()) + area->height();

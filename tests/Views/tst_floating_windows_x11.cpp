@@ -11,6 +11,7 @@
 #include "support/TestStores.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QList>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -223,6 +224,11 @@ bool screensAre(const QList<QRect> &expected)
     return actual == expected;
 }
 
+// Whether the widget (in global coordinates) lies wholly within `area`.
+bool within(const QWidget *widget, const QRect &area)
+{
+    return area.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
 
 } // namespace
 
@@ -235,6 +241,8 @@ private Q_SLOTS:
     void cleanup();
     void sizeChangeRefitsAsANewWindow_data();
     void sizeChangeRefitsAsANewWindow();
+    void extraLargeFitsASmallScreen_data();
+    void extraLargeFitsASmallScreen();
     void clickStartsNoMoveWithoutWindowManager_data();
     void clickStartsNoMoveWithoutWindowManager();
     void clickAsksNoMoveOfTheWindowManager_data();
@@ -326,6 +334,67 @@ void FloatingWindowsX11Test::sizeChangeRefitsAsANewWindow()
     QTRY_COMPARE_WITH_TIMEOUT(panel->panelFrame().size(), expected, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(areaHeights(), expectedAreas, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).size(), expected, kWaitMs);
+}
+
+void FloatingWindowsX11Test::extraLargeFitsASmallScreen_data()
+{
+    QTest::addColumn<WindowOriginKind>("kind");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("result window, centred") << WindowOriginKind::result << false;
+    QTest::newRow("result window, remembered at the bottom") << WindowOriginKind::result << true;
+    QTest::newRow("Translation Window, centred") << WindowOriginKind::manual << false;
+    QTest::newRow("Translation Window, remembered at the bottom") << WindowOriginKind::manual << true;
+}
+
+void FloatingWindowsX11Test::extraLargeFitsASmallScreen()
+{
+    QFETCH(WindowOriginKind, kind);
+    QFETCH(bool, remembered);
+    const QRect screen(0, 0, 1024, 768);
+    QVERIFY(setScreenSize(screen.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(screensAre({screen}), kWaitMs);
+    Windows w;
+    w.settings.setResultWindowSize(TranslationWindowSize::extraLarge);
+    w.settings.setManualWindowSize(TranslationWindowSize::extraLarge);
+    if (remembered) {
+        // The bottom-left corner of the screen, as an earlier run left it.
+        const QString prefix = kind == WindowOriginKind::result ? QStringLiteral("vx.resultWindow.")
+                                                                : QStringLiteral("vx.manualWindow.");
+        w.stores.defaults->setString(prefix + QStringLiteral("originX"), QStringLiteral("0"));
+        w.stores.defaults->setString(prefix + QStringLiteral("originY"), QStringLiteral("0"));
+    }
+    VelarixKeyablePanel *panel = w.open(kind, lines(120));
+    QVERIFY(panel);
+
+    // Wholly on the screen, as the server has it: the title, pin and Close at the top, the
+    // buttons at the bottom.
+    QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(serverGeometry(panel)),
+                              qPrintable(QStringLiteral("window at %1, %2, %3 × %4")
+                                             .arg(serverGeometry(panel).x())
+                                             .arg(serverGeometry(panel).y())
+                                             .arg(serverGeometry(panel).width())
+                                             .arg(serverGeometry(panel).height())),
+                              kWaitMs);
+    QVERIFY(screen.contains(panel->panelFrame()));
+    if (kind == WindowOriginKind::result) {
+        ResultWindowPresenter &p = w.result;
+        for (const QWidget *control : {static_cast<QWidget *>(p.view()->closeButton()),
+                                       static_cast<QWidget *>(p.view()->copyButton())})
+            QVERIFY(within(control, screen));
+        // The texts scroll in what room is left; each area keeps its minimum.
+        QVERIFY(p.view()->translationArea()->verticalScrollBar()->maximum() > 0);
+        QVERIFY(p.view()->originalArea()->height() >= ResultWindowMetrics::kMinAreaHeight);
+        QCOMPARE(panel->panelFrame().width(), 800);
+    } else {
+        ManualWindowPresenter &p = w.manual;
+        for (const QWidget *control : {static_cast<QWidget *>(p.view()->pinButton()),
+                                       static_cast<QWidget *>(p.view()->closeButton()),
+                                       static_cast<QWidget *>(p.view()->copyButton()),
+                                       static_cast<QWidget *>(p.view()->translateButton())})
+            QVERIFY(within(control, screen));
+        QVERIFY(p.view()->sourceEditor()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(panel->panelFrame().width(), 940);
+    }
 }
 
 void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager_data()
