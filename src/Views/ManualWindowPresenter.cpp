@@ -1,6 +1,7 @@
 #include "Views/ManualWindowPresenter.h"
 
 #include "Models/AppSettings.h"
+#include "Views/ScreenWatch.h"
 #include "Views/StyleTweaker.h"
 #include "Views/WindowOrigins.h"
 #include "platform/Desktop.h"
@@ -24,6 +25,7 @@ ManualWindowPresenter::ManualWindowPresenter(AppSettings &settings, Desktop &des
           this))
 {
     connect(&m_settings, &AppSettings::manualWindowSizeChanged, this, &ManualWindowPresenter::applySize);
+    connect(new ScreenWatch(this), &ScreenWatch::screensChanged, this, &ManualWindowPresenter::keepOnScreen);
 }
 
 ManualWindowPresenter::~ManualWindowPresenter()
@@ -118,6 +120,19 @@ void ManualWindowPresenter::applySize()
     // The bottom-left corner stays where it was, as far as the screen allows.
     const QPoint topLeft(frame.x(), frame.y() + frame.height() - size.height());
     m_panel->setPanelFrameOrigin(clampWindowOrigin(topLeft, size));
+}
+
+void ManualWindowPresenter::keepOnScreen()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = fitView(m_view, windowWorkArea(frame));
+    m_panel->setContentSize(size);
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(frame.topLeft(), size));
+    // Stored now: the position stored before was taken against the old screens.
+    m_origins->discard();
+    saveWindowOrigin(WindowOriginKind::manual, m_panel->panelFrame());
 }
 
 void ManualWindowPresenter::closeManualWindow()

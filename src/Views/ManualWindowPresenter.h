@@ -45,6 +45,9 @@ public:
 private:
     void front();
     void applySize();
+    // After the screens changed: fits the open window to the screen it is on (else the main
+    // one), moves it wholly onto it and remembers it there.
+    void keepOnScreen();
     // Gives the view the size setting's size, fitted into `area` (a screen's work area); the
     // size it took.
     QSize fitView(ManualTranslationView *view, const std::optional<QRect> &area);

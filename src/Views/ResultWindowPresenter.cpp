@@ -1,6 +1,7 @@
 #include "Views/ResultWindowPresenter.h"
 
 #include "Models/AppSettings.h"
+#include "Views/ScreenWatch.h"
 #include "Views/StyleTweaker.h"
 #include "Views/TranslationResultView.h"
 #include "Views/WindowOrigins.h"
@@ -27,6 +28,7 @@ ResultWindowPresenter::ResultWindowPresenter(AppSettings &settings, std::functio
 {
     connect(&m_settings, &AppSettings::resultWindowSizeChanged, this, &ResultWindowPresenter::refitResultWindow);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &ResultWindowPresenter::retranslate);
+    connect(new ScreenWatch(this), &ScreenWatch::screensChanged, this, &ResultWindowPresenter::keepOnScreen);
 }
 
 ResultWindowPresenter::~ResultWindowPresenter()
@@ -134,6 +136,17 @@ void ResultWindowPresenter::refitResultPanel()
     // The bottom-left corner stays where it was, as far as the screen allows.
     const QPoint topLeft(frame.x(), frame.y() + frame.height() - size.height());
     m_panel->setPanelFrameOrigin(clampWindowOrigin(topLeft, size));
+}
+
+void ResultWindowPresenter::keepOnScreen()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = contentSize(windowWorkArea(frame));
+    m_panel->setContentSize(size);
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(frame.topLeft(), size));
+    saveWindowOrigin(WindowOriginKind::result, m_panel->panelFrame());
 }
 
 void ResultWindowPresenter::recenterResultWindow()

@@ -50,6 +50,9 @@ private:
     // view narrows and its text areas give up height (and scroll) until the window fits.
     QSize contentSize(const std::optional<QRect> &area);
     void refitResultPanel();
+    // After the screens changed: fits the open window to the screen it is on (else the main
+    // one), moves it wholly onto it and remembers it there.
+    void keepOnScreen();
     // Follows a new interface language: the open window's texts, title and height.
     void retranslate();
 

@@ -243,6 +243,8 @@ private Q_SLOTS:
     void sizeChangeRefitsAsANewWindow();
     void extraLargeFitsASmallScreen_data();
     void extraLargeFitsASmallScreen();
+    void windowsMoveBackWhenTheScreensChange_data();
+    void windowsMoveBackWhenTheScreensChange();
     void clickStartsNoMoveWithoutWindowManager_data();
     void clickStartsNoMoveWithoutWindowManager();
     void clickAsksNoMoveOfTheWindowManager_data();
@@ -394,6 +396,64 @@ void FloatingWindowsX11Test::extraLargeFitsASmallScreen()
             QVERIFY(within(control, screen));
         QVERIFY(p.view()->sourceEditor()->verticalScrollBar()->maximum() > 0);
         QCOMPARE(panel->panelFrame().width(), 940);
+    }
+}
+
+void FloatingWindowsX11Test::windowsMoveBackWhenTheScreensChange_data()
+{
+    QTest::addColumn<bool>("monitorRemoved");
+    QTest::newRow("the screen shrinks to 1024 x 768") << false;
+    QTest::newRow("the right-hand monitor goes") << true;
+}
+
+void FloatingWindowsX11Test::windowsMoveBackWhenTheScreensChange()
+{
+    QFETCH(bool, monitorRemoved);
+    QRect remaining(0, 0, 1024, 768);
+    if (monitorRemoved) {
+        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("960/254x1080/286+0+0"),
+                        QStringLiteral("screen")}));
+        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("right"),
+                        QStringLiteral("960/254x1080/286+960+0"), QStringLiteral("none")}));
+        QTRY_VERIFY_WITH_TIMEOUT(screensAre({QRect(0, 0, 960, 1080), QRect(960, 0, 960, 1080)}), kWaitMs);
+        remaining = QRect(0, 0, 960, 1080);
+    }
+    // Both windows open near the bottom-right corner of 1920 × 1080.
+    Windows w;
+    const QList<WindowOriginKind> kinds{WindowOriginKind::result, WindowOriginKind::manual};
+    QList<VelarixKeyablePanel *> panels;
+    for (const WindowOriginKind kind : kinds) {
+        VelarixKeyablePanel *panel = w.open(kind);
+        QVERIFY(panel);
+        const QSize size = panel->panelFrame().size();
+        const QPoint corner(1920 - size.width() - 40, 1080 - size.height() - 30);
+        panel->setPanelFrameOrigin(corner);
+        QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), corner, kWaitMs);
+        panels << panel;
+    }
+
+    if (monitorRemoved)
+        QVERIFY(xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")}));
+    else
+        QVERIFY(setScreenSize(remaining.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(screensAre({remaining}), kWaitMs);
+
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        VelarixKeyablePanel *panel = panels.at(i);
+        // Wholly on what is left of the screens, as the server has it.
+        QTRY_VERIFY_WITH_TIMEOUT(remaining.contains(serverGeometry(panel)), kWaitMs);
+        const QRect frame = panel->panelFrame();
+        QVERIFY(remaining.contains(frame));
+        // Remembered where it is now: the bottom-left corner, y counted up from the bottom
+        // of the (remaining) primary screen.
+        const QString prefix = kinds.at(i) == WindowOriginKind::result ? QStringLiteral("vx.resultWindow.")
+                                                                       : QStringLiteral("vx.manualWindow.");
+        const auto stored = [&](const char *key) {
+            return w.stores.defaults->value(prefix + QLatin1String(key)).toString().toDouble();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored("originX"), double(frame.x()), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored("originY"), double(remaining.height() - (frame.y() + frame.height())),
+                                  kWaitMs);
     }
 }
 
