@@ -4,6 +4,8 @@
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
+#include "ViewsFixture.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/ResultWindowPresenter.h"
 #include "Views/WindowOrigins.h"
@@ -11,6 +13,7 @@
 #include "support/TestStores.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScrollBar>
 #include <QList>
 #include <QMouseEvent>
@@ -245,6 +248,7 @@ private Q_SLOTS:
     void extraLargeFitsASmallScreen();
     void windowsMoveBackWhenTheScreensChange_data();
     void windowsMoveBackWhenTheScreensChange();
+    void settingsWindowOpensCentredOnThePointersScreen();
     void clickStartsNoMoveWithoutWindowManager_data();
     void clickStartsNoMoveWithoutWindowManager();
     void clickAsksNoMoveOfTheWindowManager_data();
@@ -455,6 +459,33 @@ void FloatingWindowsX11Test::windowsMoveBackWhenTheScreensChange()
         QTRY_COMPARE_WITH_TIMEOUT(stored("originY"), double(remaining.height() - (frame.y() + frame.height())),
                                   kWaitMs);
     }
+}
+
+void FloatingWindowsX11Test::settingsWindowOpensCentredOnThePointersScreen()
+{
+    // Two monitors, no window manager, the pointer on the right-hand monitor.
+    QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("960/254x1080/286+0+0"),
+                    QStringLiteral("screen")}));
+    QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("960/254x1080/286+960+0"),
+                    QStringLiteral("none")}));
+    QTRY_VERIFY_WITH_TIMEOUT(screensAre({QRect(0, 0, 960, 1080), QRect(960, 0, 960, 1080)}), kWaitMs);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("300")}));
+    QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), QPoint(1500, 300), kWaitMs);
+
+    ViewsFixture f;
+    SettingsView view({*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    f.controller.setWindowFactory([&view]() -> QWidget * { return &view; });
+    QCoro::Task<void> opening = f.controller.openSettings(SettingsSectionRequest::none);
+    f.timers.advanceBy(std::chrono::milliseconds(400));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect area(960, 0, 960, 1080);
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(&view).size(), view.size(), kWaitMs);
+    const QRect placed = serverGeometry(&view);
+    QVERIFY2(std::abs(placed.center().x() - area.center().x()) <= 1
+                 && std::abs(placed.center().y() - area.center().y()) <= 1,
+             qPrintable(QStringLiteral("opened at %1, %2").arg(placed.x()).arg(placed.y())));
+    view.hide();
+    f.timers.advanceBy(std::chrono::minutes(1));
 }
 
 void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager_data()
