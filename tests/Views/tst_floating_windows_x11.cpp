@@ -1,5 +1,7 @@
-// The floating windows on an X server of the test's own: pressed and dragged by xdotool,
-// with and without a window manager that moves windows for their applications.
+// The floating windows and the settings window on an X server of the test's own, whose
+// screens change under them through RANDR (xrandr: a lower resolution, a monitor removed);
+// pressed and dragged by xdotool, with and without a window manager that moves windows for
+// their applications.
 #include "SelectionClient.h"
 #include "X11TestSession.h"
 
