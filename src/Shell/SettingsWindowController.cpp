@@ -6,13 +6,32 @@
 #include "platform/Desktop.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QScreen>
 
 namespace velarix {
 
 namespace {
+
 SettingsWindowController *g_sharedController = nullptr;
+
+// A new window goes to the middle of the work area of the screen with the pointer, where the
+// user is looking; without a window manager to place it, it would open in the top-left corner.
+void centreOnPointerScreen(QWidget &window)
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.size();
+    window.move(std::max(area.x(), area.x() + (area.width() - size.width()) / 2),
+                std::max(area.y(), area.y() + (area.height() - size.height()) / 2));
 }
+
+} // namespace
 
 SettingsWindowController::SettingsWindowController(ActivationPolicyController &policy, Desktop &desktop,
                                                    ShellTimers &timers, QObject *parent)
@@ -79,6 +98,7 @@ QCoro::Task<void> SettingsWindowController::openSettings(SettingsSectionRequest 
         if (m_window) {
             m_window->setObjectName(QString::fromLatin1(windowIdentifier));
             m_window->installEventFilter(this);
+            centreOnPointerScreen(*m_window);
         }
     }
     if (!m_window) {

@@ -241,10 +241,10 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     setFocusProxy(m_sourceEditor);
 }
 
-void ManualTranslationView::setWindowSize(TranslationWindowSize size)
+void ManualTranslationView::setWindowSize(TranslationWindowSize size, QSize fitted)
 {
     const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(size);
-    setFixedSize(metrics.width, metrics.height);
+    setFixedSize(fitted.isValid() ? fitted : QSize(metrics.width, metrics.height));
     m_sourcePicker->setPickerWidth(metrics.pickerWidth);
     m_targetPicker->setPickerWidth(metrics.pickerWidth);
 }

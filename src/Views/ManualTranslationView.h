@@ -35,8 +35,10 @@ public:
                           const StyleTweaker *tweaker = nullptr);
 
     ManualTranslationModel &model() { return m_model; }
-    // Follows the size setting: the view's fixed size and the pickers' width.
-    void setWindowSize(TranslationWindowSize size);
+    // Follows the size setting: the view's fixed size and the pickers' width. A valid `fitted`
+    // size (the setting's size made to fit a screen) is taken instead of the setting's own;
+    // the text boxes then give up height and scroll.
+    void setWindowSize(TranslationWindowSize size, QSize fitted = {});
 
     SearchableLanguagePicker *sourcePicker() const { return m_sourcePicker; }
     SearchableLanguagePicker *targetPicker() const { return m_targetPicker; }

@@ -1,6 +1,7 @@
 #include "Views/ManualWindowPresenter.h"
 
 #include "Models/AppSettings.h"
+#include "Views/ScreenWatch.h"
 #include "Views/StyleTweaker.h"
 #include "Views/WindowOrigins.h"
 #include "platform/Desktop.h"
@@ -24,6 +25,7 @@ ManualWindowPresenter::ManualWindowPresenter(AppSettings &settings, Desktop &des
           this))
 {
     connect(&m_settings, &AppSettings::manualWindowSizeChanged, this, &ManualWindowPresenter::applySize);
+    connect(new ScreenWatch(this), &ScreenWatch::screensChanged, this, &ManualWindowPresenter::keepOnScreen);
 }
 
 ManualWindowPresenter::~ManualWindowPresenter()
@@ -68,10 +70,13 @@ void ManualWindowPresenter::showManualWindow()
     connect(panel, &VelarixKeyablePanel::closed, this, &ManualWindowPresenter::closeManualWindow,
             Qt::QueuedConnection);
 
+    // Sized for the screen it opens on: the remembered position's, else the pointer's.
     const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
-    const QSize size(metrics.width, metrics.height);
+    const QSize natural(metrics.width, metrics.height);
+    const std::optional<QPoint> remembered = loadWindowOrigin(WindowOriginKind::manual, natural);
+    const QSize size = fitView(view, remembered ? windowWorkArea(QRect(*remembered, natural)) : pointerWorkArea());
     panel->setContentSize(size);
-    if (const auto origin = loadWindowOrigin(WindowOriginKind::manual, size))
+    if (const auto origin = remembered ? loadWindowOrigin(WindowOriginKind::manual, size) : std::nullopt)
         panel->setPanelFrameOrigin(*origin);
     else
         panel->centerPanel();
@@ -79,6 +84,14 @@ void ManualWindowPresenter::showManualWindow()
     m_panel = panel;
     m_view = view;
     front();
+}
+
+QSize ManualWindowPresenter::fitView(ManualTranslationView *view, const std::optional<QRect> &area)
+{
+    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
+    const QSize size = fittedWindowSize(QSize(metrics.width, metrics.height), area);
+    view->setWindowSize(m_settings.manualWindowSize(), size);
+    return size;
 }
 
 bool ManualWindowPresenter::bringManualWindowToFrontIfVisible()
@@ -93,8 +106,7 @@ void ManualWindowPresenter::recenterManualWindow()
 {
     if (!m_panel || !m_panel->isVisible())
         return;
-    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
-    m_panel->setContentSize({metrics.width, metrics.height});
+    m_panel->setContentSize(fitView(m_view, pointerWorkArea()));
     m_panel->centerPanel();
 }
 
@@ -102,13 +114,25 @@ void ManualWindowPresenter::applySize()
 {
     if (!m_panel || !m_view)
         return;
-    const QPoint corner = m_panel->panelFrame().bottomLeft();
-    const ManualWindowMetrics metrics = ManualWindowMetrics::forSize(m_settings.manualWindowSize());
-    const QSize size(metrics.width, metrics.height);
-    m_view->setWindowSize(m_settings.manualWindowSize());
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = fitView(m_view, windowWorkArea(frame));
     m_panel->setContentSize(size);
     // The bottom-left corner stays where it was, as far as the screen allows.
-    m_panel->setPanelFrameOrigin(clampWindowOrigin(QPoint(corner.x(), corner.y() + 1 - size.height()), size));
+    const QPoint topLeft(frame.x(), frame.y() + frame.height() - size.height());
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(topLeft, size));
+}
+
+void ManualWindowPresenter::keepOnScreen()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = fitView(m_view, windowWorkArea(frame));
+    m_panel->setContentSize(size);
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(frame.topLeft(), size));
+    // Stored now: the position stored before was taken against the old screens.
+    m_origins->discard();
+    saveWindowOrigin(WindowOriginKind::manual, m_panel->panelFrame());
 }
 
 void ManualWindowPresenter::closeManualWindow()

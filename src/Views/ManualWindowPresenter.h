@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace velarix {
 
@@ -44,6 +45,12 @@ public:
 private:
     void front();
     void applySize();
+    // After the screens changed: fits the open window to the screen it is on (else the main
+    // one), moves it wholly onto it and remembers it there.
+    void keepOnScreen();
+    // Gives the view the size setting's size, fitted into `area` (a screen's work area); the
+    // size it took.
+    QSize fitView(ManualTranslationView *view, const std::optional<QRect> &area);
 
     AppSettings &m_settings;
     Desktop &m_desktop;

@@ -1,6 +1,7 @@
 #include "Views/ResultWindowPresenter.h"
 
 #include "Models/AppSettings.h"
+#include "Views/ScreenWatch.h"
 #include "Views/StyleTweaker.h"
 #include "Views/TranslationResultView.h"
 #include "Views/WindowOrigins.h"
@@ -27,6 +28,7 @@ ResultWindowPresenter::ResultWindowPresenter(AppSettings &settings, std::functio
 {
     connect(&m_settings, &AppSettings::resultWindowSizeChanged, this, &ResultWindowPresenter::refitResultWindow);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &ResultWindowPresenter::retranslate);
+    connect(new ScreenWatch(this), &ScreenWatch::screensChanged, this, &ResultWindowPresenter::keepOnScreen);
 }
 
 ResultWindowPresenter::~ResultWindowPresenter()
@@ -41,10 +43,13 @@ int ResultWindowPresenter::resultWindowWidth() const
     return velarix::resultWindowWidth(m_settings.resultWindowSize(), m_tweaker);
 }
 
-QSize ResultWindowPresenter::contentSize()
+QSize ResultWindowPresenter::contentSize(const std::optional<QRect> &area)
 {
+    m_view->setSizeLimit(area ? area->size() : QSize());
     m_view->setWindowSize(m_settings.resultWindowSize());
-    return {resultWindowWidth(), std::max(ResultWindowMetrics::kMinContentHeight, m_view->fittingHeight())};
+    const QSize size(m_view->maximumWidth(),
+                     std::max(ResultWindowMetrics::kMinContentHeight, m_view->fittingHeight()));
+    return fittedWindowSize(size, area);
 }
 
 void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated)
@@ -69,9 +74,12 @@ void ResultWindowPresenter::showResultWindow(const QString &original, const QStr
     m_panel = panel;
     m_view = view;
 
-    const QSize size = contentSize();
+    // Sized for the screen it opens on: the remembered position's, else the pointer's.
+    const QSize natural = contentSize(std::nullopt);
+    const std::optional<QPoint> remembered = loadWindowOrigin(WindowOriginKind::result, natural);
+    const QSize size = contentSize(remembered ? windowWorkArea(QRect(*remembered, natural)) : pointerWorkArea());
     panel->setContentSize(size);
-    if (const auto origin = loadWindowOrigin(WindowOriginKind::result, size))
+    if (const auto origin = remembered ? loadWindowOrigin(WindowOriginKind::result, size) : std::nullopt)
         panel->setPanelFrameOrigin(*origin);
     else
         panel->centerPanel();
@@ -122,19 +130,30 @@ void ResultWindowPresenter::refitResultPanel()
 {
     if (!m_panel || !m_view)
         return;
-    const QPoint corner = m_panel->panelFrame().bottomLeft();
-    const QSize size = contentSize();
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = contentSize(windowWorkArea(frame));
     m_panel->setContentSize(size);
     // The bottom-left corner stays where it was, as far as the screen allows.
-    const QPoint topLeft(corner.x(), corner.y() + 1 - size.height());
+    const QPoint topLeft(frame.x(), frame.y() + frame.height() - size.height());
     m_panel->setPanelFrameOrigin(clampWindowOrigin(topLeft, size));
+}
+
+void ResultWindowPresenter::keepOnScreen()
+{
+    if (!m_panel || !m_view)
+        return;
+    const QRect frame = m_panel->panelFrame();
+    const QSize size = contentSize(windowWorkArea(frame));
+    m_panel->setContentSize(size);
+    m_panel->setPanelFrameOrigin(clampWindowOrigin(frame.topLeft(), size));
+    saveWindowOrigin(WindowOriginKind::result, m_panel->panelFrame());
 }
 
 void ResultWindowPresenter::recenterResultWindow()
 {
     if (!m_panel || !m_panel->isVisible() || !m_view)
         return;
-    m_panel->setContentSize(contentSize());
+    m_panel->setContentSize(contentSize(pointerWorkArea()));
     m_panel->centerPanel();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace velarix {
 
@@ -45,8 +46,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QSize contentSize();
+    // The content size at the size setting, fitted into `area` (a screen's work area): the
+    // view narrows and its text areas give up height (and scroll) until the window fits.
+    QSize contentSize(const std::optional<QRect> &area);
     void refitResultPanel();
+    // After the screens changed: fits the open window to the screen it is on (else the main
+    // one), moves it wholly onto it and remembers it there.
+    void keepOnScreen();
     // Follows a new interface language: the open window's texts, title and height.
     void retranslate();
 

@@ -140,8 +140,14 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
 void TranslationResultView::setWindowSize(TranslationWindowSize size)
 {
     m_size = size;
-    setFixedWidth(resultWindowWidth(size, m_tweaker));
+    const int width = resultWindowWidth(size, m_tweaker);
+    setFixedWidth(m_limit.isEmpty() ? width : std::min(width, m_limit.width()));
     fitAreas();
+}
+
+void TranslationResultView::setSizeLimit(QSize limit)
+{
+    m_limit = limit;
 }
 
 void TranslationResultView::fitAreas()
@@ -161,13 +167,44 @@ void TranslationResultView::fitAreas()
     }
 }
 
+int TranslationResultView::measuredHeight()
+{
+    // A section's layout tells the view's layout of its new height only on its next turn of
+    // the event loop: until then the view would be measured with the areas' old heights.
+    for (QTextEdit *area : {m_originalArea, m_translationArea}) {
+        if (QWidget *well = area->parentWidget(); well && well->layout()) {
+            well->layout()->activate();
+            well->updateGeometry();
+        }
+    }
+    layout()->invalidate();
+    layout()->activate();
+    const int forWidth = layout()->totalHeightForWidth(width());
+    return forWidth > 0 ? forWidth : layout()->totalSizeHint().height();
+}
+
 int TranslationResultView::fittingHeight()
 {
     fitAreas();
-    layout()->activate();
-    return std::min(layout()->totalHeightForWidth(width()) > 0 ? layout()->totalHeightForWidth(width())
-                                                               : layout()->totalSizeHint().height(),
-                    ResultWindowMetrics::kMaxContentHeight);
+    const int limit = m_limit.isEmpty() ? ResultWindowMetrics::kMaxContentHeight
+                                        : std::min(m_limit.height(), ResultWindowMetrics::kMaxContentHeight);
+    int height = measuredHeight();
+    if (height > limit) {
+        // Taller than the screen allows: each area gives up its share of the excess, in
+        // proportion to its room above the minimum, and scrolls.
+        const int excess = height - limit;
+        const int originalRoom = m_originalArea->maximumHeight() - ResultWindowMetrics::kMinAreaHeight;
+        const int translationRoom = m_translationArea->maximumHeight() - ResultWindowMetrics::kMinAreaHeight;
+        const int room = originalRoom + translationRoom;
+        if (room > 0) {
+            const int originalCut = std::min(originalRoom, (excess * originalRoom + room - 1) / room);
+            const int translationCut = std::min(translationRoom, excess - originalCut);
+            m_originalArea->setFixedHeight(m_originalArea->maximumHeight() - originalCut);
+            m_translationArea->setFixedHeight(m_translationArea->maximumHeight() - translationCut);
+            height = measuredHeight();
+        }
+    }
+    return std::min(height, ResultWindowMetrics::kMaxContentHeight);
 }
 
 void TranslationResultView::copyResultTranslation()

@@ -42,7 +42,11 @@ public:
 
     // Follows a new size setting: width and the text areas' maxima.
     void setWindowSize(TranslationWindowSize size);
-    // The height the view needs at its width (without the window's minimum).
+    // The most room the view may take (its screen's work area); an empty size sets no limit.
+    // A width below the size's is taken at the next setWindowSize.
+    void setSizeLimit(QSize limit);
+    // The height the view needs at its width (without the window's minimum). Past the limit's
+    // height the text areas give up room, down to their minimum, and scroll.
     int fittingHeight();
 
     QPushButton *copyButton() const { return m_copy; }
@@ -63,6 +67,8 @@ protected:
 
 private:
     void fitAreas();
+    // The height of the laid-out view, its sections measured again.
+    int measuredHeight();
     void updateCopied();
     void updateSymbols();
 
@@ -70,6 +76,7 @@ private:
     QString m_original;
     QString m_translated;
     TranslationWindowSize m_size;
+    QSize m_limit;
     bool m_copied = false;
     QTextEdit *m_originalArea = nullptr;
     QTextEdit *m_translationArea = nullptr;

@@ -3,6 +3,7 @@
 #include "Views/ReadingTabOrder.h"
 #include "Views/TopLevelAccessible.h"
 #include "Views/VelarixStyles.h"
+#include "Views/WindowOrigins.h"
 #include "platform/DesktopAppearance.h"
 
 #include <QCloseEvent>
@@ -133,16 +134,13 @@ void VelarixKeyablePanel::setContentSize(QSize size)
 
 void VelarixKeyablePanel::centerPanel()
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const std::optional<QRect> area = pointerWorkArea();
+    if (!area)
         return;
-    const QRect area = screen->availableGeometry();
     const QSize size = panelFrame().size();
-    const int x = area.x() + (area.width() - size.width()) / 2;
-    const int y = area.y() + int(std::lround((area.height() - size.height()) * kCentreAbove));
-    setPanelFrameOrigin({x, std::max(area.y(), y)});
+    const int x = area->x() + (area->width() - size.width()) / 2;
+    const int y = area->y() + int(std::lround((area->height() - size.height()) * kCentreAbove));
+    setPanelFrameOrigin({std::max(area->x(), x), std::max(area->y(), y)});
 }
 
 void VelarixKeyablePanel::closeEvent(QCloseEvent *event)

@@ -3,9 +3,11 @@
 #include "platform/KeyValueStore.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace velarix {
@@ -24,16 +26,22 @@ OriginKeys keys(WindowOriginKind kind)
     return {QStringLiteral("vx.manualWindow.originX"), QStringLiteral("vx.manualWindow.originY")};
 }
 
-std::optional<double> number(const KeyValueStore &store, const QString &key)
+// No desktop reaches this far from its origin (X11 counts in 16 bits), and a coordinate
+// this size still leaves room for any window's width and height in an int.
+constexpr double kMaxStoredCoordinate = 1'000'000;
+
+// A stored coordinate; none when it is missing, not a number, not finite ("nan", "inf") or
+// beyond any screen, so that no arithmetic on it can overflow.
+std::optional<int> coordinate(const KeyValueStore &store, const QString &key)
 {
     const QVariant value = store.value(key);
     if (!value.isValid() || value.typeId() == QMetaType::Bool)
         return std::nullopt;
     bool ok = false;
     const double result = value.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(result) || std::abs(result) > kMaxStoredCoordinate)
         return std::nullopt;
-    return result;
+    return int(std::lround(result));
 }
 
 // The stored y is the window's bottom edge counted upwards from the primary screen's bottom.
@@ -57,27 +65,49 @@ WindowScreens WindowScreens::current()
     return screens;
 }
 
+std::optional<QRect> windowWorkArea(const QRect &window, const WindowScreens &screens)
+{
+    for (const QRect &candidate : screens.workAreas) {
+        if (candidate.intersects(window))
+            return candidate;
+    }
+    if (screens.mainIndex < 0 || screens.mainIndex >= screens.workAreas.size())
+        return std::nullopt;
+    return screens.workAreas.at(screens.mainIndex);
+}
+
+std::optional<QRect> windowWorkArea(const QRect &window)
+{
+    return windowWorkArea(window, WindowScreens::current());
+}
+
+std::optional<QRect> pointerWorkArea()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+QSize fittedWindowSize(QSize size, const std::optional<QRect> &area)
+{
+    return area ? size.boundedTo(area->size()) : size;
+}
+
 QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screens)
 {
     if (screens.workAreas.isEmpty())
         return topLeft;
-    const QRect window(topLeft, size);
-    const QRect *area = nullptr;
-    for (const QRect &candidate : screens.workAreas) {
-        if (candidate.intersects(window)) {
-            area = &candidate;
-            break;
-        }
-    }
-    if (!area) {
-        if (screens.mainIndex < 0 || screens.mainIndex >= screens.workAreas.size())
-            return topLeft;
-        area = &screens.workAreas.at(screens.mainIndex);
-    }
-    const int areaRight = area->x() + area->width();
-    const int areaBottom = area->y() + area->height();
-    int x = topLeft.x();
-    int y = topLeft.y();
+    const std::optional<QRect> area = windowWorkArea(QRect(topLeft, size), screens);
+    if (!area)
+        return topLeft;
+    // In 64 bits: a position far out plus the window's size stays exact.
+    const qint64 areaRight = qint64(area->x()) + area->width();
+    const qint64 areaBottom = qint64(area->y()) + area->height();
+    qint64 x = topLeft.x();
+    qint64 y = topLeft.y();
     // Far edges first, then near ones: a window larger than the area keeps its left and
     // top edges (title, close and pin buttons) inside.
     if (x + size.width() > areaRight)
@@ -88,7 +118,7 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screen
         y = areaBottom - size.height();
     if (y < area->y())
         y = area->y();
-    return {x, y};
+    return {int(x), int(y)};
 }
 
 QPoint clampWindowOrigin(QPoint topLeft, QSize size)
@@ -100,11 +130,11 @@ std::optional<QPoint> loadWindowOrigin(WindowOriginKind kind, QSize size, KeyVal
                                        const WindowScreens &screens)
 {
     const OriginKeys key = keys(kind);
-    const auto x = number(store, key.x);
-    const auto y = number(store, key.y);
+    const auto x = coordinate(store, key.x);
+    const auto y = coordinate(store, key.y);
     if (!x || !y)
         return std::nullopt;
-    const QPoint topLeft(qRound(*x), baseline(screens) - qRound(*y) - size.height());
+    const QPoint topLeft(*x, baseline(screens) - *y - size.height());
     return clampWindowOrigin(topLeft, size, screens);
 }
 

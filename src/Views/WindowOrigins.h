@@ -29,6 +29,17 @@ struct WindowScreens final {
     static WindowScreens current();
 };
 
+// The work area that keeps a window (its frame in global coordinates): the first screen's
+// that the window touches, else the main screen's; none without screens, or when the window
+// is off every screen and there is no main screen.
+std::optional<QRect> windowWorkArea(const QRect &window, const WindowScreens &screens);
+std::optional<QRect> windowWorkArea(const QRect &window);
+// The work area of the screen under the pointer, else of the primary screen: where a window
+// without a remembered position opens. None without screens.
+std::optional<QRect> pointerWorkArea();
+// `size` made to fit into `area` (unchanged without one).
+QSize fittedWindowSize(QSize size, const std::optional<QRect> &area);
+
 // A top-left position for a window of `size` that keeps it on a screen: on the first screen
 // whose work area it touches, else on the main screen, it is pulled inside edge by edge. A
 // window larger than the work area keeps its top and left edges inside, so its title and
@@ -37,7 +48,8 @@ QPoint clampWindowOrigin(QPoint topLeft, QSize size, const WindowScreens &screen
 QPoint clampWindowOrigin(QPoint topLeft, QSize size);
 
 // The remembered top-left position of a window of `size`, clamped to the screens; none when
-// either stored coordinate is missing or not a number.
+// either stored coordinate is missing, not a finite number, or farther than any screen
+// reaches (a million pixels from the origin).
 //
 // Stored under "vx.resultWindow.originX"/"originY" and "vx.manualWindow.originX"/"originY"
 // as the window's bottom-left corner, y counted upwards from the primary screen's bottom

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void originsAreSavedLoadedAndForgotten();
     void originWithOneKeyMissingCountsAsNone_data();
     void originWithOneKeyMissingCountsAsNone();
+    void absurdOriginCountsAsNone_data();
+    void absurdOriginCountsAsNone();
     void rowFillFollowsPriority_data();
     void rowFillFollowsPriority();
     void rowChangesAnimateUnlessMotionIsReduced_data();
@@ -150,6 +152,46 @@ void WindowChromeTest::originWithOneKeyMissingCountsAsNone()
     // A value that is not a number counts as missing as well.
     store.setString(missing, QStringLiteral("left"));
     QVERIFY(!loadWindowOrigin(WindowOriginKind::manual, QSize(640, 560), store, screens));
+}
+
+void WindowChromeTest::absurdOriginCountsAsNone_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    // Near the ends of int: converting and moving them by the window's height overflowed.
+    QTest::newRow("y near the least int") << "100" << "-2147483000";
+    QTest::newRow("x near the greatest int") << "2147483600" << "100";
+    QTest::newRow("y near the greatest int") << "100" << "2147483600";
+    QTest::newRow("x past int") << "1e12" << "100";
+    // Finite and within int, but beyond any screen a desktop can have.
+    QTest::newRow("x beyond any screen") << "5000000" << "100";
+    QTest::newRow("y beyond any screen") << "100" << "-1000001";
+    QTest::newRow("x not a number") << "nan" << "100";
+    QTest::newRow("y not a number") << "100" << "NaN";
+    QTest::newRow("x infinite") << "inf" << "100";
+    QTest::newRow("y minus infinite") << "100" << "-inf";
+    QTest::newRow("y overflowing double") << "100" << "1e400";
+    QTest::newRow("x a word") << "abc" << "100";
+}
+
+void WindowChromeTest::absurdOriginCountsAsNone()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    MemoryKeyValueStore store;
+    const WindowScreens screens = twoScreens();
+    for (const WindowOriginKind kind : {WindowOriginKind::manual, WindowOriginKind::result}) {
+        const QString prefix = kind == WindowOriginKind::manual ? QStringLiteral("vx.manualWindow.")
+                                                                 : QStringLiteral("vx.resultWindow.");
+        store.setString(prefix + QStringLiteral("originX"), x);
+        store.setString(prefix + QStringLiteral("originY"), y);
+        const std::optional<QPoint> origin = loadWindowOrigin(kind, QSize(640, 560), store, screens);
+        QVERIFY2(!origin, qPrintable(QStringLiteral("opened at %1, %2").arg(origin->x()).arg(origin->y())));
+    }
+    // The far edge of the sane range still counts, pulled onto the main screen.
+    store.setString(QStringLiteral("vx.manualWindow.originX"), QStringLiteral("-1000000"));
+    store.setString(QStringLiteral("vx.manualWindow.originY"), QStringLiteral("1000000"));
+    QCOMPARE(loadWindowOrigin(WindowOriginKind::manual, QSize(640, 560), store, screens), QPoint(0, 30));
 }
 
 void WindowChromeTest::rowFillFollowsPriority_data()
