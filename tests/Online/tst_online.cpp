@@ -1,4 +1,5 @@
 #include "FakeWorker.h"
+#include "support/ProcessMemory.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -228,6 +229,8 @@ private Q_SLOTS:
     void translateReplies_data();
     void translateReplies();
     void configAndQuotaReadableFromOtherThreads();
+    void hugeTranslationAnswerIsRefused_data();
+    void hugeTranslationAnswerIsRefused();
 
     // Launch.
     void launchRefreshWithUnreachableWorker();
@@ -1284,6 +1287,50 @@ void OnlineTest::configAndQuotaReadableFromOtherThreads()
 }
 
 // --- Launch ----------------------------------------------------------------------------------
+
+void OnlineTest::hugeTranslationAnswerIsRefused_data()
+{
+    QTest::addColumn<bool>("announced"); // 400 MB in Content-Length (then nothing), else streamed
+    QTest::newRow("streaming 400 MB") << false;
+    QTest::newRow("announcing 400 MB") << true;
+}
+
+void OnlineTest::hugeTranslationAnswerIsRefused()
+{
+    QFETCH(bool, announced);
+    registered();
+    constexpr qint64 kAnswerBytes = qint64(400) * 1024 * 1024;
+    const QByteArray opening = R"({"text":")";
+    const QByteArray filler(64 * 1024, 'a');
+    FakeResponse huge = FakeResponse::generated(kAnswerBytes, [opening, filler](qint64 offset) {
+        if (offset >= kAnswerBytes)
+            return QByteArray();
+        return offset == 0 ? opening : filler;
+    });
+    huge.withHeader("Content-Type", "application/json");
+    if (announced)
+        huge.stallAfterBytes = opening.size(); // the headers alone must tell
+    else
+        huge.streamSize = -1;
+    m_worker->endpointScript[QStringLiteral("/v1/translate")] = {huge};
+    HttpClient::setTimeoutCap(std::chrono::milliseconds(8000));
+
+    const test::PeakResidentGrowth memory;
+    QVERIFY(memory.isValid());
+    std::optional<NetworkError> error;
+    try {
+        run(callEndpoint(QStringLiteral("/v1/translate")));
+    } catch (const NetworkError &e) {
+        error = e;
+    }
+    HttpClient::setTimeoutCap(std::nullopt);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
+    QCOMPARE(error->errorDescription(), QStringLiteral("The answer from %1 was far too large and was not read.")
+                                            .arg(displayName(AIProvider::velarix)));
+    QVERIFY2(memory.bytes() < 64 * 1024 * 1024, qPrintable(QString::number(memory.bytes())));
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 1);
+}
 
 void OnlineTest::launchRefreshWithUnreachableWorker()
 {

@@ -1,5 +1,6 @@
 #include "Services/Online/CloudflareClient.h"
 
+#include "Models/AIProvider.h"
 #include "Services/Online/AppBuildInfo.h"
 #include "Services/Online/CloudflareConfigCache.h"
 #include "Services/Online/CloudflareKeyError.h"
@@ -121,6 +122,7 @@ QCoro::Task<QString> CloudflareClient::registerInstall(QString workerSetting, QS
     request.method = "POST";
     request.url = workerEndpointURL(baseURL(workerSetting), QStringLiteral("/v1/register"));
     request.timeout = m_options.registerTimeout;
+    request.engine = displayName(AIProvider::velarix);
     request.header("Content-Type", kJsonType)
         .header("Accept", kJsonType)
         .header("X-App-Version", m_options.appVersion.toUtf8())
@@ -240,6 +242,7 @@ HttpRequest CloudflareClient::authorizedRequestFor(const QUrl &url, const QByteA
     HttpRequest request;
     request.method = method;
     request.url = url;
+    request.engine = displayName(AIProvider::velarix);
     request.secretHeader("Authorization", "Bearer " + creds.token.toUtf8())
         .header("Accept", kJsonType)
         .header("X-Install-Id", creds.installId.toUtf8())

@@ -38,7 +38,56 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// How much of an answer the transport holds for us at most before it waits for us to read:
+// the body is taken in pieces of about this size while it arrives.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
+// The body of one answer, read while it arrives and no further than `limit`.
+struct BoundedBody final {
+    explicit BoundedBody(qint64 limit)
+        : limit(limit)
+    {
+    }
+
+    const qint64 limit;
+    QByteArray bytes;
+    bool tooLarge = false;
+
+    // Takes what has arrived; past the bound (or a Content-Length above it) the reply is
+    // aborted and nothing more is kept.
+    void take(QNetworkReply *reply)
+    {
+        if (tooLarge)
+            return;
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (bytes.size() + available > limit) {
+            refuse(reply);
+            return;
+        }
+        bytes.append(reply->read(available));
+    }
+
+    void checkAnnouncedLength(QNetworkReply *reply)
+    {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!tooLarge && length.isValid() && length.toLongLong() > limit)
+            refuse(reply);
+    }
+
+    void refuse(QNetworkReply *reply)
+    {
+        tooLarge = true;
+        bytes = QByteArray();
+        reply->abort();
+    }
+};
+
+QString engineName(const HttpRequest &request)
+{
+    return request.engine.isEmpty() ? request.url.host() : request.engine;
+}
 
 // The secrets a request carries: each secret header's value and its last word (the key of
 // "Bearer <key>" or "DeepL-Auth-Key <key>").
@@ -111,6 +160,13 @@ std::chrono::milliseconds HttpClient::effectiveTimeout(std::chrono::milliseconds
     return requested;
 }
 
+qint64 HttpClient::replyByteLimit(const HttpRequest &request)
+{
+    if (request.maxReplyBytes > 0)
+        return request.maxReplyBytes;
+    return kReplyBaseBytes + kReplyBytesPerRequestByte * qint64(request.body.size());
+}
+
 void HttpClient::preconnect(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -149,6 +205,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QByteArray method = request.method.toUpper();
     QByteArray body = request.body;
     bool sendSecrets = !request.secretHeaders.isEmpty();
+    const qint64 replyLimit = replyByteLimit(request);
 
     for (int redirects = 0;; ++redirects) {
         if (sendSecrets && !isSafeForSecrets(url)) {
@@ -170,8 +227,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             body.isEmpty() && method == "GET" ? manager.get(networkRequest)
                                               : manager.sendCustomRequest(networkRequest, method, body));
 
+        // The body is taken while it arrives, so that the transport never holds more than its
+        // read buffer, and an answer past the bound is cut off as soon as it shows.
+        reply->setReadBufferSize(kReadBufferBytes);
+        const auto bounded = std::make_shared<BoundedBody>(replyLimit);
+        QNetworkReply *const raw = reply.get();
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw,
+                         [raw, bounded] { bounded->checkAnnouncedLength(raw); });
+        QObject::connect(raw, &QIODevice::readyRead, raw, [raw, bounded] { bounded->take(raw); });
+
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const bool finished = remaining.count() > 0 && co_await qCoro(reply.get()).waitForFinished(remaining);
+        if (!bounded->tooLarge && finished)
+            bounded->take(raw); // what came with the end of the answer
+        if (bounded->tooLarge) {
+            qCWarning(lcTranslation) << "answer larger than" << replyLimit << "bytes; not read further";
+            throw NetworkError::replyTooLarge(engineName(request));
+        }
         if (!finished) {
             reply->abort();
             throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
@@ -184,7 +256,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                 // Answered without HTTP (no status to check).
                 HttpResponse response;
                 response.isHttp = false;
-                response.body = reply->readAll();
+                response.body = std::move(bounded->bytes);
                 response.url = url;
                 co_return response;
             }
@@ -195,7 +267,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
         HttpResponse response;
         response.status = statusAttribute.toInt();
-        response.body = reply->readAll();
+        response.body = std::move(bounded->bytes);
         // A server that echoes the request in an error (a proxy's error page, say) must not put
         // the key into an error text.
         if (sendSecrets && (response.status < 200 || response.status > 299)) {

@@ -181,7 +181,8 @@ QCoro::Task<QString> dispatchTranslation(TranslationRequest request)
     case AIProvider::mistral:
     case AIProvider::grok:
         co_return co_await sendChatWithParameterFallback(request.text, request.systemPrompt, request.apiKey,
-                                                         request.model, chatAddress(request.provider));
+                                                         request.model, chatAddress(request.provider),
+                                                         displayName(request.provider));
     case AIProvider::gemini:
         co_return co_await sendGeminiGenerateContent(request.text, request.systemPrompt, request.apiKey, request.model);
     case AIProvider::claude:
