@@ -217,6 +217,8 @@ private Q_SLOTS:
     void refusedAddressesSendNothing_data();
     void refusedAddressesSendNothing();
     void translationWithoutAnAddressNamesTheSetting();
+    void refusalFromAnotherOriginKeepsTheIdentity_data();
+    void refusalFromAnotherOriginKeepsTheIdentity();
 
     // Configuration, quota and translation.
     void configVersionRule_data();
@@ -1287,6 +1289,41 @@ void OnlineTest::configAndQuotaReadableFromOtherThreads()
 }
 
 // --- Launch ----------------------------------------------------------------------------------
+
+void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<int>("status");
+    QTest::newRow("translate, 401") << QStringLiteral("/v1/translate") << 401;
+    QTest::newRow("translate, 403") << QStringLiteral("/v1/translate") << 403;
+    QTest::newRow("bootstrap, 401") << QStringLiteral("/v1/bootstrap") << 401;
+}
+
+void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(int, status);
+    const InstallCredentials old = registered();
+
+    // The service sends the request on to another address (another port: another origin),
+    // which refuses it.
+    test::FakeHttpServer elsewhere;
+    elsewhere.setHandler([status](const RecordedRequest &) {
+        return std::optional(FakeResponse::json(status, R"({"error":"invalid_token"})"));
+    });
+    m_worker->endpointScript[endpoint] = {FakeResponse::redirect(307, elsewhere.url(QStringLiteral("/landing")))};
+
+    const std::optional<CloudflareKeyError> error = keyErrorOf(callEndpoint(endpoint));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::unauthorized);
+    // That refusal was not the service's: the install keeps its identity and registers nothing.
+    QCOMPARE(m_worker->registrations(), 0);
+    QCOMPARE(installId(), old.installId);
+    QCOMPARE(storedInstallToken(), std::optional(old.token));
+    QCOMPARE(m_worker->requestsTo(endpoint).size(), 1);
+    QCOMPARE(elsewhere.requestCount(), 1);
+    QVERIFY(!elsewhere.lastRequest().hasHeader("Authorization"));
+}
 
 void OnlineTest::hugeTranslationAnswerIsRefused_data()
 {

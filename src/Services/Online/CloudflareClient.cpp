@@ -269,8 +269,12 @@ QCoro::Task<HttpResponse> CloudflareClient::exchange(QString workerSetting, Requ
     // Requests are named before they are awaited: no temporary with a destructor lives
     // across a suspension point.
     HttpRequest request = build(creds);
+    const QUrl sentTo = request.url;
     HttpResponse response = co_await HttpClient::send(std::move(request));
-    if (response.isHttp && response.status == 401 && !isInstallBanReply(response)) {
+    // Only the service's own refusal speaks about this install: a 401 from wherever a redirect
+    // led is that server's business and fails the request as it is.
+    if (response.isHttp && response.status == 401 && !isInstallBanReply(response)
+        && HttpClient::isSameOrigin(response.url, sentTo)) {
         creds = co_await obtainCredentials(workerSetting, creds);
         HttpRequest retry = build(creds);
         response = co_await HttpClient::send(std::move(retry));

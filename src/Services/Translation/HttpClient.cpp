@@ -27,12 +27,6 @@ std::atomic<qint64> g_timeoutCapMs{-1};
 constexpr qsizetype kMinimumRedactedLength = 8;
 const QByteArray kRedacted = "[redacted]";
 
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
-}
-
 bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -131,6 +125,12 @@ QByteArray HttpResponse::header(const QByteArray &name) const
             return value;
     }
     return {};
+}
+
+bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
 bool HttpClient::isSafeForSecrets(const QUrl &url)
@@ -291,7 +291,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             qCWarning(lcTranslation) << "redirect not followed, status" << response.status;
             throw NetworkError(NetworkError::Kind::redirectRefused);
         }
-        if (!sameOrigin(url, target))
+        if (!isSameOrigin(url, target))
             sendSecrets = false; // a key never follows a redirect to another origin
         if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
             method = "GET";

@@ -77,6 +77,8 @@ public:
 
     // True for https, and for http to 127.0.0.0/8, ::1 or "localhost".
     static bool isSafeForSecrets(const QUrl &url);
+    // Same scheme, host and port.
+    static bool isSameOrigin(const QUrl &a, const QUrl &b);
 
     // Caps every time-out (tests use a short one so that a stalled server fails quickly);
     // std::nullopt removes the cap.
