@@ -233,6 +233,8 @@ private Q_SLOTS:
     void configAndQuotaReadableFromOtherThreads();
     void hugeTranslationAnswerIsRefused_data();
     void hugeTranslationAnswerIsRefused();
+    void missingConfigurationIsFetchedAgain_data();
+    void missingConfigurationIsFetchedAgain();
 
     // Launch.
     void launchRefreshWithUnreachableWorker();
@@ -1367,6 +1369,65 @@ void OnlineTest::hugeTranslationAnswerIsRefused()
                                             .arg(displayName(AIProvider::velarix)));
     QVERIFY2(memory.bytes() < 64 * 1024 * 1024, qPrintable(QString::number(memory.bytes())));
     QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 1);
+}
+
+void OnlineTest::missingConfigurationIsFetchedAgain_data()
+{
+    QTest::addColumn<bool>("recovered");
+    // In this order: the shared configuration stays unloaded after the first row.
+    QTest::newRow("the service still fails") << false;
+    QTest::newRow("the service has recovered") << true;
+}
+
+void OnlineTest::missingConfigurationIsFetchedAgain()
+{
+    QFETCH(bool, recovered);
+    // A first launch of the application: nothing cached, and the service fails the
+    // configuration.
+    AppSettings &settings = AppSettings::shared();
+    settings.setProvider(AIProvider::velarix);
+    settings.setCloudflareWorkerURL(worker());
+    const auto failure = FakeResponse::json(500, R"({"error":"internal"})");
+    m_worker->endpointScript[QStringLiteral("/v1/bootstrap")] = {failure};
+    run(refreshCloudflareOnLaunch(settings));
+    QCOMPARE(CloudflareConfigCache::shared().loadedBootstrap(), std::nullopt);
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 1);
+
+    if (!recovered)
+        m_worker->endpointScript[QStringLiteral("/v1/bootstrap")] = {failure};
+    TranslationRequest request;
+    request.text = QStringLiteral("Hello world");
+    request.provider = AIProvider::velarix;
+    request.model = QStringLiteral("m-1");
+    request.systemPrompt = QStringLiteral("Translate.");
+    request.sourceLanguage = QStringLiteral("English");
+    request.targetLanguage = QStringLiteral("German");
+    // The translation asks for the configuration once more before it gives up.
+    std::optional<QString> translation;
+    std::optional<CloudflareKeyError> error;
+    try {
+        translation = run(translateRequest(request));
+    } catch (const CloudflareKeyError &e) {
+        error = e;
+    }
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 2);
+    if (!recovered) {
+        QVERIFY(error);
+        QCOMPARE(error->kind(), Kind::missingCachedConfig);
+        QCOMPARE(error->errorDescription(),
+                 QStringLiteral("Cloudflare config is not loaded yet. Restart the app or refresh in Settings."));
+        QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 0);
+        return;
+    }
+    QVERIFY2(translation, error ? error->what() : "");
+    QCOMPARE(*translation, QStringLiteral("Hallo Welt"));
+    const QList<RecordedRequest> translated = m_worker->requestsTo(QStringLiteral("/v1/translate"));
+    QCOMPARE(translated.size(), 1);
+    QCOMPARE(jsonBody(translated[0]).value(QStringLiteral("model")).toString(), QStringLiteral("worker-model"));
+    QCOMPARE(loadCachedClientConfig().value_or(VelarixClientConfig{}).model, QStringLiteral("worker-model"));
+    // From now on the configuration is in force: the next translation fetches nothing.
+    QCOMPARE(run(translateRequest(request)), QStringLiteral("Hallo Welt"));
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 2);
 }
 
 void OnlineTest::launchRefreshWithUnreachableWorker()

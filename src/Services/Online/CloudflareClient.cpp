@@ -312,6 +312,30 @@ QCoro::Task<CloudflareSyncResult> CloudflareClient::syncConfig(bool force, QStri
     co_return result;
 }
 
+QCoro::Task<CloudflareBootstrap> CloudflareClient::bootstrapForTranslation(QString workerSetting)
+{
+    std::optional<CloudflareBootstrap> inForce;
+    try {
+        inForce = m_config.currentBootstrap();
+    } catch (const CloudflareKeyError &error) {
+        if (error.kind() != CloudflareKeyError::Kind::missingCachedConfig)
+            throw;
+    }
+    if (inForce)
+        co_return *inForce;
+
+    qCInfo(lcOnline) << "no configuration loaded; fetching it again";
+    std::optional<CloudflareSyncResult> synced;
+    try {
+        synced = co_await syncConfig(false, workerSetting);
+    } catch (const std::exception &error) {
+        qCInfo(lcOnline) << "the configuration could not be fetched:" << error.what();
+    }
+    if (!synced)
+        throw CloudflareKeyError::missingCachedConfig();
+    co_return synced->bootstrap;
+}
+
 QCoro::Task<CloudflareQuota> CloudflareClient::fetchQuota(QString workerSetting)
 {
     const QUrl url = workerEndpointURL(baseURL(workerSetting), QStringLiteral("/v1/quota"));
