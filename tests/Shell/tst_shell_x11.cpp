@@ -573,11 +573,11 @@ void ShellX11Test::hotKeyWithAHugeAnswerKeepsTheSelection()
 
     QVERIFY(selectInTarget(QStringLiteral("Good morning")));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->model()->lastError().has_value(), kWaitMs);
-    QCOMPARE(*m_delegate->model()->lastError(),
-             QStringLiteral("The answer from ChatGPT was far too large and was not read."));
+    QTRY_COMPARE_WITH_TIMEOUT(provider.requestCount(), 1, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Error"));
+    QCOMPARE(m_delegate->model()->lastError(),
+             std::optional(QStringLiteral("The answer from ChatGPT was far too large and was not read.")));
     QCOMPARE(provider.requestCount(), 1);
     // Nothing was pasted: the selection is as the user left it, and so is the clipboard.
     checkClipboardIsTheUsers();
