@@ -11,6 +11,8 @@
 #include "Services/Translation/ValidateHTTP.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void streamsALargeBodyFromAFile();
     void answersAreReadUpToTheirBound_data();
     void answersAreReadUpToTheirBound();
+    void preconnectLeavesNothingBehind();
     void networkErrorTextsNeverNameTheAddress();
 
 private:
@@ -547,6 +550,36 @@ void HttpTest::answersAreReadUpToTheirBound()
     m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), QStringLiteral("de"));
     QCOMPARE(error->errorDescription(),
              QStringLiteral("Die Antwort von Test engine war viel zu groß und wurde nicht gelesen."));
+}
+
+void HttpTest::preconnectLeavesNothingBehind()
+{
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/ping"), FakeResponse::text(200, "pong"));
+    QUrl unreachable;
+    {
+        FakeHttpServer gone;
+        unreachable = gone.baseUrl();
+    }
+
+    QNetworkAccessManager &manager = HttpClient::networkManager();
+    const auto replies = [&manager] { return manager.findChildren<QNetworkReply *>().size(); };
+    QTRY_COMPARE(replies(), 0);
+    // Every press warms the connection: nothing of it may stay, whether the connection
+    // opens or fails.
+    for (int i = 0; i < 20; ++i) {
+        HttpClient::preconnect(server.baseUrl());
+        HttpClient::preconnect(unreachable);
+    }
+    QTRY_VERIFY(server.connectionCount() >= 1);
+    QTRY_COMPARE(replies(), 0);
+
+    // The warmed connection still serves the request.
+    HttpRequest request;
+    request.url = QUrl(server.url(QStringLiteral("/ping")));
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->body, QByteArray("pong"));
 }
 
 void HttpTest::networkErrorTextsNeverNameTheAddress()

@@ -171,16 +171,29 @@ void HttpClient::preconnect(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
         return;
-    QNetworkAccessManager &manager = networkManager();
+    // What QNetworkAccessManager::connectToHost() does, but with the warm-up's reply in our
+    // hands: the manager keeps the replies it makes itself until it goes, and ours lives as
+    // long as Velarix. The reply finishes once the connection is open (or has failed).
+    QUrl target;
+    target.setHost(url.host());
+    QNetworkRequest request;
     if (url.scheme() == QLatin1String("https")) {
+        target.setScheme(QStringLiteral("preconnect-https"));
+        target.setPort(url.port(443));
         // Requests may speak HTTP/2 (allowed by default): offer it here too, so that the
         // request can take this connection whichever protocol the host picks.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
-        manager.connectToHostEncrypted(url.host(), quint16(url.port(443)), ssl);
+        request.setSslConfiguration(ssl);
     } else if (url.scheme() == QLatin1String("http")) {
-        manager.connectToHost(url.host(), quint16(url.port(80)));
+        target.setScheme(QStringLiteral("preconnect-http"));
+        target.setPort(url.port(80));
+    } else {
+        return;
     }
+    request.setUrl(target);
+    QNetworkReply *reply = networkManager().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 QNetworkAccessManager &HttpClient::networkManager()

@@ -95,7 +95,8 @@ public:
     static QNetworkAccessManager &networkManager();
 
     // Opens a connection to the URL's host (TLS included for https) on the calling thread's
-    // manager, so that a request sent soon after finds it ready. Sends nothing.
+    // manager, so that a request sent soon after finds it ready. Sends nothing, and keeps
+    // nothing once the connection is open (or could not be opened).
     static void preconnect(const QUrl &url);
 };
 
