@@ -320,6 +320,8 @@ int main(int argc, char *argv[])
         printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, "
                "clipboard owner %5.2f ms, own work %6.2f ms\n",
                i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.owner, press.own);
+        // The fake provider's log of requests is the benchmark's, not Velarix's: kept empty.
+        QMetaObject::invokeMethod(&anchor, [server] { server->clearRequests(); }, Qt::BlockingQueuedConnection);
         if ((i + 1) % 100 == 0 || i == 0) {
             // What went with the press is freed by now (replies go with the event loop).
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
