@@ -11,6 +11,9 @@
 // The time of each step beyond its specified wait is listed too (first press, and the
 // median of the others).
 //
+// Memory: after every 100th press the resident memory and the heap in use are listed; a run
+// of 1000 presses shows whether anything stays behind per translation.
+//
 // Run: build/bench/hotkey_road_bench [presses [--user-clipboard]]
 //      (needs Xvfb, xdotool, at-spi2-core)
 
@@ -25,6 +28,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/x11/X11KeySynth.h"
 #include "support/FakeHttpServer.h"
+#include "support/ProcessMemory.h"
 #include "support/TestStores.h"
 
 #include <QApplication>
@@ -41,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -82,6 +87,18 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return condition();
+}
+
+double mb(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// The bytes of the heap in use (allocated and not freed).
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 double ms(qint64 ns)
@@ -216,6 +233,12 @@ int main(int argc, char *argv[])
     QHash<QString, QList<double>> stepTimes;
     QHash<QString, double> firstStepTimes;
     QList<Press> results;
+    struct MemoryMark {
+        int press;
+        qint64 resident;
+        qint64 heap;
+    };
+    QList<MemoryMark> memory;
     for (int i = 0; i < presses; ++i) {
         const QString text = QStringLiteral("Selection number %1").arg(i);
         const QString expected = QStringLiteral("Hallo [%1]").arg(text.size());
@@ -297,7 +320,24 @@ int main(int argc, char *argv[])
         printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, "
                "clipboard owner %5.2f ms, own work %6.2f ms\n",
                i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.owner, press.own);
+        // The fake provider's log of requests is the benchmark's, not Velarix's: kept empty.
+        QMetaObject::invokeMethod(&anchor, [server] { server->clearRequests(); }, Qt::BlockingQueuedConnection);
+        if ((i + 1) % 100 == 0 || i == 0) {
+            // What went with the press is freed by now (replies go with the event loop).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            memory.append({i + 1, test::residentBytes(), heapInUse()});
+            printf("after %d presses: resident %.2f MB, heap in use %.2f MB\n", i + 1, mb(memory.last().resident),
+                   mb(memory.last().heap));
+        }
         fflush(stdout);
+    }
+    if (memory.size() >= 3) {
+        const MemoryMark &first = memory.at(1); // the 100th press
+        const MemoryMark &last = memory.last();
+        printf("from press %d to press %d: resident %+.3f MB, heap in use %+.3f MB (%.0f and %.0f bytes a press)\n",
+               first.press, last.press, mb(last.resident - first.resident), mb(last.heap - first.heap),
+               double(last.resident - first.resident) / (last.press - first.press),
+               double(last.heap - first.heap) / (last.press - first.press));
     }
 
     printf("\nstep (closing mark)                          first press   median of the others  (ms beyond the "

@@ -60,6 +60,10 @@
       <translation>Der API-Schlüssel enthält Zeichen, die sich nicht senden lassen, etwa einen Zeilenumbruch oder einen Tabulator. Öffnen Sie die Einstellungen und geben Sie Ihren Schlüssel erneut ein.</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>Die Antwort von %@ war viel zu groß und wurde nicht gelesen.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Die Daten konnten nicht gelesen werden, da sie nicht das richtige Format haben.</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>La clave de API contiene caracteres que no se pueden enviar, como un salto de línea o un tabulador. Abre Ajustes y vuelve a introducir tu clave.</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>La respuesta de %@ era demasiado grande y no se leyó.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>No se pudieron leer los datos porque no tienen el formato correcto.</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>La clé d’API contient des caractères qui ne peuvent pas être envoyés, comme un saut de ligne ou une tabulation. Ouvrez les Réglages et saisissez à nouveau votre clé.</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>La réponse de %@ était beaucoup trop volumineuse et n’a pas été lue.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Impossible de lire les données, car leur format est incorrect.</translation>
     </message>

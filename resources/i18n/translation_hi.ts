@@ -60,6 +60,10 @@
       <translation>API कुंजी में ऐसे वर्ण हैं जिन्हें भेजा नहीं जा सकता, जैसे लाइन ब्रेक या टैब। सेटिंग्स खोलें और अपनी कुंजी फिर से दर्ज करें।</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>%@ से मिला उत्तर बहुत बड़ा था और पढ़ा नहीं गया।</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>डेटा पढ़ा नहीं जा सका क्योंकि यह सही प्रारूप में नहीं है।</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>API-ключ содержит символы, которые нельзя отправить, например перевод строки или табуляцию. Откройте настройки и введите ключ заново.</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>Ответ от %@ оказался слишком большим и не был прочитан.</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>Не удалось прочитать данные, так как их формат неверен.</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>API 密钥包含无法发送的字符，例如换行符或制表符。请打开设置并重新输入您的密钥。</translation>
     </message>
     <message>
+      <source>The answer from %@ was far too large and was not read.</source>
+      <translation>来自 %@ 的回复过大，未被读取。</translation>
+    </message>
+    <message>
       <source>The data couldn't be read because it isn't in the correct format.</source>
       <translation>无法读取数据，因为其格式不正确。</translation>
     </message>

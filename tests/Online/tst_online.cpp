@@ -1,4 +1,5 @@
 #include "FakeWorker.h"
+#include "support/ProcessMemory.h"
 #include "support/TestStores.h"
 
 #include "Models/AppSettings.h"
@@ -216,6 +217,8 @@ private Q_SLOTS:
     void refusedAddressesSendNothing_data();
     void refusedAddressesSendNothing();
     void translationWithoutAnAddressNamesTheSetting();
+    void refusalFromAnotherOriginKeepsTheIdentity_data();
+    void refusalFromAnotherOriginKeepsTheIdentity();
 
     // Configuration, quota and translation.
     void configVersionRule_data();
@@ -228,6 +231,10 @@ private Q_SLOTS:
     void translateReplies_data();
     void translateReplies();
     void configAndQuotaReadableFromOtherThreads();
+    void hugeTranslationAnswerIsRefused_data();
+    void hugeTranslationAnswerIsRefused();
+    void missingConfigurationIsFetchedAgain_data();
+    void missingConfigurationIsFetchedAgain();
 
     // Launch.
     void launchRefreshWithUnreachableWorker();
@@ -1284,6 +1291,144 @@ void OnlineTest::configAndQuotaReadableFromOtherThreads()
 }
 
 // --- Launch ----------------------------------------------------------------------------------
+
+void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<int>("status");
+    QTest::newRow("translate, 401") << QStringLiteral("/v1/translate") << 401;
+    QTest::newRow("translate, 403") << QStringLiteral("/v1/translate") << 403;
+    QTest::newRow("bootstrap, 401") << QStringLiteral("/v1/bootstrap") << 401;
+}
+
+void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(int, status);
+    const InstallCredentials old = registered();
+
+    // The service sends the request on to another address (another port: another origin),
+    // which refuses it.
+    test::FakeHttpServer elsewhere;
+    elsewhere.setHandler([status](const RecordedRequest &) {
+        return std::optional(FakeResponse::json(status, R"({"error":"invalid_token"})"));
+    });
+    m_worker->endpointScript[endpoint] = {FakeResponse::redirect(307, elsewhere.url(QStringLiteral("/landing")))};
+
+    const std::optional<CloudflareKeyError> error = keyErrorOf(callEndpoint(endpoint));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::unauthorized);
+    // That refusal was not the service's: the install keeps its identity and registers nothing.
+    QCOMPARE(m_worker->registrations(), 0);
+    QCOMPARE(installId(), old.installId);
+    QCOMPARE(storedInstallToken(), std::optional(old.token));
+    QCOMPARE(m_worker->requestsTo(endpoint).size(), 1);
+    QCOMPARE(elsewhere.requestCount(), 1);
+    QVERIFY(!elsewhere.lastRequest().hasHeader("Authorization"));
+}
+
+void OnlineTest::hugeTranslationAnswerIsRefused_data()
+{
+    QTest::addColumn<bool>("announced"); // 400 MB in Content-Length (then nothing), else streamed
+    QTest::newRow("streaming 400 MB") << false;
+    QTest::newRow("announcing 400 MB") << true;
+}
+
+void OnlineTest::hugeTranslationAnswerIsRefused()
+{
+    QFETCH(bool, announced);
+    registered();
+    constexpr qint64 kAnswerBytes = qint64(400) * 1024 * 1024;
+    const QByteArray opening = R"({"text":")";
+    const QByteArray filler(64 * 1024, 'a');
+    FakeResponse huge = FakeResponse::generated(kAnswerBytes, [opening, filler](qint64 offset) {
+        if (offset >= kAnswerBytes)
+            return QByteArray();
+        return offset == 0 ? opening : filler;
+    });
+    huge.withHeader("Content-Type", "application/json");
+    if (announced)
+        huge.stallAfterBytes = opening.size(); // the headers alone must tell
+    else
+        huge.streamSize = -1;
+    m_worker->endpointScript[QStringLiteral("/v1/translate")] = {huge};
+    HttpClient::setTimeoutCap(std::chrono::milliseconds(8000));
+
+    const test::PeakResidentGrowth memory;
+    QVERIFY(memory.isValid());
+    std::optional<NetworkError> error;
+    try {
+        run(callEndpoint(QStringLiteral("/v1/translate")));
+    } catch (const NetworkError &e) {
+        error = e;
+    }
+    HttpClient::setTimeoutCap(std::nullopt);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
+    QCOMPARE(error->errorDescription(), QStringLiteral("The answer from %1 was far too large and was not read.")
+                                            .arg(displayName(AIProvider::velarix)));
+    QVERIFY2(memory.bytes() < 64 * 1024 * 1024, qPrintable(QString::number(memory.bytes())));
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 1);
+}
+
+void OnlineTest::missingConfigurationIsFetchedAgain_data()
+{
+    QTest::addColumn<bool>("recovered");
+    // In this order: the shared configuration stays unloaded after the first row.
+    QTest::newRow("the service still fails") << false;
+    QTest::newRow("the service has recovered") << true;
+}
+
+void OnlineTest::missingConfigurationIsFetchedAgain()
+{
+    QFETCH(bool, recovered);
+    // A first launch of the application: nothing cached, and the service fails the
+    // configuration.
+    AppSettings &settings = AppSettings::shared();
+    settings.setProvider(AIProvider::velarix);
+    settings.setCloudflareWorkerURL(worker());
+    const auto failure = FakeResponse::json(500, R"({"error":"internal"})");
+    m_worker->endpointScript[QStringLiteral("/v1/bootstrap")] = {failure};
+    run(refreshCloudflareOnLaunch(settings));
+    QCOMPARE(CloudflareConfigCache::shared().loadedBootstrap(), std::nullopt);
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 1);
+
+    if (!recovered)
+        m_worker->endpointScript[QStringLiteral("/v1/bootstrap")] = {failure};
+    TranslationRequest request;
+    request.text = QStringLiteral("Hello world");
+    request.provider = AIProvider::velarix;
+    request.model = QStringLiteral("m-1");
+    request.systemPrompt = QStringLiteral("Translate.");
+    request.sourceLanguage = QStringLiteral("English");
+    request.targetLanguage = QStringLiteral("German");
+    // The translation asks for the configuration once more before it gives up.
+    std::optional<QString> translation;
+    std::optional<CloudflareKeyError> error;
+    try {
+        translation = run(translateRequest(request));
+    } catch (const CloudflareKeyError &e) {
+        error = e;
+    }
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 2);
+    if (!recovered) {
+        QVERIFY(error);
+        QCOMPARE(error->kind(), Kind::missingCachedConfig);
+        QCOMPARE(error->errorDescription(),
+                 QStringLiteral("Cloudflare config is not loaded yet. Restart the app or refresh in Settings."));
+        QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 0);
+        return;
+    }
+    QVERIFY2(translation, error ? error->what() : "");
+    QCOMPARE(*translation, QStringLiteral("Hallo Welt"));
+    const QList<RecordedRequest> translated = m_worker->requestsTo(QStringLiteral("/v1/translate"));
+    QCOMPARE(translated.size(), 1);
+    QCOMPARE(jsonBody(translated[0]).value(QStringLiteral("model")).toString(), QStringLiteral("worker-model"));
+    QCOMPARE(loadCachedClientConfig().value_or(VelarixClientConfig{}).model, QStringLiteral("worker-model"));
+    // From now on the configuration is in force: the next translation fetches nothing.
+    QCOMPARE(run(translateRequest(request)), QStringLiteral("Hallo Welt"));
+    QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/bootstrap")).size(), 2);
+}
 
 void OnlineTest::launchRefreshWithUnreachableWorker()
 {

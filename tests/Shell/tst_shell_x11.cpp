@@ -157,6 +157,7 @@ private Q_SLOTS:
     void hotKeyReadsALateCopy_data();
     void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
+    void hotKeyWithAHugeAnswerKeepsTheSelection();
     void cleanupTestCase();
 
 private:
@@ -731,6 +732,35 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     keyring.terminate();
     if (!keyring.waitForFinished(5000))
         keyring.kill();
+}
+
+void ShellX11Test::hotKeyWithAHugeAnswerKeepsTheSelection()
+{
+    // The provider answers with 400 MB that would pass for a translation's opening.
+    constexpr qint64 kAnswerBytes = qint64(400) * 1024 * 1024;
+    const QByteArray opening = R"({"choices":[{"message":{"content":")";
+    const QByteArray filler(64 * 1024, 'a');
+    FakeResponse huge = FakeResponse::generated(kAnswerBytes, [&](qint64 offset) {
+        return offset >= kAnswerBytes ? QByteArray() : offset == 0 ? opening : filler;
+    });
+    huge.streamSize = -1; // no length announced: only reading tells
+    FakeHttpServer provider;
+    provider.setHandler([&](const RecordedRequest &) { return std::optional(huge); });
+    qputenv("VELARIX_ENDPOINT_OPENAI", provider.baseUrl().toString().toUtf8());
+    const auto restore = qScopeGuard(
+        [this] { qputenv("VELARIX_ENDPOINT_OPENAI", m_server->baseUrl().toString().toUtf8()); });
+
+    QVERIFY(selectInTarget(QStringLiteral("Good morning")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(provider.requestCount(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Error"));
+    QCOMPARE(m_delegate->model()->lastError(),
+             std::optional(QStringLiteral("The answer from ChatGPT was far too large and was not read.")));
+    QCOMPARE(provider.requestCount(), 1);
+    // Nothing was pasted: the selection is as the user left it, and so is the clipboard.
+    checkClipboardIsTheUsers();
+    QCOMPARE(m_target->lastText(), QStringLiteral("Good morning"));
 }
 
 void ShellX11Test::cleanupTestCase()

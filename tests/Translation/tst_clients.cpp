@@ -1,5 +1,6 @@
 #include "support/AwaitTask.h"
 #include "support/FakeHttpServer.h"
+#include "support/ProcessMemory.h"
 #include "support/TestStores.h"
 
 #include "Services/Translation/ChatCompletionsClient.h"
@@ -13,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTest>
 
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void replyParsing();
     void errorMapping_data();
     void errorMapping();
+    void hugeAnswersAreRefusedNamingTheProvider_data();
+    void hugeAnswersAreRefusedNamingTheProvider();
     void addressThatDoesNotParseSendsNothing();
     void defaultHostsAreTheProvidersHttpsHosts();
 
@@ -530,6 +534,56 @@ void ClientsTest::errorMapping()
     QCOMPARE(shown, description);
     QVERIFY(!shown.contains(QLatin1String("sk-secret")));
     QVERIFY(!shown.contains(QLatin1String("127.0.0.1")));
+}
+
+void ClientsTest::hugeAnswersAreRefusedNamingTheProvider_data()
+{
+    QTest::addColumn<AIProvider>("provider");
+    QTest::addColumn<bool>("announced"); // 400 MB in Content-Length (then nothing), else streamed
+    QTest::newRow("ChatGPT streaming 400 MB") << AIProvider::chatGPT << false;
+    QTest::newRow("ChatGPT announcing 400 MB") << AIProvider::chatGPT << true;
+    QTest::newRow("DeepL streaming 400 MB") << AIProvider::deepL << false;
+    QTest::newRow("Gemini announcing 400 MB") << AIProvider::gemini << true;
+}
+
+void ClientsTest::hugeAnswersAreRefusedNamingTheProvider()
+{
+    QFETCH(AIProvider, provider);
+    QFETCH(bool, announced);
+
+    // A reply that opens like a translation and goes on for 400 MB, made while it is sent.
+    constexpr qint64 kAnswerBytes = qint64(400) * 1024 * 1024;
+    const QByteArray opening = R"({"choices":[{"message":{"content":")";
+    const QByteArray filler(64 * 1024, 'a');
+    FakeResponse huge = FakeResponse::generated(kAnswerBytes, [&](qint64 offset) {
+        if (offset >= kAnswerBytes)
+            return QByteArray();
+        return offset == 0 ? opening : filler;
+    });
+    if (announced)
+        huge.stallAfterBytes = opening.size(); // the headers alone must tell
+    else
+        huge.streamSize = -1; // no length: the body ends when the connection closes
+    FakeHttpServer server;
+    pointEveryProviderAt(server);
+    server.setHandler([&](const RecordedRequest &) { return std::optional(huge); });
+    HttpClient::setTimeoutCap(8s);
+
+    const PeakResidentGrowth memory;
+    QVERIFY(memory.isValid());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto outcome = awaitTask(dispatchTranslation(requestFor(provider)), 20000);
+    QVERIFY(outcome.finished);
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
+    QCOMPARE(error->errorDescription(),
+             QStringLiteral("The answer from %1 was far too large and was not read.").arg(displayName(provider)));
+    QVERIFY2(elapsed.elapsed() < 8000, "refused only by the time-out");
+    // Nothing like the answer was held: the bound is a few MB.
+    QVERIFY2(memory.bytes() < 64 * 1024 * 1024, qPrintable(QString::number(memory.bytes())));
 }
 
 void ClientsTest::addressThatDoesNotParseSendsNothing()

@@ -11,6 +11,8 @@
 #include "Services/Translation/ValidateHTTP.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +50,9 @@ private Q_SLOTS:
     void postRedirectsFollowTheirMethodRules_data();
     void postRedirectsFollowTheirMethodRules();
     void streamsALargeBodyFromAFile();
+    void answersAreReadUpToTheirBound_data();
+    void answersAreReadUpToTheirBound();
+    void preconnectLeavesNothingBehind();
     void networkErrorTextsNeverNameTheAddress();
 
 private:
@@ -485,6 +490,96 @@ void HttpTest::streamsALargeBodyFromAFile()
     QCOMPARE(outcome.value->status, 200);
     QCOMPARE(outcome.value->header("Content-Length"), QByteArray::number(content.size()));
     QVERIFY(outcome.value->body == content);
+}
+
+void HttpTest::answersAreReadUpToTheirBound_data()
+{
+    QTest::addColumn<qint64>("requestBytes");
+    QTest::addColumn<qint64>("maxReplyBytes"); // 0: the bound that follows from the request
+    QTest::addColumn<qint64>("answerBytes");
+    QTest::addColumn<bool>("announced");       // Content-Length sent, else the connection closes
+    QTest::addColumn<bool>("arrives");
+
+    QTest::newRow("at the bound, announced") << qint64(0) << qint64(1000) << qint64(1000) << true << true;
+    QTest::newRow("one byte past, announced") << qint64(0) << qint64(1000) << qint64(1001) << true << false;
+    QTest::newRow("at the bound, streamed") << qint64(0) << qint64(1000) << qint64(1000) << false << true;
+    QTest::newRow("one byte past, streamed") << qint64(0) << qint64(1000) << qint64(1001) << false << false;
+    const qint64 mb = 1024 * 1024;
+    QTest::newRow("12 MB for a short request") << qint64(20) << qint64(0) << 12 * mb << false << false;
+    // A long input may have a long translation: the bound grows with the request.
+    QTest::newRow("12 MB for a 1 MB request") << mb << qint64(0) << 12 * mb << false << true;
+}
+
+void HttpTest::answersAreReadUpToTheirBound()
+{
+    QFETCH(qint64, requestBytes);
+    QFETCH(qint64, maxReplyBytes);
+    QFETCH(qint64, answerBytes);
+    QFETCH(bool, announced);
+    QFETCH(bool, arrives);
+
+    FakeHttpServer server;
+    const auto chunk = [answerBytes](qint64 offset) {
+        return offset < answerBytes ? QByteArray(int(std::min<qint64>(answerBytes - offset, 64 * 1024)), 'a')
+                                    : QByteArray();
+    };
+    FakeResponse answer = FakeResponse::generated(answerBytes, chunk);
+    if (!announced)
+        answer.streamSize = -1;
+    server.route("POST", QStringLiteral("/v1/translate"), answer);
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.url(QStringLiteral("/v1/translate")));
+    request.body = QByteArray(requestBytes, 'r');
+    request.maxReplyBytes = maxReplyBytes;
+    request.engine = QStringLiteral("Test engine");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.finished);
+    if (arrives) {
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->body.size(), answerBytes);
+        return;
+    }
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
+    QCOMPARE(error->errorDescription(),
+             QStringLiteral("The answer from Test engine was far too large and was not read."));
+    m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), QStringLiteral("de"));
+    QCOMPARE(error->errorDescription(),
+             QStringLiteral("Die Antwort von Test engine war viel zu groß und wurde nicht gelesen."));
+}
+
+void HttpTest::preconnectLeavesNothingBehind()
+{
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/ping"), FakeResponse::text(200, "pong"));
+    QUrl unreachable;
+    {
+        FakeHttpServer gone;
+        unreachable = gone.baseUrl();
+    }
+
+    QNetworkAccessManager &manager = HttpClient::networkManager();
+    const auto replies = [&manager] { return manager.findChildren<QNetworkReply *>().size(); };
+    QTRY_COMPARE(replies(), 0);
+    // Every press warms the connection: nothing of it may stay, whether the connection
+    // opens or fails.
+    for (int i = 0; i < 20; ++i) {
+        HttpClient::preconnect(server.baseUrl());
+        HttpClient::preconnect(unreachable);
+    }
+    QTRY_VERIFY(server.connectionCount() >= 1);
+    QTRY_COMPARE(replies(), 0);
+
+    // The warmed connection still serves the request.
+    HttpRequest request;
+    request.url = QUrl(server.url(QStringLiteral("/ping")));
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->body, QByteArray("pong"));
 }
 
 void HttpTest::networkErrorTextsNeverNameTheAddress()

@@ -1,5 +1,6 @@
 #include "Services/Online/CloudflareClient.h"
 
+#include "Models/AIProvider.h"
 #include "Services/Online/AppBuildInfo.h"
 #include "Services/Online/CloudflareConfigCache.h"
 #include "Services/Online/CloudflareKeyError.h"
@@ -121,6 +122,7 @@ QCoro::Task<QString> CloudflareClient::registerInstall(QString workerSetting, QS
     request.method = "POST";
     request.url = workerEndpointURL(baseURL(workerSetting), QStringLiteral("/v1/register"));
     request.timeout = m_options.registerTimeout;
+    request.engine = displayName(AIProvider::velarix);
     request.header("Content-Type", kJsonType)
         .header("Accept", kJsonType)
         .header("X-App-Version", m_options.appVersion.toUtf8())
@@ -240,6 +242,7 @@ HttpRequest CloudflareClient::authorizedRequestFor(const QUrl &url, const QByteA
     HttpRequest request;
     request.method = method;
     request.url = url;
+    request.engine = displayName(AIProvider::velarix);
     request.secretHeader("Authorization", "Bearer " + creds.token.toUtf8())
         .header("Accept", kJsonType)
         .header("X-Install-Id", creds.installId.toUtf8())
@@ -266,8 +269,12 @@ QCoro::Task<HttpResponse> CloudflareClient::exchange(QString workerSetting, Requ
     // Requests are named before they are awaited: no temporary with a destructor lives
     // across a suspension point.
     HttpRequest request = build(creds);
+    const QUrl sentTo = request.url;
     HttpResponse response = co_await HttpClient::send(std::move(request));
-    if (response.isHttp && response.status == 401 && !isInstallBanReply(response)) {
+    // Only the service's own refusal speaks about this install: a 401 from wherever a redirect
+    // led is that server's business and fails the request as it is.
+    if (response.isHttp && response.status == 401 && !isInstallBanReply(response)
+        && HttpClient::isSameOrigin(response.url, sentTo)) {
         creds = co_await obtainCredentials(workerSetting, creds);
         HttpRequest retry = build(creds);
         response = co_await HttpClient::send(std::move(retry));
@@ -303,6 +310,30 @@ QCoro::Task<CloudflareSyncResult> CloudflareClient::syncConfig(bool force, QStri
     const CloudflareSyncResult result = m_config.adopt(fetched, force);
     qCInfo(lcOnline) << "configuration" << outcomeName(result.outcome) << "version" << result.bootstrap.config.version;
     co_return result;
+}
+
+QCoro::Task<CloudflareBootstrap> CloudflareClient::bootstrapForTranslation(QString workerSetting)
+{
+    std::optional<CloudflareBootstrap> inForce;
+    try {
+        inForce = m_config.currentBootstrap();
+    } catch (const CloudflareKeyError &error) {
+        if (error.kind() != CloudflareKeyError::Kind::missingCachedConfig)
+            throw;
+    }
+    if (inForce)
+        co_return *inForce;
+
+    qCInfo(lcOnline) << "no configuration loaded; fetching it again";
+    std::optional<CloudflareSyncResult> synced;
+    try {
+        synced = co_await syncConfig(false, workerSetting);
+    } catch (const std::exception &error) {
+        qCInfo(lcOnline) << "the configuration could not be fetched:" << error.what();
+    }
+    if (!synced)
+        throw CloudflareKeyError::missingCachedConfig();
+    co_return synced->bootstrap;
 }
 
 QCoro::Task<CloudflareQuota> CloudflareClient::fetchQuota(QString workerSetting)

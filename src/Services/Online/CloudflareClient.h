@@ -86,6 +86,10 @@ public:
     QCoro::Task<CloudflareBootstrap> fetchBootstrap(QString workerSetting);
     // Fetches the configuration and adopts it when it is new (see CloudflareConfigCache::adopt).
     QCoro::Task<CloudflareSyncResult> syncConfig(bool force, QString workerSetting);
+    // The configuration a translation goes with: the one in force, else (none in memory nor
+    // cached, as after a failed fetch at launch) one fetched now. Throws missingCachedConfig
+    // when that fetch fails too.
+    QCoro::Task<CloudflareBootstrap> bootstrapForTranslation(QString workerSetting);
     // GET /v1/quota: the usage counters, stored before they are given.
     QCoro::Task<CloudflareQuota> fetchQuota(QString workerSetting);
     // POST /v1/translate: the translation, trimmed. A quota in the reply is stored.

@@ -59,7 +59,7 @@ std::optional<QString> rejectedOptionalParameter(const std::exception &error, co
 }
 
 QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt, QString apiKey, QString model,
-                                              QUrl address, QJsonObject extraParameters)
+                                              QUrl address, QJsonObject extraParameters, QString engine)
 {
     QJsonObject body{
         {QStringLiteral("model"), model},
@@ -75,6 +75,7 @@ QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt
     request.method = "POST";
     request.url = address;
     request.timeout = kTranslationRequestTimeout;
+    request.engine = engine;
     request.secretHeader("Authorization", "Bearer " + apiKey.toUtf8());
     request.header("Content-Type", "application/json");
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
@@ -89,7 +90,7 @@ QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt
 }
 
 QCoro::Task<QString> sendChatWithParameterFallback(QString text, QString systemPrompt, QString apiKey, QString model,
-                                                   QString address, TraceRun trace)
+                                                   QString address, QString engine, TraceRun trace)
 {
     const QUrl url = parsedApiAddress(address);
     QJsonObject parameters = extraChatParameters(model);
@@ -98,7 +99,8 @@ QCoro::Task<QString> sendChatWithParameterFallback(QString text, QString systemP
                    QStringLiteral("attempt %1; params %2").arg(attempt).arg(parameterList(parameters)));
         std::optional<TranslationError> failure;
         try {
-            QString translation = co_await sendOpenAICompatibleChat(text, systemPrompt, apiKey, model, url, parameters);
+            QString translation = co_await sendOpenAICompatibleChat(text, systemPrompt, apiKey, model, url, parameters,
+                                                                     engine);
             trace.mark(QStringLiteral("API HTTP end"), QStringLiteral("attempt %1 ok").arg(attempt));
             co_return translation;
         } catch (const TranslationError &error) {

@@ -27,14 +27,16 @@ QJsonObject extraChatParameters(const QString &model);
 std::optional<QString> rejectedOptionalParameter(const std::exception &error, const QJsonObject &parameters);
 
 // One attempt: POST to `address` with the two messages and `extraParameters`; gives the
-// reply's first choice, trimmed (an empty one is a bad response).
+// reply's first choice, trimmed (an empty one is a bad response). `engine` is the name a
+// failure text gives the provider.
 QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt, QString apiKey, QString model,
-                                              QUrl address, QJsonObject extraParameters);
+                                              QUrl address, QJsonObject extraParameters, QString engine = {});
 
 // Sends with the model's optional parameters and, while a 400 reply names one of them,
 // drops it and tries again; each attempt is marked in `trace` (by default the shared trace's
 // run current at the call).
 QCoro::Task<QString> sendChatWithParameterFallback(QString text, QString systemPrompt, QString apiKey, QString model,
-                                                   QString address, TraceRun trace = TraceRun(TranslationTrace::shared()));
+                                                   QString address, QString engine = {},
+                                                   TraceRun trace = TraceRun(TranslationTrace::shared()));
 
 } // namespace velarix

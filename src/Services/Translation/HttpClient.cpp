@@ -27,18 +27,61 @@ std::atomic<qint64> g_timeoutCapMs{-1};
 constexpr qsizetype kMinimumRedactedLength = 8;
 const QByteArray kRedacted = "[redacted]";
 
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
-}
-
 bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// How much of an answer the transport holds for us at most before it waits for us to read:
+// the body is taken in pieces of about this size while it arrives.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
+// The body of one answer, read while it arrives and no further than `limit`.
+struct BoundedBody final {
+    explicit BoundedBody(qint64 limit)
+        : limit(limit)
+    {
+    }
+
+    const qint64 limit;
+    QByteArray bytes;
+    bool tooLarge = false;
+
+    // Takes what has arrived; past the bound (or a Content-Length above it) the reply is
+    // aborted and nothing more is kept.
+    void take(QNetworkReply *reply)
+    {
+        if (tooLarge)
+            return;
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (bytes.size() + available > limit) {
+            refuse(reply);
+            return;
+        }
+        bytes.append(reply->read(available));
+    }
+
+    void checkAnnouncedLength(QNetworkReply *reply)
+    {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!tooLarge && length.isValid() && length.toLongLong() > limit)
+            refuse(reply);
+    }
+
+    void refuse(QNetworkReply *reply)
+    {
+        tooLarge = true;
+        bytes = QByteArray();
+        reply->abort();
+    }
+};
+
+QString engineName(const HttpRequest &request)
+{
+    return request.engine.isEmpty() ? request.url.host() : request.engine;
+}
 
 // The secrets a request carries: each secret header's value and its last word (the key of
 // "Bearer <key>" or "DeepL-Auth-Key <key>").
@@ -84,6 +127,12 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
+bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
 bool HttpClient::isSafeForSecrets(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -111,20 +160,40 @@ std::chrono::milliseconds HttpClient::effectiveTimeout(std::chrono::milliseconds
     return requested;
 }
 
+qint64 HttpClient::replyByteLimit(const HttpRequest &request)
+{
+    if (request.maxReplyBytes > 0)
+        return request.maxReplyBytes;
+    return kReplyBaseBytes + kReplyBytesPerRequestByte * qint64(request.body.size());
+}
+
 void HttpClient::preconnect(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
         return;
-    QNetworkAccessManager &manager = networkManager();
+    // What QNetworkAccessManager::connectToHost() does, but with the warm-up's reply in our
+    // hands: the manager keeps the replies it makes itself until it goes, and ours lives as
+    // long as Velarix. The reply finishes once the connection is open (or has failed).
+    QUrl target;
+    target.setHost(url.host());
+    QNetworkRequest request;
     if (url.scheme() == QLatin1String("https")) {
+        target.setScheme(QStringLiteral("preconnect-https"));
+        target.setPort(url.port(443));
         // Requests may speak HTTP/2 (allowed by default): offer it here too, so that the
         // request can take this connection whichever protocol the host picks.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
-        manager.connectToHostEncrypted(url.host(), quint16(url.port(443)), ssl);
+        request.setSslConfiguration(ssl);
     } else if (url.scheme() == QLatin1String("http")) {
-        manager.connectToHost(url.host(), quint16(url.port(80)));
+        target.setScheme(QStringLiteral("preconnect-http"));
+        target.setPort(url.port(80));
+    } else {
+        return;
     }
+    request.setUrl(target);
+    QNetworkReply *reply = networkManager().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 QNetworkAccessManager &HttpClient::networkManager()
@@ -149,6 +218,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QByteArray method = request.method.toUpper();
     QByteArray body = request.body;
     bool sendSecrets = !request.secretHeaders.isEmpty();
+    const qint64 replyLimit = replyByteLimit(request);
 
     for (int redirects = 0;; ++redirects) {
         if (sendSecrets && !isSafeForSecrets(url)) {
@@ -170,8 +240,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             body.isEmpty() && method == "GET" ? manager.get(networkRequest)
                                               : manager.sendCustomRequest(networkRequest, method, body));
 
+        // The body is taken while it arrives, so that the transport never holds more than its
+        // read buffer, and an answer past the bound is cut off as soon as it shows.
+        reply->setReadBufferSize(kReadBufferBytes);
+        const auto bounded = std::make_shared<BoundedBody>(replyLimit);
+        QNetworkReply *const raw = reply.get();
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw,
+                         [raw, bounded] { bounded->checkAnnouncedLength(raw); });
+        QObject::connect(raw, &QIODevice::readyRead, raw, [raw, bounded] { bounded->take(raw); });
+
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const bool finished = remaining.count() > 0 && co_await qCoro(reply.get()).waitForFinished(remaining);
+        if (!bounded->tooLarge && finished)
+            bounded->take(raw); // what came with the end of the answer
+        if (bounded->tooLarge) {
+            qCWarning(lcTranslation) << "answer larger than" << replyLimit << "bytes; not read further";
+            throw NetworkError::replyTooLarge(engineName(request));
+        }
         if (!finished) {
             reply->abort();
             throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
@@ -184,7 +269,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                 // Answered without HTTP (no status to check).
                 HttpResponse response;
                 response.isHttp = false;
-                response.body = reply->readAll();
+                response.body = std::move(bounded->bytes);
                 response.url = url;
                 co_return response;
             }
@@ -195,7 +280,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
         HttpResponse response;
         response.status = statusAttribute.toInt();
-        response.body = reply->readAll();
+        response.body = std::move(bounded->bytes);
         // A server that echoes the request in an error (a proxy's error page, say) must not put
         // the key into an error text.
         if (sendSecrets && (response.status < 200 || response.status > 299)) {
@@ -219,7 +304,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             qCWarning(lcTranslation) << "redirect not followed, status" << response.status;
             throw NetworkError(NetworkError::Kind::redirectRefused);
         }
-        if (!sameOrigin(url, target))
+        if (!isSameOrigin(url, target))
             sendSecrets = false; // a key never follows a redirect to another origin
         if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
             method = "GET";

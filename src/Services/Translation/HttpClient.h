@@ -24,6 +24,13 @@ struct DeleteLater {
 inline constexpr std::chrono::milliseconds kTranslationRequestTimeout{180'000};
 inline constexpr std::chrono::milliseconds kModelListTimeout{30'000};
 
+// The most of an answer that is read. A translation or a model list takes a few kilobytes; a
+// translation of a long input can be several times the request's size (another script, every
+// character escaped in JSON), so the bound grows with what the request sends. Anything larger
+// is no answer to the request and is not read to its end.
+inline constexpr qint64 kReplyBaseBytes = qint64(8) * 1024 * 1024;
+inline constexpr qint64 kReplyBytesPerRequestByte = 16;
+
 // One HTTP request. Headers named in `secretHeaders` carry a key or token: the request is
 // refused unless it goes to https or to plain http on a loopback address, and a redirect to
 // another origin is followed without them.
@@ -35,6 +42,10 @@ struct HttpRequest final {
     QByteArray body;
     // The longest the whole exchange may take, redirects included.
     std::chrono::milliseconds timeout = kTranslationRequestTimeout;
+    // Who answers, as the user knows it ("Gemini", "DeepL"): named when an answer is refused.
+    QString engine;
+    // The most bytes of an answer's body that are read; 0 gives replyByteLimit()'s bound.
+    qint64 maxReplyBytes = 0;
 
     HttpRequest &header(const QByteArray &name, const QByteArray &value);
     // A header carrying a key or token.
@@ -58,17 +69,25 @@ struct HttpResponse final {
 // thread and awaits the reply with QCoro. A transport failure or an exceeded time-out throws
 // NetworkError; a reply with any status is returned (see validateHTTP). An error reply that
 // repeats a key the request carried comes back with the key replaced by "[redacted]".
+// A body is read while it arrives and only up to replyByteLimit(): an answer that announces
+// or sends more is aborted and fails with NetworkError::Kind::replyTooLarge.
 class HttpClient final {
 public:
     static QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // True for https, and for http to 127.0.0.0/8, ::1 or "localhost".
     static bool isSafeForSecrets(const QUrl &url);
+    // Same scheme, host and port.
+    static bool isSameOrigin(const QUrl &a, const QUrl &b);
 
     // Caps every time-out (tests use a short one so that a stalled server fails quickly);
     // std::nullopt removes the cap.
     static void setTimeoutCap(std::optional<std::chrono::milliseconds> cap);
     static std::chrono::milliseconds effectiveTimeout(std::chrono::milliseconds requested);
+
+    // The bound on the answer's body of this request: its maxReplyBytes, else
+    // kReplyBaseBytes plus kReplyBytesPerRequestByte for each byte it sends.
+    static qint64 replyByteLimit(const HttpRequest &request);
 
     // Redirects followed per request at most.
     static constexpr int kMaxRedirects = 10;
@@ -76,7 +95,8 @@ public:
     static QNetworkAccessManager &networkManager();
 
     // Opens a connection to the URL's host (TLS included for https) on the calling thread's
-    // manager, so that a request sent soon after finds it ready. Sends nothing.
+    // manager, so that a request sent soon after finds it ready. Sends nothing, and keeps
+    // nothing once the connection is open (or could not be opened).
     static void preconnect(const QUrl &url);
 };
 

@@ -14,9 +14,10 @@ namespace velarix {
 
 namespace {
 
-HttpRequest listRequest(const QString &address)
+HttpRequest listRequest(const QString &address, const QString &engine)
 {
     HttpRequest request;
+    request.engine = engine;
     request.method = "GET";
     request.url = parsedApiAddress(address);
     request.timeout = kModelListTimeout;
@@ -61,9 +62,10 @@ bool isListedGrokModel(const QString &id)
     return id.toLower().contains(QLatin1String("grok"));
 }
 
-QCoro::Task<QList<RemoteModel>> fetchOpenAICompatibleModels(QString listAddress, QString apiKey, ModelIdFilter filter)
+QCoro::Task<QList<RemoteModel>> fetchOpenAICompatibleModels(QString listAddress, QString apiKey, ModelIdFilter filter,
+                                                            QString engine)
 {
-    HttpRequest request = listRequest(listAddress);
+    HttpRequest request = listRequest(listAddress, engine);
     request.secretHeader("Authorization", "Bearer " + apiKey.toUtf8());
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);
@@ -87,7 +89,8 @@ QCoro::Task<QList<RemoteModel>> fetchOpenAICompatibleModels(QString listAddress,
 QCoro::Task<QList<RemoteModel>> fetchAnthropicModels(QString apiKey)
 {
     HttpRequest request =
-        listRequest(endpointAddress(ProviderEndpoint::anthropic, QStringLiteral("/v1/models?limit=100")));
+        listRequest(endpointAddress(ProviderEndpoint::anthropic, QStringLiteral("/v1/models?limit=100")),
+                    displayName(AIProvider::claude));
     request.secretHeader("x-api-key", apiKey.toUtf8());
     request.header("anthropic-version", kAnthropicVersion);
     const HttpResponse response = co_await HttpClient::send(std::move(request));
@@ -107,7 +110,8 @@ QCoro::Task<QList<RemoteModel>> fetchAnthropicModels(QString apiKey)
 QCoro::Task<QList<RemoteModel>> fetchGeminiModels(QString apiKey)
 {
     // The key goes in a header, never in the address.
-    HttpRequest request = listRequest(endpointAddress(ProviderEndpoint::gemini, QStringLiteral("/v1beta/models")));
+    HttpRequest request = listRequest(endpointAddress(ProviderEndpoint::gemini, QStringLiteral("/v1beta/models")),
+                                      displayName(AIProvider::gemini));
     request.secretHeader("x-goog-api-key", apiKey.toUtf8());
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);
@@ -163,16 +167,18 @@ QCoro::Task<QList<RemoteModel>> fetchModels(AIProvider provider, QString apiKey)
     switch (provider) {
     case AIProvider::chatGPT:
         co_return co_await fetchOpenAICompatibleModels(
-            endpointAddress(ProviderEndpoint::openAI, QStringLiteral("/v1/models")), key, isListedOpenAIModel);
+            endpointAddress(ProviderEndpoint::openAI, QStringLiteral("/v1/models")), key, isListedOpenAIModel,
+            displayName(provider));
     case AIProvider::deepSeek:
         co_return co_await fetchOpenAICompatibleModels(
-            endpointAddress(ProviderEndpoint::deepSeek, QStringLiteral("/models")), key);
+            endpointAddress(ProviderEndpoint::deepSeek, QStringLiteral("/models")), key, {}, displayName(provider));
     case AIProvider::mistral:
         co_return co_await fetchOpenAICompatibleModels(
-            endpointAddress(ProviderEndpoint::mistral, QStringLiteral("/v1/models")), key, isListedMistralModel);
+            endpointAddress(ProviderEndpoint::mistral, QStringLiteral("/v1/models")), key, isListedMistralModel,
+            displayName(provider));
     case AIProvider::grok:
         co_return co_await fetchOpenAICompatibleModels(endpointAddress(ProviderEndpoint::xAI, QStringLiteral("/v1/models")),
-                                                       key, isListedGrokModel);
+                                                       key, isListedGrokModel, displayName(provider));
     case AIProvider::gemini:
         co_return co_await fetchGeminiModels(key);
     case AIProvider::claude:

@@ -20,7 +20,7 @@ QCoro::Task<QList<RemoteModel>> fetchModels(AIProvider provider, QString apiKey)
 
 // GET <address> with a bearer key: the ids of "data", filtered and sorted.
 QCoro::Task<QList<RemoteModel>> fetchOpenAICompatibleModels(QString listAddress, QString apiKey,
-                                                            ModelIdFilter filter = {});
+                                                            ModelIdFilter filter = {}, QString engine = {});
 // Anthropic's first page (up to 100), in the reply's order.
 QCoro::Task<QList<RemoteModel>> fetchAnthropicModels(QString apiKey);
 // Gemini's models that support "generateContent" and are Gemini or Gemma models, sorted.

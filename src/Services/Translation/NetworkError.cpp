@@ -14,6 +14,14 @@ NetworkError::NetworkError(Kind kind, int code)
     m_what = text.toUtf8();
 }
 
+NetworkError NetworkError::replyTooLarge(const QString &engine)
+{
+    NetworkError error(Kind::replyTooLarge, int(QNetworkReply::OperationCanceledError));
+    error.m_engine = engine;
+    error.m_what = formatLocalized(englishText(Kind::replyTooLarge), {engine}, QLocale::c()).toUtf8();
+    return error;
+}
+
 NetworkError::Kind NetworkError::kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -69,6 +77,8 @@ QString NetworkError::englishText(Kind kind)
         return QStringLiteral("Keys are sent only over HTTPS or to this computer. Check the API address.");
     case Kind::redirectRefused:
         return QStringLiteral("The server redirected the request to an address that is not followed.");
+    case Kind::replyTooLarge:
+        return QStringLiteral("The answer from %@ was far too large and was not read.");
     case Kind::other:
         return QStringLiteral("A network error occurred (code %d).");
     }
@@ -80,6 +90,8 @@ QString NetworkError::errorDescription() const
     const QString english = englishText(m_kind);
     if (m_kind == Kind::other)
         return localizedFormatFromDefaults(english, {m_code});
+    if (m_kind == Kind::replyTooLarge)
+        return localizedFormatFromDefaults(english, {m_engine});
     return localizedText(interfaceLanguageFromDefaults(), english);
 }
 

@@ -23,14 +23,20 @@ public:
         insecureAddress,
         // A redirect that is not followed (https to http, too many, unknown scheme).
         redirectRefused,
+        // An answer larger than any real one: aborted, not read to its end.
+        replyTooLarge,
         other,
     };
 
     // `code` is the transport's own error number (QNetworkReply::NetworkError), kept for logs.
     explicit NetworkError(Kind kind, int code = 0);
+    // replyTooLarge, naming who sent the answer ("Gemini", "DeepL").
+    static NetworkError replyTooLarge(const QString &engine);
 
     Kind kind() const { return m_kind; }
     int code() const { return m_code; }
+    // The engine named in the text (replyTooLarge); empty otherwise.
+    const QString &engine() const { return m_engine; }
 
     // The user text in the interface language stored under "vx.appLanguage".
     QString errorDescription() const;
@@ -48,6 +54,7 @@ public:
 private:
     Kind m_kind;
     int m_code;
+    QString m_engine;
     QByteArray m_what;
 };
 

@@ -54,6 +54,7 @@ QCoro::Task<QString> sendGeminiGenerateContent(QString text, QString systemPromp
     };
     HttpRequest request = jsonPost(url, body);
     request.secretHeader("x-goog-api-key", apiKey.toUtf8());
+    request.engine = displayName(AIProvider::gemini);
 
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);
@@ -79,6 +80,7 @@ QCoro::Task<QString> sendAnthropicMessages(QString text, QString systemPrompt, Q
     HttpRequest request = jsonPost(url, body);
     request.secretHeader("x-api-key", apiKey.toUtf8());
     request.header("anthropic-version", kAnthropicVersion);
+    request.engine = displayName(AIProvider::claude);
 
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);
@@ -125,6 +127,7 @@ QCoro::Task<QString> sendDeepLTranslate(QString text, QString sourceLanguage, QS
         body.insert(QStringLiteral("source_lang"), source);
     HttpRequest request = jsonPost(url, body);
     request.secretHeader("Authorization", "DeepL-Auth-Key " + apiKey.toUtf8());
+    request.engine = displayName(AIProvider::deepL);
 
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);

@@ -154,8 +154,10 @@ QCoro::Task<QString> translateRequest(TranslationRequest request)
 
     if (request.provider == AIProvider::velarix) {
         // Without an address there is no configuration to wait for: that is the cause to name.
-        requireCloudflareWorkerAddress(AppSettings::shared().cloudflareWorkerURL());
-        const CloudflareBootstrap bootstrap = currentCloudflareBootstrap(); // throws when not loaded
+        const QString workerSetting = AppSettings::shared().cloudflareWorkerURL();
+        requireCloudflareWorkerAddress(workerSetting);
+        // Fetched now when the launch could not fetch it; throws when it still cannot be had.
+        const CloudflareBootstrap bootstrap = co_await CloudflareClient::shared().bootstrapForTranslation(workerSetting);
         const QString model = bootstrap.config.model.isEmpty() ? request.model : bootstrap.config.model;
         trace.setMeta(QStringLiteral("model"), model);
         trace.mark(QStringLiteral("cloudflare config"),
@@ -185,6 +187,7 @@ QCoro::Task<QString> dispatchTranslation(TranslationRequest request)
     case AIProvider::grok:
         co_return co_await sendChatWithParameterFallback(request.text, request.systemPrompt, request.apiKey,
                                                          request.model, chatAddress(request.provider),
+                                                         displayName(request.provider),
                                                          request.traceRun.value_or(TraceRun(TranslationTrace::shared())));
     case AIProvider::gemini:
         co_return co_await sendGeminiGenerateContent(request.text, request.systemPrompt, request.apiKey, request.model);
