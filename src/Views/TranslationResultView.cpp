@@ -24,6 +24,29 @@ namespace {
 constexpr int kCloseButtonSize = 22;
 constexpr int kCopyButtonMinWidth = 110;
 constexpr int kCopyButtonHeight = 32;
+// Characters of a text measured for its area's height: far more than fill the tallest area at
+// its narrowest, so a longer text is measured by its beginning (laying out megabytes of it
+// would hold the window up for seconds) and scrolls.
+constexpr qsizetype kMeasuredCharacters = 20'000;
+
+// The height `text` takes in `area` at `textWidth`, measured on a document of its own so that
+// the area lays its own text out for its width.
+int neededHeight(const QTextEdit *area, const QString &text, int textWidth)
+{
+    const QTextDocument *shown = area->document();
+    std::unique_ptr<QTextDocument> probe;
+    if (text.size() <= kMeasuredCharacters) {
+        probe.reset(shown->clone());
+    } else {
+        probe = std::make_unique<QTextDocument>();
+        probe->setDefaultFont(shown->defaultFont());
+        probe->setDefaultTextOption(shown->defaultTextOption());
+        probe->setDocumentMargin(shown->documentMargin());
+        probe->setPlainText(text.left(kMeasuredCharacters));
+    }
+    probe->setTextWidth(textWidth - 2 * area->frameWidth());
+    return int(std::ceil(probe->size().height())) + 2 * area->frameWidth();
+}
 
 QTextEdit *readOnlyArea(const QString &text, QWidget *parent)
 {
@@ -158,11 +181,9 @@ void TranslationResultView::fitAreas()
     const int padding = int(m_tweaker.sheets.resultPadding);
     const int inset = int(m_tweaker.spacing.md);
     const int textWidth = std::max(40, width() - 2 * padding - 2 * inset);
-    for (auto [area, maximum] : {std::pair{m_originalArea, metrics.originalMaxHeight},
-                                 std::pair{m_translationArea, metrics.translationMaxHeight}}) {
-        const std::unique_ptr<QTextDocument> probe(area->document()->clone());
-        probe->setTextWidth(textWidth - 2 * area->frameWidth());
-        const int needed = int(std::ceil(probe->size().height())) + 2 * area->frameWidth();
+    for (auto [area, text, maximum] : {std::tuple{m_originalArea, &m_original, metrics.originalMaxHeight},
+                                       std::tuple{m_translationArea, &m_translated, metrics.translationMaxHeight}}) {
+        const int needed = neededHeight(area, *text, textWidth);
         area->setFixedHeight(std::clamp(needed, ResultWindowMetrics::kMinAreaHeight, maximum));
     }
 }
