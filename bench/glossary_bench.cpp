@@ -5,6 +5,7 @@
 //
 //   build-*/bench/glossary_bench [--benchmark_filter=...]
 
+#include "ServerThread.h"
 #include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryLookup.h"
 #include "Services/Glossary/GlossaryManager.h"
@@ -223,25 +224,18 @@ QByteArray smallDictionaryBytes()
 void BM_LargeDownload(benchmark::State &state)
 {
     const QByteArray head = smallDictionaryBytes();
-    QThread serverThread;
-    serverThread.start();
-    auto *server = new test::FakeHttpServer;
-    server->moveToThread(&serverThread);
     QUrl base;
-    QMetaObject::invokeMethod(
-        server,
-        [&] {
-            const QByteArray zeros(64 * 1024, '\0');
-            server->route("GET", "/dictionaries/sqlite/2_2026-06/de-en.sqlite3",
-                          test::FakeResponse::generated(kDownloadSize, [head, zeros](qint64 offset) {
-                              const QByteArray chunk = offset < head.size() ? head.mid(offset) : zeros;
-                              return chunk.left(kDownloadSize - offset);
-                          }));
-            server->route("GET", "/dictionaries/sqlite/2_2026-06/en-de.sqlite3",
-                          test::FakeResponse::generated(head.size(), [head](qint64 offset) { return head.mid(offset); }));
-            base = server->baseUrl();
-        },
-        Qt::BlockingQueuedConnection);
+    const bench::ServerThread serverThread([&](test::FakeHttpServer &server) {
+        const QByteArray zeros(64 * 1024, '\0');
+        server.route("GET", "/dictionaries/sqlite/2_2026-06/de-en.sqlite3",
+            test::FakeResponse::generated(kDownloadSize, [head, zeros](qint64 offset) {
+                const QByteArray chunk = offset < head.size() ? head.mid(offset) : zeros;
+                return chunk.left(kDownloadSize - offset);
+            }));
+        server.route("GET", "/dictionaries/sqlite/2_2026-06/en-de.sqlite3",
+            test::FakeResponse::generated(head.size(), [head](qint64 offset) { return head.mid(offset); }));
+        base = server.baseUrl();
+    });
 
     long peakGrowth = 0;
     long afterGrowth = 0;
@@ -279,9 +273,6 @@ void BM_LargeDownload(benchmark::State &state)
         afterGrowth = residentBytes() - before;
         installed = manager.isInstalled(package);
     }
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
-    serverThread.quit();
-    serverThread.wait();
     if (!installed)
         state.SkipWithError("the download was not installed");
     state.counters["download_MB"] = double(kDownloadSize) / 1e6;

@@ -7,6 +7,7 @@
 //
 // Run: build/bench/http_reply_bench
 
+#include "ServerThread.h"
 #include "Services/Translation/ChatCompletionsClient.h"
 #include "Services/Translation/HttpClient.h"
 #include "support/FakeHttpServer.h"
@@ -45,34 +46,27 @@ QCoro::Task<bool> translateOnce(QUrl address)
 void BM_HugeAnswer(benchmark::State &state)
 {
     const bool announced = state.range(0) != 0;
-    QThread serverThread;
-    serverThread.start();
-    auto *server = new test::FakeHttpServer;
-    server->moveToThread(&serverThread);
     QUrl address;
-    QMetaObject::invokeMethod(
-        server,
-        [&] {
-            // A translation's opening, then one long content string, then its close.
-            const QByteArray opening = R"({"choices":[{"message":{"content":")";
-            const QByteArray closing = R"("}}]})";
-            const QByteArray filler(64 * 1024, 'a');
-            test::FakeResponse answer = test::FakeResponse::generated(kAnswerBytes, [=](qint64 offset) {
-                if (offset >= kAnswerBytes)
-                    return QByteArray();
-                if (offset == 0)
-                    return opening;
-                const qint64 left = kAnswerBytes - offset;
-                return left <= closing.size() ? closing.right(left)
-                                              : filler.left(std::min<qint64>(filler.size(), left - closing.size()));
-            });
-            answer.withHeader("Content-Type", "application/json");
-            if (!announced)
-                answer.streamSize = -1;
-            server->route("POST", QStringLiteral("/v1/chat/completions"), answer);
-            address = QUrl(server->url(QStringLiteral("/v1/chat/completions")));
-        },
-        Qt::BlockingQueuedConnection);
+    const bench::ServerThread serverThread([&](test::FakeHttpServer &server) {
+        // A translation's opening, then one long content string, then its close.
+        const QByteArray opening = R"({"choices":[{"message":{"content":")";
+        const QByteArray closing = R"("}}]})";
+        const QByteArray filler(64 * 1024, 'a');
+        test::FakeResponse answer = test::FakeResponse::generated(kAnswerBytes, [=](qint64 offset) {
+            if (offset >= kAnswerBytes)
+                return QByteArray();
+            if (offset == 0)
+                return opening;
+            const qint64 left = kAnswerBytes - offset;
+            return left <= closing.size() ? closing.right(left)
+                                          : filler.left(std::min<qint64>(filler.size(), left - closing.size()));
+        });
+        answer.withHeader("Content-Type", "application/json");
+        if (!announced)
+            answer.streamSize = -1;
+        server.route("POST", QStringLiteral("/v1/chat/completions"), answer);
+        address = QUrl(server.url(QStringLiteral("/v1/chat/completions")));
+    });
 
     qint64 peakGrowth = 0;
     qint64 heldAfter = 0;
@@ -100,9 +94,6 @@ void BM_HugeAnswer(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         heldAfter = test::residentBytes() - before;
     }
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
-    serverThread.quit();
-    serverThread.wait();
     state.counters["answer_MB"] = double(kAnswerBytes) / 1e6;
     state.counters["rss_peak_growth_MB"] = double(peakGrowth) / 1e6;
     state.counters["rss_held_after_MB"] = double(heldAfter) / 1e6;

@@ -3,6 +3,7 @@
 // screen and painted, and the longest the event loop then waits while the user scrolls to
 // the end. Run on a display, for example:
 //   VELARIX_PLATFORM=memory tests/support/run_with_xvfb.sh build/bench/large_answer_views_bench
+#include "PaintWatch.h"
 #include "Models/AppSettings.h"
 #include "Services/Translation/HttpClient.h"
 #include "Views/ResultWindowPresenter.h"
@@ -19,17 +20,7 @@ using namespace velarix;
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintWatch final : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
+using bench::PaintWatch;
 
 // Words and line breaks, as a translation has them, filling `bytes`.
 QString translationOf(qint64 bytes)

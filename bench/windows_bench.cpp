@@ -5,6 +5,7 @@
 // with its close), and the time the GUI thread spends in those writes (the benchmark's time).
 // Run on a display (for example tests/support/run_with_xvfb.sh):
 //   VELARIX_PLATFORM=memory run_with_xvfb.sh build/bench/windows_bench
+#include "PaintWatch.h"
 #include "Models/AppSettings.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/ResultWindowPresenter.h"
@@ -29,17 +30,7 @@ constexpr int kDragRuns = 5;
 constexpr int kDragMoves = 120;
 constexpr std::chrono::milliseconds kDragTime{2000};
 
-// Counts the paint events a widget receives.
-class PaintWatch final : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
+using bench::PaintWatch;
 
 // Runs the event loop until the widget has been painted on screen; the elapsed time.
 double untilPainted(QWidget *widget, const QElapsedTimer &clock)

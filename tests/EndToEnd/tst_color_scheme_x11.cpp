@@ -4,6 +4,7 @@
 // through its SettingChanged signal. What is judged is what the windows show on the screen:
 // the onboarding, open from the start, and the tray panel, opened after a change.
 
+#include "PrivateHome.h"
 #include "X11TestSession.h"
 #include "support/FakeAppearancePortal.h"
 #include "support/FakeStatusNotifierHost.h"
@@ -183,17 +184,9 @@ void ColorSchemeX11Test::initTestCase()
     QVERIFY(m_screen.isOpen());
     m_screen.paintRootGrey();
     // Empty folders: a first launch, which opens the onboarding.
-    QVERIFY(m_home.isValid());
-    for (const char *dir : {"config", "data", "cache", "runtime"})
-        QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("HOME"), m_home.path());
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    const std::optional<QProcessEnvironment> home = privateHomeEnvironment(m_home);
+    QVERIFY(home);
+    m_environment = *home;
     // The platform's own palette is light: a dark window can only come from the portal.
     for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
                              "VELARIX_PLATFORM"})

@@ -7,6 +7,7 @@
 // and once it is back, a press that translates again. Nothing is written into Velarix's
 // settings: every setting is made through the windows.
 
+#include "PrivateHome.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "WindowManagerClose.h"
@@ -103,17 +104,9 @@ void FirstLaunchX11Test::initTestCase()
     QVERIFY(m_session.startAccessibilityBus());
 
     // Empty folders: this is the first launch.
-    QVERIFY(m_home.isValid());
-    m_environment = QProcessEnvironment::systemEnvironment();
-    for (const char *dir : {"config", "data", "cache", "runtime"})
-        QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_environment.insert(QStringLiteral("HOME"), m_home.path());
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    const std::optional<QProcessEnvironment> home = privateHomeEnvironment(m_home);
+    QVERIFY(home);
+    m_environment = *home;
     for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "VELARIX_PLATFORM",
                              "LANGUAGE", "LC_MESSAGES"})
         m_environment.remove(QString::fromLatin1(name));

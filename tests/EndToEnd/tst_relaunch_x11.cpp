@@ -3,6 +3,7 @@
 // ended (until then the quitting instance still holds them, and a grab would fail). And what a
 // start tidies up after an earlier run.
 
+#include "PrivateHome.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
 #include "Models/LanguagePair.h"
@@ -56,17 +57,9 @@ private:
 
 void RelaunchX11Test::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    for (const char *dir : {"config", "data", "cache", "runtime"})
-        QVERIFY(QDir().mkpath(m_home.filePath(QString::fromLatin1(dir))));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("HOME"), m_home.path());
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    const std::optional<QProcessEnvironment> home = privateHomeEnvironment(m_home);
+    QVERIFY(home);
+    m_environment = *home;
     m_environment.remove(QStringLiteral("VELARIX_PLATFORM"));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.quorbel.velarix.platform.debug=true"));
