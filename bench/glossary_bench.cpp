@@ -6,6 +6,7 @@
 //   build-*/bench/glossary_bench [--benchmark_filter=...]
 
 #include "ServerThread.h"
+#include "support/ProcessMemory.h"
 #include "Models/GlossaryLanguage.h"
 #include "Services/Glossary/GlossaryLookup.h"
 #include "Services/Glossary/GlossaryManager.h"
@@ -31,9 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace velarix;
 
@@ -122,18 +121,6 @@ QStringList inputLines()
     return lines;
 }
 
-long residentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 const GlossaryDirection kGermanToEnglish{GlossaryLanguage::resolve("German").value(),
                                          GlossaryLanguage::resolve("English (US)").value()};
 
@@ -152,13 +139,13 @@ void BM_LoadTable(benchmark::State &state)
     Fixture &f = fixture();
     GlossaryLookup lookup(f.versionFolder);
     std::size_t memory = 0;
-    long residentGrowth = 0;
+    qint64 residentGrowth = 0;
     qsizetype entries = 0;
     for (auto _ : state) {
         lookup.removeCachedTable("de-en");
-        const long before = residentBytes();
+        const qint64 before = test::residentBytes();
         const auto table = lookup.loadDictionary(kGermanToEnglish);
-        residentGrowth = residentBytes() - before;
+        residentGrowth = test::residentBytes() - before;
         memory = table->memoryUsage();
         entries = table->size();
     }
@@ -237,8 +224,8 @@ void BM_LargeDownload(benchmark::State &state)
         base = server.baseUrl();
     });
 
-    long peakGrowth = 0;
-    long afterGrowth = 0;
+    qint64 peakGrowth = 0;
+    qint64 afterGrowth = 0;
     qint64 longestPauseMs = 0;
     bool installed = false;
     for (auto _ : state) {
@@ -254,15 +241,15 @@ void BM_LargeDownload(benchmark::State &state)
         options.network = &network;
         GlossaryManager manager(options);
 
-        const long before = residentBytes();
-        long peak = before;
+        const qint64 before = test::residentBytes();
+        qint64 peak = before;
         QElapsedTimer sinceTick;
         sinceTick.start();
         QTimer tick;
         tick.setInterval(10);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             longestPauseMs = std::max(longestPauseMs, sinceTick.restart());
-            peak = std::max(peak, residentBytes());
+            peak = std::max(peak, test::residentBytes());
         });
         tick.start();
         const GlossaryPackage package{GlossaryLanguage::resolve("German").value(),
@@ -270,7 +257,7 @@ void BM_LargeDownload(benchmark::State &state)
         QCoro::waitFor(manager.download(package));
         tick.stop();
         peakGrowth = peak - before;
-        afterGrowth = residentBytes() - before;
+        afterGrowth = test::residentBytes() - before;
         installed = manager.isInstalled(package);
     }
     if (!installed)

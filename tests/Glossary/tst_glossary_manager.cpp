@@ -1,5 +1,6 @@
 #include "support/FakeHttpServer.h"
 #include "GlossaryFixtures.h"
+#include "support/ProcessMemory.h"
 #include "support/TestStores.h"
 
 #include "Services/Glossary/GlossaryManager.h"
@@ -164,16 +165,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
-
-// The process's resident memory, from /proc.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
-}
 
 // Hands every reply it makes to `onReply` before anyone else sees it.
 class WatchingNetwork final : public QNetworkAccessManager {
@@ -496,11 +487,11 @@ void GlossaryManagerTest::downloadHoldsLittleWhileTheDiskLagsBehind()
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&growth, &server] {
             if (growth)
                 return;
-            const qint64 before = residentBytes();
+            const qint64 before = test::residentBytes();
             const QDeadlineTimer bound(30'000);
             while (server.sent() < size / 2 && server.msSinceProgress() < 500 && !bound.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            growth = residentBytes() - before;
+            growth = test::residentBytes() - before;
         });
     };
     GlossaryManager::Options options;
