@@ -101,6 +101,10 @@ private Q_SLOTS:
     void deleteDuringDownloadLogsOneCancelLine();
     void figuresMoveWhileNoDataArrives();
     void bytesBeforeAStallAreAllReported();
+    void downloadStopsPastTheModelSize_data();
+    void downloadStopsPastTheModelSize();
+    void modelPastItsSizeFailsTheInstall_data();
+    void modelPastItsSizeFailsTheInstall();
     void stalledDownloadFailsAndKeepsTheRuntime_data();
     void stalledDownloadFailsAndKeepsTheRuntime();
     void progress_data();
@@ -604,7 +608,7 @@ void OfflineInstallTest::bytesBeforeAStallAreAllReported()
         });
     });
     const QString destination = m_fixture->folder.filePath(QStringLiteral("model.partial"));
-    QwenModelDownload download(destination, std::chrono::seconds(60), std::chrono::seconds(60));
+    QwenModelDownload download(destination, 1000000, std::chrono::seconds(60), std::chrono::seconds(60));
     QList<qint64> reported;
     connect(&download, &QwenModelDownload::progress, this, [&reported](qint64 written) { reported << written; });
     bool ended = false;
@@ -620,6 +624,101 @@ void OfflineInstallTest::bytesBeforeAStallAreAllReported()
     QVERIFY(!ended);
     download.cancel();
     QTRY_VERIFY(ended);
+}
+
+void OfflineInstallTest::downloadStopsPastTheModelSize_data()
+{
+    // The model's known size here: small, so that a hub can overrun it quickly.
+    constexpr qint64 limit = 3 << 20;
+    QTest::addColumn<qint64>("sent");
+    QTest::addColumn<bool>("announced"); // a Content-Length of `sent`, else until the connection closes
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("exactly the size, announced") << limit << true << false;
+    QTest::newRow("exactly the size, no length") << limit << false << false;
+    QTest::newRow("one byte past, no length") << limit + 1 << false << true;
+    QTest::newRow("far past, no length") << limit + (64 << 20) << false << true;
+    QTest::newRow("one byte past, announced") << limit + 1 << true << true;
+    QTest::newRow("far past, announced") << (qint64(1) << 40) << true << true;
+}
+
+void OfflineInstallTest::downloadStopsPastTheModelSize()
+{
+    constexpr qint64 limit = 3 << 20;
+    QFETCH(qint64, sent);
+    QFETCH(bool, announced);
+    QFETCH(bool, refused);
+    FakeResponse model = FakeResponse::generated(sent, [sent](qint64 offset) { return zeros(offset, sent); });
+    if (!announced)
+        model.streamSize = -1;
+    else if (refused)
+        model.stallAfterBytes = 0; // the announced length alone must tell
+    m_hub->route("GET", QStringLiteral("/model.gguf"), model);
+    const QString destination = m_fixture->folder.filePath(QStringLiteral("model.partial"));
+    QwenModelDownload download(destination, limit, kShortStall, std::chrono::minutes(10));
+    QList<qint64> reported;
+    connect(&download, &QwenModelDownload::progress, this, [&reported](qint64 written) { reported << written; });
+    bool ended = false;
+    std::exception_ptr failure;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            co_await download.start(QUrl(m_hub->url(QStringLiteral("/model.gguf"))));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ended = true;
+    };
+    auto running = run();
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+
+    QVERIFY(!reported.isEmpty() || refused);
+    for (qint64 written : reported)
+        QVERIFY2(written <= limit, qPrintable(QString::number(written)));
+    QVERIFY(QFileInfo(destination).size() <= limit);
+    if (!refused) {
+        QVERIFY(!failure);
+        QCOMPARE(QFileInfo(destination).size(), limit);
+        return;
+    }
+    const std::optional<OfflineEngineError> error = engineError(failure);
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("Network"));
+    QCOMPARE(error->code(), int(QNetworkReply::UnknownContentError));
+    QCOMPARE(error->errorDescription(), QStringLiteral("The model download was stopped: the server sent more data "
+                                                       "than the model holds. Install again to try once more."));
+}
+
+void OfflineInstallTest::modelPastItsSizeFailsTheInstall_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("English") << AppLanguage::english
+                             << QStringLiteral("The model download was stopped: the server sent more data than the "
+                                               "model holds. Install again to try once more.");
+    QTest::newRow("Russian") << AppLanguage::russian
+                             << QStringLiteral("Загрузка модели прервана: сервер прислал больше данных, чем содержит "
+                                               "модель. Установите движок ещё раз, чтобы повторить попытку.");
+}
+
+void OfflineInstallTest::modelPastItsSizeFailsTheInstall()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, status);
+    const test::InterfaceLanguageGuard shownIn(language);
+    const qint64 size = expectedModelBytes(kVariant) + 1;
+    FakeResponse tooLarge = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    tooLarge.stallAfterBytes = 0; // its length says it all
+    m_hub->route("GET", modelPath(), tooLarge);
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
+    SmartOfflineEngineManager &e = engine();
+    installToEnd();
+
+    QCOMPARE(e.status(), LocalEngineStatus::failed(status));
+    QVERIFY2(e.installLog().endsWith(QStringLiteral("FAILED: ") + status + QLatin1Char('\n')),
+             qPrintable(e.installLog()));
+    QVERIFY(!QFileInfo::exists(e.modelFilePath() + QStringLiteral(".partial")));
+    QVERIFY(!QFileInfo::exists(e.readyRecordPath()));
+    QVERIFY(isExecutableFile(e.serverExecutablePath()));
+    QCOMPARE(e.downloadProgress(), std::nullopt);
 }
 
 void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
