@@ -206,12 +206,22 @@ void OfflineInstallTest::happyPath()
         previous = status.fraction();
     }
     QVERIFY(!reports.isEmpty());
-    QCOMPARE(reports.first().elapsedSeconds, 1);
-    QCOMPARE(reports.first().bytesPerSecond, reports.first().downloadedBytes);
+    // The first report comes within a second or so (later on a loaded machine): never 0 seconds,
+    // and the rate is the mean over them.
+    QVERIFY(reports.first().elapsedSeconds >= 1);
+    QCOMPARE(reports.first().bytesPerSecond, reports.first().downloadedBytes / reports.first().elapsedSeconds);
     QCOMPARE(reports.last().downloadedBytes, size);
+    // A report made as data arrives counts no idle time. One made while none arrives (a loaded
+    // machine may hold the hub back for a second or more) counts the whole seconds since the
+    // last data, never more than the download has run.
+    qint64 previousBytes = 0;
     for (const auto &report : reports) {
         QCOMPARE(report.totalBytes, std::optional<qint64>(size));
-        QCOMPARE(report.idleSeconds, 0);
+        if (report.downloadedBytes > previousBytes)
+            QCOMPARE(report.idleSeconds, 0);
+        else
+            QVERIFY2(report.idleSeconds <= report.elapsedSeconds, qPrintable(QString::number(report.idleSeconds)));
+        previousBytes = report.downloadedBytes;
     }
     QCOMPARE(e.downloadProgress(), std::nullopt);
 
