@@ -45,6 +45,7 @@ private Q_SLOTS:
     void keysGoOnlyToHttpsOrLoopback();
     void localhostCarriesAKeyOnlyWhereItResolves_data();
     void localhostCarriesAKeyOnlyWhereItResolves();
+    void localhostIsLookedUpByTheSystem();
     void sameOriginRedirectKeepsTheKey();
     void crossOriginRedirectDropsTheKey();
     void requestsThatKeepToTheirOriginRefuseOtherOrigins_data();
@@ -368,7 +369,7 @@ void HttpTest::localhostCarriesAKeyOnlyWhereItResolves_data()
     QTest::addColumn<QStringList>("addresses");
     QTest::addColumn<bool>("reaches");
     QTest::newRow("this computer") << QStringList{QStringLiteral("127.0.0.1")} << true;
-    QTest::newRow("this computer, v4 and v6") << QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("::1")} << true;
+    QTest::newRow("this computer, v6 first") << QStringList{QStringLiteral("::1"), QStringLiteral("127.0.0.1")} << true;
     QTest::newRow("another machine") << QStringList{QStringLiteral("192.0.2.10")} << false;
     QTest::newRow("this computer and another") << QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("192.0.2.10")}
                                                << false;
@@ -414,6 +415,21 @@ void HttpTest::localhostCarriesAKeyOnlyWhereItResolves()
     QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer sk-local-only"));
     // Sent to the address that was looked up, under the name the user gave.
     QCOMPARE(server.lastRequest().header("Host"), QByteArray("localhost:") + QByteArray::number(server.port()));
+}
+
+void HttpTest::localhostIsLookedUpByTheSystem()
+{
+    // No stand-in: the system's resolver (the hosts file of a test machine points localhost at
+    // this computer, over IPv4 and perhaps IPv6 as well), and the fake listens on 127.0.0.1.
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/v1/models"), FakeResponse::json(200, "{}"));
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://localhost:%1/v1/models").arg(server.port()));
+    request.secretHeader("Authorization", "Bearer sk-local-only");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer sk-local-only"));
 }
 
 void HttpTest::sameOriginRedirectKeepsTheKey()

@@ -349,7 +349,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                                          << "- it does not resolve to this computer alone";
                 throw NetworkError(NetworkError::Kind::insecureAddress);
             }
-            connectTo.setHost(addresses.first().toString());
+            // Local servers mostly listen on 127.0.0.1 alone: its address goes first.
+            const auto v4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &address) {
+                return address.protocol() == QAbstractSocket::IPv4Protocol;
+            });
+            connectTo.setHost((v4 != addresses.cend() ? *v4 : addresses.first()).toString());
             hostHeader = url.host(QUrl::FullyEncoded).toUtf8();
             if (url.port() != -1)
                 hostHeader += ':' + QByteArray::number(url.port());
