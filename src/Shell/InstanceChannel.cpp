@@ -51,17 +51,24 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Whether the folder that holds the channel is this user's alone: a real folder (not a link)
-// that we own and no one else may write to, so no one else can have put a socket there or
-// swap ours. `create`: make it, private, when it is missing.
+// A real folder (not a link) that we own and no one else may write to: no one else can have
+// put a socket there or swap ours.
+bool isOursAlone(const QByteArray &folder)
+{
+    struct stat info {};
+    return ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the folder that holds the channel is this user's alone. `create`: make it, private,
+// when it is missing.
 bool isPrivateFolder(const QByteArray &folder, bool create)
 {
     if (create && ::mkdir(folder.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
-    if (::lstat(folder.constData(), &info) != 0)
+    if (::access(folder.constData(), F_OK) != 0)
         return false;
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    if (!isOursAlone(folder)) {
         qCWarning(lcShell) << "the instance channel's folder belongs to someone else or others may write to it:"
                            << folder.constData();
         return false;
@@ -125,9 +132,10 @@ bool InstanceChannel::waitForQuittingInstance(const QStringList &arguments, std:
 QString InstanceChannel::defaultName()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
+    if (!runtime.isEmpty() && isOursAlone(QFile::encodeName(runtime)))
         return runtime + QStringLiteral("/app.quorbel.velarix.instance");
-    // The temporary folder is everyone's: the channel lives in a folder of this user's own.
+    // The temporary folder (or a runtime folder that is not ours alone) is everyone's: the
+    // channel lives in a folder of this user's own.
     return QDir::tempPath() + QStringLiteral("/app.quorbel.velarix-%1/instance").arg(::geteuid());
 }
 

@@ -58,8 +58,8 @@ public:
 
     QString name() const { return m_name; }
 
-    // $XDG_RUNTIME_DIR/app.quorbel.velarix.instance, else "instance" in a folder of this user's
-    // own inside the temporary folder.
+    // $XDG_RUNTIME_DIR/app.quorbel.velarix.instance when that folder is ours alone, else
+    // "instance" in a folder of this user's own inside the temporary folder.
     static QString defaultName();
 
 Q_SIGNALS:

@@ -469,6 +469,15 @@ void InstanceChannelTest::withoutARuntimeFolderTheChannelIsInAPrivateOne()
         QVERIFY(reopen.wait(5000));
     }
 
+    // A runtime folder that others may write to is no better than the temporary folder.
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+    QCOMPARE(InstanceChannel::defaultName(), folder + QStringLiteral("/instance"));
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0700) == 0);
+    QCOMPARE(InstanceChannel::defaultName(), shared.path() + QStringLiteral("/app.quorbel.velarix.instance"));
+    qunsetenv("XDG_RUNTIME_DIR");
+
     // Another user made that folder first: it is not used.
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QDir().mkdir(folder));
