@@ -120,7 +120,8 @@ private Q_SLOTS:
 private:
     SmartOfflineEngineManager &engine() { return m_group->engine(kVariant); }
     void makeGroup(const QString &archive, std::optional<AIProvider> selected = AIProvider::velarix,
-                   std::optional<std::chrono::milliseconds> stallTimeout = std::nullopt);
+                   std::optional<std::chrono::milliseconds> stallTimeout = std::nullopt,
+                   std::optional<std::chrono::milliseconds> resourceTimeout = std::nullopt);
     // Starts an install and waits for it to unwind.
     void installToEnd();
 
@@ -148,11 +149,14 @@ void OfflineInstallTest::cleanup()
 }
 
 void OfflineInstallTest::makeGroup(const QString &archive, std::optional<AIProvider> selected,
-                                   std::optional<std::chrono::milliseconds> stallTimeout)
+                                   std::optional<std::chrono::milliseconds> stallTimeout,
+                                   std::optional<std::chrono::milliseconds> resourceTimeout)
 {
     OfflineEngineConfig config = m_fixture->config();
     if (stallTimeout)
         config.timings.downloadStallTimeout = *stallTimeout;
+    if (resourceTimeout)
+        config.timings.downloadResourceTimeout = *resourceTimeout;
     config.archivePath = archive;
     config.modelHubBase = m_hub->baseUrl();
     config.selectedProvider = [selected] { return selected; };
@@ -739,10 +743,14 @@ void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
     const qint64 size = expectedModelBytes(kVariant);
     FakeResponse partOfTheModel = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
     partOfTheModel.stallAfterBytes = 1 << 20;
+    // Never silent for the stall time-out: only the bound on the whole download ends it.
+    FakeResponse trickle = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    trickle.trickleInterval = std::chrono::milliseconds(20);
     const QString english = QStringLiteral("The model download stalled: no data arrived for too long. Check your "
                                            "network connection and install again.");
     QTest::newRow("silent after part of the model") << partOfTheModel << AppLanguage::english << english;
     QTest::newRow("silent before answering") << FakeResponse::stall() << AppLanguage::english << english;
+    QTest::newRow("a byte now and then") << trickle << AppLanguage::english << english;
     QTest::newRow("in the interface language")
         << partOfTheModel << AppLanguage::russian
         << QStringLiteral("Загрузка модели остановилась: данные слишком долго не поступали. Проверьте "
@@ -757,7 +765,7 @@ void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime()
     QFETCH(QString, status);
     const test::InterfaceLanguageGuard shownIn(language);
     m_hub->route("GET", modelPath(), response);
-    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall, kShortStall * 4);
     SmartOfflineEngineManager &e = engine();
     installToEnd();
 

@@ -137,9 +137,9 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
                                                                 "data than the model holds. Install again to try "
                                                                 "once more.")));
     }
-    if (m_timedOut)
-        throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
-    if (m_stallWatch->hasStalled()) {
+    // A hub that trickles is never idle for long: the bound on the whole download ends it, and
+    // to the user it is the same stalled download.
+    if (m_timedOut || m_stallWatch->hasStalled()) {
         throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain),
                                  int(QNetworkReply::TimeoutError),
                                  localizedFormat(QStringLiteral("The model download stalled: no data arrived for too "

@@ -28,8 +28,9 @@ public:
 
     // Returns once the whole answer is in `destination`. Throws OfflineEngineError of the
     // domain "Network" with the status as its code for an HTTP status outside 200...299 (its
-    // error page is neither written nor reported as progress), and with the code QNetworkReply::TimeoutError when no data arrived for the stall time-out;
-    // NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
+    // error page is neither written nor reported as progress), and with the code
+    // QNetworkReply::TimeoutError when no data arrived for the stall time-out or the whole
+    // download outlasted the resource time-out; NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
     // written, OfflineOperationCancelled after cancel() (and only then). An answer past the size
     // limit throws OfflineEngineError of the domain "Network" with the code
     // QNetworkReply::UnknownContentError.
