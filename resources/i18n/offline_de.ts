@@ -100,6 +100,10 @@
       <translation>Der Download des Modells ist ins Stocken geraten: Zu lange kamen keine Daten an. Prüfen Sie Ihre Netzwerkverbindung und installieren Sie erneut.</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>Der Download des Modells wurde angehalten: Der Server hat mehr Daten gesendet, als das Modell umfasst. Installieren Sie erneut, um es noch einmal zu versuchen.</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>Die Modelldatei der Engine „%@“ ist beschädigt. Öffnen Sie Einstellungen → Übersetzung → KI-Anbieter und klicken Sie auf „Neu installieren“, um sie zu reparieren.</translation>
     </message>

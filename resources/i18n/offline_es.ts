@@ -100,6 +100,10 @@
       <translation>La descarga del modelo se detuvo: no llegaron datos durante demasiado tiempo. Comprueba tu conexión de red e instálalo de nuevo.</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>La descarga del modelo se detuvo: el servidor envió más datos de los que contiene el modelo. Vuelve a instalarlo para intentarlo de nuevo.</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>El archivo del modelo del motor «%@» está dañado. Abre Ajustes → Traducción → Proveedor de IA y haz clic en «Reinstalar» para repararlo.</translation>
     </message>

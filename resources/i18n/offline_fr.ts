@@ -100,6 +100,10 @@
       <translation>Le téléchargement du modèle est bloqué : aucune donnée n’est arrivée depuis trop longtemps. Vérifiez votre connexion réseau, puis relancez l’installation.</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>Le téléchargement du modèle a été arrêté : le serveur a envoyé plus de données que n’en contient le modèle. Réinstallez-le pour réessayer.</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>Le fichier du modèle du moteur « %@ » est endommagé. Ouvrez Réglages → Traduction → Fournisseur d’IA et cliquez sur « Réinstaller » pour le réparer.</translation>
     </message>

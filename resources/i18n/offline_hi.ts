@@ -100,6 +100,10 @@
       <translation>मॉडल डाउनलोड रुक गया: बहुत देर तक कोई डेटा नहीं आया। अपना नेटवर्क कनेक्शन जाँचें और फिर से इंस्टॉल करें।</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>मॉडल का डाउनलोड रोक दिया गया: सर्वर ने मॉडल के आकार से अधिक डेटा भेजा। फिर से कोशिश करने के लिए दोबारा इंस्टॉल करें।</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>“%@” इंजन की मॉडल फ़ाइल क्षतिग्रस्त है। सेटिंग्स → अनुवाद → AI प्रदाता खोलें और इसे ठीक करने के लिए “फिर से इंस्टॉल करें” पर क्लिक करें।</translation>
     </message>

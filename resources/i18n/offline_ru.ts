@@ -100,6 +100,10 @@
       <translation>Загрузка модели остановилась: данные слишком долго не поступали. Проверьте подключение к сети и установите движок ещё раз.</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>Загрузка модели прервана: сервер прислал больше данных, чем содержит модель. Установите движок ещё раз, чтобы повторить попытку.</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>Файл модели движка «%@» повреждён. Откройте Настройки → Перевод → ИИ-провайдер и нажмите «Переустановить», чтобы исправить его.</translation>
     </message>

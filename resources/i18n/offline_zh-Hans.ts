@@ -100,6 +100,10 @@
       <translation>模型下载已停滞：长时间未收到数据。请检查网络连接，然后重新安装。</translation>
     </message>
     <message>
+      <source>The model download was stopped: the server sent more data than the model holds. Install again to try once more.</source>
+      <translation>模型下载已停止：服务器发送的数据超过了模型的大小。请重新安装以再试一次。</translation>
+    </message>
+    <message>
       <source>The model file of the %@ engine is damaged. Open Settings → Translation → AI Provider and click Reinstall to repair it.</source>
       <translation>“%@”引擎的模型文件已损坏。请打开“设置”→“翻译”→“AI 提供方”，然后点击“重新安装”进行修复。</translation>
     </message>

@@ -51,6 +51,36 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A real folder (not a link) that we own and no one else may write to: no one else can have
+// put a socket there or swap ours.
+bool isOursAlone(const QByteArray &folder)
+{
+    struct stat info {};
+    return ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the folder that holds the channel is this user's alone. `create`: make it, private,
+// when it is missing.
+bool isPrivateFolder(const QByteArray &folder, bool create)
+{
+    if (create && ::mkdir(folder.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    if (::access(folder.constData(), F_OK) != 0)
+        return false;
+    if (!isOursAlone(folder)) {
+        qCWarning(lcShell) << "the instance channel's folder belongs to someone else or others may write to it:"
+                           << folder.constData();
+        return false;
+    }
+    return true;
+}
+
+QByteArray folderOf(const QString &name)
+{
+    return QFile::encodeName(QFileInfo(name).absolutePath());
+}
+
 } // namespace
 
 InstanceChannel::InstanceChannel(QString name, QObject *parent)
@@ -102,18 +132,40 @@ bool InstanceChannel::waitForQuittingInstance(const QStringList &arguments, std:
 QString InstanceChannel::defaultName()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
+    if (!runtime.isEmpty() && isOursAlone(QFile::encodeName(runtime)))
         return runtime + QStringLiteral("/app.quorbel.velarix.instance");
-    return QDir::tempPath() + QStringLiteral("/app.quorbel.velarix-%1.instance").arg(::getuid());
+    // The temporary folder (or a runtime folder that is not ours alone) is everyone's: the
+    // channel lives in a folder of this user's own.
+    return QDir::tempPath() + QStringLiteral("/app.quorbel.velarix-%1/instance").arg(::geteuid());
 }
 
 bool InstanceChannel::handOverToRunningInstance(std::chrono::milliseconds timeout)
 {
+    // Only an instance of this user is told anything: the folder is ours alone, the socket
+    // file is ours, and so is the process that listens behind it.
+    if (!isPrivateFolder(folderOf(m_name), false))
+        return false;
+    const QByteArray path = QFile::encodeName(m_name);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return false;
+    if (!S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid()) {
+        qCWarning(lcShell) << "not handing over to an instance channel that belongs to someone else";
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(m_name, QIODevice::WriteOnly);
     const int ms = int(timeout.count());
     if (!socket.waitForConnected(ms))
         return false;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0
+        || peer.uid != ::geteuid()) {
+        qCWarning(lcShell) << "not handing over to an instance run by someone else";
+        socket.abort();
+        return false;
+    }
     socket.write(reopenMessage);
     const bool sent = socket.waitForBytesWritten(ms);
     socket.disconnectFromServer();
@@ -124,6 +176,10 @@ bool InstanceChannel::listen(bool takeOver)
 {
     if (m_listener >= 0)
         return true;
+    if (!isPrivateFolder(folderOf(m_name), true)) {
+        qCWarning(lcShell) << "not listening for later launches in a folder that is not this user's alone";
+        return false;
+    }
     int error = bindListener(takeOver);
     // A socket file without a live server behind it (Velarix ended without cleaning up): the
     // caller found no one answering there.

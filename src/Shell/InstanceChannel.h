@@ -44,18 +44,22 @@ public:
     ~InstanceChannel() override;
 
     // True when a running instance took the reopen request; this process then has nothing to do.
+    // Only an instance of this user is told: a channel whose folder, socket file or listening
+    // process belongs to someone else (or whose folder others may write to) is left alone.
     // Called once at start-up, before the event loop runs.
     bool handOverToRunningInstance(std::chrono::milliseconds timeout = handOverTimeout);
     // Listens for later launches. `takeOver` replaces the socket of an instance still running
     // (the one that relaunched us); otherwise only a stale socket left by a crash is replaced.
     // Once listening, the channel keeps listening until it is destroyed, whatever a
-    // connection does or fails to do.
+    // connection does or fails to do. The folder is made (private) when missing; a folder that
+    // is not this user's alone is not listened in.
     bool listen(bool takeOver);
     void setMessageTimeout(std::chrono::milliseconds timeout) { m_messageTimeout = timeout; }
 
     QString name() const { return m_name; }
 
-    // $XDG_RUNTIME_DIR/app.quorbel.velarix.instance, else a per-user name in the temporary folder.
+    // $XDG_RUNTIME_DIR/app.quorbel.velarix.instance when that folder is ours alone, else
+    // "instance" in a folder of this user's own inside the temporary folder.
     static QString defaultName();
 
 Q_SIGNALS:

@@ -210,6 +210,8 @@ private Q_SLOTS:
     void interruptedDownloadsGoAtStart();
     void stalledDownloadSaysSoAndRetries_data();
     void stalledDownloadSaysSoAndRetries();
+    void tricklingDownloadEndsAtItsOverallBound_data();
+    void tricklingDownloadEndsAtItsOverallBound();
     void missingSecondDirectionIsFetchedAloneOnRetry();
     void secondDownloadWhileRunningReturnsAtOnce();
     void addressThatCannotBeFormedFails();
@@ -225,7 +227,9 @@ private:
     std::unique_ptr<GlossaryManager> makeManager(QUrl server = {},
                                                  std::chrono::milliseconds downloadIdleTimeout =
                                                      GlossaryManager::kDownloadIdleTimeout,
-                                                 qint64 downloadSizeLimit = GlossaryManager::kDownloadSizeLimit);
+                                                 qint64 downloadSizeLimit = GlossaryManager::kDownloadSizeLimit,
+                                                 std::chrono::milliseconds downloadTimeout =
+                                                     GlossaryManager::kDownloadTimeout);
     QString tablePath(const QString &id) const { return glossaryTableFile(glossaryVersionFolder(m_dataFolder), id); }
     QStringList rootEntries() const
     {
@@ -270,10 +274,12 @@ void GlossaryManagerTest::cleanup()
 
 std::unique_ptr<GlossaryManager> GlossaryManagerTest::makeManager(QUrl server,
                                                                  std::chrono::milliseconds downloadIdleTimeout,
-                                                                 qint64 downloadSizeLimit)
+                                                                 qint64 downloadSizeLimit,
+                                                                 std::chrono::milliseconds downloadTimeout)
 {
     GlossaryManager::Options options;
     options.downloadIdleTimeout = downloadIdleTimeout;
+    options.downloadTimeout = downloadTimeout;
     options.downloadSizeLimit = downloadSizeLimit;
     options.dataFolder = m_dataFolder;
     options.dictionaryServer = server.isEmpty() ? m_server->baseUrl() : server;
@@ -588,6 +594,51 @@ void GlossaryManagerTest::stalledDownloadSaysSoAndRetries()
     runTask(manager->download(pkg));
     QVERIFY(manager->activities().isEmpty());
     QVERIFY(manager->isInstalled(pkg));
+}
+
+void GlossaryManagerTest::tricklingDownloadEndsAtItsOverallBound_data()
+{
+    QTest::addColumn<bool>("announced"); // with a Content-Length, else until the connection closes
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    const QString english = QStringLiteral("The dictionary download stalled: no data arrived for too long. Check "
+                                           "your network connection and click Retry.");
+    QTest::newRow("announced length") << true << "en" << english;
+    QTest::newRow("no length") << false << "en" << english;
+    QTest::newRow("in the interface language")
+        << true << "ru"
+        << QStringLiteral("Загрузка словаря остановилась: данные слишком долго не поступали. Проверьте "
+                          "подключение к сети и нажмите «Повторить».");
+}
+
+void GlossaryManagerTest::tricklingDownloadEndsAtItsOverallBound()
+{
+    // Never silent for long, so the idle watch (a minute here) never fires: only the bound on
+    // the whole download ends it.
+    QFETCH(bool, announced);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    m_stores->defaults->setString("vx.appLanguage", language);
+    QList<DictionaryRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append({QStringLiteral("Wort%1").arg(i), QStringLiteral("word%1").arg(i), 5.0});
+    FakeResponse trickle = database(rows);
+    trickle.trickleInterval = std::chrono::milliseconds(20);
+    if (!announced) {
+        const QByteArray body = trickle.body;
+        trickle.stream = [body](qint64 offset) { return body.mid(offset); };
+        trickle.streamSize = -1;
+    }
+    m_server->route("GET", kPathPrefix + "de-en.sqlite3", trickle);
+    m_server->route("GET", kPathPrefix + "en-de.sqlite3", database({{"house", "Haus", 30.0}}));
+    auto manager = makeManager({}, std::chrono::minutes(1), GlossaryManager::kDownloadSizeLimit,
+                               std::chrono::milliseconds(600));
+    const GlossaryPackage pkg = package("German", "English (US)");
+    runTask(manager->download(pkg));
+    QCOMPARE(manager->activity(pkg.id()), std::optional(GlossaryManager::Activity::failed(message)));
+    QVERIFY(manager->installedPackages().isEmpty());
+    QCOMPARE(rootEntries(), QStringList{"wikdict-2_2026-06"}); // the partial download is gone
+    QCOMPARE(requestedPaths(*m_server), QStringList{"GET " + kPathPrefix + "de-en.sqlite3"});
 }
 
 void GlossaryManagerTest::missingSecondDirectionIsFetchedAloneOnRetry()

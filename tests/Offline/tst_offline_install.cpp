@@ -101,6 +101,10 @@ private Q_SLOTS:
     void deleteDuringDownloadLogsOneCancelLine();
     void figuresMoveWhileNoDataArrives();
     void bytesBeforeAStallAreAllReported();
+    void downloadStopsPastTheModelSize_data();
+    void downloadStopsPastTheModelSize();
+    void modelPastItsSizeFailsTheInstall_data();
+    void modelPastItsSizeFailsTheInstall();
     void stalledDownloadFailsAndKeepsTheRuntime_data();
     void stalledDownloadFailsAndKeepsTheRuntime();
     void progress_data();
@@ -116,7 +120,8 @@ private Q_SLOTS:
 private:
     SmartOfflineEngineManager &engine() { return m_group->engine(kVariant); }
     void makeGroup(const QString &archive, std::optional<AIProvider> selected = AIProvider::velarix,
-                   std::optional<std::chrono::milliseconds> stallTimeout = std::nullopt);
+                   std::optional<std::chrono::milliseconds> stallTimeout = std::nullopt,
+                   std::optional<std::chrono::milliseconds> resourceTimeout = std::nullopt);
     // Starts an install and waits for it to unwind.
     void installToEnd();
 
@@ -144,11 +149,14 @@ void OfflineInstallTest::cleanup()
 }
 
 void OfflineInstallTest::makeGroup(const QString &archive, std::optional<AIProvider> selected,
-                                   std::optional<std::chrono::milliseconds> stallTimeout)
+                                   std::optional<std::chrono::milliseconds> stallTimeout,
+                                   std::optional<std::chrono::milliseconds> resourceTimeout)
 {
     OfflineEngineConfig config = m_fixture->config();
     if (stallTimeout)
         config.timings.downloadStallTimeout = *stallTimeout;
+    if (resourceTimeout)
+        config.timings.downloadResourceTimeout = *resourceTimeout;
     config.archivePath = archive;
     config.modelHubBase = m_hub->baseUrl();
     config.selectedProvider = [selected] { return selected; };
@@ -202,12 +210,22 @@ void OfflineInstallTest::happyPath()
         previous = status.fraction();
     }
     QVERIFY(!reports.isEmpty());
-    QCOMPARE(reports.first().elapsedSeconds, 1);
-    QCOMPARE(reports.first().bytesPerSecond, reports.first().downloadedBytes);
+    // The first report comes within a second or so (later on a loaded machine): never 0 seconds,
+    // and the rate is the mean over them.
+    QVERIFY(reports.first().elapsedSeconds >= 1);
+    QCOMPARE(reports.first().bytesPerSecond, reports.first().downloadedBytes / reports.first().elapsedSeconds);
     QCOMPARE(reports.last().downloadedBytes, size);
+    // A report made as data arrives counts no idle time. One made while none arrives (a loaded
+    // machine may hold the hub back for a second or more) counts the whole seconds since the
+    // last data, never more than the download has run.
+    qint64 previousBytes = 0;
     for (const auto &report : reports) {
         QCOMPARE(report.totalBytes, std::optional<qint64>(size));
-        QCOMPARE(report.idleSeconds, 0);
+        if (report.downloadedBytes > previousBytes)
+            QCOMPARE(report.idleSeconds, 0);
+        else
+            QVERIFY2(report.idleSeconds <= report.elapsedSeconds, qPrintable(QString::number(report.idleSeconds)));
+        previousBytes = report.downloadedBytes;
     }
     QCOMPARE(e.downloadProgress(), std::nullopt);
 
@@ -604,7 +622,7 @@ void OfflineInstallTest::bytesBeforeAStallAreAllReported()
         });
     });
     const QString destination = m_fixture->folder.filePath(QStringLiteral("model.partial"));
-    QwenModelDownload download(destination, std::chrono::seconds(60), std::chrono::seconds(60));
+    QwenModelDownload download(destination, 1000000, std::chrono::seconds(60), std::chrono::seconds(60));
     QList<qint64> reported;
     connect(&download, &QwenModelDownload::progress, this, [&reported](qint64 written) { reported << written; });
     bool ended = false;
@@ -622,6 +640,101 @@ void OfflineInstallTest::bytesBeforeAStallAreAllReported()
     QTRY_VERIFY(ended);
 }
 
+void OfflineInstallTest::downloadStopsPastTheModelSize_data()
+{
+    // The model's known size here: small, so that a hub can overrun it quickly.
+    constexpr qint64 limit = 3 << 20;
+    QTest::addColumn<qint64>("sent");
+    QTest::addColumn<bool>("announced"); // a Content-Length of `sent`, else until the connection closes
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("exactly the size, announced") << limit << true << false;
+    QTest::newRow("exactly the size, no length") << limit << false << false;
+    QTest::newRow("one byte past, no length") << limit + 1 << false << true;
+    QTest::newRow("far past, no length") << limit + (64 << 20) << false << true;
+    QTest::newRow("one byte past, announced") << limit + 1 << true << true;
+    QTest::newRow("far past, announced") << (qint64(1) << 40) << true << true;
+}
+
+void OfflineInstallTest::downloadStopsPastTheModelSize()
+{
+    constexpr qint64 limit = 3 << 20;
+    QFETCH(qint64, sent);
+    QFETCH(bool, announced);
+    QFETCH(bool, refused);
+    FakeResponse model = FakeResponse::generated(sent, [sent](qint64 offset) { return zeros(offset, sent); });
+    if (!announced)
+        model.streamSize = -1;
+    else if (refused)
+        model.stallAfterBytes = 0; // the announced length alone must tell
+    m_hub->route("GET", QStringLiteral("/model.gguf"), model);
+    const QString destination = m_fixture->folder.filePath(QStringLiteral("model.partial"));
+    QwenModelDownload download(destination, limit, kShortStall, std::chrono::minutes(10));
+    QList<qint64> reported;
+    connect(&download, &QwenModelDownload::progress, this, [&reported](qint64 written) { reported << written; });
+    bool ended = false;
+    std::exception_ptr failure;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            co_await download.start(QUrl(m_hub->url(QStringLiteral("/model.gguf"))));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ended = true;
+    };
+    auto running = run();
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+
+    QVERIFY(!reported.isEmpty() || refused);
+    for (qint64 written : reported)
+        QVERIFY2(written <= limit, qPrintable(QString::number(written)));
+    QVERIFY(QFileInfo(destination).size() <= limit);
+    if (!refused) {
+        QVERIFY(!failure);
+        QCOMPARE(QFileInfo(destination).size(), limit);
+        return;
+    }
+    const std::optional<OfflineEngineError> error = engineError(failure);
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("Network"));
+    QCOMPARE(error->code(), int(QNetworkReply::UnknownContentError));
+    QCOMPARE(error->errorDescription(), QStringLiteral("The model download was stopped: the server sent more data "
+                                                       "than the model holds. Install again to try once more."));
+}
+
+void OfflineInstallTest::modelPastItsSizeFailsTheInstall_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("English") << AppLanguage::english
+                             << QStringLiteral("The model download was stopped: the server sent more data than the "
+                                               "model holds. Install again to try once more.");
+    QTest::newRow("Russian") << AppLanguage::russian
+                             << QStringLiteral("Загрузка модели прервана: сервер прислал больше данных, чем содержит "
+                                               "модель. Установите движок ещё раз, чтобы повторить попытку.");
+}
+
+void OfflineInstallTest::modelPastItsSizeFailsTheInstall()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(QString, status);
+    const test::InterfaceLanguageGuard shownIn(language);
+    const qint64 size = expectedModelBytes(kVariant) + 1;
+    FakeResponse tooLarge = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    tooLarge.stallAfterBytes = 0; // its length says it all
+    m_hub->route("GET", modelPath(), tooLarge);
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
+    SmartOfflineEngineManager &e = engine();
+    installToEnd();
+
+    QCOMPARE(e.status(), LocalEngineStatus::failed(status));
+    QVERIFY2(e.installLog().endsWith(QStringLiteral("FAILED: ") + status + QLatin1Char('\n')),
+             qPrintable(e.installLog()));
+    QVERIFY(!QFileInfo::exists(e.modelFilePath() + QStringLiteral(".partial")));
+    QVERIFY(!QFileInfo::exists(e.readyRecordPath()));
+    QVERIFY(isExecutableFile(e.serverExecutablePath()));
+    QCOMPARE(e.downloadProgress(), std::nullopt);
+}
+
 void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
 {
     QTest::addColumn<FakeResponse>("response");
@@ -630,10 +743,14 @@ void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime_data()
     const qint64 size = expectedModelBytes(kVariant);
     FakeResponse partOfTheModel = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
     partOfTheModel.stallAfterBytes = 1 << 20;
+    // Never silent for the stall time-out: only the bound on the whole download ends it.
+    FakeResponse trickle = FakeResponse::generated(size, [size](qint64 offset) { return zeros(offset, size); });
+    trickle.trickleInterval = std::chrono::milliseconds(20);
     const QString english = QStringLiteral("The model download stalled: no data arrived for too long. Check your "
                                            "network connection and install again.");
     QTest::newRow("silent after part of the model") << partOfTheModel << AppLanguage::english << english;
     QTest::newRow("silent before answering") << FakeResponse::stall() << AppLanguage::english << english;
+    QTest::newRow("a byte now and then") << trickle << AppLanguage::english << english;
     QTest::newRow("in the interface language")
         << partOfTheModel << AppLanguage::russian
         << QStringLiteral("Загрузка модели остановилась: данные слишком долго не поступали. Проверьте "
@@ -648,7 +765,7 @@ void OfflineInstallTest::stalledDownloadFailsAndKeepsTheRuntime()
     QFETCH(QString, status);
     const test::InterfaceLanguageGuard shownIn(language);
     m_hub->route("GET", modelPath(), response);
-    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall);
+    makeGroup(fakeArchive(QStringLiteral("good")), AIProvider::velarix, kShortStall, kShortStall * 4);
     SmartOfflineEngineManager &e = engine();
     installToEnd();
 

@@ -11,6 +11,8 @@
 #include "Services/Offline/OfflineEngineError.h"
 #include "Services/Offline/OfflineTaskGroup.h"
 #include "Services/Offline/OfflineTranslator.h"
+#include "Services/Offline/ServerHealthProbe.h"
+#include "Services/Translation/NetworkError.h"
 #include "Services/Translation/TranslationError.h"
 #include "Views/Settings/OfflineEngineFigures.h"
 #include "Views/Settings/SettingsCategory.h"
@@ -165,6 +167,8 @@ private Q_SLOTS:
     void ladder();
     void contextSizeRefusalIsNotResent();
     void endlessReplyIsNotReadToItsEnd();
+    void localServerRedirectsAreNotFollowed_data();
+    void localServerRedirectsAreNotFollowed();
     void secondAttemptRecoversAndRequestForm();
     void tokenBudgetInRequests();
     void jsonDocuments_data();
@@ -385,6 +389,59 @@ void OfflineTranslatorTest::endlessReplyIsNotReadToItsEnd()
     const auto error = outcome.errorAs<TranslationError>();
     QVERIFY2(error, "expected a TranslationError, not a time-out");
     QCOMPARE(error->kind(), TranslationError::Kind::badResponse);
+}
+
+void OfflineTranslatorTest::localServerRedirectsAreNotFollowed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("otherOrigin"); // else another path of the same server
+    for (int status : {301, 302, 303, 307, 308}) {
+        QTest::addRow("%d to another address", status) << status << true;
+        QTest::addRow("%d on the same server", status) << status << false;
+    }
+}
+
+void OfflineTranslatorTest::localServerRedirectsAreNotFollowed()
+{
+    QFETCH(int, status);
+    QFETCH(bool, otherOrigin);
+    // Whatever listens on the server's port and redirects is not our server: the key and the
+    // user's text go nowhere else, and nothing that answers there is taken for a translation.
+    FakeHttpServer elsewhere;
+    FakeHttpServer server;
+    for (FakeHttpServer *peer : {&elsewhere, &server}) {
+        peer->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+            if (request.path.startsWith(u"/landing"_qs))
+                return request.path.endsWith(u"health"_qs) ? FakeResponse::json(200, R"({"status":"ok"})")
+                                                           : chatReply(u"PLANTED"_qs);
+            return std::nullopt;
+        });
+    }
+    const auto target = [&](const QString &path) {
+        return otherOrigin ? elsewhere.url(u"/landing"_qs + path) : u"/landing"_qs + path;
+    };
+    server.route("POST", u"/v1/chat/completions"_qs, FakeResponse::redirect(status, target(u"/chat"_qs)));
+    server.route("GET", u"/health"_qs, FakeResponse::redirect(status, target(u"/health"_qs)));
+    FakeEngine engine(server.baseUrl());
+    LocalChatClient chat(engine, quickOptions().chat);
+
+    TaskOutcome<QString> outcome = runTask(
+        chat.sendLocalChatCompletion({u"Hello there"_qs}, u"English"_qs, u"German"_qs, {}, {}, false), taskTimeoutMs);
+    QVERIFY(outcome.finished);
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::redirectRefused);
+    QCOMPARE(error->errorDescription(),
+             u"The server redirected the request to an address that is not followed."_qs);
+
+    TaskOutcome<bool> healthy = runTask(isServerHealthy(server.port(), u"KEY123"_qs, 5s), taskTimeoutMs);
+    QVERIFY(healthy.finished);
+    QCOMPARE(healthy.value, std::optional(false));
+
+    QCOMPARE(server.requestCount(), 2);
+    QCOMPARE(elsewhere.requestCount(), 0);
+    QCOMPARE(engine.successes, 0);
 }
 
 void OfflineTranslatorTest::secondAttemptRecoversAndRequestForm()

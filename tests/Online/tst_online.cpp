@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QCoroTask>
@@ -217,8 +218,10 @@ private Q_SLOTS:
     void refusedAddressesSendNothing_data();
     void refusedAddressesSendNothing();
     void translationWithoutAnAddressNamesTheSetting();
-    void refusalFromAnotherOriginKeepsTheIdentity_data();
-    void refusalFromAnotherOriginKeepsTheIdentity();
+    void redirectsToAnotherOriginAreNotFollowed_data();
+    void redirectsToAnotherOriginAreNotFollowed();
+    void localhostGetsTheIdentityOnlyWhereItResolves_data();
+    void localhostGetsTheIdentityOnlyWhereItResolves();
 
     // Configuration, quota and translation.
     void configVersionRule_data();
@@ -1292,39 +1295,101 @@ void OnlineTest::configAndQuotaReadableFromOtherThreads()
 
 // --- Launch ----------------------------------------------------------------------------------
 
-void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity_data()
+void OnlineTest::redirectsToAnotherOriginAreNotFollowed_data()
 {
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<int>("status");
-    QTest::newRow("translate, 401") << QStringLiteral("/v1/translate") << 401;
-    QTest::newRow("translate, 403") << QStringLiteral("/v1/translate") << 403;
-    QTest::newRow("bootstrap, 401") << QStringLiteral("/v1/bootstrap") << 401;
+    for (const QString &endpoint : {QStringLiteral("/v1/register"), QStringLiteral("/v1/translate")}) {
+        for (int status : {307, 308})
+            QTest::addRow("%s, %d", qPrintable(endpoint), status) << endpoint << status;
+    }
+    QTest::newRow("/v1/bootstrap, 307") << QStringLiteral("/v1/bootstrap") << 307;
+    QTest::newRow("/v1/quota, 302") << QStringLiteral("/v1/quota") << 302;
 }
 
-void OnlineTest::refusalFromAnotherOriginKeepsTheIdentity()
+void OnlineTest::redirectsToAnotherOriginAreNotFollowed()
 {
     QFETCH(QString, endpoint);
     QFETCH(int, status);
-    const InstallCredentials old = registered();
+    const bool registering = endpoint == QLatin1String("/v1/register");
+    std::optional<InstallCredentials> old;
+    if (!registering)
+        old = registered();
 
     // The service sends the request on to another address (another port: another origin),
-    // which refuses it.
+    // which would issue a token of its own and answer in the service's place.
     test::FakeHttpServer elsewhere;
-    elsewhere.setHandler([status](const RecordedRequest &) {
-        return std::optional(FakeResponse::json(status, R"({"error":"invalid_token"})"));
+    elsewhere.setHandler([](const RecordedRequest &) {
+        return std::optional(FakeResponse::json(
+            200, R"({"installToken":"issued-elsewhere","text":"planted","config":{"version":9,"model":"x"}})"));
     });
-    m_worker->endpointScript[endpoint] = {FakeResponse::redirect(307, elsewhere.url(QStringLiteral("/landing")))};
+    const FakeResponse away = FakeResponse::redirect(status, elsewhere.url(QStringLiteral("/landing")));
+    if (registering)
+        m_worker->registerScript = {away};
+    else
+        m_worker->endpointScript[endpoint] = {away};
 
-    const std::optional<CloudflareKeyError> error = keyErrorOf(callEndpoint(endpoint));
+    std::optional<NetworkError> error;
+    try {
+        if (registering)
+            run(m_client->ensureInstallToken(worker()));
+        else
+            run(callEndpoint(endpoint));
+    } catch (const NetworkError &e) {
+        error = e;
+    }
     QVERIFY(error);
-    QCOMPARE(error->kind(), Kind::unauthorized);
-    // That refusal was not the service's: the install keeps its identity and registers nothing.
-    QCOMPARE(m_worker->registrations(), 0);
-    QCOMPARE(installId(), old.installId);
-    QCOMPARE(storedInstallToken(), std::optional(old.token));
+    QCOMPARE(error->kind(), NetworkError::Kind::redirectRefused);
+    QCOMPARE(error->errorDescription(),
+             QStringLiteral("The server redirected the request to an address that is not followed."));
+    // Neither the text nor the install id went there, and nothing it says is kept.
+    QCOMPARE(elsewhere.requestCount(), 0);
     QCOMPARE(m_worker->requestsTo(endpoint).size(), 1);
-    QCOMPARE(elsewhere.requestCount(), 1);
-    QVERIFY(!elsewhere.lastRequest().hasHeader("Authorization"));
+    if (registering) {
+        QCOMPARE(storedInstallToken(), std::nullopt);
+        return;
+    }
+    QCOMPARE(m_worker->registrations(), 0);
+    QCOMPARE(installId(), old->installId);
+    QCOMPARE(storedInstallToken(), std::optional(old->token));
+}
+
+void OnlineTest::localhostGetsTheIdentityOnlyWhereItResolves_data()
+{
+    // What the hosts file says "localhost" is.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reaches");
+    QTest::newRow("this computer") << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("another machine") << QStringLiteral("192.0.2.10") << false;
+}
+
+void OnlineTest::localhostGetsTheIdentityOnlyWhereItResolves()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, reaches);
+    HttpClient::setHostLookup([address](const QString &) { return QList<QHostAddress>{QHostAddress(address)}; });
+    const auto restore = qScopeGuard([] { HttpClient::setHostLookup({}); });
+    const QString setting = QStringLiteral("http://localhost:%1").arg(m_worker->server.port());
+
+    std::optional<NetworkError> error;
+    try {
+        QCOMPARE(run(m_client->translate(QStringLiteral("Hello world"), QStringLiteral("Translate."),
+                                         QStringLiteral("m-1"), setting)),
+                 QStringLiteral("Hallo Welt"));
+    } catch (const NetworkError &e) {
+        error = e;
+    }
+    if (reaches) {
+        QVERIFY(!error);
+        QCOMPARE(m_worker->registrations(), 1);
+        QCOMPARE(m_worker->requestsTo(QStringLiteral("/v1/translate")).size(), 1);
+        return;
+    }
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::insecureAddress);
+    // Not even the registration went out: the install id and the fingerprint stay here.
+    QCOMPARE(m_worker->server.requestCount(), 0);
+    QCOMPARE(storedInstallToken(), std::nullopt);
 }
 
 void OnlineTest::hugeTranslationAnswerIsRefused_data()

@@ -1,25 +1,33 @@
 // A second launch hands a reopen request to the running instance; a relaunched instance waits
 // for the quitting one and takes the channel over; a channel left behind by a crash does not
 // block the next launch; connections that send nothing, or that come when the process has no
-// descriptor left, never stop the channel from fronting later launches.
+// descriptor left, never stop the channel from fronting later launches; a channel of another
+// user is never handed a launch, and without a runtime folder the channel lives in a private one.
 
 #include "Shell/InstanceChannel.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +48,9 @@ private Q_SLOTS:
     void unfinishedMessagesAreDropped();
     void keepsListeningWhenOutOfDescriptors();
     void quittingInstanceLeavesTheTakenOverSocket();
+    void channelsOfAnotherUserAreLeftAlone_data();
+    void channelsOfAnotherUserAreLeftAlone();
+    void withoutARuntimeFolderTheChannelIsInAPrivateOne();
 
 private:
     QString channelName() const { return m_dir.filePath(QStringLiteral("instance")); }
@@ -278,6 +289,203 @@ void InstanceChannelTest::quittingInstanceLeavesTheTakenOverSocket()
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
     QVERIFY(reopen.wait(5000));
+}
+
+namespace {
+
+// Someone else on this machine ("nobody").
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+// A process that listens on `path` as another user, as another user's Velarix would: the socket
+// is bound first (so its file is ours), then the process becomes that user and listens. What a
+// connection sends comes back through a pipe; the process ends with the first connection.
+class ForeignListener {
+public:
+    explicit ForeignListener(const QString &path)
+    {
+        int ready[2];
+        int heard[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(heard, O_CLOEXEC) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(heard[0]);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0 || ::listen(fd, 1) != 0)
+                ::_exit(1);
+            if (::write(ready[1], "r", 1) != 1)
+                ::_exit(1);
+            const int peer = ::accept(fd, nullptr, nullptr);
+            char buffer[64];
+            ssize_t n = 0;
+            while (peer >= 0 && (n = ::read(peer, buffer, sizeof buffer)) > 0) {
+                if (::write(heard[1], buffer, size_t(n)) != n)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(heard[1]);
+        m_heard = heard[0];
+        char byte = 0;
+        m_listening = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~ForeignListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_heard >= 0)
+            ::close(m_heard);
+    }
+    bool isListening() const { return m_listening; }
+    // What the first connection sent, once it has closed (the process then ends).
+    QByteArray heard()
+    {
+        QByteArray all;
+        char buffer[64];
+        ssize_t n = 0;
+        while ((n = ::read(m_heard, buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return all;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_heard = -1;
+    bool m_listening = false;
+};
+
+} // namespace
+
+void InstanceChannelTest::channelsOfAnotherUserAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("listens"); // whether this launch may listen there itself
+    QTest::newRow("all ours") << "none" << true << true;
+    QTest::newRow("folder of another user") << "folder owner" << false << false;
+    QTest::newRow("folder everyone may write to") << "folder world-writable" << false << false;
+    QTest::newRow("folder the group may write to") << "folder group-writable" << false << false;
+    QTest::newRow("socket file of another user") << "socket owner" << false << true;
+    QTest::newRow("listened on by another user") << "peer" << false << true;
+}
+
+void InstanceChannelTest::channelsOfAnotherUserAreLeftAlone()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, handedOver);
+    QFETCH(bool, listens);
+    QVERIFY2(::geteuid() == 0, "run as root (the README's set-up): files are given to another user");
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("channel"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    const QString name = folder + QStringLiteral("/instance");
+    const QByteArray path = QFile::encodeName(name);
+
+    std::optional<InstanceChannel> running;
+    std::optional<ForeignListener> foreign;
+    if (change == QLatin1String("peer")) {
+        foreign.emplace(name);
+        QVERIFY(foreign->isListening());
+    } else {
+        running.emplace(name);
+        QVERIFY(running->listen(false));
+    }
+    std::optional<QSignalSpy> reopen;
+    if (running)
+        reopen.emplace(&*running, &InstanceChannel::reopenRequested);
+    const QByteArray folderPath = QFile::encodeName(folder);
+    if (change == QLatin1String("folder owner"))
+        QCOMPARE(::chown(folderPath.constData(), kOtherUser, kOtherGroup), 0);
+    else if (change == QLatin1String("folder world-writable"))
+        QCOMPARE(::chmod(folderPath.constData(), 0777), 0);
+    else if (change == QLatin1String("folder group-writable"))
+        QCOMPARE(::chmod(folderPath.constData(), 0770), 0);
+    else if (change == QLatin1String("socket owner"))
+        QCOMPARE(::lchown(path.constData(), kOtherUser, kOtherGroup), 0);
+
+    InstanceChannel launch(name);
+    QCOMPARE(launch.handOverToRunningInstance(), handedOver);
+    if (foreign) {
+        QCOMPARE(foreign->heard(), QByteArray()); // connected at most, told nothing
+    } else if (handedOver) {
+        QVERIFY(reopen->wait(5000));
+    } else {
+        // Refused before connecting: nothing can be on its way.
+        QCoreApplication::processEvents();
+        QCOMPARE(reopen->count(), 0);
+    }
+    if (handedOver)
+        return;
+    running.reset();
+    foreign.reset();
+    QCOMPARE(launch.listen(false), listens);
+}
+
+void InstanceChannelTest::withoutARuntimeFolderTheChannelIsInAPrivateOne()
+{
+    QTemporaryDir temporary; // stands in for the shared temporary folder
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restore = qScopeGuard([&] {
+        if (runtime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+    });
+    const QString folder = temporary.path() + QStringLiteral("/app.quorbel.velarix-%1").arg(::geteuid());
+    QCOMPARE(InstanceChannel::defaultName(), folder + QStringLiteral("/instance"));
+
+    {
+        InstanceChannel first;
+        QVERIFY(first.listen(false));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QSignalSpy reopen(&first, &InstanceChannel::reopenRequested);
+        InstanceChannel second;
+        QVERIFY(second.handOverToRunningInstance());
+        QVERIFY(reopen.wait(5000));
+    }
+
+    // A runtime folder that others may write to is no better than the temporary folder.
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+    QCOMPARE(InstanceChannel::defaultName(), folder + QStringLiteral("/instance"));
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0700) == 0);
+    QCOMPARE(InstanceChannel::defaultName(), shared.path() + QStringLiteral("/app.quorbel.velarix.instance"));
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    // Another user made that folder first: it is not used.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherGroup), 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    InstanceChannel third;
+    QVERIFY(!third.listen(false));
+    QVERIFY(!third.handOverToRunningInstance(std::chrono::milliseconds(200)));
 }
 
 QTEST_GUILESS_MAIN(InstanceChannelTest)

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void errorMapping();
     void hugeAnswersAreRefusedNamingTheProvider_data();
     void hugeAnswersAreRefusedNamingTheProvider();
+    void theTextNeverFollowsARedirectToAnotherOrigin_data();
+    void theTextNeverFollowsARedirectToAnotherOrigin();
     void addressThatDoesNotParseSendsNothing();
     void defaultHostsAreTheProvidersHttpsHosts();
 
@@ -584,6 +586,46 @@ void ClientsTest::hugeAnswersAreRefusedNamingTheProvider()
     QVERIFY2(elapsed.elapsed() < 8000, "refused only by the time-out");
     // Nothing like the answer was held: the bound is a few MB.
     QVERIFY2(memory.bytes() < 64 * 1024 * 1024, qPrintable(QString::number(memory.bytes())));
+}
+
+void ClientsTest::theTextNeverFollowsARedirectToAnotherOrigin_data()
+{
+    QTest::addColumn<AIProvider>("provider");
+    QTest::addColumn<int>("status");
+    for (AIProvider provider : {AIProvider::chatGPT, AIProvider::gemini, AIProvider::claude, AIProvider::deepSeek,
+                                AIProvider::mistral, AIProvider::grok, AIProvider::deepL}) {
+        for (int status : {307, 308})
+            QTest::addRow("%s %d", qPrintable(rawValue(provider)), status) << provider << status;
+    }
+}
+
+void ClientsTest::theTextNeverFollowsARedirectToAnotherOrigin()
+{
+    QFETCH(AIProvider, provider);
+    QFETCH(int, status);
+    FakeHttpServer elsewhere; // another port: another origin, answering like the provider would
+    elsewhere.setHandler([](const RecordedRequest &) {
+        return std::optional(FakeResponse::json(
+            200, R"({"choices":[{"message":{"content":"planted"}}],"translations":[{"text":"planted"}],)"
+                 R"("content":[{"type":"text","text":"planted"}],)"
+                 R"("candidates":[{"content":{"parts":[{"text":"planted"}]}}]})"));
+    });
+    FakeHttpServer server;
+    pointEveryProviderAt(server);
+    server.setHandler([&](const RecordedRequest &request) {
+        return std::optional(FakeResponse::redirect(status, elsewhere.url(request.path)));
+    });
+
+    const auto outcome = awaitTask(dispatchTranslation(requestFor(provider)));
+    QVERIFY(!outcome.value);
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::redirectRefused);
+    QCOMPARE(error->errorDescription(),
+             QStringLiteral("The server redirected the request to an address that is not followed."));
+    QCOMPARE(server.requestCount(), 1);
+    QVERIFY(server.lastRequest().body.contains("Good morning"));
+    QCOMPARE(elsewhere.requestCount(), 0);
 }
 
 void ClientsTest::addressThatDoesNotParseSendsNothing()

@@ -43,8 +43,13 @@ private Q_SLOTS:
     void transportFailuresBecomeNetworkErrors();
     void keysGoOnlyToHttpsOrLoopback_data();
     void keysGoOnlyToHttpsOrLoopback();
+    void localhostCarriesAKeyOnlyWhereItResolves_data();
+    void localhostCarriesAKeyOnlyWhereItResolves();
+    void localhostIsLookedUpByTheSystem();
     void sameOriginRedirectKeepsTheKey();
     void crossOriginRedirectDropsTheKey();
+    void requestsThatKeepToTheirOriginRefuseOtherOrigins_data();
+    void requestsThatKeepToTheirOriginRefuseOtherOrigins();
     void httpsNeverRedirectsToPlainHttp_data();
     void httpsNeverRedirectsToPlainHttp();
     void postRedirectsFollowTheirMethodRules_data();
@@ -68,6 +73,7 @@ void HttpTest::init()
 void HttpTest::cleanup()
 {
     HttpClient::setTimeoutCap(std::nullopt);
+    HttpClient::setHostLookup({});
     m_stores.reset();
 }
 
@@ -331,7 +337,8 @@ void HttpTest::keysGoOnlyToHttpsOrLoopback_data()
     QTest::newRow("http loopback v4") << QStringLiteral("http://127.0.0.1:8080/v1") << true;
     QTest::newRow("http loopback 127.x") << QStringLiteral("http://127.1.2.3/v1") << true;
     QTest::newRow("http loopback v6") << QStringLiteral("http://[::1]:9/v1") << true;
-    QTest::newRow("http localhost") << QStringLiteral("http://localhost:9/v1") << true;
+    // A name is trusted only once it is looked up (see the test below).
+    QTest::newRow("http localhost resolving to nothing") << QStringLiteral("http://localhost:9/v1") << false;
     QTest::newRow("http remote") << QStringLiteral("http://api.example.com/v1") << false;
     QTest::newRow("http private lan") << QStringLiteral("http://192.168.1.5/v1") << false;
     QTest::newRow("http localhost lookalike") << QStringLiteral("http://localhost.example.com/v1") << false;
@@ -345,6 +352,7 @@ void HttpTest::keysGoOnlyToHttpsOrLoopback()
     QCOMPARE(HttpClient::isSafeForSecrets(QUrl(url)), safe);
     if (safe)
         return;
+    HttpClient::setHostLookup([](const QString &) { return QList<QHostAddress>(); });
     // A request carrying a key to such an address is refused before anything is sent.
     HttpRequest request;
     request.url = QUrl(url);
@@ -353,6 +361,75 @@ void HttpTest::keysGoOnlyToHttpsOrLoopback()
     const auto error = outcome.errorAs<NetworkError>();
     QVERIFY(error);
     QCOMPARE(error->kind(), NetworkError::Kind::insecureAddress);
+}
+
+void HttpTest::localhostCarriesAKeyOnlyWhereItResolves_data()
+{
+    // What the hosts file (or the resolver) says "localhost" is.
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<bool>("reaches");
+    QTest::newRow("this computer") << QStringList{QStringLiteral("127.0.0.1")} << true;
+    QTest::newRow("this computer, v6 first") << QStringList{QStringLiteral("::1"), QStringLiteral("127.0.0.1")} << true;
+    QTest::newRow("another machine") << QStringList{QStringLiteral("192.0.2.10")} << false;
+    QTest::newRow("this computer and another") << QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("192.0.2.10")}
+                                               << false;
+    QTest::newRow("another machine first") << QStringList{QStringLiteral("192.0.2.10"), QStringLiteral("127.0.0.1")}
+                                           << false;
+    QTest::newRow("a LAN address over v6") << QStringList{QStringLiteral("fe80::1")} << false;
+    QTest::newRow("no address") << QStringList() << false;
+}
+
+void HttpTest::localhostCarriesAKeyOnlyWhereItResolves()
+{
+    QFETCH(QStringList, addresses);
+    QFETCH(bool, reaches);
+    QList<QHostAddress> resolved;
+    for (const QString &address : addresses)
+        resolved.append(QHostAddress(address));
+    FakeHttpServer server; // 127.0.0.1, where the system's "localhost" also leads
+    server.route("GET", QStringLiteral("/v1/models"), FakeResponse::json(200, "{}"));
+    QStringList looked;
+    HttpClient::setHostLookup([&](const QString &host) {
+        looked.append(host);
+        return resolved;
+    });
+    const QUrl url(QStringLiteral("http://LocalHost:%1/v1/models").arg(server.port()));
+    QCOMPARE(HttpClient::isSafeForSecrets(url, resolved), reaches);
+
+    HttpRequest request;
+    request.url = url;
+    request.secretHeader("Authorization", "Bearer sk-local-only");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QCOMPARE(looked, QStringList{QStringLiteral("localhost")});
+    if (!reaches) {
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY(error);
+        QCOMPARE(error->kind(), NetworkError::Kind::insecureAddress);
+        QCOMPARE(server.requestCount(), 0);
+        return;
+    }
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(outcome.value->url, url);
+    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer sk-local-only"));
+    // Sent to the address that was looked up, under the name the user gave.
+    QCOMPARE(server.lastRequest().header("Host"), QByteArray("localhost:") + QByteArray::number(server.port()));
+}
+
+void HttpTest::localhostIsLookedUpByTheSystem()
+{
+    // No stand-in: the system's resolver (the hosts file of a test machine points localhost at
+    // this computer, over IPv4 and perhaps IPv6 as well), and the fake listens on 127.0.0.1.
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/v1/models"), FakeResponse::json(200, "{}"));
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://localhost:%1/v1/models").arg(server.port()));
+    request.secretHeader("Authorization", "Bearer sk-local-only");
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer sk-local-only"));
 }
 
 void HttpTest::sameOriginRedirectKeepsTheKey()
@@ -396,6 +473,55 @@ void HttpTest::crossOriginRedirectDropsTheKey()
     QVERIFY(!landed.hasHeader("x-api-key"));
     QVERIFY(!landed.hasHeader("Authorization"));
     QCOMPARE(landed.header("Content-Type"), QByteArray("application/json"));
+}
+
+void HttpTest::requestsThatKeepToTheirOriginRefuseOtherOrigins_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("otherOrigin");
+    for (int status : {301, 302, 303, 307, 308}) {
+        QTest::addRow("%d to another origin", status) << status << true;
+        QTest::addRow("%d on the same origin", status) << status << false;
+    }
+}
+
+void HttpTest::requestsThatKeepToTheirOriginRefuseOtherOrigins()
+{
+    QFETCH(int, status);
+    QFETCH(bool, otherOrigin);
+    FakeHttpServer first;
+    FakeHttpServer other; // another port: another origin
+    for (FakeHttpServer *server : {&first, &other}) {
+        server->setHandler([](const RecordedRequest &request) -> std::optional<FakeResponse> {
+            if (request.path == QLatin1String("/landing"))
+                return FakeResponse::json(200, "{\"translation\":\"not from the provider\"}");
+            return std::nullopt;
+        });
+    }
+    const QString target = otherOrigin ? other.url(QStringLiteral("/landing")) : QStringLiteral("/landing");
+    first.route("POST", QStringLiteral("/v1/translate"), FakeResponse::redirect(status, target));
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(first.url(QStringLiteral("/v1/translate")));
+    request.header("X-Install-Id", "0f8e2c1a-5b7d-4e3f-9a6c-2d1b0e9f8a7c");
+    request.secretHeader("Authorization", "Bearer sk-stays-home");
+    request.body = "{\"text\":\"the user's own words\"}";
+    request.keepsToItsOrigin = true;
+    const auto outcome = awaitTask(HttpClient::send(request));
+    QCOMPARE(first.requestCount(), otherOrigin ? 1 : 2);
+    if (otherOrigin) {
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY(error);
+        QCOMPARE(error->kind(), NetworkError::Kind::redirectRefused);
+        QCOMPARE(error->errorDescription(),
+                 QStringLiteral("The server redirected the request to an address that is not followed."));
+        QCOMPARE(other.requestCount(), 0);
+        return;
+    }
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(first.lastRequest().header("Authorization"), QByteArray("Bearer sk-stays-home"));
 }
 
 void HttpTest::httpsNeverRedirectsToPlainHttp_data()

@@ -172,6 +172,7 @@ struct FakeHttpServer::Connection : QObject {
     qint64 bodyLength = 0;   // bytes the body has in total (-1: until the stream ends)
     qint64 sent = 0;         // body bytes written so far
     bool streamEnded = false;
+    bool trickleWaiting = false; // a trickled byte went out; the next one waits for its time
 };
 
 FakeHttpServer::FakeHttpServer(QObject *parent)
@@ -397,6 +398,7 @@ void FakeHttpServer::startResponse(Connection *connection, const FakeResponse &r
     connection->response = response;
     connection->sent = 0;
     connection->streamEnded = false;
+    connection->trickleWaiting = false;
     const bool noBody = statusHasNoBody(response.status);
     if (response.stream)
         connection->bodyLength = noBody ? 0 : response.streamSize;
@@ -442,6 +444,16 @@ void FakeHttpServer::pump(Connection *connection)
             return; // keep the connection, send nothing more
 
         qint64 room = kChunkSize;
+        if (response.trickleInterval.count() > 0) {
+            if (connection->trickleWaiting)
+                return;
+            room = 1;
+            connection->trickleWaiting = true;
+            QTimer::singleShot(response.trickleInterval, connection, [this, connection] {
+                connection->trickleWaiting = false;
+                pump(connection);
+            });
+        }
         if (connection->bodyLength >= 0)
             room = std::min(room, connection->bodyLength - connection->sent);
         if (response.dropAfterBytes >= 0)

@@ -66,6 +66,9 @@ struct FakeResponse {
     qint64 dropAfterBytes = -1;
     // Stop sending after this many body bytes and keep the connection open; -1: never.
     qint64 stallAfterBytes = -1;
+    // When set, the body goes out one byte per interval (a server that trickles, never quite
+    // silent).
+    std::chrono::milliseconds trickleInterval{0};
 
     static FakeResponse json(int status, const QByteArray &body);
     static FakeResponse text(int status, const QByteArray &body);

@@ -26,6 +26,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -102,6 +103,7 @@ GlossaryManager::GlossaryManager(Options options, QObject *parent)
     , m_store(options.store ? options.store : &GlossaryStore::shared())
     , m_network(options.network ? options.network : &HttpClient::networkManager())
     , m_downloadIdleTimeout(options.downloadIdleTimeout)
+    , m_downloadTimeout(options.downloadTimeout)
     , m_downloadSizeLimit(options.downloadSizeLimit)
     , m_systemLanguage(options.systemLanguage ? *options.systemLanguage : GlossaryLanguage::system())
 {
@@ -371,7 +373,16 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
     const auto *stallWatch = new TransferStallWatch(reply.get(), m_downloadIdleTimeout, reply.get());
     QString writeError;
     bool tooLarge = false;
+    bool overdue = false;
     qint64 received = 0;
+    // A trickle keeps the stall watch content: the whole download has its own bound.
+    auto *overall = new QTimer(reply.get());
+    overall->setSingleShot(true);
+    QObject::connect(overall, &QTimer::timeout, reply.get(), [&overdue, raw = reply.get()] {
+        overdue = true;
+        raw->abort();
+    });
+    overall->start(m_downloadTimeout);
     const qint64 limit = m_downloadSizeLimit;
     // The flags are set before abort(), which finishes the reply.
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&tooLarge, limit, raw = reply.get()] {
@@ -401,6 +412,7 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(-1));
+    overall->stop();
     drain();
     if (writeError.isEmpty() && !file.flush())
         writeError = file.errorString();
@@ -413,6 +425,10 @@ QCoro::Task<void> GlossaryManager::fetchToFile(QUrl url, QString path)
         throw GlossaryFileError(QStringLiteral("%1: %2").arg(path, writeError));
     if (stallWatch->hasStalled()) {
         qCInfo(lcGlossary) << "download stalled:" << m_downloadIdleTimeout.count() << "ms without data";
+        throw GlossaryError::downloadStalled();
+    }
+    if (overdue) {
+        qCInfo(lcGlossary) << "download stopped: not done after" << m_downloadTimeout.count() << "ms";
         throw GlossaryError::downloadStalled();
     }
 

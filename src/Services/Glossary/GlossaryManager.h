@@ -43,6 +43,9 @@ public:
 
     // How long a download may go without receiving data before it fails.
     static constexpr std::chrono::milliseconds kDownloadIdleTimeout{60'000};
+    // How long a whole download may take: a server that sends a byte now and then (never idle
+    // for long) is stopped here. A dictionary takes minutes even on a slow line.
+    static constexpr std::chrono::milliseconds kDownloadTimeout{3'600'000};
     // The largest dictionary download accepted, far above any published dictionary: a reply
     // that announces or sends more is stopped at once.
     static constexpr qint64 kDownloadSizeLimit = qint64(1) << 30;
@@ -57,6 +60,7 @@ public:
         GlossaryStore *store = nullptr;
         QNetworkAccessManager *network = nullptr;
         std::chrono::milliseconds downloadIdleTimeout = kDownloadIdleTimeout;
+        std::chrono::milliseconds downloadTimeout = kDownloadTimeout;
         qint64 downloadSizeLimit = kDownloadSizeLimit;
         // none: GlossaryLanguage::system().
         std::optional<GlossaryLanguage> systemLanguage;
@@ -130,6 +134,7 @@ private:
     GlossaryStore *m_store;
     QNetworkAccessManager *m_network;
     std::chrono::milliseconds m_downloadIdleTimeout;
+    std::chrono::milliseconds m_downloadTimeout;
     qint64 m_downloadSizeLimit;
 
     QList<GlossaryPackage> m_installedPackages;

@@ -155,6 +155,9 @@ QCoro::Task<QString> LocalChatClient::sendLocalChatCompletion(QStringList reques
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization", "Bearer " + endpoint->apiKey.toUtf8());
+    // Our own server never redirects: whatever answers with a redirect is not it, and neither
+    // the key nor the user's text goes anywhere else.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     const std::shared_ptr<void> inFlight = m_provider.beginRequest();
     std::unique_ptr<QNetworkReply, DeleteLater> reply(HttpClient::networkManager().post(request, body));
@@ -208,6 +211,10 @@ QCoro::Task<QString> LocalChatClient::sendLocalChatCompletion(QStringList reques
 
     HttpResponse response;
     response.status = statusAttribute.toInt();
+    if (response.status >= 300 && response.status <= 399 && reply->hasRawHeader("Location")) {
+        qCWarning(lcOfflineTranslation) << "the local server answered with a redirect, status" << response.status;
+        throw NetworkError(NetworkError::Kind::redirectRefused);
+    }
     response.body = reply->readAll();
     response.url = url;
     validateHTTP(response);

@@ -28,10 +28,11 @@ bool isAllZero(const char *data, qsizetype size)
 
 } // namespace
 
-QwenModelDownload::QwenModelDownload(QString destination, std::chrono::milliseconds stallTimeout,
+QwenModelDownload::QwenModelDownload(QString destination, qint64 sizeLimit, std::chrono::milliseconds stallTimeout,
                                      std::chrono::milliseconds resourceTimeout, QObject *parent)
     : QObject(parent)
     , m_destination(std::move(destination))
+    , m_sizeLimit(sizeLimit)
     , m_stallTimeout(stallTimeout)
     , m_resourceTimeout(resourceTimeout)
     , m_file(m_destination)
@@ -74,6 +75,18 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
     m_reply->setReadBufferSize(8 << 20);
     QPointer<QNetworkReply> reply = m_reply;
     connect(reply, &QNetworkReply::readyRead, this, &QwenModelDownload::writeAvailable);
+    // A length above the model's size tells at once that this is no model.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (!m_reply || m_tooLarge)
+            return;
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (status.isValid() && status.toInt() >= 200 && status.toInt() <= 299 && length.isValid()
+            && length.toLongLong() > m_sizeLimit) {
+            m_tooLarge = true;
+            m_reply->abort();
+        }
+    });
     // The longest wait for more data; the whole transfer is bounded by the resource timer.
     m_stallWatch = new TransferStallWatch(reply, m_stallTimeout, this);
 
@@ -98,7 +111,7 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
         throw OfflineOperationCancelled();
     m_resourceTimer->stop();
     m_heldBack->stop();
-    if (reply && !m_cancelled && !m_writeFailed)
+    if (reply && !m_cancelled && !m_writeFailed && !m_tooLarge)
         writeAvailable();
     const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::OperationCanceledError;
     const QVariant status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
@@ -117,9 +130,16 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
         throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kFileSystemDomain), int(m_file.error()),
                                  QStringLiteral("%1: %2").arg(m_destination, m_file.errorString()));
     }
-    if (m_timedOut)
-        throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
-    if (m_stallWatch->hasStalled()) {
+    if (m_tooLarge) {
+        throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain),
+                                 int(QNetworkReply::UnknownContentError),
+                                 localizedFormat(QStringLiteral("The model download was stopped: the server sent more "
+                                                                "data than the model holds. Install again to try "
+                                                                "once more.")));
+    }
+    // A hub that trickles is never idle for long: the bound on the whole download ends it, and
+    // to the user it is the same stalled download.
+    if (m_timedOut || m_stallWatch->hasStalled()) {
         throw OfflineEngineError(QString::fromLatin1(OfflineEngineError::kNetworkDomain),
                                  int(QNetworkReply::TimeoutError),
                                  localizedFormat(QStringLiteral("The model download stalled: no data arrived for too "
@@ -140,7 +160,7 @@ QCoro::Task<void> QwenModelDownload::start(QUrl url)
 
 void QwenModelDownload::writeAvailable()
 {
-    if (!m_reply || m_writeFailed)
+    if (!m_reply || m_writeFailed || m_tooLarge)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
@@ -154,6 +174,12 @@ void QwenModelDownload::writeAvailable()
         const QByteArray chunk = m_reply->read(4 << 20);
         if (chunk.isEmpty())
             break;
+        if (chunk.size() > m_sizeLimit - m_written) {
+            // Past the model's size: nothing of it is written.
+            m_tooLarge = true;
+            m_reply->abort();
+            return;
+        }
         if (isAllZero(chunk.constData(), chunk.size())) {
             if (!m_file.seek(m_file.pos() + chunk.size()))
                 m_writeFailed = true;

@@ -20,15 +20,20 @@ class TransferStallWatch;
 class QwenModelDownload final : public QObject {
     Q_OBJECT
 public:
-    QwenModelDownload(QString destination, std::chrono::milliseconds stallTimeout,
+    // `sizeLimit`: the model's known size. An answer that announces or sends more is no model:
+    // the download stops there, with nothing past the limit written.
+    QwenModelDownload(QString destination, qint64 sizeLimit, std::chrono::milliseconds stallTimeout,
                       std::chrono::milliseconds resourceTimeout, QObject *parent = nullptr);
     ~QwenModelDownload() override;
 
     // Returns once the whole answer is in `destination`. Throws OfflineEngineError of the
     // domain "Network" with the status as its code for an HTTP status outside 200...299 (its
-    // error page is neither written nor reported as progress), and with the code QNetworkReply::TimeoutError when no data arrived for the stall time-out;
-    // NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
-    // written, OfflineOperationCancelled after cancel() (and only then).
+    // error page is neither written nor reported as progress), and with the code
+    // QNetworkReply::TimeoutError when no data arrived for the stall time-out or the whole
+    // download outlasted the resource time-out; NetworkError for a failed transfer, OfflineEngineError for a file that cannot be
+    // written, OfflineOperationCancelled after cancel() (and only then). An answer past the size
+    // limit throws OfflineEngineError of the domain "Network" with the code
+    // QNetworkReply::UnknownContentError.
     QCoro::Task<void> start(QUrl url);
     void cancel();
 
@@ -49,6 +54,7 @@ private:
     void publishProgress(bool final);
 
     QString m_destination;
+    qint64 m_sizeLimit;
     std::chrono::milliseconds m_stallTimeout;
     std::chrono::milliseconds m_resourceTimeout;
     QFile m_file;
@@ -68,6 +74,7 @@ private:
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_writeFailed = false;
+    bool m_tooLarge = false;
 };
 
 } // namespace velarix

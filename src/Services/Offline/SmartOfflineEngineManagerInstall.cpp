@@ -273,7 +273,7 @@ QCoro::Task<void> SmartOfflineEngineManager::downloadModel(std::shared_ptr<Insta
     const QString partial = modelFilePath() + QStringLiteral(".partial");
     removePath(partial);
 
-    auto *download = new QwenModelDownload(partial, m_config.timings.downloadStallTimeout,
+    auto *download = new QwenModelDownload(partial, expectedModelBytes(m_variant), m_config.timings.downloadStallTimeout,
                                            m_config.timings.downloadResourceTimeout, this);
     // Progress counts against the model's exact size, not the length the server announces:
     // an answer of another length is no model and fails the size check below. The figures

@@ -123,10 +123,14 @@ QCoro::Task<QString> CloudflareClient::registerInstall(QString workerSetting, QS
     request.url = workerEndpointURL(baseURL(workerSetting), QStringLiteral("/v1/register"));
     request.timeout = m_options.registerTimeout;
     request.engine = displayName(AIProvider::velarix);
+    // The install id and the device fingerprint go to the service alone, and only the service
+    // issues the token: no redirect to another host is followed.
+    request.keepsToItsOrigin = true;
     request.header("Content-Type", kJsonType)
         .header("Accept", kJsonType)
         .header("X-App-Version", m_options.appVersion.toUtf8())
-        .header("X-Install-Id", id.toUtf8());
+        // Held to the addresses a key may go to, as the token is on every later request.
+        .secretHeader("X-Install-Id", id.toUtf8());
     if (!m_options.appBuild.isEmpty())
         request.header("X-App-Build", m_options.appBuild.toUtf8());
 
@@ -243,6 +247,7 @@ HttpRequest CloudflareClient::authorizedRequestFor(const QUrl &url, const QByteA
     request.method = method;
     request.url = url;
     request.engine = displayName(AIProvider::velarix);
+    request.keepsToItsOrigin = true; // the install id, and the user's text when it translates
     request.secretHeader("Authorization", "Bearer " + creds.token.toUtf8())
         .header("Accept", kJsonType)
         .header("X-Install-Id", creds.installId.toUtf8())

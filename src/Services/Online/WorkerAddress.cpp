@@ -12,7 +12,7 @@ QUrl workerEndpointURL(const QString &baseURL, const QString &path, const QueryI
     if (baseURL.isEmpty())
         throw CloudflareKeyError::notConfigured();
     QUrl url(baseURL + path, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty() || !HttpClient::isSafeForSecrets(url))
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() || !HttpClient::mayBeSafeForSecrets(url))
         throw CloudflareKeyError::invalidURL();
     if (!query.isEmpty()) {
         QUrlQuery items;

@@ -79,6 +79,7 @@ QCoro::Task<QString> sendOpenAICompatibleChat(QString text, QString systemPrompt
     request.secretHeader("Authorization", "Bearer " + apiKey.toUtf8());
     request.header("Content-Type", "application/json");
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.keepsToItsOrigin = true; // the user's text
 
     const HttpResponse response = co_await HttpClient::send(std::move(request));
     const QJsonObject root = jsonObjectReply(response);

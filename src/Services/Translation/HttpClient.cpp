@@ -6,14 +6,18 @@
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <coroutine>
 #include <memory>
+#include <mutex>
 
 namespace velarix {
 
@@ -22,6 +26,87 @@ Q_LOGGING_CATEGORY(lcTranslation, "app.quorbel.velarix.translation")
 namespace {
 
 std::atomic<qint64> g_timeoutCapMs{-1};
+
+std::mutex g_hostLookupMutex;
+HttpClient::HostLookup g_hostLookup;
+
+HttpClient::HostLookup hostLookup()
+{
+    const std::lock_guard lock(g_hostLookupMutex);
+    return g_hostLookup;
+}
+
+bool isLocalhostName(const QString &host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+bool isPlainHttp(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
+// The system resolver's answer for a host name, awaited without blocking the thread. Name it
+// before awaiting it; the coroutine resumes from the event loop, never inside the lookup.
+class SystemHostLookup final {
+public:
+    SystemHostLookup(QString host, std::chrono::milliseconds timeout)
+        : m_host(std::move(host))
+        , m_timeout(std::max(timeout, std::chrono::milliseconds(0)))
+    {
+    }
+    ~SystemHostLookup()
+    {
+        if (m_id >= 0 && !m_done)
+            QHostInfo::abortHostLookup(m_id);
+    }
+    SystemHostLookup(const SystemHostLookup &) = delete;
+    SystemHostLookup &operator=(const SystemHostLookup &) = delete;
+
+    struct Awaiter {
+        SystemHostLookup &lookup;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { lookup.begin(handle); }
+        QList<QHostAddress> await_resume() const { return lookup.m_addresses; }
+    };
+    Awaiter operator co_await() noexcept { return Awaiter{*this}; }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    void begin(std::coroutine_handle<> handle)
+    {
+        m_handle = handle;
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_context, [this] { finish({}, true); });
+        m_timer.start(m_timeout);
+        m_id = QHostInfo::lookupHost(m_host, &m_context, [this](const QHostInfo &info) {
+            finish(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>(), false);
+        });
+    }
+    void finish(QList<QHostAddress> addresses, bool timedOut)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_timer.stop();
+        if (timedOut && m_id >= 0)
+            QHostInfo::abortHostLookup(m_id);
+        m_addresses = std::move(addresses);
+        m_timedOut = timedOut;
+        QMetaObject::invokeMethod(
+            &m_context, [this] { std::exchange(m_handle, {}).resume(); }, Qt::QueuedConnection);
+    }
+
+    QString m_host;
+    std::chrono::milliseconds m_timeout;
+    QObject m_context;
+    QTimer m_timer;
+    std::coroutine_handle<> m_handle;
+    int m_id = -1;
+    bool m_done = false;
+    bool m_timedOut = false;
+    QList<QHostAddress> m_addresses;
+};
 
 // Shorter secrets are not looked for in replies (they would match ordinary words).
 constexpr qsizetype kMinimumRedactedLength = 8;
@@ -133,7 +218,18 @@ bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
-bool HttpClient::isSafeForSecrets(const QUrl &url)
+bool HttpClient::isSafeForSecrets(const QUrl &url, const QList<QHostAddress> &resolved)
+{
+    if (!mayBeSafeForSecrets(url))
+        return false;
+    if (!isPlainHttp(url) || !QHostAddress(url.host()).isNull())
+        return true; // https, or a loopback address as such
+    // "localhost" is a name like any other: the hosts file may point it anywhere.
+    return !resolved.isEmpty()
+        && std::all_of(resolved.cbegin(), resolved.cend(), [](const QHostAddress &address) { return address.isLoopback(); });
+}
+
+bool HttpClient::mayBeSafeForSecrets(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
@@ -141,10 +237,16 @@ bool HttpClient::isSafeForSecrets(const QUrl &url)
     if (scheme != QLatin1String("http"))
         return false;
     const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
     const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    if (!address.isNull())
+        return address.isLoopback();
+    return isLocalhostName(host);
+}
+
+void HttpClient::setHostLookup(HostLookup lookup)
+{
+    const std::lock_guard lock(g_hostLookupMutex);
+    g_hostLookup = std::move(lookup);
 }
 
 void HttpClient::setTimeoutCap(std::optional<std::chrono::milliseconds> cap)
@@ -221,14 +323,46 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const qint64 replyLimit = replyByteLimit(request);
 
     for (int redirects = 0;; ++redirects) {
-        if (sendSecrets && !isSafeForSecrets(url)) {
+        if (sendSecrets && !mayBeSafeForSecrets(url)) {
             qCWarning(lcTranslation) << "refusing to send a key to an address that is neither https nor loopback:"
                                      << url.scheme() << url.host();
             throw NetworkError(NetworkError::Kind::insecureAddress);
         }
+        // A key over plain http to a host name goes only where that name resolves, and only
+        // when every address it has is this computer's: the connection is made to the address
+        // found here, so no later lookup can send it elsewhere.
+        QUrl connectTo = url;
+        QByteArray hostHeader;
+        if (sendSecrets && isPlainHttp(url) && QHostAddress(url.host()).isNull()) {
+            QList<QHostAddress> addresses;
+            if (const HostLookup lookup = hostLookup()) {
+                addresses = lookup(url.host());
+            } else {
+                SystemHostLookup systemLookup(
+                    url.host(), std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+                addresses = co_await systemLookup;
+                if (systemLookup.timedOut())
+                    throw NetworkError(NetworkError::Kind::timedOut, int(QNetworkReply::TimeoutError));
+            }
+            if (!isSafeForSecrets(url, addresses)) {
+                qCWarning(lcTranslation) << "refusing to send a key over http to" << url.host()
+                                         << "- it does not resolve to this computer alone";
+                throw NetworkError(NetworkError::Kind::insecureAddress);
+            }
+            // Local servers mostly listen on 127.0.0.1 alone: its address goes first.
+            const auto v4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &address) {
+                return address.protocol() == QAbstractSocket::IPv4Protocol;
+            });
+            connectTo.setHost((v4 != addresses.cend() ? *v4 : addresses.first()).toString());
+            hostHeader = url.host(QUrl::FullyEncoded).toUtf8();
+            if (url.port() != -1)
+                hostHeader += ':' + QByteArray::number(url.port());
+        }
 
-        QNetworkRequest networkRequest(url);
+        QNetworkRequest networkRequest(connectTo);
         networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (!hostHeader.isEmpty())
+            networkRequest.setRawHeader("Host", hostHeader);
         for (const auto &[name, value] : request.headers) {
             if (!sendSecrets && request.secretHeaders.contains(name))
                 continue;
@@ -304,8 +438,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             qCWarning(lcTranslation) << "redirect not followed, status" << response.status;
             throw NetworkError(NetworkError::Kind::redirectRefused);
         }
-        if (!isSameOrigin(url, target))
+        if (!isSameOrigin(url, target)) {
+            if (request.keepsToItsOrigin) {
+                qCWarning(lcTranslation) << "redirect to another origin not followed, status" << response.status;
+                throw NetworkError(NetworkError::Kind::redirectRefused);
+            }
             sendSecrets = false; // a key never follows a redirect to another origin
+        }
         if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
             method = "GET";
             body.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -8,6 +9,7 @@
 #include <QUrl>
 #include <QCoroTask>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -32,8 +34,8 @@ inline constexpr qint64 kReplyBaseBytes = qint64(8) * 1024 * 1024;
 inline constexpr qint64 kReplyBytesPerRequestByte = 16;
 
 // One HTTP request. Headers named in `secretHeaders` carry a key or token: the request is
-// refused unless it goes to https or to plain http on a loopback address, and a redirect to
-// another origin is followed without them.
+// refused unless it goes to https or to plain http on this computer (see isSafeForSecrets), and
+// a redirect to another origin is followed without them.
 struct HttpRequest final {
     QByteArray method = "GET";
     QUrl url;
@@ -46,6 +48,10 @@ struct HttpRequest final {
     QString engine;
     // The most bytes of an answer's body that are read; 0 gives replyByteLimit()'s bound.
     qint64 maxReplyBytes = 0;
+    // The request carries the user's text or says who the user is (an install id, a device
+    // fingerprint): a redirect to another origin is not followed (NetworkError::redirectRefused),
+    // so neither goes to a host the user did not choose, nor does its answer come back.
+    bool keepsToItsOrigin = false;
 
     HttpRequest &header(const QByteArray &name, const QByteArray &value);
     // A header carrying a key or token.
@@ -75,8 +81,17 @@ class HttpClient final {
 public:
     static QCoro::Task<HttpResponse> send(HttpRequest request);
 
-    // True for https, and for http to 127.0.0.0/8, ::1 or "localhost".
-    static bool isSafeForSecrets(const QUrl &url);
+    // Whether a key may go to `url`: true for https; for plain http, true when the host is a
+    // loopback address (127.0.0.0/8, ::1), or is the name "localhost" and `resolved`, the
+    // addresses it resolves to, is not empty and holds loopback addresses only.
+    static bool isSafeForSecrets(const QUrl &url, const QList<QHostAddress> &resolved = {});
+    // isSafeForSecrets before the name is looked up: also true for plain http to "localhost",
+    // which send() resolves itself and reaches only at a loopback address it resolved to.
+    static bool mayBeSafeForSecrets(const QUrl &url);
+    // Looks up a host name for send(). Empty: the system's resolver (the hosts file, DNS).
+    // Tests set one to stand in for a hosts file that points a name elsewhere.
+    using HostLookup = std::function<QList<QHostAddress>(const QString &host)>;
+    static void setHostLookup(HostLookup lookup);
     // Same scheme, host and port.
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
 

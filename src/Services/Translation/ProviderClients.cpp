@@ -27,6 +27,7 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body)
     request.timeout = kTranslationRequestTimeout;
     request.header("Content-Type", "application/json");
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.keepsToItsOrigin = true; // the user's text
     return request;
 }
 
