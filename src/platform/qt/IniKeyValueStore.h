@@ -25,7 +25,10 @@ namespace velarix {
 // which is flushed to the disk, checked for its size and only then renamed over the file. A
 // write that fails at any step (a full disk, a folder or file that may not be changed) leaves
 // the file as it was; the values stay in force, writeFailure() says why, and the next write
-// that succeeds writes every value, those of the failed writes too.
+// that succeeds writes every value, those of the failed writes too. A file or folder whose
+// permissions do not let the user change it is never written (by root neither): it fails as
+// a file that may not be changed. A copy that a write cut short left beside the file is
+// removed when the store opens.
 class IniKeyValueStore final : public KeyValueStore {
 public:
     // Test seam: asked before each step of a write; an error number fails that step as the
@@ -51,6 +54,7 @@ public:
     static QString defaultPath();
 
 private:
+    void removeStaleCopies() const;
     void reloadIfChanged();
     void load();
     void put(const QString &key, const QVariant &value);
