@@ -521,6 +521,66 @@ void IniKeyValueStore::sync()
     reloadIfChanged();
 }
 
+std::optional<QString> IniKeyValueStore::keepCopy()
+{
+    QMutexLocker lock(&m_mutex);
+    const QFileInfo link(m_path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    QFile original(target.absoluteFilePath());
+    if (!original.exists())
+        return QString();
+    const auto refuse = [&](const char *step, int error) -> std::optional<QString> {
+        qCWarning(lcStore).nospace() << "could not keep a copy of " << m_path << " (" << step
+                                     << "): " << qt_error_string(error);
+        return std::nullopt;
+    };
+    // A folder the user locked gets no new file either.
+    if (const int error = lockedBy(QFile::encodeName(target.absolutePath()), true))
+        return refuse("its folder may not be changed", error);
+    if (!original.open(QIODevice::ReadOnly))
+        return refuse("reading the file", EACCES);
+    const QByteArray content = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        return refuse("reading the file", EIO);
+
+    const QString stem = target.completeBaseName() + QStringLiteral("-kept-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString copy = target.absolutePath() + u'/' + stem
+                             + (attempt > 1 ? u'-' + QString::number(attempt) : QString()) + suffix;
+        const QByteArray copyPath = QFile::encodeName(copy);
+        const int fd = ::open(copyPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return refuse("creating the copy", errno);
+        int error = 0;
+        for (qsizetype written = 0; written < content.size() && !error;) {
+            const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+            if (n > 0)
+                written += n;
+            else if (n == 0 || errno != EINTR)
+                error = n < 0 ? errno : EIO;
+        }
+        // Read by whom the file is read; the user's to change or remove.
+        if (struct stat st {}; !error && ::fstat(original.handle(), &st) == 0
+                               && ::fchmod(fd, (st.st_mode & 0444) | S_IRUSR | S_IWUSR) != 0)
+            error = errno;
+        if (!error && ::fsync(fd) != 0)
+            error = errno;
+        if (::close(fd) != 0 && !error)
+            error = errno;
+        if (error) {
+            ::unlink(copyPath.constData());
+            return refuse("writing the copy", error);
+        }
+        qCInfo(lcStore) << "kept a copy of" << m_path << "as it was at" << copy;
+        return copy;
+    }
+    return refuse("naming the copy", EEXIST);
+}
+
 bool IniKeyValueStore::writable() const
 {
     QMutexLocker lock(&m_mutex);

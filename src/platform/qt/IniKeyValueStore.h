@@ -44,6 +44,9 @@ public:
     void setValues(const QList<std::pair<QString, QVariant>> &values) override;
     // Picks up changes made to the file by someone else.
     void sync() override;
+    // "settings-kept-2026-12-16-040506.ini" beside "settings.ini", the file as it stands on
+    // the disk; an empty path while there is no file.
+    std::optional<QString> keepCopy() override;
 
     QString path() const { return m_path; }
     // False when the last write of the file failed.
