@@ -200,6 +200,10 @@
       <translation>Speichern</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>Gespeicherte Sprachpaare, die Velarix nicht lesen konnte, fehlen in dieser Liste. Eine Kopie der Einstellungsdatei im vorherigen Zustand liegt unter „%@“.</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>Prompt festlegen</translation>
     </message>

@@ -200,6 +200,10 @@
       <translation>Guardar</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>Los pares de idiomas guardados que Velarix no pudo leer no aparecen en esta lista. Se conserva una copia del archivo de configuración tal como estaba en «%@».</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>Definir prompt</translation>
     </message>

@@ -200,6 +200,10 @@
       <translation>Enregistrer</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>Les paires de langues enregistrées que Velarix n’a pas pu lire ne figurent pas dans cette liste. Une copie du fichier de réglages tel qu’il était est conservée dans « %@ ».</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>Définir le prompt</translation>
     </message>

@@ -200,6 +200,10 @@
       <translation>सहेजें</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>सहेजी गई जिन भाषा जोड़ियों को Velarix पढ़ नहीं सका, वे इस सूची में शामिल नहीं हैं। सेटिंग्स फ़ाइल की पहले जैसी प्रति “%@” पर रखी गई है।</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>प्रॉम्प्ट सेट करें</translation>
     </message>

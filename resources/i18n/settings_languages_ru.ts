@@ -200,6 +200,10 @@
       <translation>Сохранить</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>Сохранённые языковые пары, которые Velarix не смог прочитать, не вошли в этот список. Копия файла настроек в прежнем виде сохранена в «%@».</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>Задать промпт</translation>
     </message>

@@ -200,6 +200,10 @@
       <translation>保存</translation>
     </message>
     <message>
+      <source>Saved language pairs that Velarix could not read are left out of this list. A copy of the settings file as it was is kept at “%@”.</source>
+      <translation>Velarix 无法读取的已保存语言对未列入此列表。设置文件原样的副本保存在“%@”。</translation>
+    </message>
+    <message>
       <source>Set Prompt</source>
       <translation>设置提示词</translation>
     </message>

@@ -37,16 +37,19 @@ AppSettings::OfflineEngineStopper &engineStopper()
 
 // The stored pairs that can be read. A hand-edited settings file may spoil one element; the
 // others are kept so that the next edit does not write the defaults over them. None when
-// nothing is stored, the value is no JSON list, or not one of its elements can be read. The
-// store is only read (loading writes nothing back); the log says how many elements were left
-// out, never what they hold.
-std::optional<QList<LanguagePair>> readableStoredPairs(const KeyValueStore &store)
+// nothing is stored, the value is no JSON list, or not one of its elements can be read;
+// `unread` tells whether a stored value or element was left out. The store is only read
+// (loading writes nothing back); the log says how many elements were left out, never what
+// they hold.
+std::optional<QList<LanguagePair>> readableStoredPairs(const KeyValueStore &store, bool &unread)
 {
     const QString name = key(SettingsKey::pairs);
+    unread = false;
     if (!store.contains(name))
         return std::nullopt;
     const auto data = store.dataValue(name);
     const auto decoded = data ? decodeLanguagePairs(*data) : std::nullopt;
+    unread = !decoded || decoded->undecodable > 0;
     if (!decoded) {
         qCWarning(lcSettings) << "the stored language pairs are not a JSON list; the default pairs are used";
         return std::nullopt;
@@ -256,7 +259,7 @@ void AppSettings::load()
     // 13. Pairs: the elements that decode, in order; a list none of whose elements decodes,
     //     or a default list of an earlier release, gives today's defaults; otherwise the
     //     first kMaxPairs with canonical language names.
-    const std::optional<QList<LanguagePair>> pairs = readableStoredPairs(defaults());
+    const std::optional<QList<LanguagePair>> pairs = readableStoredPairs(defaults(), m_storedPairsUnread);
     if (!pairs || isLegacyDefaultPairs(*pairs)) {
         m_pairs = defaultPairs();
     } else {
@@ -361,6 +364,21 @@ void AppSettings::storePairs()
     if (data.isEmpty()) {
         qCWarning(lcSettings) << "could not encode the language pairs; the stored ones stay";
         return;
+    }
+    // What could not be read is not written over before the user can find it elsewhere: a
+    // copy of the settings file as it stands, made once; without it the stored value stays.
+    if (m_storedPairsUnread) {
+        const std::optional<QString> copy = defaults().keepCopy();
+        if (!copy) {
+            qCWarning(lcSettings) << "the stored language pairs that could not be read stay in the settings file; "
+                                     "the changed pairs hold until Velarix quits";
+            return;
+        }
+        m_storedPairsUnread = false;
+        if (!copy->isEmpty()) {
+            m_unreadPairsCopy = *copy;
+            Q_EMIT unreadPairsCopyChanged();
+        }
     }
     defaults().setData(key(SettingsKey::pairs), data);
 }

@@ -118,6 +118,11 @@ public:
     // store that was shared when it was made.
     std::optional<KeyValueStoreWriteFailure> settingsWriteFailure() const;
 
+    // Where the settings file was kept, as it stood, before the first write of the pairs
+    // replaced stored pairs that could not be read (a list that is no JSON list, or pairs
+    // left out for a missing member or an impossible key code); empty when nothing was kept.
+    QString unreadPairsCopy() const { return m_unreadPairsCopy; }
+
     bool isLoaded() const { return m_isLoaded; }
     // The last key known to be in the keychain, by account.
     QHash<QString, QString> lastPersistedAPIKeyByAccount() const { return m_lastPersistedAPIKeyByAccount; }
@@ -169,6 +174,7 @@ Q_SIGNALS:
     void cloudflareWorkerURLChanged();
     // The outcome of the store's writes changed (see settingsWriteFailure()).
     void settingsWriteFailureChanged();
+    void unreadPairsCopyChanged();
 
 private:
     struct SharedStores {};
@@ -204,6 +210,9 @@ private:
     QString m_cloudflareWorkerURL;
 
     bool m_isLoaded = false;
+    // The stored pairs were not all read: the first write of the pairs keeps a copy first.
+    bool m_storedPairsUnread = false;
+    QString m_unreadPairsCopy;
     QHash<QString, QString> m_lastPersistedAPIKeyByAccount;
 };
 

@@ -56,6 +56,12 @@ public:
     virtual std::optional<KeyValueStoreWriteFailure> writeFailure() const { return std::nullopt; }
     KeyValueStoreNotifier *notifier() const { return m_notifier.get(); }
 
+    // Keeps a copy of the store's file as it stands, beside it under a name that tells the
+    // time, so that the user finds a value that a write is about to replace. The copy's path;
+    // an empty path for a store without a file (nothing to keep); none when the copy could
+    // not be made.
+    virtual std::optional<QString> keepCopy() { return QString(); }
+
     // Typed reads: std::nullopt when the key is missing or holds another type.
     std::optional<bool> boolValue(const QString &key) const;
     std::optional<QString> stringValue(const QString &key) const;

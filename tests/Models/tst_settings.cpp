@@ -1,9 +1,14 @@
 #include "Models/AppSettings.h"
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
+#include "platform/memory/MemorySecretStore.h"
+#include "platform/qt/IniKeyValueStore.h"
 #include "support/TestStores.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,6 +53,22 @@ LanguagePair pair(const QString &source, const QString &target, bool enabled = t
     p.source = source;
     p.target = target;
     return p;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pairs a store holds, when every one of them reads.
+std::optional<QList<LanguagePair>> storedPairsIn(const KeyValueStore &store)
+{
+    const auto data = store.dataValue(k(SettingsKey::pairs));
+    const auto decoded = data ? decodeLanguagePairs(*data) : std::nullopt;
+    if (!decoded || decoded->undecodable)
+        return std::nullopt;
+    return decoded->pairs;
 }
 
 // The pairs stored under "vx.pairs", read back; none unless every stored element reads.
@@ -122,6 +143,8 @@ private Q_SLOTS:
 
     void addAndRemovePairs();
     void unreadablePairCostsOnlyItself();
+    void unreadPairsAreKeptBeforeTheyAreReplaced_data();
+    void unreadPairsAreKeptBeforeTheyAreReplaced();
     void addPairRefusesBeyondLimit_data();
     void addPairRefusesBeyondLimit();
     void persistAPIKey_data();
@@ -935,6 +958,78 @@ void SettingsTest::unreadablePairCostsOnlyItself()
     QVERIFY(afterEdit.has_value());
     QCOMPARE(afterEdit->size(), 3);
     QCOMPARE(afterEdit->first(2), (QList<LanguagePair>{withKey, withPrompt}));
+}
+
+void SettingsTest::unreadPairsAreKeptBeforeTheyAreReplaced_data()
+{
+    QTest::addColumn<QByteArray>("line"); // the pairs' line as the user left it
+    QTest::addColumn<bool>("kept");       // a copy of the file is kept before the first pair edit
+
+    const QByteArray good = pair(QStringLiteral("English (US)"), QStringLiteral("German")).toJsonData();
+    const QByteArray element = R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":true,"source":"Dutch",)"
+                               R"("target":"Thai","hotKey":{"keyCode":%1,"carbonModifiers":256}})";
+    QTest::newRow("not JSON") << QByteArray("vx.pairs=[" + good.chopped(1)) << true;
+    QTest::newRow("not a list") << QByteArray("vx.pairs=" + good) << true;
+    QTest::newRow("negative key code")
+        << QByteArray("vx.pairs=[" + good + ',' + QByteArray(element).replace("%1", "-1") + ']') << true;
+    QTest::newRow("key code beyond 32 bits")
+        << QByteArray("vx.pairs=[" + good + ',' + QByteArray(element).replace("%1", "4294967296") + ']') << true;
+    QTest::newRow("fractional key code")
+        << QByteArray("vx.pairs=[" + QByteArray(element).replace("%1", "40.5") + ']') << true;
+    QTest::newRow("all read") << QByteArray("vx.pairs=[" + good + ',' + QByteArray(element).replace("%1", "40") + ']')
+                              << false;
+}
+
+void SettingsTest::unreadPairsAreKeptBeforeTheyAreReplaced()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray handWritten = "# my pairs, edited by hand\n" + line + "\nvx.autoReplace=false\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(handWritten) == handWritten.size());
+    }
+    const auto copies = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral("settings-kept-*.ini")}, QDir::Files);
+    };
+    IniKeyValueStore store(path);
+    MemorySecretStore secrets;
+    if (kept)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("stored language pair")));
+    AppSettings settings(store, secrets);
+    QSignalSpy told(&settings, &AppSettings::unreadPairsCopyChanged);
+    // Loading keeps the line and makes no copy.
+    const QByteArray beforeEdit = readFile(path);
+    QVERIFY(beforeEdit.startsWith(handWritten));
+    QCOMPARE(copies(), QStringList());
+
+    // The first pair edit: the file as it was is kept beside it, then the pairs are written.
+    QVERIFY(settings.addPair());
+    const QByteArray written = readFile(path);
+    QVERIFY2(!written.contains(line), written.constData());
+    QVERIFY(written.startsWith("# my pairs, edited by hand\n"));
+    if (!kept) {
+        QCOMPARE(copies(), QStringList());
+        QCOMPARE(settings.unreadPairsCopy(), QString());
+        QCOMPARE(told.count(), 0);
+        return;
+    }
+    QCOMPARE(copies().size(), 1);
+    const QString copy = dir.filePath(copies().front());
+    QCOMPARE(settings.unreadPairsCopy(), copy);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(readFile(copy), beforeEdit);
+    const auto stored = storedPairsIn(store);
+    QVERIFY(stored);
+    QCOMPARE(*stored, settings.pairs());
+
+    // Once: later edits write the readable list without another copy.
+    QVERIFY(settings.addPair());
+    QCOMPARE(copies().size(), 1);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(readFile(copy), beforeEdit);
 }
 
 void SettingsTest::addPairRefusesBeyondLimit_data()

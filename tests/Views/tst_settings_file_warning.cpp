@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velarix;
@@ -43,16 +45,40 @@ QCheckBox *checkBox(QWidget *window, const QString &text)
 class SettingsFileWarningTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void unwritableFileIsToldAndItsValuesKept_data();
     void unwritableFileIsToldAndItsValuesKept();
 };
 
+void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept_data()
+{
+    // Every way a user or an administrator locks the file; root, who runs the tests and whom
+    // the system lets write anyway, keeps to each.
+    QTest::addColumn<QString>("lock");
+    QTest::newRow("immutable file") << QStringLiteral("immutable");
+    QTest::newRow("read-only file (0444)") << QStringLiteral("0444 file");
+    QTest::newRow("read-only folder (0555)") << QStringLiteral("0555 folder");
+    QTest::newRow("another user's file") << QStringLiteral("foreign file");
+}
+
 void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept()
 {
+    QFETCH(QString, lock);
     if (::geteuid() != 0)
-        QSKIP("making the settings file immutable needs root (the test set-up runs as root)");
+        QSKIP("locking the settings file every way needs root (the test set-up runs as root)");
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("app.quorbel.velarix/settings.ini"));
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const auto setLocked = [&](bool on) {
+        if (lock == QLatin1String("immutable"))
+            return ImmutableFile::set(path, on);
+        if (lock == QLatin1String("0444 file"))
+            return ::chmod(file.constData(), on ? 0444 : 0644) == 0;
+        if (lock == QLatin1String("0555 folder"))
+            return ::chmod(folder.constData(), on ? 0555 : 0755) == 0;
+        return ::chown(file.constData(), on ? 65534 : 0, on ? 65534 : 0) == 0;
+    };
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("# kept by hand\n") > 0);
@@ -70,8 +96,15 @@ void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept()
     QVERIFY(!trayLine->isVisible());
 
     const QByteArray before = readFile(path);
-    ImmutableFile locked(path);
-    QVERIFY2(locked.holds(), qPrintable(qt_error_string(errno)));
+    struct stat unlocked {};
+    QCOMPARE(::stat(file.constData(), &unlocked), 0);
+    QVERIFY2(setLocked(true), qPrintable(qt_error_string(errno)));
+    auto unlock = qScopeGuard([&] { setLocked(false); });
+    // The very file stays, byte for byte.
+    const auto sameFile = [&] {
+        struct stat now {};
+        return ::stat(file.constData(), &now) == 0 && now.st_ino == unlocked.st_ino && readFile(path) == before;
+    };
 
     // The user turns a switch in the window: it turns, and both windows say why it is not saved.
     QCheckBox *doublePress = checkBox(&window, QStringLiteral("Double-press hotkey also opens the window"));
@@ -89,7 +122,7 @@ void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept()
     QCOMPARE(trayLine->text(), QStringLiteral("Settings not saved: cannot write settings.ini "
                                               "(no permission to change the file or its folder)."));
     QCOMPARE(f.settings->doubleHotKeyWindow(), !doublePressWas);
-    QCOMPARE(readFile(path), before);
+    QVERIFY(sameFile());
 
     // Chosen while the file is still locked: the language is in force, and the words follow it.
     window.state().chooseAppLanguage(AppLanguage::russian);
@@ -99,10 +132,11 @@ void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept()
     QCOMPARE(trayLine->text(), QStringLiteral("Настройки не сохранены: не удаётся записать settings.ini "
                                               "(нет разрешения изменять файл или его папку)."));
     QVERIFY(trayLine->isVisible());
-    QCOMPARE(readFile(path), before);
+    QVERIFY(sameFile());
 
     // Writable again: the next change writes every value, and the warnings go.
-    QVERIFY2(locked.release(), qPrintable(qt_error_string(errno)));
+    QVERIFY2(setLocked(false), qPrintable(qt_error_string(errno)));
+    unlock.dismiss();
     const bool autoReplaceWas = f.settings->autoReplace();
     f.settings->setAutoReplace(!autoReplaceWas);
     QTRY_VERIFY(!window.fileBanner()->isVisible());

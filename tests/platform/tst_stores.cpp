@@ -12,7 +12,12 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -38,6 +43,10 @@ private Q_SLOTS:
     void iniKeepsTheFileWhenAWriteStepFails();
     void iniKeepsTheFileWhenTheSystemRefuses_data();
     void iniKeepsTheFileWhenTheSystemRefuses();
+    void iniRemovesOnlyItsOwnLeftoverCopies_data();
+    void iniRemovesOnlyItsOwnLeftoverCopies();
+    void iniLeavesTheCopyOfAWriteUnderWay_data();
+    void iniLeavesTheCopyOfAWriteUnderWay();
     void settingsLoadFromAHandWrittenFile();
     void memorySecretsScriptedFailures();
 };
@@ -532,6 +541,11 @@ void StoresTest::iniKeepsTheFileWhenTheSystemRefuses_data()
     QTest::newRow("immutable file") << QStringLiteral("immutable file") << EPERM;
     QTest::newRow("immutable folder") << QStringLiteral("immutable folder") << EPERM;
     QTest::newRow("read-only file system") << QStringLiteral("read-only") << EROFS;
+    // Locked by its permissions: root, whom the system lets write anyway, keeps to them too.
+    QTest::newRow("read-only file (0444)") << QStringLiteral("0444 file") << EACCES;
+    QTest::newRow("read-only folder (0555)") << QStringLiteral("0555 folder") << EACCES;
+    QTest::newRow("another user's file") << QStringLiteral("foreign file") << EACCES;
+    QTest::newRow("another user's folder") << QStringLiteral("foreign folder") << EACCES;
 }
 
 void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
@@ -554,6 +568,9 @@ void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
 
     // The write comes when the disk is full, the file or its folder may not be changed, or the
     // file system was made read-only.
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray dirName = QFile::encodeName(folder);
+    constexpr uid_t nobody = 65534;
     const auto refuse = [&](bool on) {
         if (condition == QLatin1String("full"))
             return on ? fill(dir.path()) : QFile::remove(dir.filePath(QStringLiteral("filler")));
@@ -561,15 +578,29 @@ void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
             return test::ImmutableFile::set(path, on);
         if (condition == QLatin1String("immutable folder"))
             return test::ImmutableFile::set(folder, on);
+        if (condition == QLatin1String("0444 file"))
+            return ::chmod(file.constData(), on ? 0444 : 0644) == 0;
+        if (condition == QLatin1String("0555 folder"))
+            return ::chmod(dirName.constData(), on ? 0555 : 0755) == 0;
+        if (condition == QLatin1String("foreign file"))
+            return ::chown(file.constData(), on ? nobody : 0, on ? nobody : 0) == 0;
+        if (condition == QLatin1String("foreign folder"))
+            return ::chown(dirName.constData(), on ? nobody : 0, on ? nobody : 0) == 0;
         return disk.setReadOnly(on);
     };
+    struct stat before {};
+    QCOMPARE(::stat(file.constData(), &before), 0);
     QVERIFY2(refuse(true), qPrintable(qt_error_string(errno)));
     store.setBool(QStringLiteral("vx.autoReplace"), false);
     store.setValues({{QStringLiteral("vx.provider"), QStringLiteral("Gemini")},
                      {QStringLiteral("vx.prompt"), QString(3000, u'p')}});
     const QByteArray kept = readFile(path);
     const QStringList left = filesIn(folder);
+    struct stat after {};
+    QCOMPARE(::stat(file.constData(), &after), 0);
     QVERIFY2(refuse(false), qPrintable(qt_error_string(errno)));
+    // The very file, not a new one under its name.
+    QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(kept, kHandWritten);
     QCOMPARE(left, QStringList{QStringLiteral("settings.ini")});
     QVERIFY(store.writeFailure());
@@ -580,6 +611,109 @@ void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
     store.setBool(QStringLiteral("vx.hasSeenOnboarding"), true);
     QCOMPARE(store.writeFailure(), std::nullopt);
     checkEverythingWritten(path);
+}
+
+void StoresTest::iniRemovesOnlyItsOwnLeftoverCopies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    // A copy that a write cut short leaves: the process killed while it wrote the copy.
+    QTest::newRow("left by a killed write") << QString() << QStringLiteral("killed") << true;
+    QTest::newRow("longest tag") << QStringLiteral(".settings.ini.new-3w5e11264sgsf") << QStringLiteral("file") << true;
+    QTest::newRow("shortest tag") << QStringLiteral(".settings.ini.new-0") << QStringLiteral("file") << true;
+    // Not the store's own.
+    QTest::newRow("tag too long") << QStringLiteral(".settings.ini.new-3w5e11264sgsf0") << QStringLiteral("file") << false;
+    QTest::newRow("empty tag") << QStringLiteral(".settings.ini.new-") << QStringLiteral("file") << false;
+    QTest::newRow("capitals") << QStringLiteral(".settings.ini.new-ABC") << QStringLiteral("file") << false;
+    QTest::newRow("something after") << QStringLiteral(".settings.ini.new-abc.bak") << QStringLiteral("file") << false;
+    QTest::newRow("not hidden") << QStringLiteral("settings.ini.new-abc") << QStringLiteral("file") << false;
+    QTest::newRow("another file's") << QStringLiteral(".other.ini.new-abc") << QStringLiteral("file") << false;
+    QTest::newRow("a folder") << QStringLiteral(".settings.ini.new-abc") << QStringLiteral("folder") << false;
+    QTest::newRow("a symbolic link") << QStringLiteral(".settings.ini.new-abc") << QStringLiteral("link") << false;
+    QTest::newRow("another user's") << QStringLiteral(".settings.ini.new-abc") << QStringLiteral("foreign") << false;
+}
+
+void StoresTest::iniRemovesOnlyItsOwnLeftoverCopies()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kHandWritten);
+    const QString aside = dir.filePath(QStringLiteral("aside.txt"));
+    QVERIFY(QFile(aside).open(QIODevice::WriteOnly));
+    const QString leftover = dir.filePath(name);
+    if (kind == QLatin1String("killed")) {
+        // A child process starts a write and is killed before the copy is in place.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            IniKeyValueStore store(path, [](Step step) {
+                if (step == Step::sync)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            store.setString(QStringLiteral("vx.provider"), QStringLiteral("Gemini"));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList copies = QDir(dir.path()).entryList({QStringLiteral(".settings.ini.new-*")},
+                                                              QDir::Files | QDir::Hidden);
+        QCOMPARE(copies.size(), 1);
+        name = copies.front();
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(leftover));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(aside, leftover));
+    } else {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("vx.provider=\"half") > 0);
+        file.close();
+        if (kind == QLatin1String("foreign"))
+            QCOMPARE(::chown(QFile::encodeName(leftover).constData(), 65534, 65534), 0);
+    }
+    QStringList expected = filesIn(dir.path()) + QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (removed)
+        expected.removeOne(name);
+    expected.sort();
+
+    IniKeyValueStore store(path);
+    QStringList left = filesIn(dir.path()) + QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(readFile(path), kHandWritten);
+    QCOMPARE(store.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("ChatGPT")));
+}
+
+void StoresTest::iniLeavesTheCopyOfAWriteUnderWay_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("just made") << int(Step::write);
+    QTest::newRow("written") << int(Step::sync);
+    QTest::newRow("on the disk") << int(Step::close);
+    QTest::newRow("closed") << int(Step::rename);
+}
+
+void StoresTest::iniLeavesTheCopyOfAWriteUnderWay()
+{
+    QFETCH(int, step);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kHandWritten);
+    // Another start opens the settings while this write is at that step.
+    std::optional<IniKeyValueStore> other;
+    IniKeyValueStore store(path, [&](Step at) {
+        if (int(at) == step)
+            other.emplace(path);
+        return 0;
+    });
+    store.setString(QStringLiteral("vx.provider"), QStringLiteral("Gemini"));
+    QVERIFY(other);
+    QCOMPARE(store.writeFailure(), std::nullopt);
+    QCOMPARE(IniKeyValueStore(path).stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("Gemini")));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("settings.ini")});
 }
 
 void StoresTest::settingsLoadFromAHandWrittenFile()

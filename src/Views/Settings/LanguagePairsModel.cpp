@@ -12,6 +12,7 @@ LanguagePairsModel::LanguagePairsModel(AppSettings &settings, QObject *parent) :
 {
     connect(&m_settings, &AppSettings::pairsChanged, this, &LanguagePairsModel::changed);
     connect(&m_settings, &AppSettings::manualTranslationHotKeyChanged, this, &LanguagePairsModel::changed);
+    connect(&m_settings, &AppSettings::unreadPairsCopyChanged, this, &LanguagePairsModel::changed);
 }
 
 QList<QUuid> LanguagePairsModel::pairIds() const
@@ -31,6 +32,16 @@ QString LanguagePairsModel::counterText() const
 {
     const QLocale numbers = locale(m_settings.appLanguage());
     return numbers.toString(m_settings.pairs().size()) + QLatin1Char('/') + numbers.toString(AppSettings::kMaxPairs);
+}
+
+QString LanguagePairsModel::unreadPairsNote() const
+{
+    const QString copy = m_settings.unreadPairsCopy();
+    if (copy.isEmpty())
+        return {};
+    return localizedFormat(QStringLiteral("Saved language pairs that Velarix could not read are left out of this list. "
+                                          "A copy of the settings file as it was is kept at “%@”."),
+                           {copy});
 }
 
 void LanguagePairsModel::addPair()

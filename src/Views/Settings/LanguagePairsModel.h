@@ -28,6 +28,9 @@ public:
     bool canAddPair() const;
     // "3/10".
     QString counterText() const;
+    // Once stored pairs that could not be read were kept in a copy of the settings file: that
+    // they are not in the list, and where the copy is; else empty.
+    QString unreadPairsNote() const;
     void addPair();
     void removePair(const QUuid &id);
 

@@ -25,6 +25,15 @@ LanguagePairsSection::LanguagePairsSection(LanguagePairsModel &model, HotKeyMana
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kPairsSectionSpacing);
+    // Above the rows: the pairs that could not be read, and where they are kept.
+    m_unreadNote = makeSecondaryText(QString(), this);
+    m_unreadNote->setObjectName(QStringLiteral("unreadPairsNote"));
+    m_unreadNote->setTextFormat(Qt::PlainText);
+    // The path may be long and without spaces: it may be selected and copied.
+    m_unreadNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setWarningColor(m_unreadNote);
+    m_unreadNote->hide();
+    layout->addWidget(m_unreadNote);
     m_rowLayout = new QVBoxLayout;
     m_rowLayout->setSpacing(kPairRowSpacing);
     layout->addLayout(m_rowLayout);
@@ -89,6 +98,9 @@ void LanguagePairsSection::refresh()
     syncRows();
     m_add->setEnabled(m_model.canAddPair());
     m_counter->setText(m_model.counterText());
+    const QString note = m_model.unreadPairsNote();
+    m_unreadNote->setText(note);
+    m_unreadNote->setVisible(!note.isEmpty());
 }
 
 } // namespace velarix

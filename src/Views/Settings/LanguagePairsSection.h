@@ -29,6 +29,7 @@ public:
     QList<LanguagePairRow *> rows() const { return m_rows; }
     QPushButton *addButton() const { return m_add; }
     QLabel *counterLabel() const { return m_counter; }
+    QLabel *unreadPairsNote() const { return m_unreadNote; }
 
 private:
     void syncRows();
@@ -42,6 +43,7 @@ private:
     QList<LanguagePairRow *> m_rows;
     QPushButton *m_add = nullptr;
     QLabel *m_counter = nullptr;
+    QLabel *m_unreadNote = nullptr;
 };
 
 } // namespace velarix

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,13 +353,109 @@ const char *stepName(KeyValueStoreWriteFailure::Step step)
     return "";
 }
 
+// The copy a write makes beside the file: "." + the file's name + ".new-" + a random number in
+// base 36 (at most 13 digits and lower-case letters).
+const QByteArray copyMark = QByteArrayLiteral(".new-");
+constexpr qsizetype copyTagMaxLength = 13;
+
+QByteArray copyName(const QByteArray &fileName, quint64 tag)
+{
+    return '.' + fileName + copyMark + QByteArray::number(tag, 36);
+}
+
+bool isCopyName(const QByteArray &name, const QByteArray &fileName)
+{
+    const QByteArray prefix = '.' + fileName + copyMark;
+    if (!name.startsWith(prefix))
+        return false;
+    const QByteArrayView tag = QByteArrayView(name).sliced(prefix.size());
+    return !tag.isEmpty() && tag.size() <= copyTagMaxLength
+           && std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Whether this process may change a file (`want` S_IWUSR) or add to and remove from a folder
+// (S_IWUSR | S_IXUSR) by the permission bits, as they bind an ordinary user: the owner's
+// bits when we own it, the group's when we are in its group, else the others'.
+bool modePermits(const struct stat &st, mode_t want)
+{
+    mode_t shift = 6;
+    if (st.st_uid == ::geteuid()) {
+        shift = 0;
+    } else {
+        bool member = st.st_gid == ::getegid();
+        if (const int count = ::getgroups(0, nullptr); !member && count > 0) {
+            std::vector<gid_t> groups(static_cast<size_t>(count));
+            groups.resize(size_t(std::max(::getgroups(count, groups.data()), 0)));
+            member = std::find(groups.cbegin(), groups.cend(), st.st_gid) != groups.cend();
+        }
+        if (member)
+            shift = 3;
+    }
+    return (st.st_mode & (want >> shift)) == (want >> shift);
+}
+
+// Why a file or folder that the user locked must not be changed; 0 when it may be. A user
+// locks the settings by taking away the write permission of the file or of its folder, or by
+// leaving them to another user. Root passes the system's own check whatever the mode says, so
+// for root the permission bits decide as they would for any user: a file made read-only stays
+// as it is, for root too. Other users get the system's answer, which also knows ACLs.
+int lockedBy(const QByteArray &path, bool folder)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (::geteuid() == 0)
+        return modePermits(st, folder ? S_IWUSR | S_IXUSR : S_IWUSR) ? 0 : EACCES;
+    if (::faccessat(AT_FDCWD, path.constData(), folder ? W_OK | X_OK : W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 IniKeyValueStore::IniKeyValueStore(const QString &path, StepFault fault)
     : m_path(path), m_fault(std::move(fault))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    removeStaleCopies();
     load();
+}
+
+void IniKeyValueStore::removeStaleCopies() const
+{
+    // Copies a write left when it was cut short (the process killed, the machine off), beside
+    // the file it was meant for: only the store's own, by their exact name, as regular files
+    // of this user that no write holds; everything else in the folder stays.
+    const QFileInfo link(m_path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray fileName = QFile::encodeName(target.fileName());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isCopyName(QByteArray(entry->d_name), fileName))
+            names.append(QByteArray(entry->d_name));
+    }
+    for (const QByteArray &name : std::as_const(names)) {
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlinkat(dirFd, name.constData(), 0) == 0)
+                qCInfo(lcStore) << "removed" << QFile::decodeName(folder + '/' + name) << "left by an interrupted write";
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 QVariant IniKeyValueStore::value(const QString &key) const
@@ -420,6 +519,66 @@ void IniKeyValueStore::sync()
 {
     QMutexLocker lock(&m_mutex);
     reloadIfChanged();
+}
+
+std::optional<QString> IniKeyValueStore::keepCopy()
+{
+    QMutexLocker lock(&m_mutex);
+    const QFileInfo link(m_path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    QFile original(target.absoluteFilePath());
+    if (!original.exists())
+        return QString();
+    const auto refuse = [&](const char *step, int error) -> std::optional<QString> {
+        qCWarning(lcStore).nospace() << "could not keep a copy of " << m_path << " (" << step
+                                     << "): " << qt_error_string(error);
+        return std::nullopt;
+    };
+    // A folder the user locked gets no new file either.
+    if (const int error = lockedBy(QFile::encodeName(target.absolutePath()), true))
+        return refuse("its folder may not be changed", error);
+    if (!original.open(QIODevice::ReadOnly))
+        return refuse("reading the file", EACCES);
+    const QByteArray content = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        return refuse("reading the file", EIO);
+
+    const QString stem = target.completeBaseName() + QStringLiteral("-kept-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString copy = target.absolutePath() + u'/' + stem
+                             + (attempt > 1 ? u'-' + QString::number(attempt) : QString()) + suffix;
+        const QByteArray copyPath = QFile::encodeName(copy);
+        const int fd = ::open(copyPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return refuse("creating the copy", errno);
+        int error = 0;
+        for (qsizetype written = 0; written < content.size() && !error;) {
+            const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+            if (n > 0)
+                written += n;
+            else if (n == 0 || errno != EINTR)
+                error = n < 0 ? errno : EIO;
+        }
+        // Read by whom the file is read; the user's to change or remove.
+        if (struct stat st {}; !error && ::fstat(original.handle(), &st) == 0
+                               && ::fchmod(fd, (st.st_mode & 0444) | S_IRUSR | S_IWUSR) != 0)
+            error = errno;
+        if (!error && ::fsync(fd) != 0)
+            error = errno;
+        if (::close(fd) != 0 && !error)
+            error = errno;
+        if (error) {
+            ::unlink(copyPath.constData());
+            return refuse("writing the copy", error);
+        }
+        qCInfo(lcStore) << "kept a copy of" << m_path << "as it was at" << copy;
+        return copy;
+    }
+    return refuse("naming the copy", EEXIST);
 }
 
 bool IniKeyValueStore::writable() const
@@ -555,20 +714,30 @@ std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFile(const QByte
 
     QByteArray copyPath;
     int fd = -1;
+    int inFlight = -1; // holds the copy's lock until it is in the file's place
     const auto fail = [&](Step step, int error) {
         if (fd >= 0)
             ::close(fd);
+        if (inFlight >= 0)
+            ::close(inFlight);
         if (!copyPath.isEmpty())
             ::unlink(copyPath.constData());
         return KeyValueStoreWriteFailure{m_path, step, error};
     };
 
+    // A file or folder the user may not change is left alone: the rename below would replace
+    // a read-only file in a writable folder, and root may write anywhere.
+    if (const int error = lockedBy(folder, true))
+        return KeyValueStoreWriteFailure{m_path, Step::open, error};
+    if (const int error = exists ? lockedBy(targetPath, false) : 0)
+        return KeyValueStoreWriteFailure{m_path, Step::rename, error};
+
     // The copy, beside the file (a rename stays within one file system), with the file's mode.
     if (const int error = injected(Step::open))
         return fail(Step::open, error);
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        const QByteArray candidate = folder + "/." + QFile::encodeName(target.fileName()) + ".new-"
-                                     + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QByteArray candidate =
+            folder + '/' + copyName(QFile::encodeName(target.fileName()), QRandomGenerator::global()->generate64());
         fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             copyPath = candidate;
@@ -576,6 +745,11 @@ std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFile(const QByte
             break;
     }
     if (fd < 0)
+        return fail(Step::open, errno);
+    // Locked while it is written, so that another start's clean-up passes it by (the lock
+    // lives as long as either descriptor). A file system without locks still takes the write.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if ((inFlight = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
         return fail(Step::open, errno);
     if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
         return fail(Step::open, errno);
@@ -618,6 +792,7 @@ std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFile(const QByte
         return fail(Step::rename, error);
     if (::rename(copyPath.constData(), targetPath.constData()) != 0)
         return fail(Step::rename, errno);
+    ::close(inFlight);
     // The rename itself on the disk; the file is whole either way.
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);

@@ -25,7 +25,10 @@ namespace velarix {
 // which is flushed to the disk, checked for its size and only then renamed over the file. A
 // write that fails at any step (a full disk, a folder or file that may not be changed) leaves
 // the file as it was; the values stay in force, writeFailure() says why, and the next write
-// that succeeds writes every value, those of the failed writes too.
+// that succeeds writes every value, those of the failed writes too. A file or folder whose
+// permissions do not let the user change it is never written (by root neither): it fails as
+// a file that may not be changed. A copy that a write cut short left beside the file is
+// removed when the store opens.
 class IniKeyValueStore final : public KeyValueStore {
 public:
     // Test seam: asked before each step of a write; an error number fails that step as the
@@ -41,6 +44,9 @@ public:
     void setValues(const QList<std::pair<QString, QVariant>> &values) override;
     // Picks up changes made to the file by someone else.
     void sync() override;
+    // "settings-kept-2026-12-16-040506.ini" beside "settings.ini", the file as it stands on
+    // the disk; an empty path while there is no file.
+    std::optional<QString> keepCopy() override;
 
     QString path() const { return m_path; }
     // False when the last write of the file failed.
@@ -51,6 +57,7 @@ public:
     static QString defaultPath();
 
 private:
+    void removeStaleCopies() const;
     void reloadIfChanged();
     void load();
     void put(const QString &key, const QVariant &value);

@@ -27,9 +27,12 @@
 #include "platform/memory/MemoryHotKeyGrabber.h"
 #include "platform/memory/MemoryInputAccess.h"
 #include "platform/memory/MemoryPointerHook.h"
+#include "platform/qt/IniKeyValueStore.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -242,6 +245,24 @@ void LanguagesBehaviorScreenshots::pairsList()
     SectionHost taken;
     taken.add(new LanguagePairsSection(model, &hotKeys, {}, &taken.window));
     QVERIFY(saveScreenshot(&taken.window, QStringLiteral("settings-language-pairs-hotkey-taken")));
+
+    // Saved pairs that could not be read, kept in a copy of the settings file at the first edit.
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("app.quorbel.velarix/settings.ini"));
+    IniKeyValueStore unread(path);
+    unread.setData(QStringLiteral("vx.pairs"), QByteArray(R"([{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+                                                          R"("enabled":true,"source":"Dutch","target":"Thai",)"
+                                                          R"("hotKey":{"keyCode":-40,"carbonModifiers":256}}])"));
+    unread.setString(QStringLiteral("vx.appLanguage"), rawValue(screenshotAppLanguage()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("stored language pair")));
+    AppSettings settings(unread, *m_stores->secrets);
+    LanguagePairsModel unreadModel(settings);
+    SectionHost kept;
+    auto *keptSection = new LanguagePairsSection(unreadModel, nullptr, {}, &kept.window);
+    kept.add(keptSection);
+    keptSection->addButton()->click();
+    QVERIFY(keptSection->unreadPairsNote()->isVisibleTo(&kept.window));
+    QVERIFY(saveScreenshot(&kept.window, QStringLiteral("settings-language-pairs-unread-kept")));
 }
 
 VELARIX_SCREENSHOT_MAIN(LanguagesBehaviorScreenshots)

@@ -15,11 +15,15 @@
 #include "Views/Settings/GlossaryDownloads.h"
 #include "Views/Settings/GlossaryDownloadsView.h"
 #include "Views/Settings/LanguagePairsModel.h"
+#include "Views/Settings/LanguagePairsSection.h"
+#include "platform/qt/IniKeyValueStore.h"
 #include "Views/VelarixStyles.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,6 +65,8 @@ private Q_SLOTS:
 
     // Pairs list.
     void addUpToTenPairs();
+    void unreadPairsAreSaidWhereTheyAreKept_data();
+    void unreadPairsAreSaidWhereTheyAreKept();
     void newPairDefaults();
     void reservedChords();
     void editsFollowTheIdAfterReorder();
@@ -134,6 +140,47 @@ void TestSettingsLanguages::installTables(const GlossaryPackage &package)
     const QString folder = glossaryVersionFolder(m_dir->filePath("data"));
     for (const GlossaryDirection &direction : package.directions())
         QVERIFY(writeFile(glossaryTableFile(folder, direction.id()), "Haus\thouse\n"));
+}
+
+void TestSettingsLanguages::unreadPairsAreSaidWhereTheyAreKept_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("not JSON") << QByteArray(R"(vx.pairs=[{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":tr)");
+    QTest::newRow("impossible key code")
+        << QByteArray(R"(vx.pairs=[{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","enabled":true,"source":"Dutch",)"
+                      R"("target":"Thai","hotKey":{"keyCode":-40,"carbonModifiers":256}}])");
+}
+
+void TestSettingsLanguages::unreadPairsAreSaidWhereTheyAreKept()
+{
+    QFETCH(QByteArray, line);
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeFile(path, "vx.appLanguage=\"en\"\n" + line + '\n'));
+    IniKeyValueStore store(path);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("stored language pair")));
+    AppSettings settings(store, *m_stores->secrets);
+    LanguagePairsModel model(settings);
+    LanguagePairsSection section(model, nullptr);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QVERIFY(!section.unreadPairsNote()->isVisible());
+
+    // The user adds a pair: the page says the saved pairs were not read, and where they are.
+    section.addButton()->click();
+    QTRY_VERIFY(section.unreadPairsNote()->isVisible());
+    const QStringList kept = QDir(home.path()).entryList({QStringLiteral("settings-kept-*.ini")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(section.unreadPairsNote()->text(),
+             QStringLiteral("Saved language pairs that Velarix could not read are left out of this list. A copy of "
+                            "the settings file as it was is kept at “%1”.")
+                 .arg(home.filePath(kept.front())));
+    // Said once: further edits keep no other copy and say nothing new.
+    const QString said = section.unreadPairsNote()->text();
+    section.addButton()->click();
+    QCOMPARE(QDir(home.path()).entryList({QStringLiteral("settings-kept-*.ini")}, QDir::Files), kept);
+    QCOMPARE(section.unreadPairsNote()->text(), said);
+    QCOMPARE(section.findChildren<QLabel *>(QStringLiteral("unreadPairsNote")).size(), 1);
 }
 
 void TestSettingsLanguages::addUpToTenPairs()
