@@ -1,12 +1,14 @@
-// The floating windows under a real window manager (openbox) on an X server of its own,
-// pressed, slipped and dragged by xdotool. Run at scale 1 and, through QT_SCALE_FACTOR, at
-// scale 2.
+// The settings window and the floating windows under a real window manager (openbox) on an X
+// server of the test's own: the settings window framed on small screens (800 × 600, and
+// 960 × 540 as 1920 × 1080 at scale 2 gives it), and the floating windows pressed, slipped and
+// dragged by xdotool. Run at scale 1 and, through QT_SCALE_FACTOR, at scale 2.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
 #include "ViewsFixture.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/ResultWindowPresenter.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "support/TestStores.h"
@@ -97,6 +99,20 @@ QPoint serverPosition(const QWidget *window)
     return position;
 }
 
+// Gives the server's one output a mode of that size (Xvfb takes any size up to the one it
+// started with).
+bool setScreenSize(QSize size)
+{
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const int w = size.width();
+    const int h = size.height();
+    run(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), name, QStringLiteral("60"), number(w), number(w + 8),
+                                   number(w + 16), number(w + 24), number(h), number(h + 1), number(h + 2),
+                                   number(h + 3)});
+    run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), name});
+    return run(QStringLiteral("xrandr"), {QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), name});
+}
+
 // Notes whether a pointer motion near a point (in logical coordinates) reached one of the
 // application's windows (the panel, or a tool tip over it): only while no other client holds
 // the pointer does one.
@@ -180,6 +196,32 @@ bool staysWhenThePointerMovesOn(VelarixKeyablePanel *panel, QPoint position)
     return serverPosition(panel) == position;
 }
 
+// Every control of a widget that a user works: buttons, pop-ups, fields, lists.
+QList<QWidget *> controlsOf(QWidget *root)
+{
+    QList<QWidget *> controls;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(root))
+            continue;
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QComboBox *>(child)
+            || qobject_cast<QLineEdit *>(child) || qobject_cast<QAbstractItemView *>(child)
+            || qobject_cast<QPlainTextEdit *>(child))
+            controls << child;
+    }
+    return controls;
+}
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QString describe(const QWidget *widget)
+{
+    const QString name = widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(WindowOriginKind)
@@ -187,6 +229,8 @@ Q_DECLARE_METATYPE(WindowOriginKind)
 class WindowManagerX11Test final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void settingsWindowFitsSmallScreens_data();
+    void settingsWindowFitsSmallScreens();
     void slipStartsNoMove_data();
     void slipStartsNoMove();
     void releaseRightAfterADragEndsTheMove_data();
@@ -194,6 +238,82 @@ private Q_SLOTS:
     void dragMovesTheWindow_data();
     void dragMovesTheWindow();
 };
+
+void WindowManagerX11Test::settingsWindowFitsSmallScreens_data()
+{
+    // Screens as the application sees them (logical pixels); the X server's are as many times
+    // larger as the scale.
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("960 x 540 (1920 x 1080 at scale 2)") << QSize(960, 540);
+}
+
+// The settings window opens framed within the screen, minimum included, with every control
+// of every category inside the screen or brought into sight by its form's scrolling.
+void WindowManagerX11Test::settingsWindowFitsSmallScreens()
+{
+    QFETCH(QSize, screen);
+    const QSize deviceSize = (QSizeF(screen) * scale()).toSize();
+    QVERIFY(setScreenSize(deviceSize));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), screen), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry().isValid(), kWaitMs);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+
+    ViewsFixture f;
+    SettingsView view({*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    f.controller.setWindowFactory([&view]() -> QWidget * { return &view; });
+    QCoro::Task<void> opening = f.controller.openSettings(SettingsSectionRequest::none);
+    f.timers.advanceBy(std::chrono::milliseconds(400));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Framed by the window manager, the whole frame within the work area.
+    QTRY_VERIFY_WITH_TIMEOUT(view.frameGeometry() != view.geometry(), kWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(view.frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1, %2, %3 x %4 on %5 x %6")
+                                             .arg(view.frameGeometry().x())
+                                             .arg(view.frameGeometry().y())
+                                             .arg(view.frameGeometry().width())
+                                             .arg(view.frameGeometry().height())
+                                             .arg(area.width())
+                                             .arg(area.height())),
+                              kWaitMs);
+    const QMargins frame(view.geometry().left() - view.frameGeometry().left(),
+                         view.geometry().top() - view.frameGeometry().top(),
+                         view.frameGeometry().right() - view.geometry().right(),
+                         view.frameGeometry().bottom() - view.geometry().bottom());
+    // Nor can the user make it larger than fits.
+    QVERIFY(area.size().expandedTo(view.minimumSize().grownBy(frame)) == area.size());
+
+    for (const QWidget *control : {static_cast<QWidget *>(view.translationWindowButton()),
+                                   static_cast<QWidget *>(view.categoryList()),
+                                   static_cast<QWidget *>(view.languagePopUp())})
+        QVERIFY2(area.contains(globalRect(control)), qPrintable(describe(control)));
+
+    for (int row = 0; row < view.categoryList()->count(); ++row) {
+        view.categoryList()->setCurrentRow(row);
+        auto *scroll = qobject_cast<QScrollArea *>(view.currentForm());
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->isVisible());
+        QVERIFY2(area.contains(globalRect(scroll->viewport())), qPrintable(scroll->objectName()));
+        QWidget *form = scroll->widget();
+        // A form wider or taller than its room shows the bar that scrolls it.
+        if (form->width() > scroll->viewport()->width())
+            QVERIFY2(scroll->horizontalScrollBar()->isVisible(), qPrintable(scroll->objectName()));
+        if (form->height() > scroll->viewport()->height())
+            QVERIFY2(scroll->verticalScrollBar()->isVisible(), qPrintable(scroll->objectName()));
+        const QList<QWidget *> controls = controlsOf(form);
+        QVERIFY(!controls.isEmpty());
+        for (QWidget *control : controls) {
+            scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(scroll->viewport()->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 in %2 at %3, %4").arg(describe(control), scroll->objectName())
+                                    .arg(shown.x()).arg(shown.y())));
+        }
+    }
+    view.hide();
+    f.timers.advanceBy(std::chrono::minutes(1));
+    QVERIFY(setScreenSize(kServerSize));
+}
 
 namespace {
 
