@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxtst-dev libxi-dev libxres-dev libxcb1-dev libxcb-xfixes0-dev
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
-  xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  xvfb xauth xdotool openbox x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
   # Fonts for every interface language: Latin and Cyrillic come with DejaVu, Devanagari (Hindi)
   # with fonts-noto-core, Simplified Chinese with fonts-noto-cjk; without them the screenshots
   # draw boxes.

@@ -1,6 +1,10 @@
 #include "Views/WindowDragHandle.h"
 
+#include "platform/x11/X11WindowMove.h"
+
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace velarix {
@@ -16,49 +20,63 @@ void WindowDragHandle::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    // The move waits for motion: asked for now, a window manager would go on moving the
-    // window after a release that has already happened, with no button held.
+    // The move waits for a drag: asked for at the first motion, a tap whose pointer slipped a
+    // pixel would start a move that the window manager goes on with after the release.
     event->accept();
-    m_pressed = true;
-    m_following = false;
-    m_pressPosition = event->globalPosition().toPoint();
-    m_grabOffset = m_pressPosition - window()->frameGeometry().topLeft();
+    m_state = State::pressed;
+    m_pressPosition = event->globalPosition();
+    m_grabOffset = m_pressPosition.toPoint() - window()->frameGeometry().topLeft();
 }
 
 void WindowDragHandle::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed && !m_following) {
+    if (m_state == State::idle) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     event->accept();
     if (!(event->buttons() & Qt::LeftButton)) {
         // The release went elsewhere: nothing moves without the button held.
-        m_pressed = false;
-        m_following = false;
+        endMove();
         return;
     }
-    const QPoint pointer = event->globalPosition().toPoint();
-    if (m_pressed) {
-        if (pointer == m_pressPosition)
+    switch (m_state) {
+    case State::idle:
+    case State::askedWindowManager:
+        return;
+    case State::pressed:
+        if ((event->globalPosition() - m_pressPosition).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             return;
-        m_pressed = false;
-        if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove())
+        if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove()) {
+            m_state = State::askedWindowManager;
             return;
-        m_following = true;
+        }
+        m_state = State::following;
+        break;
+    case State::following:
+        break;
     }
-    window()->move(pointer - m_grabOffset);
+    window()->move(event->globalPosition().toPoint() - m_grabOffset);
 }
 
 void WindowDragHandle::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || (!m_pressed && !m_following)) {
+    if (event->button() != Qt::LeftButton || m_state == State::idle) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_pressed = false;
-    m_following = false;
     event->accept();
+    endMove();
+}
+
+void WindowDragHandle::endMove()
+{
+    // A release that reaches the window after the window manager was asked to move it came
+    // before the manager took the pointer: the manager will never see it, and would move the
+    // window with the pointer until the next click.
+    if (m_state == State::askedWindowManager)
+        cancelWindowManagerMove(window()->windowHandle());
+    m_state = State::idle;
 }
 
 } // namespace velarix

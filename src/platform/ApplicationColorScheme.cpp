@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -197,6 +198,56 @@ ApplicationColorScheme::ApplicationColorScheme(DesktopColorScheme &desktop)
 {
     connect(&m_desktop, &DesktopColorScheme::changed, this, &ApplicationColorScheme::apply);
     apply();
+    qApp->installEventFilter(this);
+}
+
+bool ApplicationColorScheme::eventFilter(QObject *watched, QEvent *event)
+{
+    // The palette we set ourselves sends these too; only the desktop's own changes count.
+    if (m_applying)
+        return false;
+    const bool paletteChange = event->type() == QEvent::ApplicationPaletteChange && watched == qApp;
+    const bool themeChange = event->type() == QEvent::ThemeChange && watched->isWindowType();
+    if ((paletteChange || themeChange) && !m_followPending) {
+        // One change of the desktop's reaches every window: followed once, after all of it.
+        m_followPending = true;
+        QMetaObject::invokeMethod(this, &ApplicationColorScheme::followPlatform, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+bool ApplicationColorScheme::setByOthers(const QPalette &now) const
+{
+    if (now.resolveMask() != m_applied.resolveMask())
+        return true;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            if (m_applied.isBrushSet(g, r) && now.brush(g, r) != m_applied.brush(g, r))
+                return true;
+        }
+    }
+    return false;
+}
+
+void ApplicationColorScheme::followPlatform()
+{
+    m_followPending = false;
+    const QPalette now = QApplication::palette();
+    if (setByOthers(now)) {
+        // The desktop's integration (a platform theme, a settings tool) set the application
+        // palette itself: that is the platform's now.
+        m_platformPalette = now;
+    } else {
+        // The platform theme changed under the palette we set, which hides the theme's own
+        // colours: dropped for a moment, the application palette is the theme's again.
+        const QScopedValueRollback applying(m_applying, true);
+        QApplication::setPalette(QPalette());
+        m_platformPalette = QApplication::palette();
+    }
+    m_platformToolTipPalette = QApplication::palette("QTipLabel");
+    apply();
 }
 
 ColorScheme ApplicationColorScheme::scheme() const
@@ -206,6 +257,7 @@ ColorScheme ApplicationColorScheme::scheme() const
 
 void ApplicationColorScheme::apply()
 {
+    const QScopedValueRollback applying(m_applying, true);
     const ColorScheme platform = colorSchemeOfPalette(m_platformPalette);
     const ColorScheme wanted = m_desktop.portalPreference().value_or(platform);
     if (wanted == ColorScheme::dark && platform == ColorScheme::light) {
@@ -224,10 +276,14 @@ void ApplicationColorScheme::apply()
             m_ownStyle = false;
         }
         const QPalette readable = readablePalette(m_platformPalette);
-        // The platform's own palette, unless it falls short of the floors.
-        QApplication::setPalette(readable == m_platformPalette ? QPalette() : readable);
+        // The platform's own palette, unless it falls short of the floors. Left unset, the
+        // application palette is the platform theme's own; one set by the desktop's
+        // integration is kept as it set it.
+        QApplication::setPalette(readable == m_platformPalette && m_platformPalette.resolveMask() == 0 ? QPalette()
+                                                                                                      : readable);
         QToolTip::setPalette(readablePalette(m_platformToolTipPalette));
     }
+    m_applied = QApplication::palette();
     Q_EMIT changed();
 }
 

@@ -9,7 +9,9 @@
 namespace velarix {
 
 // The one colour scheme of the whole application, taken from the desktop: the appearance
-// portal's preference where it states one, else the platform palette's own. It is set as the
+// portal's preference where it states one, else the platform palette's own, followed when the
+// desktop changes it (a new theme of the platform theme, QEvent::ThemeChange, or a palette the
+// desktop's integration sets, QEvent::ApplicationPaletteChange). It is set as the
 // application palette, so every window and pop-up draws it from its first paint and follows a
 // change through the ordinary palette-change events.
 //
@@ -37,15 +39,27 @@ Q_SIGNALS:
     // After the application palette changed for a new desktop preference.
     void changed();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit ApplicationColorScheme(DesktopColorScheme &desktop);
     void apply();
+    // Takes the platform's palette anew after the desktop changed it.
+    void followPlatform();
+    // Whether the application palette `now` was set by someone else than apply(): another
+    // resolve mask, or another colour in a role apply() set.
+    bool setByOthers(const QPalette &now) const;
 
     DesktopColorScheme &m_desktop;
     QPalette m_platformPalette;
     QPalette m_platformToolTipPalette;
     QString m_platformStyle;
     bool m_ownStyle = false;
+    // The application palette as apply() left it.
+    QPalette m_applied;
+    bool m_applying = false;
+    bool m_followPending = false;
 };
 
 // Contrast floors: body text against its background, and secondary text (hints, captions,

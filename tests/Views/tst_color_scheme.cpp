@@ -2,7 +2,7 @@
 // use, in the light and the dark scheme; the contrast of the texts as the windows paint them on
 // colours of their own (the prominent button, the pictures' labels, banners, the selected
 // category); and the scheme reaching every window from its first paint and following a change
-// of the desktop's preference while the windows are open.
+// of the desktop's preference while the windows are open, and of the platform's palette.
 
 #include "ViewsFixture.h"
 #include "Models/LanguageCatalog.h"
@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -195,6 +196,8 @@ private Q_SLOTS:
     void withContrastKeepsTheHue_data();
     void withContrastKeepsTheHue();
     void everyWindowFollowsTheScheme();
+    void platformPaletteChangeIsFollowed_data();
+    void platformPaletteChangeIsFollowed();
 };
 
 // Each row: a text colour a window draws with and the background it is drawn on, as the
@@ -411,6 +414,88 @@ void ColorSchemeTest::everyWindowFollowsTheScheme()
     QTRY_COMPARE(windowOffScheme(windows, ColorScheme::light), QString());
     DesktopColorScheme::shared().setPortalPreference(ColorScheme::dark);
     QTRY_COMPARE(windowOffScheme(windows, ColorScheme::dark), QString());
+}
+
+namespace {
+
+// A desktop's own dark palette, as a theme or settings tool of the desktop sets it: every role
+// given, its window colour its own, its text `text`.
+QPalette desktopDarkPalette(const QColor &text)
+{
+    QPalette dark(QColor(0x3a, 0x3f, 0x4b), QColor(0x26, 0x2a, 0x33));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(group, role, text);
+        dark.setColor(group, QPalette::Base, QColor(0x1c, 0x1f, 0x26));
+        dark.setColor(group, QPalette::ToolTipBase, QColor(0x30, 0x34, 0x3e));
+        dark.setColor(group, QPalette::ToolTipText, text);
+    }
+    return dark;
+}
+
+bool isOwnStyle()
+{
+    return dynamic_cast<QProxyStyle *>(QApplication::style()) != nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<ColorScheme>)
+
+void ColorSchemeTest::platformPaletteChangeIsFollowed_data()
+{
+    QTest::addColumn<std::optional<ColorScheme>>("preference");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("dim");
+    const QColor light(0xe8, 0xe8, 0xea);
+    const QColor dim(0x5a, 0x5e, 0x66);
+    QTest::newRow("no preference") << std::optional<ColorScheme>() << light << false;
+    QTest::newRow("no preference, text too dim") << std::optional<ColorScheme>() << dim << true;
+    QTest::newRow("prefers dark") << std::optional<ColorScheme>(ColorScheme::dark) << light << false;
+}
+
+// The desktop changes the platform palette while the application runs (a new theme, a dark
+// palette set by the desktop's integration): the windows, tool tips and floors follow it, and
+// back.
+void ColorSchemeTest::platformPaletteChangeIsFollowed()
+{
+    QFETCH(std::optional<ColorScheme>, preference);
+    QFETCH(QColor, text);
+    QFETCH(bool, dim);
+    QCOMPARE(colorSchemeOfPalette(QApplication::palette()), ColorScheme::light);
+    DesktopColorScheme::shared().setPortalPreference(preference);
+    const ColorScheme before = preference.value_or(ColorScheme::light);
+    QTRY_COMPARE(ApplicationColorScheme::instance()->scheme(), before);
+    QCOMPARE(isOwnStyle(), before == ColorScheme::dark);
+    ViewsFixture f;
+    SettingsView view({*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QPalette desktop = desktopDarkPalette(text);
+    QApplication::setPalette(desktop);
+    const QColor window = desktop.color(QPalette::Window);
+    QTRY_COMPARE(QApplication::palette().color(QPalette::Window), window);
+    QTRY_COMPARE(view.palette().color(QPalette::Window), window);
+    QTRY_COMPARE(QToolTip::palette().color(QPalette::ToolTipBase), desktop.color(QPalette::ToolTipBase));
+    QCOMPARE(ApplicationColorScheme::instance()->scheme(), ColorScheme::dark);
+    // The platform is dark itself: its own style again, not the one that draws our dark palette.
+    QVERIFY(!isOwnStyle());
+    for (const auto &[role, against] : {std::pair{QPalette::Text, QPalette::Base},
+                                        std::pair{QPalette::WindowText, QPalette::Window},
+                                        std::pair{QPalette::ToolTipText, QPalette::ToolTipBase}}) {
+        const QPalette shown = role == QPalette::ToolTipText ? QToolTip::palette() : QApplication::palette();
+        QVERIFY2(contrastRatio(shown.color(role), shown.color(against)) >= kTextContrast,
+                 qPrintable(QStringLiteral("role %1").arg(int(role))));
+    }
+    QCOMPARE(QApplication::palette().color(QPalette::Text) == text, !dim);
+
+    // Back to the platform's light palette.
+    QApplication::setPalette(QPalette());
+    QTRY_COMPARE(ApplicationColorScheme::instance()->scheme(), before);
+    QTRY_COMPARE(colorSchemeOfPalette(view.palette()), before);
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase).lightness() < 128, before == ColorScheme::dark);
+    QCOMPARE(isOwnStyle(), before == ColorScheme::dark);
 }
 
 QTEST_MAIN(ColorSchemeTest)

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -253,6 +254,8 @@ private Q_SLOTS:
     void settingsWindowOpensCentredOnThePointersScreen();
     void clickStartsNoMoveWithoutWindowManager_data();
     void clickStartsNoMoveWithoutWindowManager();
+    void slipStartsNoMoveWithoutWindowManager_data();
+    void slipStartsNoMoveWithoutWindowManager();
     void clickAsksNoMoveOfTheWindowManager_data();
     void clickAsksNoMoveOfTheWindowManager();
 
@@ -527,6 +530,51 @@ void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager()
     QVERIFY(xdotool({QStringLiteral("mousemove"), number(after.x()), number(after.y())}));
     QTRY_VERIFY_WITH_TIMEOUT(released.seen(), kWaitMs);
     QCOMPARE(serverGeometry(panel).topLeft(), start + QPoint(40, 25));
+}
+
+void FloatingWindowsX11Test::slipStartsNoMoveWithoutWindowManager_data()
+{
+    QTest::addColumn<WindowOriginKind>("kind");
+    QTest::addColumn<QPoint>("slip");
+    QTest::addColumn<bool>("moves");
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    for (const auto &[kind, title] : {std::pair{WindowOriginKind::result, "result window"},
+                                      std::pair{WindowOriginKind::manual, "Translation Window"}}) {
+        QTest::addRow("%s, 1 px", title) << kind << QPoint(1, 0) << false;
+        QTest::addRow("%s, 1 px up and left", title) << kind << QPoint(-1, -1) << false;
+        QTest::addRow("%s, just short of the drag distance", title) << kind << QPoint(distance - 2, 1) << false;
+        QTest::addRow("%s, the drag distance", title) << kind << QPoint(0, distance) << true;
+    }
+}
+
+// With the button held, the pointer slips a little and comes to rest (a tap on a touchpad):
+// the window moves only once the pointer went the platform's drag distance.
+void FloatingWindowsX11Test::slipStartsNoMoveWithoutWindowManager()
+{
+    QFETCH(WindowOriginKind, kind);
+    QFETCH(QPoint, slip);
+    QFETCH(bool, moves);
+    Windows w;
+    VelarixKeyablePanel *panel = w.open(kind);
+    QVERIFY(panel);
+    const QPoint start = panel->panelFrame().topLeft();
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), start, kWaitMs);
+    const QPoint press = backgroundPoint(panel);
+    const QPoint slipped = press + slip;
+    MotionSeen motion(panel->windowHandle(), slipped);
+    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
+                     QStringLiteral("1"), QStringLiteral("mousemove"), number(slipped.x()), number(slipped.y())}));
+    QTRY_VERIFY_WITH_TIMEOUT(motion.seen(), kWaitMs);
+    // Released, and the pointer moves on: the window has taken every event by the time it sees
+    // that motion.
+    const QPoint away = slipped + QPoint(70, 45);
+    MotionSeen released(panel->windowHandle(), away);
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"), number(away.x()),
+                     number(away.y())}));
+    QTRY_VERIFY_WITH_TIMEOUT(released.seen(), kWaitMs);
+    const QPoint expected = moves ? start + slip : start;
+    QCOMPARE(panel->panelFrame().topLeft(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), expected, kWaitMs);
 }
 
 void FloatingWindowsX11Test::clickAsksNoMoveOfTheWindowManager_data()

@@ -28,14 +28,18 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velarix {
 
 namespace {
 
 constexpr int kPopUpHeight = 28;
+// The opening size: this much larger than the minimum, where the screen has room.
+constexpr QSize kOpeningExtra(80, 60);
 
 // The pop-up's titles: "System" in the interface language, each language in its own.
 QString languageTitle(AppLanguage language)
@@ -123,9 +127,10 @@ SettingsView::SettingsView(SettingsContext context, SettingsWindowState::Hooks h
     m_state = std::make_unique<SettingsWindowState>(context, m_hooks);
     setObjectName(QStringLiteral("VelarixSettingsWindow"));
     const SettingsLayoutTokens &tokens = StyleTweaker::shared().settings;
-    const QSize minimum(int(tokens.minWidth), int(tokens.minHeight));
-    setMinimumSize(minimum);
-    resize(minimum + QSize(80, 60));
+    m_fit.designMinimum = QSize(int(tokens.minWidth), int(tokens.minHeight));
+    m_fit.designOpening = m_fit.designMinimum + kOpeningExtra;
+    resize(m_fit.designOpening);
+    fitToScreen();
     // Ctrl+W closes the window, as the window manager's close does.
     auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
@@ -356,7 +361,9 @@ SettingsView::Page SettingsView::buildPage(SettingsCategory category)
     scroll->setObjectName(QStringLiteral("form-") + rawValue(category));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window narrowed to a small screen scrolls sideways too, rather than cut a form's
+    // right-hand controls off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QWidget *form = buildSettingsForm(page.sections, page.banner);
     scroll->setWidget(form);
     scroll->viewport()->setAutoFillBackground(false);
@@ -415,9 +422,82 @@ void SettingsView::setVisible(bool visible)
 {
     // Made anew just before it shows, not while it is closed: a closed window that builds
     // controls may take the application's focus on a desktop that gave it to no other window.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         startAfresh();
+        fitToScreen();
+    }
     QWidget::setVisible(visible);
+    if (visible && windowHandle() && !m_watchedWindow) {
+        m_watchedWindow = windowHandle();
+        connect(m_watchedWindow, &QWindow::screenChanged, this, &SettingsView::watchScreen);
+        watchScreen();
+    }
+}
+
+void SettingsView::watchScreen()
+{
+    if (m_watchedScreen)
+        disconnect(m_watchedScreen, nullptr, this, nullptr);
+    m_watchedScreen = m_watchedWindow ? m_watchedWindow->screen() : nullptr;
+    if (m_watchedScreen) {
+        connect(m_watchedScreen, &QScreen::availableGeometryChanged, this, &SettingsView::scheduleFit);
+        connect(m_watchedScreen, &QScreen::geometryChanged, this, &SettingsView::scheduleFit);
+    }
+    scheduleFit();
+}
+
+void SettingsView::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            fitToScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+void SettingsView::fitToScreen()
+{
+    QScreen *shownOn = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : screen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    // The window manager's frame, once it has drawn one (none before the first showing).
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QSize minimum = m_fit.minimum(area, margins);
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
+    const QSize largest = SettingsWindowFit::largestClient(area, margins);
+    const QSize fitted = size().boundedTo(largest).expandedTo(minimum);
+    if (fitted == size())
+        return;
+    // Smaller about the same centre, the whole frame within the work area.
+    const QSize frameSize = fitted.grownBy(margins);
+    const QPoint centred = frame.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    resize(fitted);
+    move(SettingsWindowFit::framePlacedWithin(centred, frameSize, area));
+}
+
+void SettingsView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The window manager has framed or placed the window: the frame may reach past the screen.
+    if (isVisible())
+        scheduleFit();
+}
+
+void SettingsView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        scheduleFit();
 }
 
 void SettingsView::changeEvent(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "Views/Settings/SettingsCategory.h"
 #include "Views/Settings/SettingsSection.h"
+#include "Views/Settings/SettingsWindowFit.h"
 #include "Views/Settings/SettingsWindowState.h"
 
 #include <QColor>
@@ -15,7 +16,9 @@ class QDialog;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScreen;
 class QStackedWidget;
+class QWindow;
 
 namespace velarix {
 
@@ -23,13 +26,15 @@ class SettingsFileBanner;
 
 // The settings window: a fixed-width sidebar (the Translation Window button, the five
 // categories, the interface-language pop-up) beside the selected category's scrollable
-// form, headed by the permission banner while the permission is missing, and the whole detail
+// form (sideways too, on a narrow screen), headed by the permission banner while the permission is missing, and the whole detail
 // side headed by the settings file's banner while the file cannot be written. Each category's
 // form is built when it is first shown; the whole content is built anew when the interface
 // language changes. The logic and the view state live in `state()`. A window that was closed
 // opens again as a new one: its sheets closed, a fresh state (the Translation category, no
 // sheet, no "Done") and the categories' forms built anew as they are shown. A minimised
-// window is still open: restored, it goes on as it was, without the opening's work.
+// window is still open: restored, it goes on as it was, without the opening's work. Its size,
+// minimum included, stays within the work area of its screen (SettingsWindowFit), also when
+// the screen changes under it.
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +74,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Sheet {
@@ -94,6 +101,10 @@ private:
     void updateBanners();
     void updateFileBanner();
     void presentRequestedSheets();
+    // Keeps the window, minimum included, within the work area of its screen.
+    void fitToScreen();
+    void scheduleFit();
+    void watchScreen();
 
     SettingsWindowState::Hooks m_hooks;
     std::unique_ptr<SettingsWindowState> m_state;
@@ -110,6 +121,10 @@ private:
     SettingsFileBanner *m_fileBanner = nullptr;
     QHash<int, Page> m_built;
     QList<Sheet> m_sheets;
+    SettingsWindowFit m_fit;
+    QPointer<QWindow> m_watchedWindow;
+    QPointer<QScreen> m_watchedScreen;
+    bool m_fitPending = false;
 };
 
 // The sections of `category` for `view`, in order.

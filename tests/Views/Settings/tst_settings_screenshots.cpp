@@ -9,6 +9,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cerrno>
@@ -32,6 +37,8 @@ private Q_SLOTS:
     void categories();
     void languagesWithOwnKey();
     void settingsFileCannotBeSaved();
+    // Last: it leaves the screen at 800 × 600.
+    void smallScreen();
 };
 
 void SettingsScreenshots::categories()
@@ -101,6 +108,65 @@ void SettingsScreenshots::settingsFileCannotBeSaved()
         QStringLiteral("/home/ana/.config/app.quorbel.velarix/settings.ini"), KeyValueStoreWriteFailure::Step::write, ENOSPC});
     f.settings->setDoubleHotKeyWindow(false);
     QVERIFY(saveScreenshot(&view, QStringLiteral("settings-file-cannot-be-saved")));
+}
+
+namespace {
+
+bool xrandr(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xrandr"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The whole screen as it shows now.
+bool saveScreen(const QString &name)
+{
+    QLabel picture;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    picture.setPixmap(screen->grabWindow(0));
+    picture.resize(screen->size());
+    return saveScreenshot(&picture, name);
+}
+
+} // namespace
+
+// Each category on an 800 × 600 screen, the whole screen kept: the window fits it, and its
+// forms scroll (here at the top, and the Languages form scrolled to its end).
+void SettingsScreenshots::smallScreen()
+{
+    const QSize size(800, 600);
+    xrandr({QStringLiteral("--newmode"), QStringLiteral("800x600"), QStringLiteral("60"), QStringLiteral("800"),
+            QStringLiteral("808"), QStringLiteral("816"), QStringLiteral("824"), QStringLiteral("600"),
+            QStringLiteral("601"), QStringLiteral("602"), QStringLiteral("603")});
+    xrandr({QStringLiteral("--addmode"), QStringLiteral("screen"), QStringLiteral("800x600")});
+    QVERIFY(xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"),
+                    QStringLiteral("800x600")}));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), size), 10000);
+
+    ViewsFixture f;
+    f.settings->setAppLanguage(screenshotAppLanguage());
+    f.settings->setPairs({makePair(QStringLiteral("German"), QStringLiteral("English (US)"),
+                                   KeyChord{17, KeyChord::control | KeyChord::option}),
+                          makePair(QStringLiteral("Any Language"), QStringLiteral("Russian"), std::nullopt),
+                          makePair(QStringLiteral("French"), QStringLiteral("Polish"), std::nullopt)});
+    SettingsView view(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    view.move(0, 0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (SettingsCategory category : allSettingsCategories) {
+        view.state().setSelectedCategory(category);
+        QCoreApplication::sendPostedEvents();
+        view.repaint();
+        QVERIFY(saveScreen(QStringLiteral("settings-800x600-") + rawValue(category)));
+    }
+    view.state().setSelectedCategory(SettingsCategory::languages);
+    auto *scroll = qobject_cast<QScrollArea *>(view.currentForm());
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    view.repaint();
+    QVERIFY(saveScreen(QStringLiteral("settings-800x600-languages-end")));
 }
 
 VELARIX_SCREENSHOT_MAIN(SettingsScreenshots)
