@@ -435,32 +435,50 @@ void X11Test::pasteFillsTheTarget()
 void X11Test::keystrokeChordFollowsTheWindow_data()
 {
     QTest::addColumn<QString>("resourceName");
-    QTest::addColumn<QByteArray>("copyKey");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QByteArray>("copyKey");   // empty: no key
     QTest::addColumn<QByteArray>("pasteKey");
-    QTest::newRow("ordinary window") << QStringLiteral("velarix-target") << QByteArray("key C ctrl")
+    QTest::newRow("ordinary window") << QStringLiteral("velarix-target") << QString() << QByteArray("key C ctrl")
                                      << QByteArray("key V ctrl");
-    QTest::newRow("terminal") << QStringLiteral("xfce4-terminal") << QByteArray("key C ctrl+shift")
-                              << QByteArray("key V ctrl+shift");
+    // A terminal with a copy chord of its own gets that, and no paste.
+    QTest::newRow("terminal with a copy chord") << QStringLiteral("xfce4-terminal") << QStringLiteral("Xfce4-terminal")
+                                                << QByteArray("key C ctrl+shift") << QByteArray();
+    // xterm's family has none: no key at all.
+    QTest::newRow("terminal without a copy chord") << QStringLiteral("xterm") << QStringLiteral("XTerm") << QByteArray()
+                                                   << QByteArray();
 }
 
 void X11Test::keystrokeChordFollowsTheWindow()
 {
     QFETCH(QString, resourceName);
+    QFETCH(QString, className);
     QFETCH(QByteArray, copyKey);
     QFETCH(QByteArray, pasteKey);
     m_target = std::make_unique<TargetApp>();
-    QVERIFY(m_target->start(resourceName));
+    QVERIFY(m_target->start(resourceName, false, className));
     m_target->send("focus edit");
     QVERIFY(m_target->waitFor("done focus"));
     X11KeySynth synth(m_connection);
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(resourceName), kWaitMs);
+    QVERIFY(m_target->waitForKeyboard());
     auto copy = synth.post(KeySynth::Command::Copy);
     auto paste = synth.post(KeySynth::Command::Paste);  // queued behind the copy
+    QTRY_VERIFY_WITH_TIMEOUT(copy->isFinished() && paste->isFinished(), kWaitMs);
+    QCOMPARE(copy->succeeded(), !copyKey.isEmpty());
+    QCOMPARE(paste->succeeded(), !pasteKey.isEmpty());
+    // A key typed after them comes after whatever they sent.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+    QList<QByteArray> keys;
     QByteArray line;
-    QVERIFY(m_target->waitFor("key", &line));
-    QCOMPARE(line, copyKey);
-    QVERIFY(m_target->waitFor("key", &line));
-    QCOMPARE(line, pasteKey);
+    while (m_target->waitFor("key", &line) && line != "key F9 none")
+        keys.append(line);
+    QCOMPARE(line, QByteArray("key F9 none"));
+    QList<QByteArray> expected;
+    for (const QByteArray &key : {copyKey, pasteKey}) {
+        if (!key.isEmpty())
+            expected.append(key);
+    }
+    QCOMPARE(keys, expected);
 }
 
 void X11Test::heldModifiersAreReleasedFirst()
