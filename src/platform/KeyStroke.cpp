@@ -9,34 +9,33 @@ namespace velarix {
 
 namespace {
 
-// Terminal emulators by their WM_CLASS names (lower case), each checked against the program:
-// those whose Control+Shift+C copies the selection and never reaches the program they run...
+// Terminal emulators by their WM_CLASS names (lower case), as the programs set them. Those
+// whose Control+Shift+C copies the selection and never reaches the program they run (each
+// one tried)...
 const QStringList &copyChordTerminals()
 {
     static const QStringList classes{
-        // VTE and other toolkit terminals.
         QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"), QStringLiteral("xfce4-terminal"),
-        QStringLiteral("mate-terminal"), QStringLiteral("lxterminal"), QStringLiteral("qterminal"),
-        QStringLiteral("tilix"), QStringLiteral("terminator"), QStringLiteral("sakura"), QStringLiteral("roxterm"),
-        QStringLiteral("guake"), QStringLiteral("tilda"), QStringLiteral("kgx"), QStringLiteral("org.gnome.console"),
-        QStringLiteral("konsole"), QStringLiteral("yakuake"), QStringLiteral("terminology"),
-        QStringLiteral("cool-retro-term"),
-        // GPU terminals.
-        QStringLiteral("kitty"), QStringLiteral("alacritty"), QStringLiteral("wezterm"),
-        QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("ghostty"), QStringLiteral("com.mitchellh.ghostty"),
-        // st: instance "st-256color", class "St".
-        QStringLiteral("st"), QStringLiteral("st-256color"),
+        QStringLiteral("mate-terminal"),  QStringLiteral("lxterminal"),            QStringLiteral("qterminal"),
+        QStringLiteral("tilix"),          QStringLiteral("terminator"),            QStringLiteral("sakura"),
+        QStringLiteral("guake"),          QStringLiteral("tilda"),                 QStringLiteral("kgx"),
+        QStringLiteral("konsole"),        QStringLiteral("cool-retro-term"),       QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),      QStringLiteral("st-256color"),
     };
     return classes;
 }
 
-// ...and those where no keystroke copies (Control+Shift+C is Control+C to the program).
+// ...and the others: those where no keystroke copies (xterm's family hands Control+Shift+C to
+// its program as Control+C, urxvt as a byte of its own; terminology copies nothing with it),
+// and terminals whose copy chord could not be tried. No keystroke goes to them.
 const QStringList &selectionOnlyTerminals()
 {
     static const QStringList classes{
-        QStringLiteral("xterm"),  QStringLiteral("uxterm"), QStringLiteral("lxterm"), QStringLiteral("koi8rxterm"),
-        QStringLiteral("urxvt"),  QStringLiteral("rxvt"),   QStringLiteral("rxvt-unicode"),
-        QStringLiteral("eterm"),  QStringLiteral("aterm"),  QStringLiteral("mrxvt"),
+        QStringLiteral("xterm"),     QStringLiteral("uxterm"),  QStringLiteral("urxvt"),
+        QStringLiteral("rxvt"),      QStringLiteral("rxvt-unicode"), QStringLiteral("terminology"),
+        QStringLiteral("eterm"),     QStringLiteral("yakuake"), QStringLiteral("roxterm"),
+        QStringLiteral("wezterm"),   QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("ghostty"),
+        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("org.gnome.console"),
     };
     return classes;
 }

@@ -790,11 +790,13 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
         {"kitty", "kitty"},           {"Alacritty", "Alacritty"},         {"lxterminal", "Lxterminal"},
         {"xfce4-terminal", "Xfce4-terminal"}, {"konsole", "konsole"},    {"gnome-terminal-server", "Gnome-terminal"},
         {"tilix", "Tilix"},           {"terminator", "Terminator"},       {"qterminal", "qterminal"},
-        {"mate-terminal", "Mate-terminal"}, {"sakura", "Sakura"},
+        {"mate-terminal", "Mate-terminal"}, {"sakura", "Sakura"},     {"guake", "Guake"},
+        {"tilda", "Tilda"},           {"kgx", "kgx"},                     {"cool-retro-term", "cool-retro-term"},
     };
     for (const QStringList &windowClass : copyChordClasses)
         QTest::addRow("%s stand-in", qPrintable(windowClass.at(0))) << QString() << windowClass << true << true;
-    QTest::newRow("rxvt-unicode stand-in") << QString() << QStringList{"rxvt-unicode", "URxvt"} << false << true;
+    for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}})
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1))) << QString() << windowClass << false << true;
 }
 
 void ShellX11Test::terminalsGetNoKeystroke()

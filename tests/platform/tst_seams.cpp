@@ -211,6 +211,12 @@ void SeamsTest::terminalChords_data()
     QTest::newRow("qterminal") << QStringList{"qterminal", "qterminal"} << chord;
     QTest::newRow("mate-terminal") << QStringList{"mate-terminal", "Mate-terminal"} << chord;
     QTest::newRow("sakura") << QStringList{"sakura", "Sakura"} << chord;
+    QTest::newRow("guake") << QStringList{"guake", "Guake"} << chord;
+    QTest::newRow("tilda") << QStringList{"tilda", "Tilda"} << chord;
+    QTest::newRow("gnome console") << QStringList{"kgx", "kgx"} << chord;
+    QTest::newRow("cool-retro-term") << QStringList{"cool-retro-term", "cool-retro-term"} << chord;
+    QTest::newRow("terminology") << QStringList{"main", "terminology"} << selection;
+    QTest::newRow("wezterm") << QStringList{"org.wezfurlong.wezterm", "org.wezfurlong.wezterm"} << selection;
     // A terminal by its name alone: no keystroke at all.
     QTest::newRow("unknown terminal") << QStringList{"someterminal", "SomeTerminal"} << selection;
     // One name of a copy-chord terminal and one without: the careful one.
