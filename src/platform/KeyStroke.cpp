@@ -25,15 +25,18 @@ const QStringList &copyChordTerminals()
     return classes;
 }
 
-// ...and the others: those where no keystroke copies (xterm's family hands Control+Shift+C to
-// its program as Control+C, urxvt as a byte of its own; terminology copies nothing with it),
-// and terminals whose copy chord could not be tried. No keystroke goes to them.
+// ...and the others: those where no keystroke copies (xterm's family and Eterm hand
+// Control+Shift+C to their program as Control+C, urxvt as a byte of its own; terminology copies
+// nothing with it), and terminals whose copy chord could not be tried. No keystroke goes to
+// them.
 const QStringList &selectionOnlyTerminals()
 {
     static const QStringList classes{
         QStringLiteral("xterm"),     QStringLiteral("uxterm"),  QStringLiteral("urxvt"),
         QStringLiteral("rxvt"),      QStringLiteral("rxvt-unicode"), QStringLiteral("terminology"),
-        QStringLiteral("eterm"),     QStringLiteral("yakuake"), QStringLiteral("roxterm"),
+        QStringLiteral("eterm"),
+        // Not tried.
+        QStringLiteral("yakuake"),   QStringLiteral("roxterm"),
         QStringLiteral("wezterm"),   QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("ghostty"),
         QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("org.gnome.console"),
     };

@@ -795,7 +795,7 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
     };
     for (const QStringList &windowClass : copyChordClasses)
         QTest::addRow("%s stand-in", qPrintable(windowClass.at(0))) << QString() << windowClass << true << true;
-    for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}})
+    for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}, {"Eterm", "Eterm"}})
         QTest::addRow("%s stand-in", qPrintable(windowClass.at(1))) << QString() << windowClass << false << true;
 }
 

@@ -216,6 +216,7 @@ void SeamsTest::terminalChords_data()
     QTest::newRow("gnome console") << QStringList{"kgx", "kgx"} << chord;
     QTest::newRow("cool-retro-term") << QStringList{"cool-retro-term", "cool-retro-term"} << chord;
     QTest::newRow("terminology") << QStringList{"main", "terminology"} << selection;
+    QTest::newRow("eterm") << QStringList{"Eterm", "Eterm"} << selection;
     QTest::newRow("wezterm") << QStringList{"org.wezfurlong.wezterm", "org.wezfurlong.wezterm"} << selection;
     // A terminal by its name alone: no keystroke at all.
     QTest::newRow("unknown terminal") << QStringList{"someterminal", "SomeTerminal"} << selection;
