@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
   xvfb xauth xdotool openbox x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  # Light terminal emulators the X11 tests run for real: with and without a copy keystroke.
+  xterm rxvt-unicode stterm
   # Fonts for every interface language: Latin and Cyrillic come with DejaVu, Devanagari (Hindi)
   # with fonts-noto-core, Simplified Chinese with fonts-noto-cjk; without them the screenshots
   # draw boxes.

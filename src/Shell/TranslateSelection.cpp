@@ -14,6 +14,7 @@
 #include "Shell/ShellTimers.h"
 #include "platform/Clipboard.h"
 #include "platform/KeySynth.h"
+#include "platform/TerminalSelection.h"
 
 #include <QMap>
 
@@ -178,34 +179,55 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("accessibility ok"));
 
+    // A terminal turns the copy and paste keystrokes into input for the program it runs: its
+    // translation is never pasted, and where it has no copy keystroke the text it selected
+    // is read from it directly.
+    const TerminalKind terminal = services.terminals ? services.terminals->focusedTerminal() : TerminalKind::none;
+
     // Capture. The user's clipboard goes back once the selection is read (at the latest when
     // the translation request is out), so that a quit, a crash or a copy during the
     // translation cannot lose it.
     Clipboard &clipboard = services.clipboard;
-    const ClipboardReadResult backup = co_await readClipboard(clipboard.readAll(), trace);
-    const ClipboardSnapshot &userClipboard = backup.content;
-    trace.mark(QStringLiteral("pasteboard backed up"));
-    clipboard.clear();
-    co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
-    trace.mark(QStringLiteral("Cmd+C posted"));
-    // The translation is pasted only into the window the selection is copied from.
-    const std::optional<quint64> copyWindow = services.focus.focusWindow();
-    // The copy wait runs from here; meanwhile ask which element has the focus, and open the
-    // connection the translation request will use.
-    const QCoro::Task<void> copyWait = services.timers.sleep(services.timings.copyWait);
-    std::unique_ptr<PendingOperation> focusQuery = services.focus.query();
-    if (!services.translate)
-        preconnectTranslation(services.settings);
-    co_await copyWait;
-    trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
-    if (clipboard.knownEmpty())
-        co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
-
-    const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
-    const QString text = copied.content.text().value_or(QString()).trimmed();
+    ClipboardSnapshot userClipboard;
+    std::optional<quint64> copyWindow;
+    std::unique_ptr<PendingOperation> focusQuery;
+    QString text;
     // The user's clipboard goes back while the translation request is on its way (sooner
-    // when something else must be waited for first).
+    // when something else must be waited for first); a capture that never touched it has
+    // nothing to put back.
     bool restored = false;
+    if (terminal == TerminalKind::selectionOnly) {
+        restored = true;
+        copyWindow = services.focus.focusWindow();
+        if (!services.translate)
+            preconnectTranslation(services.settings);
+        const ClipboardReadResult selected = co_await readClipboard(services.terminals->readFocusedSelection(), trace);
+        text = selected.content.text().value_or(QString()).trimmed();
+        trace.mark(QStringLiteral("primary selection read"));
+    } else {
+        const ClipboardReadResult backup = co_await readClipboard(clipboard.readAll(), trace);
+        userClipboard = backup.content;
+        trace.mark(QStringLiteral("pasteboard backed up"));
+        clipboard.clear();
+        co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
+        trace.mark(QStringLiteral("Cmd+C posted"));
+        // The translation is pasted only into the window the selection is copied from.
+        copyWindow = services.focus.focusWindow();
+        // The copy wait runs from here; meanwhile ask which element has the focus, and open
+        // the connection the translation request will use.
+        const QCoro::Task<void> copyWait = services.timers.sleep(services.timings.copyWait);
+        if (terminal == TerminalKind::none)
+            focusQuery = services.focus.query();
+        if (!services.translate)
+            preconnectTranslation(services.settings);
+        co_await copyWait;
+        trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
+        if (clipboard.knownEmpty())
+            co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
+
+        const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
+        text = copied.content.text().value_or(QString()).trimmed();
+    }
     const auto restoreUserClipboard = [&] {
         if (std::exchange(restored, true))
             return;
@@ -223,12 +245,19 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.setMeta(QStringLiteral("chars"), chars);
     trace.mark(QStringLiteral("selection read"), chars + QStringLiteral(" chars"));
 
-    if (focusQuery)
-        co_await awaitPending(*focusQuery);
-    const bool isStatic = focusedElementIsStatic(services.focus.focusedElement());
-    trace.mark(QStringLiteral("editable detect"), isStatic ? QStringLiteral("static") : QStringLiteral("editable"));
+    bool canPaste = false;
+    if (terminal != TerminalKind::none) {
+        // A pasted line ending would run a command: the result window shows the translation.
+        trace.mark(QStringLiteral("editable detect"), QStringLiteral("terminal"));
+    } else {
+        if (focusQuery)
+            co_await awaitPending(*focusQuery);
+        const bool isStatic = focusedElementIsStatic(services.focus.focusedElement());
+        trace.mark(QStringLiteral("editable detect"), isStatic ? QStringLiteral("static") : QStringLiteral("editable"));
+        canPaste = autoReplace && !isStatic;
+    }
 
-    const SelectionDecision decision = decideSelectionOutcome(mode, autoReplace && !isStatic);
+    const SelectionDecision decision = decideSelectionOutcome(mode, canPaste);
     trace.setMeta(QStringLiteral("replaced"), flag(decision.replaced));
     trace.setMeta(QStringLiteral("showWindow"), flag(decision.showWindow));
 

@@ -17,6 +17,7 @@ class AppSettings;
 class Clipboard;
 class KeySynth;
 class ShellTimers;
+class TerminalSelection;
 class TranslationTrace;
 
 // The waits of a selection translation.
@@ -48,6 +49,7 @@ struct SelectionServices final {
     TranslationTrace &trace;
     Translator translate;  // empty: translateText with `settings`
     SelectionTimings timings = {};
+    TerminalSelection *terminals = nullptr;  // none: no window is taken for a terminal
 };
 
 // Decides the outcome of a run (the paste and the result window) from the mode and whether
@@ -68,7 +70,9 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // is read and the translation request is out), translates it and, when decided, pastes the
 // translation over the selection (putting back what the clipboard held just before). When
 // another window holds the keyboard focus by then than at the copy, nothing is pasted and the
-// result asks for the result window instead. Throws TranslationError
+// result asks for the result window instead. A terminal never gets a paste (its translation
+// shows in the result window), and where it has no copy keystroke its selection is read
+// without one, the clipboard left alone. Throws TranslationError
 // (accessibilityDenied, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);

@@ -9,62 +9,104 @@ namespace velarix {
 
 namespace {
 
-// Terminal emulators whose class does not say "terminal".
-const QStringList &terminalClasses()
+// Terminal emulators by their WM_CLASS names (lower case), as the programs set them. Those
+// whose Control+Shift+C copies the selection and never reaches the program they run (each
+// one tried)...
+const QStringList &copyChordTerminals()
 {
     static const QStringList classes{
-        QStringLiteral("konsole"),      QStringLiteral("yakuake"),   QStringLiteral("tilix"),
-        QStringLiteral("terminator"),   QStringLiteral("alacritty"), QStringLiteral("kitty"),
-        QStringLiteral("wezterm"),      QStringLiteral("org.wezfurlong.wezterm"),
-        QStringLiteral("guake"),        QStringLiteral("tilda"),     QStringLiteral("terminology"),
-        QStringLiteral("sakura"),       QStringLiteral("roxterm"),   QStringLiteral("termite"),
-        QStringLiteral("cool-retro-term"), QStringLiteral("ghostty"), QStringLiteral("com.mitchellh.ghostty"),
-        QStringLiteral("blackbox"),     QStringLiteral("com.raggesilver.blackbox"), QStringLiteral("kgx"),
-        QStringLiteral("st-256color"),
+        QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"), QStringLiteral("xfce4-terminal"),
+        QStringLiteral("mate-terminal"),  QStringLiteral("lxterminal"),            QStringLiteral("qterminal"),
+        QStringLiteral("tilix"),          QStringLiteral("terminator"),            QStringLiteral("sakura"),
+        QStringLiteral("guake"),          QStringLiteral("tilda"),                 QStringLiteral("kgx"),
+        QStringLiteral("konsole"),        QStringLiteral("cool-retro-term"),       QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),      QStringLiteral("st-256color"),
+    };
+    return classes;
+}
+
+// ...and the others: those where no keystroke copies (xterm's family and Eterm hand
+// Control+Shift+C to their program as Control+C, urxvt as a byte of its own; terminology copies
+// nothing with it), and terminals whose copy chord could not be tried. No keystroke goes to
+// them.
+const QStringList &selectionOnlyTerminals()
+{
+    static const QStringList classes{
+        QStringLiteral("xterm"),     QStringLiteral("uxterm"),  QStringLiteral("urxvt"),
+        QStringLiteral("rxvt"),      QStringLiteral("rxvt-unicode"), QStringLiteral("terminology"),
+        QStringLiteral("eterm"),
+        // Not tried.
+        QStringLiteral("yakuake"),   QStringLiteral("roxterm"),
+        QStringLiteral("wezterm"),   QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("ghostty"),
+        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("org.gnome.console"),
     };
     return classes;
 }
 
 } // namespace
 
-bool isTerminalWindowClass(const QString &windowClass)
+TerminalKind terminalKindOf(const QString &windowClass)
 {
     const QString name = windowClass.trimmed().toLower();
     if (name.isEmpty())
-        return false;
-    // gnome-terminal-server, xfce4-terminal, mate-terminal, lxterminal, qterminal, Terminal, ...
-    if (name.contains(QLatin1String("terminal")))
-        return true;
-    return terminalClasses().contains(name);
+        return TerminalKind::none;
+    if (copyChordTerminals().contains(name))
+        return TerminalKind::copyChord;
+    if (selectionOnlyTerminals().contains(name) || name.contains(QLatin1String("terminal")))
+        return TerminalKind::selectionOnly;
+    return TerminalKind::none;
 }
 
-namespace {
-
-KeyStroke keyStrokeFor(KeySynth::Command command, bool inTerminal)
+TerminalKind terminalKindOf(const QStringList &windowClassNames)
 {
-    KeyStroke stroke;
-    stroke.key = command == KeySynth::Command::Copy ? Qt::Key_C : Qt::Key_V;
-    stroke.modifiers = Qt::ControlModifier;
-    if (inTerminal)
-        stroke.modifiers |= Qt::ShiftModifier;
-    return stroke;
+    TerminalKind kind = TerminalKind::none;
+    for (const QString &name : windowClassNames) {
+        const TerminalKind named = terminalKindOf(name);
+        if (named == TerminalKind::selectionOnly)
+            return named;
+        if (named == TerminalKind::copyChord)
+            kind = named;
+    }
+    return kind;
 }
 
-} // namespace
-
-KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass)
+bool isTerminalWindowClass(const QString &windowClass)
 {
-    return keyStrokeFor(command, isTerminalWindowClass(windowClass));
+    return terminalKindOf(windowClass) != TerminalKind::none;
+}
+
+std::optional<KeyStroke> keyStrokeFor(KeySynth::Command command, TerminalKind kind)
+{
+    const bool copy = command == KeySynth::Command::Copy;
+    switch (kind) {
+    case TerminalKind::none:
+        return KeyStroke{copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier};
+    case TerminalKind::copyChord:
+        // A paste could end in a line ending that runs a command: terminals get none.
+        if (copy)
+            return KeyStroke{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier};
+        return std::nullopt;
+    case TerminalKind::selectionOnly:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyStroke> keyStrokeFor(KeySynth::Command command, const QString &windowClass)
+{
+    return keyStrokeFor(command, terminalKindOf(windowClass));
 }
 
 QList<KeyStroke> everyKeyStroke()
 {
-    QList<KeyStroke> strokes;
-    for (const KeySynth::Command command : {KeySynth::Command::Copy, KeySynth::Command::Paste}) {
-        for (const bool inTerminal : {false, true})
-            strokes.append(keyStrokeFor(command, inTerminal));
-    }
-    return strokes;
+    // The terminals' paste chord stays among them: a hot key on it would take the paste from
+    // every terminal.
+    return {
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier},
+    };
 }
 
 quint32 carbonModifiersOf(Qt::KeyboardModifiers modifiers)

@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <Qt>
+#include <optional>
 #include <utility>
 
 namespace velarix {
@@ -16,17 +18,32 @@ struct KeyStroke final {
     bool operator==(const KeyStroke &) const = default;
 };
 
-// True for the window classes (WM_CLASS name or class, any case) of terminal emulators that
-// copy and paste with Control+Shift+C / Control+Shift+V; in them Control+C would interrupt the
-// running program.
+// How a window gives the text selected in it, by its class. A terminal emulator turns the
+// usual copy and paste keystrokes into input for the program it runs (Control+C interrupts
+// it); some have a copy chord of their own, others (xterm's family) none at all.
+enum class TerminalKind {
+    none,           // not a terminal: Control+C / Control+V
+    copyChord,      // copies with Control+Shift+C, which it never passes to its program
+    selectionOnly,  // no keystroke copies: its selection is on the primary selection
+};
+
+// The kind of a window by one of its WM_CLASS names (instance or class, any case). A name
+// that says "terminal" without being one of the known ones is taken as a terminal without a
+// copy chord: no keystroke goes to it.
+TerminalKind terminalKindOf(const QString &windowClass);
+// The kind of a window by all its WM_CLASS names: the most careful one any of them names.
+TerminalKind terminalKindOf(const QStringList &windowClassNames);
 bool isTerminalWindowClass(const QString &windowClass);
 
-// The keystroke that performs `command` in a window of that class: Control+C / Control+V, or
-// the Control+Shift chords in terminals.
-KeyStroke keyStrokeFor(KeySynth::Command command, const QString &windowClass);
+// The keystroke that performs `command` in a window of that kind: Control+C / Control+V, the
+// terminal's own copy chord, or none where no keystroke may go (a paste into any terminal, a
+// copy in a terminal without a copy chord).
+std::optional<KeyStroke> keyStrokeFor(KeySynth::Command command, TerminalKind kind);
+std::optional<KeyStroke> keyStrokeFor(KeySynth::Command command, const QString &windowClass);
 
-// Every keystroke that copy and paste may send, in any window. A hot key on one of these
-// chords would catch Velarix's own keystroke and take the chord from every application.
+// Every keystroke that copy and paste use, in any window, the terminals' own chords included.
+// A hot key on one of these chords would catch Velarix's own keystroke or take copy or paste
+// from every application.
 QList<KeyStroke> everyKeyStroke();
 
 // The stored modifier mask (CarbonMask) of a keystroke's modifiers.

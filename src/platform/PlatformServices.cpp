@@ -7,6 +7,7 @@
 #include "platform/memory/MemoryInputAccess.h"
 #include "platform/memory/MemoryKeySynth.h"
 #include "platform/memory/MemoryPointerHook.h"
+#include "platform/memory/MemoryTerminalSelection.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/x11/AtSpiFocusProbe.h"
@@ -17,6 +18,7 @@
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
 #include "platform/x11/X11KeySynth.h"
+#include "platform/x11/X11TerminalSelection.h"
 #include "platform/x11/X11PointerHook.h"
 
 #include <QGuiApplication>
@@ -44,6 +46,7 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         services.focusProbe = std::make_unique<MemoryFocusProbe>();
         services.inputAccess = std::make_unique<MemoryInputAccess>();
         services.desktop = std::make_unique<MemoryDesktop>();
+        services.terminals = std::make_unique<MemoryTerminalSelection>();
         return services;
     }
     // Without an X11 session the X11 seams run without a connection and report every
@@ -74,6 +77,11 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         services.desktop = std::make_unique<X11Desktop>();
     else
         services.desktop = std::make_unique<QtDesktop>();
+    // Without a display no terminal is ever seen.
+    if (connection)
+        services.terminals = std::make_unique<X11TerminalSelection>(connection->displayName());
+    else
+        services.terminals = std::make_unique<MemoryTerminalSelection>();
     return services;
 }
 

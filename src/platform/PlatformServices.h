@@ -7,6 +7,7 @@
 #include "platform/InputAccess.h"
 #include "platform/KeySynth.h"
 #include "platform/PointerHook.h"
+#include "platform/TerminalSelection.h"
 #include "platform/TextLookup.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ struct PlatformServices final {
     std::unique_ptr<FocusProbe> focusProbe;
     std::unique_ptr<InputAccess> inputAccess;
     std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<TerminalSelection> terminals;
 
     // Builds the services of `backend`. `lookup` translates the texts of our own dialogs.
     static PlatformServices create(PlatformBackend backend, TextLookup lookup = {});

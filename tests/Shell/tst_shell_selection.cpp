@@ -7,6 +7,7 @@
 #include "Shell/ShellLog.h"
 #include "Shell/TranslateSelection.h"
 #include "support/AwaitTask.h"
+#include "platform/memory/MemoryTerminalSelection.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
 Q_DECLARE_METATYPE(velarix::FocusedElement)
 Q_DECLARE_METATYPE(std::optional<quint64>)
+Q_DECLARE_METATYPE(velarix::TerminalKind)
 
 using namespace velarix;
 using namespace velarix::test;
@@ -77,6 +79,7 @@ enum class Target { takesPaste, ignoresPaste };
 // The application in front and the translation service, played by the test.
 struct Scenario : ShellFixture {
     TranslationTrace trace;
+    MemoryTerminalSelection terminals;
     QString selection = QStringLiteral("  Hello world\n");
     Translation translation = Translation::ok;
     Target target = Target::takesPaste;
@@ -124,7 +127,7 @@ struct Scenario : ShellFixture {
                         throw TranslationError::http(500, QStringLiteral("server broke"));
                     co_return QStringLiteral("[DE] ") + text;
                 },
-                timings};
+                timings, &terminals};
     }
 
     TaskOutcome<TranslateSelectionResult> run(TranslateOutputMode mode, bool autoReplace = true)
@@ -181,6 +184,8 @@ private Q_SLOTS:
     void traceTellsTheClipboardOwnersTime();
     void traceGoesToTheLogWhenAskedFor();
     void emojiCountsAsOneCharacter();
+    void terminalsShowTheTranslationInTheWindow_data();
+    void terminalsShowTheTranslationInTheWindow();
 };
 
 void SelectionTest::clipboardComesBackOnEveryOutcome_data()
@@ -680,4 +685,69 @@ void SelectionTest::emojiCountsAsOneCharacter()
 }
 
 QTEST_MAIN(SelectionTest)
+void SelectionTest::terminalsShowTheTranslationInTheWindow_data()
+{
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<TerminalKind>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("selected");  // the user selected text in the terminal
+    const int automatic = int(TranslateOutputMode::automatic);
+    const int both = int(TranslateOutputMode::autoAndWindow);
+    QTest::newRow("copy chord, auto") << QStringLiteral("konsole") << TerminalKind::copyChord << automatic << true;
+    QTest::newRow("copy chord, auto and window") << QStringLiteral("konsole") << TerminalKind::copyChord << both << true;
+    QTest::newRow("no copy chord, auto") << QStringLiteral("XTerm") << TerminalKind::selectionOnly << automatic << true;
+    QTest::newRow("no copy chord, auto and window") << QStringLiteral("XTerm") << TerminalKind::selectionOnly << both
+                                                    << true;
+    QTest::newRow("no copy chord, nothing selected") << QStringLiteral("XTerm") << TerminalKind::selectionOnly
+                                                     << automatic << false;
+}
+
+void SelectionTest::terminalsShowTheTranslationInTheWindow()
+{
+    QFETCH(QString, windowClass);
+    QFETCH(TerminalKind, kind);
+    QFETCH(int, mode);
+    QFETCH(bool, selected);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.keys.setFocusedWindowClass(windowClass);
+    s.terminals.setFocusedTerminal(kind);
+    if (selected)
+        s.terminals.setSelection(s.selection);
+    else
+        s.selection.clear();
+    int changes = 0;
+    connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+    const auto outcome = s.run(TranslateOutputMode(mode));
+
+    QVERIFY(outcome.finished);
+    if (selected) {
+        QVERIFY(outcome.value.has_value());
+        QCOMPARE(outcome.value->translated, QStringLiteral("[DE] Hello world"));
+        QVERIFY(!outcome.value->replaced);
+        QVERIFY(outcome.value->showWindow);
+    } else {
+        const auto error = outcome.errorAs<TranslationError>();
+        QVERIFY(error.has_value());
+        QCOMPARE(error->kind(), TranslationError::Kind::emptyText);
+    }
+    QVERIFY(!s.pastePosted());
+    QVERIFY(s.pasted.isEmpty());
+    if (kind == TerminalKind::copyChord) {
+        // Only the terminal's own copy chord.
+        QCOMPARE(s.keys.posted().size(), 1);
+        QCOMPARE(s.keys.posted().at(0).stroke, (KeyStroke{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}));
+        QCOMPARE(s.terminals.reads(), 0);
+    } else {
+        // No keystroke at all, and the clipboard never touched.
+        QVERIFY(s.keys.posted().isEmpty());
+        QCOMPARE(s.terminals.reads(), 1);
+        QCOMPARE(changes, 0);
+    }
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    QVERIFY2(s.trace.report().contains(QStringLiteral("editable detect · terminal")) || !selected,
+             qPrintable(s.trace.report()));
+}
+
 #include "tst_shell_selection.moc"

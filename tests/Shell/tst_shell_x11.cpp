@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QClipboard>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,8 +63,12 @@ namespace {
 // Windows that show nothing and count the result windows asked for.
 class QuietWindows final : public ShellWindows {
 public:
-    explicit QuietWindows(int &results) : m_results(results) {}
-    void showResultWindow(const QString &, const QString &, const QString &) override { ++m_results; }
+    QuietWindows(int &results, QString &lastTranslation) : m_results(results), m_lastTranslation(lastTranslation) {}
+    void showResultWindow(const QString &, const QString &translated, const QString &) override
+    {
+        ++m_results;
+        m_lastTranslation = translated;
+    }
     void showManualWindow() override {}
     void showOnboardingWindow() override {}
     bool bringManualWindowToFrontIfVisible() override { return false; }
@@ -77,6 +82,7 @@ public:
 
 private:
     int &m_results;
+    QString &m_lastTranslation;
 };
 
 constexpr int kWaitMs = 10000;
@@ -158,6 +164,8 @@ private Q_SLOTS:
     void hotKeyReadsALateCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
+    void terminalsGetNoKeystroke_data();
+    void terminalsGetNoKeystroke();
     void cleanupTestCase();
 
 private:
@@ -179,6 +187,7 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     LanguagePair m_pair;
     int m_resultWindows = 0;
+    QString m_lastResultTranslation;
     bool m_accessibilityBus;
 };
 
@@ -230,7 +239,7 @@ void ShellX11Test::initTestCase()
     // one, toggled through the icon as a click on it would.
     ShellViews views;
     views.windows = [this](AppDelegate &) -> std::unique_ptr<ShellWindows> {
-        return std::make_unique<QuietWindows>(m_resultWindows);
+        return std::make_unique<QuietWindows>(m_resultWindows, m_lastResultTranslation);
     };
     views.trayPanel = [](AppDelegate &app) -> QWidget * {
         return new MenuBarView(app.settings(), *app.model(), app.optionClick(), [] {}, [] {});
@@ -761,6 +770,140 @@ void ShellX11Test::hotKeyWithAHugeAnswerKeepsTheSelection()
     // Nothing was pasted: the selection is as the user left it, and so is the clipboard.
     checkClipboardIsTheUsers();
     QCOMPARE(m_target->lastText(), QStringLiteral("Good morning"));
+}
+
+void ShellX11Test::terminalsGetNoKeystroke_data()
+{
+    QTest::addColumn<QString>("program");    // a real terminal, or empty: a stand-in window
+    QTest::addColumn<QStringList>("windowClass");  // instance, class
+    QTest::addColumn<bool>("copyChord");     // Control+Shift+C copies in it (else: no copy keystroke)
+    QTest::addColumn<bool>("selected");      // the user selected text in it
+    // The terminals the suite runs, each hosting a program that records every byte and signal.
+    QTest::newRow("xterm") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << true;
+    QTest::newRow("uxterm") << QStringLiteral("uxterm") << QStringList{"xterm", "UXTerm"} << false << true;
+    QTest::newRow("urxvt") << QStringLiteral("urxvt") << QStringList{"urxvt", "URxvt"} << false << true;
+    QTest::newRow("st") << QStringLiteral("stterm") << QStringList{"st-256color", "st-256color"} << true << true;
+    // Nothing selected in the terminal; another program holds the primary selection.
+    QTest::newRow("xterm, nothing selected") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << false;
+    // Stand-ins with the classes of the others.
+    const QList<QStringList> copyChordClasses{
+        {"kitty", "kitty"},           {"Alacritty", "Alacritty"},         {"lxterminal", "Lxterminal"},
+        {"xfce4-terminal", "Xfce4-terminal"}, {"konsole", "konsole"},    {"gnome-terminal-server", "Gnome-terminal"},
+        {"tilix", "Tilix"},           {"terminator", "Terminator"},       {"qterminal", "qterminal"},
+        {"mate-terminal", "Mate-terminal"}, {"sakura", "Sakura"},     {"guake", "Guake"},
+        {"tilda", "Tilda"},           {"kgx", "kgx"},                     {"cool-retro-term", "cool-retro-term"},
+    };
+    for (const QStringList &windowClass : copyChordClasses)
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(0))) << QString() << windowClass << true << true;
+    for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}, {"Eterm", "Eterm"}})
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1))) << QString() << windowClass << false << true;
+}
+
+void ShellX11Test::terminalsGetNoKeystroke()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, windowClass);
+    QFETCH(bool, copyChord);
+    QFETCH(bool, selected);
+    // The user's clipboard, and a selection of theirs in another program (on the primary
+    // selection).
+    QVERIFY(selectInTarget(QStringLiteral("Elsewhere")));
+    QVERIFY(m_target->command("primary"));
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int results = m_resultWindows;
+
+    QString words;
+    std::unique_ptr<QProcess> terminal;
+    std::unique_ptr<TargetApp> standIn;
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    const QString logPath = logDir.filePath(QStringLiteral("terminal.log"));
+    const auto logLines = [&logPath] {
+        QFile log(logPath);
+        return log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
+    };
+    if (!program.isEmpty()) {
+        QVERIFY2(!QStandardPaths::findExecutable(program).isEmpty(),
+                 qPrintable(program + QStringLiteral(" is not installed (scripts/deps.sh installs it)")));
+        words = QStringLiteral("Terminalwords");
+        terminal = std::make_unique<QProcess>();
+        terminal->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // st names the geometry option otherwise.
+        const QString geometry = program == QLatin1String("stterm") ? QStringLiteral("-g") : QStringLiteral("-geometry");
+        terminal->start(program, {geometry, QStringLiteral("60x8+620+450"), QStringLiteral("-e"), QStringLiteral("python3"),
+                                  QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, words});
+        QVERIFY(terminal->waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("ready"), kWaitMs);
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--classname"), windowClass.at(0)});
+        QVERIFY(search.waitForFinished(kWaitMs));
+        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+        if (selected) {
+            // The user double-clicks the word.
+            QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
+                             QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection), words, kWaitMs);
+        }
+    } else {
+        words = QStringLiteral("Stand-in words");
+        standIn = std::make_unique<TargetApp>();
+        QVERIFY(standIn->start(windowClass.at(0), false, windowClass.at(1)));
+        QVERIFY(standIn->command("focus edit") && standIn->command("set-text " + words.toUtf8().toHex())
+                && standIn->command("select-all") && standIn->command("primary"));
+        QVERIFY(standIn->waitForKeyboard(words));
+    }
+
+    // The run is over once a new trace was started (the press made Velarix busy) and Velarix
+    // is idle again.
+    const auto timeline = [] {
+        // The report less the moment it was made.
+        QStringList lines = TranslationTrace::shared().report().split(QLatin1Char('\n'));
+        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("generated:")); });
+        return lines;
+    };
+    const QStringList before = timeline();
+    const auto runEnded = [&] { return timeline() != before; };
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_VERIFY_WITH_TIMEOUT(runEnded() && !m_delegate->model()->isBusy(), kWaitMs);
+    const QString report = TranslationTrace::shared().report();
+    if (selected) {
+        // The translation shows in the result window; nothing is pasted.
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_lastResultTranslation, QStringLiteral("Hallo Welt [%1]").arg(words.size()));
+        QVERIFY2(!report.contains(QStringLiteral("Cmd+V posted")), qPrintable(report));
+    } else {
+        // Another program's selection is not the terminal's.
+        QCOMPARE(m_delegate->model()->lastError(), std::optional<QString>(QStringLiteral("No text selected.")));
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
+        QCOMPARE(m_resultWindows, results);
+    }
+
+    // Nothing reached the terminal's program before a key the user types now.
+    if (terminal) {
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("bytes 7a"), kWaitMs);
+        QList<QByteArray> lines = logLines();
+        lines.removeAll(QByteArray());
+        QCOMPARE(lines, (QList<QByteArray>{"ready", "bytes 7a"}));
+        terminal->terminate();
+        if (!terminal->waitForFinished(5000))
+            terminal->kill();
+    } else {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+        QList<QByteArray> keys;
+        QByteArray line;
+        while (standIn->waitFor("key", &line) && line != "key F9 none")
+            keys.append(line);
+        QCOMPARE(line, QByteArray("key F9 none"));
+        // Only a terminal's own copy chord, which it never hands to its program.
+        QCOMPARE(keys, copyChord ? QList<QByteArray>{"key C ctrl+shift"} : QList<QByteArray>{});
+        QCOMPARE(standIn->lastText(), words);
+    }
+    checkClipboardIsTheUsers();
 }
 
 void ShellX11Test::cleanupTestCase()

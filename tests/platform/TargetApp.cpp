@@ -18,11 +18,15 @@ TargetApp::~TargetApp()
         xcb_disconnect(m_x);
 }
 
-bool TargetApp::start(const QString &resourceName, bool accessible)
+bool TargetApp::start(const QString &resourceName, bool accessible, const QString &className)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("RESOURCE_NAME"), resourceName);
+    if (className.isEmpty())
+        environment.remove(QStringLiteral("VELARIX_TARGET_CLASS"));
+    else
+        environment.insert(QStringLiteral("VELARIX_TARGET_CLASS"), className);
     if (accessible)
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     else

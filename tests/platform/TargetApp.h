@@ -18,7 +18,10 @@ public:
 
     ~TargetApp();
 
-    bool start(const QString &resourceName = QStringLiteral("velarix-target"), bool accessible = false);
+    // `resourceName` and `className` are the window's WM_CLASS (the class: the program's own
+    // when empty).
+    bool start(const QString &resourceName = QStringLiteral("velarix-target"), bool accessible = false,
+               const QString &className = {});
     void stop();
 
     void send(const QByteArray &command);

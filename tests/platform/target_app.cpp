@@ -4,7 +4,10 @@
 // Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
-//            -1: never; 0: at once, the default), quit
+//            -1: never; 0: at once, the default), primary (puts the selected text on the primary
+//            selection, as selecting with the mouse does), quit
+// Control+Shift+C copies too, as it does in the terminals whose class the window may be given
+// (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
 //            state <window id> <the window's focus widget|none> <selected text hex>
@@ -80,8 +83,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_delayMs == 0 || watched != m_edit || event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+        if (watched != m_edit || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            m_edit->copy();
+            return true;
+        }
+        if (m_delayMs == 0 || !key->matches(QKeySequence::Copy))
             return false;
         if (m_delayMs > 0)
             QTimer::singleShot(m_delayMs, m_edit, [edit = m_edit] { edit->copy(); });
@@ -121,6 +130,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VELARIX_TARGET_CLASS"))
+        QCoreApplication::setApplicationName(qEnvironmentVariable("VELARIX_TARGET_CLASS"));
     QWidget window;
     window.setWindowTitle(QStringLiteral("Velarix test target"));
     auto *edit = new QLineEdit(&window);
@@ -179,6 +190,8 @@ int main(int argc, char *argv[])
                 popup.show();
             } else if (command == "select-all") {
                 edit->selectAll();
+            } else if (command == "primary") {
+                QGuiApplication::clipboard()->setText(edit->selectedText(), QClipboard::Selection);
             } else if (command == "clipboard-set") {
                 auto *data = new QMimeData;
                 data->setText(QString::fromUtf8(QByteArray::fromHex(words.value(1))));

@@ -51,6 +51,7 @@ using namespace velarix;
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
 Q_DECLARE_METATYPE(velarix::ProcessWatch::Method)
+Q_DECLARE_METATYPE(velarix::TerminalKind)
 
 namespace {
 
@@ -182,29 +183,73 @@ void SeamsTest::modifierMapping()
 
 void SeamsTest::terminalChords_data()
 {
-    QTest::addColumn<QString>("windowClass");
-    QTest::addColumn<bool>("terminal");
-    QTest::newRow("no window") << QString() << false;
-    QTest::newRow("text editor") << QStringLiteral("gedit") << false;
-    QTest::newRow("browser") << QStringLiteral("firefox") << false;
-    QTest::newRow("gnome terminal") << QStringLiteral("Gnome-terminal") << true;
-    QTest::newRow("xfce terminal") << QStringLiteral("Xfce4-terminal") << true;
-    QTest::newRow("konsole") << QStringLiteral("konsole") << true;
-    QTest::newRow("alacritty") << QStringLiteral("Alacritty") << true;
-    QTest::newRow("kitty") << QStringLiteral("kitty") << true;
-    QTest::newRow("terminator") << QStringLiteral("Terminator") << true;
-    QTest::newRow("wezterm") << QStringLiteral("org.wezfurlong.wezterm") << true;
-    QTest::newRow("name containing kitty") << QStringLiteral("kittycat-viewer") << false;
+    QTest::addColumn<QStringList>("windowClass");  // WM_CLASS as a window sets it: instance, class
+    QTest::addColumn<TerminalKind>("kind");
+    const TerminalKind chord = TerminalKind::copyChord;
+    const TerminalKind selection = TerminalKind::selectionOnly;
+    QTest::newRow("no window") << QStringList() << TerminalKind::none;
+    QTest::newRow("text editor") << QStringList{"gedit", "Gedit"} << TerminalKind::none;
+    QTest::newRow("browser") << QStringList{"Navigator", "firefox"} << TerminalKind::none;
+    QTest::newRow("name containing kitty") << QStringList{"kittycat-viewer"} << TerminalKind::none;
+    QTest::newRow("name containing st") << QStringList{"steam", "Steam"} << TerminalKind::none;
+    // Each as the program sets it, and as it answers Control+Shift+C: copies it, or hands the
+    // program a byte (xterm: 0x03, the interrupt; urxvt: a byte of its own).
+    QTest::newRow("xterm") << QStringList{"xterm", "XTerm"} << selection;
+    QTest::newRow("uxterm") << QStringList{"xterm", "UXTerm"} << selection;
+    QTest::newRow("urxvt") << QStringList{"urxvt", "URxvt"} << selection;
+    QTest::newRow("rxvt-unicode") << QStringList{"rxvt-unicode", "URxvt"} << selection;
+    QTest::newRow("rxvt") << QStringList{"rxvt", "URxvt"} << selection;
+    QTest::newRow("st") << QStringList{"st-256color", "st-256color"} << chord;
+    QTest::newRow("kitty") << QStringList{"kitty", "kitty"} << chord;
+    QTest::newRow("alacritty") << QStringList{"Alacritty", "Alacritty"} << chord;
+    QTest::newRow("lxterminal") << QStringList{"lxterminal", "Lxterminal"} << chord;
+    QTest::newRow("xfce4-terminal") << QStringList{"xfce4-terminal", "Xfce4-terminal"} << chord;
+    QTest::newRow("konsole") << QStringList{"konsole", "konsole"} << chord;
+    QTest::newRow("gnome-terminal") << QStringList{"gnome-terminal-server", "Gnome-terminal"} << chord;
+    QTest::newRow("tilix") << QStringList{"tilix", "Tilix"} << chord;
+    QTest::newRow("terminator") << QStringList{"terminator", "Terminator"} << chord;
+    QTest::newRow("qterminal") << QStringList{"qterminal", "qterminal"} << chord;
+    QTest::newRow("mate-terminal") << QStringList{"mate-terminal", "Mate-terminal"} << chord;
+    QTest::newRow("sakura") << QStringList{"sakura", "Sakura"} << chord;
+    QTest::newRow("guake") << QStringList{"guake", "Guake"} << chord;
+    QTest::newRow("tilda") << QStringList{"tilda", "Tilda"} << chord;
+    QTest::newRow("gnome console") << QStringList{"kgx", "kgx"} << chord;
+    QTest::newRow("cool-retro-term") << QStringList{"cool-retro-term", "cool-retro-term"} << chord;
+    QTest::newRow("terminology") << QStringList{"main", "terminology"} << selection;
+    QTest::newRow("eterm") << QStringList{"Eterm", "Eterm"} << selection;
+    QTest::newRow("wezterm") << QStringList{"org.wezfurlong.wezterm", "org.wezfurlong.wezterm"} << selection;
+    // A terminal by its name alone: no keystroke at all.
+    QTest::newRow("unknown terminal") << QStringList{"someterminal", "SomeTerminal"} << selection;
+    // One name of a copy-chord terminal and one without: the careful one.
+    QTest::newRow("mixed names") << QStringList{"kitty", "XTerm"} << selection;
 }
 
 void SeamsTest::terminalChords()
 {
-    QFETCH(QString, windowClass);
-    QFETCH(bool, terminal);
-    QCOMPARE(isTerminalWindowClass(windowClass), terminal);
-    const Qt::KeyboardModifiers expected = terminal ? (Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier;
-    QCOMPARE(keyStrokeFor(KeySynth::Command::Copy, windowClass), (KeyStroke{Qt::Key_C, expected}));
-    QCOMPARE(keyStrokeFor(KeySynth::Command::Paste, windowClass), (KeyStroke{Qt::Key_V, expected}));
+    QFETCH(QStringList, windowClass);
+    QFETCH(TerminalKind, kind);
+    QCOMPARE(terminalKindOf(windowClass), kind);
+    const std::optional<KeyStroke> copy = keyStrokeFor(KeySynth::Command::Copy, kind);
+    const std::optional<KeyStroke> paste = keyStrokeFor(KeySynth::Command::Paste, kind);
+    switch (kind) {
+    case TerminalKind::none:
+        QCOMPARE(copy, std::optional(KeyStroke{Qt::Key_C, Qt::ControlModifier}));
+        QCOMPARE(paste, std::optional(KeyStroke{Qt::Key_V, Qt::ControlModifier}));
+        break;
+    case TerminalKind::copyChord:
+        QCOMPARE(copy, std::optional(KeyStroke{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}));
+        QCOMPARE(paste, std::nullopt);
+        break;
+    case TerminalKind::selectionOnly:
+        QCOMPARE(copy, std::nullopt);
+        QCOMPARE(paste, std::nullopt);
+        break;
+    }
+    // Every keystroke a window may get is among the chords refused as hot keys.
+    for (const std::optional<KeyStroke> &stroke : {copy, paste}) {
+        if (stroke)
+            QVERIFY(everyKeyStroke().contains(*stroke));
+    }
 }
 
 void SeamsTest::logicalCoordinates_data()

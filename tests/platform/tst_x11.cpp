@@ -169,6 +169,7 @@ private Q_SLOTS:
     void pasteFillsTheTarget();
     void keystrokeChordFollowsTheWindow_data();
     void keystrokeChordFollowsTheWindow();
+    void keystrokesTypeTheLettersOfTheActiveGroup();
     void heldModifiersAreReleasedFirst();
     void snapshotRestoresEveryFormat();
     void ownContentIsServedInEveryForm();
@@ -435,32 +436,118 @@ void X11Test::pasteFillsTheTarget()
 void X11Test::keystrokeChordFollowsTheWindow_data()
 {
     QTest::addColumn<QString>("resourceName");
-    QTest::addColumn<QByteArray>("copyKey");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QByteArray>("copyKey");   // empty: no key
     QTest::addColumn<QByteArray>("pasteKey");
-    QTest::newRow("ordinary window") << QStringLiteral("velarix-target") << QByteArray("key C ctrl")
+    QTest::newRow("ordinary window") << QStringLiteral("velarix-target") << QString() << QByteArray("key C ctrl")
                                      << QByteArray("key V ctrl");
-    QTest::newRow("terminal") << QStringLiteral("xfce4-terminal") << QByteArray("key C ctrl+shift")
-                              << QByteArray("key V ctrl+shift");
+    // A terminal with a copy chord of its own gets that, and no paste.
+    QTest::newRow("terminal with a copy chord") << QStringLiteral("xfce4-terminal") << QStringLiteral("Xfce4-terminal")
+                                                << QByteArray("key C ctrl+shift") << QByteArray();
+    // xterm's family has none: no key at all.
+    QTest::newRow("terminal without a copy chord") << QStringLiteral("xterm") << QStringLiteral("XTerm") << QByteArray()
+                                                   << QByteArray();
 }
 
 void X11Test::keystrokeChordFollowsTheWindow()
 {
     QFETCH(QString, resourceName);
+    QFETCH(QString, className);
     QFETCH(QByteArray, copyKey);
     QFETCH(QByteArray, pasteKey);
     m_target = std::make_unique<TargetApp>();
-    QVERIFY(m_target->start(resourceName));
+    QVERIFY(m_target->start(resourceName, false, className));
     m_target->send("focus edit");
     QVERIFY(m_target->waitFor("done focus"));
     X11KeySynth synth(m_connection);
     QTRY_VERIFY_WITH_TIMEOUT(synth.focusedWindowClass().contains(resourceName), kWaitMs);
+    QVERIFY(m_target->waitForKeyboard());
     auto copy = synth.post(KeySynth::Command::Copy);
     auto paste = synth.post(KeySynth::Command::Paste);  // queued behind the copy
+    QTRY_VERIFY_WITH_TIMEOUT(copy->isFinished() && paste->isFinished(), kWaitMs);
+    QCOMPARE(copy->succeeded(), !copyKey.isEmpty());
+    QCOMPARE(paste->succeeded(), !pasteKey.isEmpty());
+    // A key typed after them comes after whatever they sent.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+    QList<QByteArray> keys;
+    QByteArray line;
+    while (m_target->waitFor("key", &line) && line != "key F9 none")
+        keys.append(line);
+    QCOMPARE(line, QByteArray("key F9 none"));
+    QList<QByteArray> expected;
+    for (const QByteArray &key : {copyKey, pasteKey}) {
+        if (!key.isEmpty())
+            expected.append(key);
+    }
+    QCOMPARE(keys, expected);
+}
+
+void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
+{
+    // Two Latin groups whose letters lie on different keys; the second (Dvorak) is active.
+    const auto setLayout = [](const QStringList &arguments) {
+        QProcess setxkbmap;
+        setxkbmap.start(QStringLiteral("setxkbmap"), arguments);
+        return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
+            && setxkbmap.exitCode() == 0;
+    };
+    QVERIFY2(setLayout({QStringLiteral("-layout"), QStringLiteral("us,us"), QStringLiteral("-variant"), QStringLiteral(",dvorak")}),
+             "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+    const auto usAgain = qScopeGuard([&] {
+        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
+        XSync(m_connection->display(), False);
+        setLayout({QStringLiteral("-layout"), QStringLiteral("us")});
+    });
+    Display *display = m_connection->display();
+    const auto activeGroup = [display] {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return int(state.group);
+    };
+    XkbLockGroup(display, XkbUseCoreKbd, 1);
+    XSync(display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
+
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    const QString selection = QStringLiteral("Dvorak words");
+    QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + selection.toUtf8().toHex())
+            && m_target->command("select-all"));
+    QVERIFY(m_target->waitForKeyboard(selection));
+    X11KeySynth synth(m_connection);
+    const auto clipboard = std::make_unique<X11Clipboard>();
+    clipboard->clear();
+
+    // The copy: the key that types "c" in Dvorak (where the first group has "i").
+    auto copy = synth.post(KeySynth::Command::Copy);
+    QTRY_VERIFY_WITH_TIMEOUT(copy->isFinished(), kWaitMs);
+    QVERIFY(copy->succeeded());
     QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
-    QCOMPARE(line, copyKey);
+    QCOMPARE(line, QByteArray("key C ctrl"));
+    QTRY_COMPARE_WITH_TIMEOUT(await(clipboard->readText()).content.text(), std::optional<QString>(selection), kWaitMs);
+
+    // The paste: the key that types "v" there.
+    const QString translation = QStringLiteral("Dvorak Worte");
+    auto offer = clipboard->setTextForPaste(translation, kWaitMs);
+    auto paste = synth.post(KeySynth::Command::Paste);
     QVERIFY(m_target->waitFor("key", &line));
-    QCOMPARE(line, pasteKey);
+    QCOMPARE(line, QByteArray("key V ctrl"));
+    QVERIFY(m_target->waitFor("text " + translation.toUtf8().toHex()));
+    QTRY_VERIFY_WITH_TIMEOUT(paste->isFinished(), kWaitMs);
+    QVERIFY(paste->succeeded());
+    // Neither keystroke moved the keyboard to another group.
+    QCOMPARE(activeGroup(), 1);
+
+    // A hot key may take neither key of either group: both are the copy and paste keys while
+    // their group is active.
+    X11HotKeyGrabber grabber(m_connection);
+    const QList<HotKeyGrabber::Chord> refused = grabber.keyStrokeChords();
+    const quint32 control = CarbonMask::control;
+    for (const HotKeyGrabber::Chord &chord : {HotKeyGrabber::Chord{8, control}, HotKeyGrabber::Chord{9, control},
+                                              HotKeyGrabber::Chord{34, control}, HotKeyGrabber::Chord{47, control}})
+        QVERIFY2(refused.contains(chord), qPrintable(QString::number(chord.first)));
+    QCOMPARE(activeGroup(), 1);
 }
 
 void X11Test::heldModifiersAreReleasedFirst()

@@ -10,7 +10,13 @@ std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command)
         return operation;
     }
     Q_EMIT keysReleased(command, std::chrono::nanoseconds(0));
-    const Posted posted{command, keyStrokeFor(command, m_windowClass), m_windowClass};
+    const std::optional<KeyStroke> stroke = keyStrokeFor(command, m_windowClass);
+    if (!stroke) {
+        // As on a display: a terminal gets no keystroke it would hand to its program.
+        operation->finishLater(false);
+        return operation;
+    }
+    const Posted posted{command, *stroke, m_windowClass};
     m_posted.append(posted);
     if (m_reaction)
         m_reaction(posted);

@@ -85,8 +85,9 @@ class X11ClipboardReader::Worker final {
 public:
     using Deliver = std::function<void(quint64 id, ClipboardReadResult result)>;
 
-    Worker(QByteArray displayName, Limits limits, Deliver deliver)
+    Worker(QByteArray displayName, Limits limits, Selection selection, Deliver deliver)
         : m_displayName(std::move(displayName))
+        , m_selection(selection)
         , m_limits(limits)
         , m_deliver(std::move(deliver))
     {
@@ -171,6 +172,7 @@ private:
         if (!m_connection)
             return;
         XcbDisplay::intern(m_connection, kAtomNames, AtomNameCount, m_atoms);
+        m_selectionAtom = m_selection == Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : m_atoms[CLIPBOARD];
         propertyAtom(kPreparedProperties - 1); // the first reads need no round trip for them
     }
 
@@ -197,7 +199,7 @@ private:
         Read read;
         read.deadline = Clock::now() + m_limits.readTimeout;
         // Who owns the clipboard is asked together with the first conversion (one round trip).
-        read.owner = xcb_get_selection_owner(m_connection, m_atoms[CLIPBOARD]);
+        read.owner = xcb_get_selection_owner(m_connection, m_selectionAtom);
         read.window = xcb_generate_id(m_connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, read.window, m_root, 0, 0, 1, 1, 0,
@@ -307,7 +309,7 @@ private:
                 continue;
             }
             xcb_delete_property(m_connection, read.window, fetches[i].property);
-            xcb_convert_selection(m_connection, read.window, m_atoms[CLIPBOARD], fetches[i].target, fetches[i].property,
+            xcb_convert_selection(m_connection, read.window, m_selectionAtom, fetches[i].target, fetches[i].property,
                 XCB_CURRENT_TIME);
         }
         xcb_flush(m_connection);
@@ -500,6 +502,8 @@ private:
     }
 
     const QByteArray m_displayName;
+    const Selection m_selection;
+    xcb_atom_t m_selectionAtom = XCB_NONE;
     const Limits m_limits;
     const Deliver m_deliver;
     xcb_connection_t *m_connection = nullptr;
@@ -521,9 +525,15 @@ X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, QObject *p
 }
 
 X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, Limits limits, QObject *parent)
+    : X11ClipboardReader(displayName, limits, Selection::clipboard, parent)
+{
+}
+
+X11ClipboardReader::X11ClipboardReader(const QByteArray &displayName, Limits limits, Selection selection,
+                                       QObject *parent)
     : QObject(parent)
 {
-    m_worker = std::make_unique<Worker>(displayName, limits, [this](quint64 id, ClipboardReadResult result) {
+    m_worker = std::make_unique<Worker>(displayName, limits, selection, [this](quint64 id, ClipboardReadResult result) {
         // Back on this object's thread; dropped with the object.
         QMetaObject::invokeMethod(
             this, [this, id, result = std::move(result)] { deliver(id, result); }, Qt::QueuedConnection);

@@ -26,10 +26,15 @@ public:
         qint64 maxBytes = qint64(256) * 1024 * 1024;
     };
 
+    // The selection read: the clipboard, or the primary selection (the text selected last,
+    // which is all that some programs offer).
+    enum class Selection { clipboard, primary };
+
     // Connects to `displayName` (empty: $DISPLAY) on the reader's thread; the constructor
     // does not wait for the connection.
     explicit X11ClipboardReader(const QByteArray &displayName = {}, QObject *parent = nullptr);
     X11ClipboardReader(const QByteArray &displayName, Limits limits, QObject *parent = nullptr);
+    X11ClipboardReader(const QByteArray &displayName, Limits limits, Selection selection, QObject *parent = nullptr);
     ~X11ClipboardReader() override;
 
     // Every format of the content.

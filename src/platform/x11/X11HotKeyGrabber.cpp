@@ -117,12 +117,17 @@ QList<HotKeyGrabber::Chord> X11HotKeyGrabber::keyStrokeChords() const
 {
     if (!m_connection)
         return usLayoutKeyStrokeChords();
-    // The keys X11KeySynth presses: those that type the letters under the layout in use.
+    // The keys X11KeySynth presses: those that type the letters in the group active when it
+    // sends them. The user may switch groups at any time (no mapping change tells), so the
+    // keys of every group count.
     QList<Chord> chords;
     for (const KeyStroke &stroke : everyKeyStroke()) {
-        const unsigned keycode = x11KeycodeForStrokeKey(m_connection->display(), stroke.key);
-        if (const std::optional<quint32> position = keycode ? m_keyMap.macKeyForKeycode(keycode) : std::nullopt)
-            chords.append({*position, carbonModifiersOf(stroke.modifiers)});
+        for (const unsigned keycode : x11KeycodesForStrokeKey(m_connection->display(), stroke.key)) {
+            const std::optional<quint32> position = m_keyMap.macKeyForKeycode(keycode);
+            const Chord chord{position.value_or(0), carbonModifiersOf(stroke.modifiers)};
+            if (position && !chords.contains(chord))
+                chords.append(chord);
+        }
     }
     return chords;
 }

@@ -209,12 +209,15 @@ void X11KeySynth::sendStroke(const Look &look)
 {
     const Job job = m_jobs.first();
     const QStringList names = look.focusClass.isEmpty() ? windowClass(look.focus) : look.focusClass;
-    QString windowClass = names.value(0);
-    for (const QString &name : names) {
-        if (isTerminalWindowClass(name))
-            windowClass = name;
+    // Decided by the window that has the focus now: a terminal never gets a keystroke it
+    // would hand to its program, whatever the caller expected to find there.
+    const std::optional<KeyStroke> chosen = keyStrokeFor(job.command, terminalKindOf(names));
+    if (!chosen) {
+        qCInfo(lcPlatform) << "no" << job.command << "keystroke for the terminal" << names;
+        finishJob(false);
+        return;
     }
-    const KeyStroke stroke = keyStrokeFor(job.command, windowClass);
+    const KeyStroke stroke = *chosen;
     Display *display = m_connection->display();
 
     m_strokeKeys.clear();

@@ -113,11 +113,81 @@ quint32 carbonModifiersFromX11(unsigned state)
     return mask;
 }
 
+namespace {
+
+// The group a key's symbols are read in while `group` is active: a key with fewer groups
+// brings it into its range as its type says (wrapped unless told otherwise).
+int effectiveGroup(XkbDescPtr keyboard, int keycode, int group)
+{
+    const int groups = XkbKeyNumGroups(keyboard, keycode);
+    if (groups <= 0)
+        return -1;
+    if (group < groups)
+        return group;
+    const unsigned char info = XkbKeyGroupInfo(keyboard, keycode);
+    switch (XkbOutOfRangeGroupAction(info)) {
+    case XkbClampIntoRange:
+        return groups - 1;
+    case XkbRedirectIntoRange: {
+        const int redirected = XkbOutOfRangeGroupNumber(info);
+        return redirected < groups ? redirected : 0;
+    }
+    default:
+        return group % groups;
+    }
+}
+
+// The key whose first level types `keysym` in `group`; 0 when none.
+unsigned keycodeTyping(XkbDescPtr keyboard, KeySym keysym, int group)
+{
+    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+        const int effective = effectiveGroup(keyboard, keycode, group);
+        if (effective >= 0 && XkbKeySymEntry(keyboard, keycode, 0, effective) == keysym)
+            return unsigned(keycode);
+    }
+    return 0;
+}
+
+KeySym strokeKeysym(int qtKey)
+{
+    return KeySym(XK_a + (qtKey - Qt::Key_A));
+}
+
+} // namespace
+
 unsigned x11KeycodeForStrokeKey(Display *display, int qtKey)
 {
     if (!display || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
         return 0;
-    return XKeysymToKeycode(display, KeySym(XK_a + (qtKey - Qt::Key_A)));
+    const KeySym keysym = strokeKeysym(qtKey);
+    unsigned keycode = 0;
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+        if (XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)) {
+            keycode = keycodeTyping(keyboard, keysym, state.group);
+            XkbFreeKeyboard(keyboard, 0, True);
+        }
+    }
+    return keycode ? keycode : XKeysymToKeycode(display, keysym);
+}
+
+QList<unsigned> x11KeycodesForStrokeKey(Display *display, int qtKey)
+{
+    QList<unsigned> keycodes;
+    if (!display || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
+        return keycodes;
+    const KeySym keysym = strokeKeysym(qtKey);
+    if (XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)) {
+        for (int group = 0; group < XkbNumKbdGroups; ++group) {
+            const unsigned keycode = keycodeTyping(keyboard, keysym, group);
+            if (keycode && !keycodes.contains(keycode))
+                keycodes.append(keycode);
+        }
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
+    if (const unsigned fallback = XKeysymToKeycode(display, keysym); fallback && !keycodes.contains(fallback))
+        keycodes.append(fallback);
+    return keycodes;
 }
 
 void X11KeyMap::reload(Display *display)

@@ -29,9 +29,15 @@ std::optional<quint32> macKeyForKeysym(unsigned long keysym);
 unsigned x11ModifiersFromCarbon(quint32 carbonModifiers);
 quint32 carbonModifiersFromX11(unsigned state);
 
-// The X keycode of the key that types a keystroke's letter (Qt::Key_C types "c") under the
-// layout in use now: the key a synthetic keystroke presses. 0 when no key types it.
+// The X keycode of the key that types a keystroke's letter (Qt::Key_C types "c") in the
+// keyboard group active now: the key a synthetic keystroke presses, which leaves the group as
+// it is. Where no key of the active group types the letter (a Cyrillic group), the key that
+// types it in another group: programs take Control with it as the letter's chord. 0 when no
+// key types it at all.
 unsigned x11KeycodeForStrokeKey(Display *display, int qtKey);
+// The keys that type the letter in any group of the keyboard: each is the keystroke's key
+// while its group is active.
+QList<unsigned> x11KeycodesForStrokeKey(Display *display, int qtKey);
 
 // The table resolved against one display's keyboard: positions through the XKB key names,
 // and through the keysyms where the server has no names for them.

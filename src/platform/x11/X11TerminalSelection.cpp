@@ -1,0 +1,114 @@
+#include "platform/x11/X11TerminalSelection.h"
+
+#include "platform/PlatformLog.h"
+#include "platform/x11/X11ClipboardReader.h"
+#include "platform/x11/XcbDisplay.h"
+#include "platform/x11/XcbReply.h"
+
+namespace velarix {
+
+namespace {
+
+constexpr int kMaxTerminalWindowDepth = 32;
+
+// The names of a WM_CLASS property ("instance\0class\0"): class, then instance.
+QStringList terminalClassNames(const xcb_get_property_reply_t *reply)
+{
+    if (!reply || reply->format != 8)
+        return {};
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    const QList<QByteArray> parts = value.split('\0');
+    QStringList names;
+    if (parts.size() > 1 && !parts[1].isEmpty())
+        names.append(QString::fromLocal8Bit(parts[1]));
+    if (!parts.isEmpty() && !parts[0].isEmpty())
+        names.append(QString::fromLocal8Bit(parts[0]));
+    return names;
+}
+
+} // namespace
+
+X11TerminalSelection::X11TerminalSelection(const QByteArray &displayName, QObject *parent)
+    : TerminalSelection(parent), m_displayName(displayName)
+{
+    m_connection = XcbDisplay::open(displayName, "the terminal selection", &m_root);
+    if (!m_connection)
+        return;
+    static const char *const names[] = {"_NET_ACTIVE_WINDOW"};
+    XcbDisplay::intern(m_connection, names, 1, &m_activeAtom);
+}
+
+X11TerminalSelection::~X11TerminalSelection()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+xcb_window_t X11TerminalSelection::focusWindow()
+{
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    xcb_window_t window = focus ? focus->focus : XCB_NONE;
+    if (window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != m_root)
+        return window;
+    const XcbReply<xcb_get_property_reply_t> active(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, m_activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4)
+        return *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));
+    return XCB_NONE;
+}
+
+QStringList X11TerminalSelection::classAbove(xcb_window_t window)
+{
+    // Windows may vanish while we look: a failed request ends the walk.
+    for (int depth = 0; window != XCB_NONE && window != m_root && depth < kMaxTerminalWindowDepth; ++depth) {
+        const xcb_get_property_cookie_t classCookie =
+            xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+        const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(m_connection, window);
+        const XcbReply<xcb_get_property_reply_t> names(xcb_get_property_reply(m_connection, classCookie, nullptr));
+        const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, treeCookie, nullptr));
+        if (QStringList found = terminalClassNames(names.get()); !found.isEmpty())
+            return found;
+        if (!tree)
+            break;
+        window = tree->parent;
+    }
+    return {};
+}
+
+QStringList X11TerminalSelection::focusedWindowClass()
+{
+    if (!m_connection)
+        return {};
+    return classAbove(focusWindow());
+}
+
+TerminalKind X11TerminalSelection::focusedTerminal()
+{
+    return terminalKindOf(focusedWindowClass());
+}
+
+std::unique_ptr<ClipboardRead> X11TerminalSelection::readFocusedSelection()
+{
+    if (!m_connection)
+        return ClipboardRead::finishedWith({});
+    // The selection counts only while the program with the focus holds it: an X client's
+    // windows share the high bits of their ids (those outside the server's resource mask).
+    const xcb_get_selection_owner_cookie_t ownerCookie = xcb_get_selection_owner(m_connection, XCB_ATOM_PRIMARY);
+    const xcb_window_t focus = focusWindow();
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, ownerCookie, nullptr));
+    const uint32_t clientBits = ~xcb_get_setup(m_connection)->resource_id_mask;
+    if (!owner || owner->owner == XCB_NONE || focus == XCB_NONE
+        || (owner->owner & clientBits) != (focus & clientBits)) {
+        qCInfo(lcPlatform) << "the primary selection is not the focused terminal's";
+        return ClipboardRead::finishedWith({});
+    }
+    if (!m_primary)
+        m_primary = new X11ClipboardReader(m_displayName, X11ClipboardReader::Limits{},
+                                           X11ClipboardReader::Selection::primary, this);
+    return m_primary->readText();
+}
+
+} // namespace velarix
