@@ -300,14 +300,6 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     const ClipboardSnapshot &beforePaste = current.content;
     trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
     reached(PasteStep::clipboardRead);
-    if (!focusStayed()) {
-        // Nothing offered yet: the clipboard is as the user left it.
-        showInstead();
-        trace.mark(QStringLiteral("done"));
-        result.diagnostics = trace.report();
-        logTrace(trace);
-        co_return result;
-    }
     const SelectionTimings &timings = services.timings;
     std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(
         translated, {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()),

@@ -86,10 +86,8 @@ void ResultWindowPresenter::showResultWindow(const QString &original, const QStr
         panel->centerPanel();
     m_waitsForClick = focus == Focus::left;
     if (m_waitsForClick) {
-        // In front, but neither activated on the way up (the window manager is told that no
-        // user action asked for it) nor able to take the focus until clicked: every key the
-        // user types keeps going to their window.
-        panel->setAttribute(Qt::WA_ShowWithoutActivating);
+        // In front, but unable to take the focus (the window manager is told that it takes
+        // no input) until clicked: every key the user types keeps going to their window.
         panel->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         panel->show();
         panel->raise();
@@ -125,7 +123,6 @@ void ResultWindowPresenter::takeFocusOnClick()
 {
     if (!m_panel || !std::exchange(m_waitsForClick, false))
         return;
-    m_panel->setAttribute(Qt::WA_ShowWithoutActivating, false);
     // Told to the window system alone: changing the widget's flags would hide the window.
     m_panel->overrideWindowFlags(m_panel->windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
     if (QWindow *window = m_panel->windowHandle())
