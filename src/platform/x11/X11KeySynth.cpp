@@ -193,6 +193,13 @@ void X11KeySynth::fakeKey(unsigned keycode, bool press)
 bool X11KeySynth::focusIsIn(quint64 top) const
 {
     Display *display = m_connection->display();
+    Window focus = None;
+    int revert = 0;
+    // One round trip (the grab before it is carried out by then); in the common case, the
+    // focus on the window itself, the only one.
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == top)
+        return true;
     // Windows may vanish while we look: a failed request ends the walk.
     X11ErrorTrap trap(display);
     const auto hasProperty = [display](Window window, Atom property) {
@@ -208,9 +215,6 @@ bool X11KeySynth::focusIsIn(quint64 top) const
             XFree(value);
         return read && type != None;
     };
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
     const Window root = m_connection->root();
     Window window = focus == Window(PointerRoot) ? Window(None) : focus;
     for (int depth = 0; window != None && window != root && depth < kMaxWindowDepth; ++depth) {
