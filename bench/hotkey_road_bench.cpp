@@ -6,8 +6,10 @@
 // trace gives Velarix's own work: the whole run less the specified waits (copy, pre-paste,
 // post-paste), the two key holds, the time the user was seen holding the hot key, the
 // provider's reply (the fake's share, from the request reaching it to its answer leaving
-// it, measured on its side) and the time the
-// application holding the clipboard took to answer (traced as "clipboard owner answered").
+// it, measured on its side), the time the application holding the clipboard took to answer
+// (traced as "clipboard owner answered") and the time the target went on reading the pasted
+// translation after the post-paste wait, with the quiet time after its last read (traced as
+// "offered for … more" with the clipboard's restore).
 // The time of each step beyond its specified wait is listed too (first press, and the
 // median of the others).
 //
@@ -111,6 +113,7 @@ struct Press {
     double releaseWait = 0;
     double api = 0;
     double owner = 0;
+    double offer = 0;
     double own = 0;
 };
 
@@ -131,6 +134,14 @@ double detailMs(const TraceEvent &event)
     const QStringList words = event.detail->split(QLatin1Char(' '));
     const qsizetype unit = words.indexOf(QStringLiteral("ms"));
     return unit > 0 ? words[unit - 1].toDouble() : 0;
+}
+
+// The mark of the clipboard's restore after the paste, which tells how long the translation
+// stayed offered beyond the post-paste wait (the target reading it, then the quiet time).
+bool isOfferWait(const TraceEvent &event)
+{
+    return (event.label == QLatin1String("pasteboard restored") || event.label == QLatin1String("pasteboard kept"))
+        && event.detail && event.detail->contains(QLatin1String("offered for"));
 }
 
 } // namespace
@@ -276,8 +287,10 @@ int main(int argc, char *argv[])
         for (const TraceEvent &event : events) {
             if (event.label == QLatin1String("clipboard owner answered"))
                 press.owner += detailMs(event);
+            if (isOfferWait(event))
+                press.offer += detailMs(event);
         }
-        press.own = press.total - specified - holds - press.releaseWait - ms(providerNs) - press.owner;
+        press.own = press.total - specified - holds - press.releaseWait - ms(providerNs) - press.owner - press.offer;
         results.append(press);
 
         QHash<QString, double> stepTime;
@@ -295,10 +308,11 @@ int main(int argc, char *argv[])
             else if (event.label == QLatin1String("API HTTP end"))
                 time -= ms(providerNs);
             else if (event.label == QLatin1String("clipboard owner answered")
-                     || event.label == QLatin1String("hot key released"))
+                     || event.label == QLatin1String("hot key released") || isOfferWait(event))
                 time -= detailMs(event);
             const QString step = event.label + (event.detail && !event.label.startsWith(QLatin1String("clipboard owner"))
                                                         && !event.label.startsWith(QLatin1String("hot key"))
+                                                        && !isOfferWait(event)
                                                     ? QStringLiteral(" (") + *event.detail + QLatin1Char(')')
                                                     : QString());
             if (!steps.contains(step))
@@ -318,8 +332,8 @@ int main(int argc, char *argv[])
                        events[e].detail ? qPrintable(QStringLiteral(" · ") + *events[e].detail) : "");
         }
         printf("press %2d: total %7.2f ms, release wait %6.2f ms, API %6.2f ms, provider %5.2f ms, "
-               "clipboard owner %5.2f ms, own work %6.2f ms\n",
-               i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.owner, press.own);
+               "clipboard owner %5.2f ms, paste offer %6.2f ms, own work %6.2f ms\n",
+               i + 1, press.total, press.releaseWait, press.api, ms(providerNs), press.owner, press.offer, press.own);
         // The fake provider's log of requests is the benchmark's, not Velarix's: kept empty.
         QMetaObject::invokeMethod(&anchor, [server] { server->clearRequests(); }, Qt::BlockingQueuedConnection);
         if ((i + 1) % 100 == 0 || i == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shell/ShellViews.h"
+#include "Shell/TranslateSelection.h"
 #include "platform/PlatformServices.h"
 
 #include <QObject>
@@ -55,6 +56,8 @@ public:
     ShellWindows &windows() const { return *m_windows; }
     // Null until the tray item is built (at the end of launching).
     AppModel *model() const { return m_model.get(); }
+    // The waits of the selection road from the next run on (a seam for tests).
+    void setSelectionTimings(SelectionTimings timings) { m_selectionTimings = std::move(timings); }
 
 private:
     void buildShell();
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<OptionClickMenuManager> m_optionClick;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<MenuBarController> m_menuBar;
+    SelectionTimings m_selectionTimings;
 };
 
 } // namespace velarix

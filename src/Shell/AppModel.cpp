@@ -265,7 +265,9 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
         co_return;
 
     if (!failure) {
-        if (result.showWindow)
+        if (result.showWindow && result.focusMoved)
+            m_windows.showResultWindowWithoutFocus(result.original, result.translated, result.diagnostics);
+        else if (result.showWindow)
             m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
         setStatus(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"), {pairLabel(pair)});
         setBusy(false);

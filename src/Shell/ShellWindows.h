@@ -26,6 +26,13 @@ public:
     static void unregisterShared(ShellWindows *windows);
 
     virtual void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) = 0;
+    // The same for a user who has gone on to another window (and may be typing there): the
+    // result window shows without activating and takes the keyboard only when clicked.
+    virtual void showResultWindowWithoutFocus(const QString &original, const QString &translated,
+                                              const QString &diagnostics)
+    {
+        showResultWindow(original, translated, diagnostics);
+    }
     virtual void showManualWindow() = 0;
     virtual void showOnboardingWindow() = 0;
     // Fronts the Translation Window when it is visible; false (and nothing changes) otherwise.

@@ -42,11 +42,14 @@ QString charsDetail(const QString &text)
     return QString::number(graphemeCount(text)) + QStringLiteral(" chars");
 }
 
-// Posts the keystroke and waits until it went out; a keystroke that cannot be sent is skipped
-// (an empty capture then ends as an empty selection). With a trace, marks "hot key released"
-// once, when the keys of the hot key are up and the keystroke goes out, with how long the
-// user was waited for.
-QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace *trace = nullptr)
+enum class Posted { sent, failed, focusElsewhere };
+
+// Posts the keystroke (only into `into` when given) and waits until it went out; a keystroke
+// that cannot be sent is skipped (an empty capture then ends as an empty selection). With a
+// trace, marks "hot key released" once, when the keys of the hot key are up and the keystroke
+// goes out, with how long the user was waited for.
+QCoro::Task<Posted> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace *trace = nullptr,
+                            std::optional<quint64> into = std::nullopt)
 {
     QMetaObject::Connection released;
     if (trace) {
@@ -58,10 +61,22 @@ QCoro::Task<void> postKey(KeySynth &keys, KeySynth::Command command, Translation
                                                         QStringLiteral("waited ") + nanosecondsDetail(waited));
                                     });
     }
-    std::unique_ptr<PendingOperation> operation = keys.post(command);
-    if (operation && !co_await awaitPending(*operation))
-        qCWarning(lcShell) << "the keystroke could not be sent:" << command;
+    auto elsewhere = std::make_shared<bool>(false);
+    const QMetaObject::Connection refused = QObject::connect(
+        &keys, &KeySynth::focusElsewhere, &keys, [command, elsewhere](KeySynth::Command which) {
+            if (which == command)
+                *elsewhere = true;
+        });
+    std::unique_ptr<PendingOperation> operation = keys.post(command, into);
+    Posted posted = Posted::sent;
+    if (!operation || !co_await awaitPending(*operation)) {
+        posted = *elsewhere ? Posted::focusElsewhere : Posted::failed;
+        if (posted == Posted::failed)
+            qCWarning(lcShell) << "the keystroke could not be sent:" << command;
+    }
     QObject::disconnect(released);
+    QObject::disconnect(refused);
+    co_return posted;
 }
 
 // Reads the clipboard without waiting on the GUI thread. When another application (the
@@ -281,14 +296,25 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("API end"), charsDetail(translated));
 
     TranslateSelectionResult result{text, translated, decision.replaced, decision.showWindow, {}};
-    if (result.replaced && copyWindow && services.focus.focusWindow() != copyWindow) {
-        // The user went on to another window while the translation ran: a paste would land
-        // there. The translation shows in the result window instead.
+    const auto reached = [&services](PasteStep step) {
+        if (services.timings.pasteStepReached)
+            services.timings.pasteStepReached(step);
+    };
+    // The user went on to another window while the road ran: a paste would land there. The
+    // translation shows in the result window instead, without taking the keyboard from them.
+    const auto focusStayed = [&] { return !copyWindow || services.focus.focusWindow() == copyWindow; };
+    const auto showInstead = [&] {
         trace.mark(QStringLiteral("focus moved"));
         result.replaced = false;
         result.showWindow = true;
+        result.focusMoved = true;
         trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
         trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+    };
+    if (result.replaced) {
+        reached(PasteStep::answered);
+        if (!focusStayed())
+            showInstead();
     }
     if (!result.replaced) {
         trace.mark(QStringLiteral("done"));
@@ -302,20 +328,46 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
     const ClipboardSnapshot &beforePaste = current.content;
     trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
-    const std::chrono::milliseconds takeTimeout = services.timings.pasteTakeTimeout;
-    std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(translated, int(takeTimeout.count()));
-    co_await services.timers.sleep(services.timings.prePasteWait);
-    trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(services.timings.prePasteWait));
-    co_await postKey(services.keys, KeySynth::Command::Paste);
+    reached(PasteStep::clipboardRead);
+    const SelectionTimings &timings = services.timings;
+    std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(
+        translated, {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()),
+                     int(timings.pasteAskBound.count())});
+    reached(PasteStep::offered);
+    co_await services.timers.sleep(timings.prePasteWait);
+    trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
+    // The last look at the focus goes with the keystroke itself: nothing is awaited between.
+    const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, nullptr, copyWindow);
+    if (posted == Posted::focusElsewhere) {
+        showInstead();
+        if (clipboard.ownsContent()) {
+            clipboard.restore(beforePaste);
+            trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("not pasted"));
+        } else {
+            trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed before paste"));
+        }
+        trace.mark(QStringLiteral("done"));
+        result.diagnostics = trace.report();
+        logTrace(trace);
+        co_return result;
+    }
     trace.mark(QStringLiteral("Cmd+V posted"));
-    co_await services.timers.sleep(services.timings.postPasteWait);
-    trace.mark(QStringLiteral("post-paste wait done"), millisecondsDetail(services.timings.postPasteWait));
+    reached(PasteStep::pasted);
+    co_await services.timers.sleep(timings.postPasteWait);
+    trace.mark(QStringLiteral("post-paste wait done"), millisecondsDetail(timings.postPasteWait));
 
-    // Put the clipboard back only once the target has taken the translation (or the offer
-    // timed out), and only while it still holds our offer: a copy made meanwhile stays.
+    // Put the clipboard back only once the target has taken the translation and stopped
+    // asking for it (or the offer timed out), and only while it still holds our offer: a
+    // copy made meanwhile stays.
     bool taken = false;
-    if (offer)
+    // How long the target went on reading, with the quiet time after its last read.
+    std::chrono::nanoseconds offerWait{0};
+    if (offer) {
+        const auto waitStart = std::chrono::steady_clock::now();
         taken = co_await awaitPending(*offer);
+        offerWait = std::chrono::steady_clock::now() - waitStart;
+    }
+    const QString offerDetail = QStringLiteral(", offered for ") + nanosecondsDetail(offerWait) + QStringLiteral(" more");
     bool ours = clipboard.ownsContent();
     if (!ours) {
         // Nobody took the clipboard either when it is empty now.
@@ -324,9 +376,10 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     if (ours) {
         clipboard.restore(beforePaste);
-        trace.mark(QStringLiteral("pasteboard restored"), taken ? QStringLiteral("taken") : QStringLiteral("not taken"));
+        trace.mark(QStringLiteral("pasteboard restored"),
+                   (taken ? QStringLiteral("taken") : QStringLiteral("not taken")) + offerDetail);
     } else {
-        trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste"));
+        trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste") + offerDetail);
     }
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();

@@ -20,6 +20,14 @@ class ShellTimers;
 class TerminalSelection;
 class TranslationTrace;
 
+// The steps of the paste road after the translation has come.
+enum class PasteStep {
+    answered,       // the translation is in; nothing is offered yet
+    clipboardRead,  // the clipboard was read before the paste offer
+    offered,        // the translation is on the clipboard; the pre-paste wait begins
+    pasted,         // the paste keystroke went out
+};
+
 // The waits of a selection translation.
 struct SelectionTimings final {
     // From posting the copy keystroke to reading the clipboard.
@@ -34,6 +42,14 @@ struct SelectionTimings final {
     // How long the offered translation waits to be taken, counted from the offer; the
     // clipboard is put back then at the latest.
     std::chrono::milliseconds pasteTakeTimeout{1500};
+    // Once taken, the translation stays on the clipboard until the target has not asked for
+    // it for this long (a program may read it more than once for one paste) ...
+    std::chrono::milliseconds pasteQuietTime{250};
+    // ... but no longer than this after it was first asked for.
+    std::chrono::milliseconds pasteAskBound{3000};
+    // Called as the paste road reaches each step, for a test that acts on the desktop right
+    // there; empty: nothing.
+    std::function<void(PasteStep)> pasteStepReached;
 };
 
 // What a selection translation works with.
@@ -68,11 +84,13 @@ bool focusedElementIsStatic(const FocusedElement &element);
 
 // Copies the selection of the application in front (restoring the user's clipboard once it
 // is read and the translation request is out), translates it and, when decided, pastes the
-// translation over the selection (putting back what the clipboard held just before). When
-// another window holds the keyboard focus by then than at the copy, nothing is pasted and the
-// result asks for the result window instead. A terminal never gets a paste (its translation
-// shows in the result window), and where it has no copy keystroke its selection is read
-// without one, the clipboard left alone. Throws TranslationError
+// translation over the selection (putting back what the clipboard held just before, once the
+// target has stopped reading it). The paste keystroke goes out only while the window of the
+// copy holds the keyboard focus, checked when the answer comes and as the keystroke goes out:
+// when the focus is elsewhere at any point from the answer to the keystroke, nothing is
+// pasted and the result asks for the result window instead. A terminal never gets a paste (its
+// translation shows in the result window), and where it has no copy keystroke its selection is
+// read without one, the clipboard left alone. Throws TranslationError
 // (accessibilityDenied, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);

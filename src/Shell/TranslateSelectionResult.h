@@ -10,6 +10,9 @@ struct TranslateSelectionResult final {
     bool replaced = false;    // the translation was pasted over the selection
     bool showWindow = false;  // the caller is to show the result window
     QString diagnostics;  // the timing report of the run
+    // The keyboard focus left the window of the selection before the paste: the result
+    // window shows without taking the keyboard from wherever the user went.
+    bool focusMoved = false;
 
     bool operator==(const TranslateSelectionResult &) const = default;
 };

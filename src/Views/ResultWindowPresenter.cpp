@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace velarix {
 
@@ -52,7 +53,7 @@ QSize ResultWindowPresenter::contentSize(const std::optional<QRect> &area)
     return fittedWindowSize(size, area);
 }
 
-void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated)
+void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated, Focus focus)
 {
     closeResultWindow();
     auto *panel = new VelarixKeyablePanel(false);
@@ -83,10 +84,18 @@ void ResultWindowPresenter::showResultWindow(const QString &original, const QStr
         panel->setPanelFrameOrigin(*origin);
     else
         panel->centerPanel();
-    if (m_front)
-        m_front(panel);
-    else
+    m_waitsForClick = focus == Focus::left;
+    if (m_waitsForClick) {
+        // In front, but unable to take the focus (the window manager is told that it takes
+        // no input) until clicked: every key the user types keeps going to their window.
+        panel->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         panel->show();
+        panel->raise();
+    } else if (m_front) {
+        m_front(panel);
+    } else {
+        panel->show();
+    }
     view->setFocus(Qt::ActiveWindowFocusReason);
     if (!m_monitorInstalled) {
         qApp->installEventFilter(this);
@@ -107,6 +116,21 @@ void ResultWindowPresenter::closeResultWindow()
     }
     m_panel.clear();
     m_view.clear();
+    m_waitsForClick = false;
+}
+
+void ResultWindowPresenter::takeFocusOnClick()
+{
+    if (!m_panel || !std::exchange(m_waitsForClick, false))
+        return;
+    // Told to the window system alone: changing the widget's flags would hide the window.
+    m_panel->overrideWindowFlags(m_panel->windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
+    if (QWindow *window = m_panel->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    if (m_front)
+        m_front(m_panel);
+    else
+        m_panel->activateWindow();
 }
 
 void ResultWindowPresenter::retranslate()
@@ -159,6 +183,12 @@ void ResultWindowPresenter::recenterResultWindow()
 
 bool ResultWindowPresenter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_waitsForClick && m_panel && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_panel) {
+        // After the click has reached its widget (a button still gets it).
+        QMetaObject::invokeMethod(this, &ResultWindowPresenter::takeFocusOnClick, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

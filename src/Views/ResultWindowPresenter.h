@@ -30,7 +30,11 @@ public:
                           QObject *parent = nullptr, const StyleTweaker *tweaker = nullptr);
     ~ResultWindowPresenter() override;
 
-    void showResultWindow(const QString &original, const QString &translated);
+    // Whether the new window takes the keyboard: `taken` fronts and activates it; `left`
+    // shows it in front without activating it or taking the focus (the user is at work in
+    // another window), until the user clicks it.
+    enum class Focus { taken, left };
+    void showResultWindow(const QString &original, const QString &translated, Focus focus = Focus::taken);
     void closeResultWindow();
     // After the size setting changed: resizes an open window on the next turn of the event
     // loop, keeping its corner where it was unless that leaves it partly off screen.
@@ -44,6 +48,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    // The user clicked a window shown without the keyboard: it takes the keyboard now.
+    void takeFocusOnClick();
 
 private:
     // The content size at the size setting, fitted into `area` (a screen's work area): the
@@ -62,6 +70,7 @@ private:
     QPointer<VelarixKeyablePanel> m_panel;
     QPointer<TranslationResultView> m_view;
     bool m_monitorInstalled = false;
+    bool m_waitsForClick = false;
 };
 
 } // namespace velarix

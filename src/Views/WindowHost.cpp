@@ -104,6 +104,11 @@ void WindowHost::showResultWindow(const QString &original, const QString &transl
     m_result->showResultWindow(original, translated);
 }
 
+void WindowHost::showResultWindowWithoutFocus(const QString &original, const QString &translated, const QString &)
+{
+    m_result->showResultWindow(original, translated, ResultWindowPresenter::Focus::left);
+}
+
 void WindowHost::showManualWindow()
 {
     m_manual->showManualWindow();

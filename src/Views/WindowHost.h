@@ -34,6 +34,8 @@ public:
     ~WindowHost() override;
 
     void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) override;
+    void showResultWindowWithoutFocus(const QString &original, const QString &translated,
+                                      const QString &diagnostics) override;
     void showManualWindow() override;
     void showOnboardingWindow() override;
     bool bringManualWindowToFrontIfVisible() override;

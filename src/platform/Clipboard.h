@@ -42,6 +42,20 @@ struct ClipboardReadResult final {
     qint64 ownerWaitNanoseconds = 0;
 };
 
+// How long a paste offer lasts.
+struct PasteOfferTimes final {
+    // NOLINTNEXTLINE(google-explicit-constructor): a bare time to be taken reads naturally.
+    PasteOfferTimes(int takeTimeoutMs, int quietMs = 0, int askBoundMs = 0)
+        : takeTimeoutMs(takeTimeoutMs), quietMs(quietMs), askBoundMs(askBoundMs) {}
+    // How long the text waits to be taken, from the offer.
+    int takeTimeoutMs;
+    // Once taken, the offer ends when nobody has asked for it for this long (a program may
+    // read the clipboard more than once for one paste); 0: at the first request.
+    int quietMs;
+    // ... and this long after the first request at the latest (0: no bound besides `quietMs`).
+    int askBoundMs;
+};
+
 // A read of the clipboard: the caller never waits while another application answers. A read
 // of content this process holds itself is finished when it is handed out (no signal); any
 // other read finishes within a bounded time, with `finished` emitted from the event loop,
@@ -87,9 +101,10 @@ public:
     virtual void restore(const ClipboardSnapshot &snapshot) = 0;
     virtual void clear() = 0;
     // Offers the text for one paste. The text is marked as transient so that clipboard
-    // managers do not record it. The operation succeeds when another application has taken
-    // the text, and fails when our content was replaced before that or `timeoutMs` passed.
-    virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) = 0;
+    // managers do not record it. The operation succeeds once another application has taken
+    // the text and has then stopped asking for it (see PasteOfferTimes), and fails when our
+    // content was replaced before the text was taken or the time to take it passed.
+    virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) = 0;
     // True while the clipboard holds content this process put there.
     virtual bool ownsContent() const = 0;
     // True when the clipboard is known to hold nothing: nobody has put anything there since it

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace velarix {
 
@@ -19,14 +20,20 @@ public:
 
     using QObject::QObject;
 
-    // The operation fails when the keystroke could not be sent at all.
-    virtual std::unique_ptr<PendingOperation> post(Command command) = 0;
+    // The operation fails when the keystroke could not be sent at all. With `into` (a
+    // top-level window as FocusProbe::focusWindow() names it), the keystroke goes out only
+    // while the keyboard focus is in that window: the look at the focus and the key press
+    // reach the display server with no other client's request between them. When the focus
+    // is elsewhere nothing is sent, `focusElsewhere` is emitted and the operation fails.
+    virtual std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) = 0;
 
 Q_SIGNALS:
     // No key of the hot key is down any more (the user let go, or the wait ran out and they
     // were let go synthetically): the keystroke goes out now. `waited` is how long keys were
     // seen held (0 when none was down at the first look).
     void keysReleased(KeySynth::Command command, std::chrono::nanoseconds waited);
+    // The keystroke was not sent: the keyboard focus was not in the window it was meant for.
+    void focusElsewhere(KeySynth::Command command);
 };
 
 } // namespace velarix

@@ -38,6 +38,7 @@ struct ShellFixture {
         KeyValueStore::setShared(defaults);
         settings = std::make_unique<AppSettings>(*defaults, *stores.secrets);
         permission = std::make_unique<AccessibilityPermission>(access, timers, *defaults, desktop);
+        keys.setFocusWindow([this] { return focus.focusWindow(); });
     }
 };
 

@@ -59,6 +59,10 @@ public:
     {
         events << QStringLiteral("result window: ") + translated;
     }
+    void showResultWindowWithoutFocus(const QString &, const QString &translated, const QString &) override
+    {
+        events << QStringLiteral("result window without focus: ") + translated;
+    }
     void showManualWindow() override { ++manualShown; }
     void showOnboardingWindow() override { ++onboardingShown; }
     bool bringManualWindowToFrontIfVisible() override
@@ -108,7 +112,7 @@ std::optional<T> awaitWithTimers(VirtualTimers &timers, QCoro::Task<T> task)
     return *result;
 }
 
-enum class RunOutcome { pasted, shownInWindow, pastedAndWindow, fails, deniedAccess };
+enum class RunOutcome { pasted, shownInWindow, pastedAndWindow, focusMoved, fails, deniedAccess };
 
 struct ModelFixture : ShellFixture {
     FakeWindows windows;
@@ -145,6 +149,8 @@ struct ModelFixture : ShellFixture {
                     co_return TranslateSelectionResult{"a", "b", false, true, "d"};
                 case RunOutcome::pastedAndWindow:
                     co_return TranslateSelectionResult{"a", "b", true, true, "d"};
+                case RunOutcome::focusMoved:
+                    co_return TranslateSelectionResult{"a", "b", false, true, "d", true};
                 }
                 co_return TranslateSelectionResult{};
             });
@@ -323,6 +329,9 @@ void AppTest::successOutcome_data()
                                          << QStringList{"result window: b", "status: Translated · EN-US-DE"};
     QTest::newRow("pasted and shown") << int(RunOutcome::pastedAndWindow)
                                       << QStringList{"result window: b", "status: Done · EN-US-DE"};
+    // The user went on to another window: the result window leaves them the keyboard.
+    QTest::newRow("focus moved") << int(RunOutcome::focusMoved)
+                                 << QStringList{"result window without focus: b", "status: Translated · EN-US-DE"};
 }
 
 void AppTest::successOutcome()

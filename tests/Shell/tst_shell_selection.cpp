@@ -370,18 +370,23 @@ void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<Window>("atCopy");   // the focus window when the copy keystroke goes out
     QTest::addColumn<Window>("atAnswer");  // ... when the translation has come
+    QTest::addColumn<Window>("atPaste");   // ... when the paste keystroke goes out
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<bool>("showWindow");
     const int automatic = int(TranslateOutputMode::automatic);
     const int both = int(TranslateOutputMode::autoAndWindow);
     const int window = int(TranslateOutputMode::windowOnly);
-    QTest::newRow("auto, focus stayed") << automatic << Window(7) << Window(7) << true << false;
-    QTest::newRow("auto, focus moved") << automatic << Window(7) << Window(9) << false << true;
-    QTest::newRow("auto, focus on no window") << automatic << Window(7) << Window() << false << true;
-    QTest::newRow("auto, window not known at the copy") << automatic << Window() << Window(9) << true << false;
-    QTest::newRow("autoAndWindow, focus stayed") << both << Window(7) << Window(7) << true << true;
-    QTest::newRow("autoAndWindow, focus moved") << both << Window(7) << Window(9) << false << true;
-    QTest::newRow("windowOnly, focus moved") << window << Window(7) << Window(9) << false << true;
+    QTest::newRow("auto, focus stayed") << automatic << Window(7) << Window(7) << Window(7) << true << false;
+    QTest::newRow("auto, focus moved") << automatic << Window(7) << Window(9) << Window(9) << false << true;
+    QTest::newRow("auto, focus on no window") << automatic << Window(7) << Window() << Window() << false << true;
+    QTest::newRow("auto, window not known at the copy") << automatic << Window() << Window(9) << Window(9) << true << false;
+    QTest::newRow("auto, focus moved before the paste keystroke")
+        << automatic << Window(7) << Window(7) << Window(9) << false << true;
+    QTest::newRow("autoAndWindow, focus stayed") << both << Window(7) << Window(7) << Window(7) << true << true;
+    QTest::newRow("autoAndWindow, focus moved") << both << Window(7) << Window(9) << Window(9) << false << true;
+    QTest::newRow("autoAndWindow, focus moved before the paste keystroke")
+        << both << Window(7) << Window(7) << Window() << false << true;
+    QTest::newRow("windowOnly, focus moved") << window << Window(7) << Window(9) << Window(9) << false << true;
 }
 
 void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy()
@@ -389,6 +394,7 @@ void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy()
     QFETCH(int, mode);
     QFETCH(std::optional<quint64>, atCopy);
     QFETCH(std::optional<quint64>, atAnswer);
+    QFETCH(std::optional<quint64>, atPaste);
     QFETCH(bool, replaced);
     QFETCH(bool, showWindow);
 
@@ -406,6 +412,11 @@ void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy()
         }
     });
     s.duringTranslation = [&] { s.focus.setFocusWindow(atAnswer); };
+    // After the translation is offered for the paste, in the wait before the keystroke.
+    s.timings.pasteStepReached = [&](PasteStep step) {
+        if (step == PasteStep::offered)
+            s.focus.setFocusWindow(atPaste);
+    };
     const auto outcome = s.run(TranslateOutputMode(mode));
 
     QVERIFY(outcome.value.has_value());
@@ -418,6 +429,7 @@ void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy()
     QCOMPARE(s.clipboard.snapshot(), richClipboard());
     const QString report = outcome.value->diagnostics;
     const bool moved = mode != int(TranslateOutputMode::windowOnly) && !replaced;
+    QCOMPARE(outcome.value->focusMoved, moved);
     QVERIFY2(report.contains(QStringLiteral("focus moved")) == moved, qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("replaced: ") + (replaced ? "true" : "false")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("showWindow: ") + (showWindow ? "true" : "false")), qPrintable(report));

@@ -15,6 +15,7 @@
 #include "Views/ManualWindowPresenter.h"
 #include "Views/MenuBarView.h"
 #include "Views/ResultWindowPresenter.h"
+#include "Views/WindowHost.h"
 #include "support/FakeHttpServer.h"
 #include "support/ProcessLog.h"
 #include "support/TestStores.h"
@@ -60,14 +61,26 @@ using namespace velarix::test;
 
 namespace {
 
-// Windows that show nothing and count the result windows asked for.
+// The application's own result window, counted; no other window shows, and the alert is
+// dismissed at once.
 class QuietWindows final : public ShellWindows {
 public:
-    QuietWindows(int &results, QString &lastTranslation) : m_results(results), m_lastTranslation(lastTranslation) {}
-    void showResultWindow(const QString &, const QString &translated, const QString &) override
+    QuietWindows(int &results, QString &lastTranslation, std::unique_ptr<WindowHost> host)
+        : m_results(results), m_lastTranslation(lastTranslation), m_host(std::move(host))
+    {
+    }
+    void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) override
     {
         ++m_results;
         m_lastTranslation = translated;
+        m_host->showResultWindow(original, translated, diagnostics);
+    }
+    void showResultWindowWithoutFocus(const QString &original, const QString &translated,
+                                      const QString &diagnostics) override
+    {
+        ++m_results;
+        m_lastTranslation = translated;
+        m_host->showResultWindowWithoutFocus(original, translated, diagnostics);
     }
     void showManualWindow() override {}
     void showOnboardingWindow() override {}
@@ -83,6 +96,7 @@ public:
 private:
     int &m_results;
     QString &m_lastTranslation;
+    std::unique_ptr<WindowHost> m_host;
 };
 
 constexpr int kWaitMs = 10000;
@@ -162,6 +176,9 @@ private Q_SLOTS:
     void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
     void hotKeyReadsALateCopy();
+    void hotKeyNeverPastesWhereTheFocusWent_data();
+    void hotKeyNeverPastesWhereTheFocusWent();
+    void hotKeyKeepsTheTranslationForEveryReadOfThePaste();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -170,6 +187,8 @@ private Q_SLOTS:
 
 private:
     bool selectInTarget(const QString &text);
+    // The result window, when one is open.
+    static VelarixKeyablePanel *resultPanel();
     void checkClipboardIsTheUsers();
     // Brings one of Velarix's own windows to the front, as the shell's window host does.
     void front(VelarixKeyablePanel *panel);
@@ -238,8 +257,11 @@ void ShellX11Test::initTestCase()
     // The road needs no window: the windows are a quiet stand-in; the tray panel is the real
     // one, toggled through the icon as a click on it would.
     ShellViews views;
-    views.windows = [this](AppDelegate &) -> std::unique_ptr<ShellWindows> {
-        return std::make_unique<QuietWindows>(m_resultWindows, m_lastResultTranslation);
+    views.windows = [this](AppDelegate &app) -> std::unique_ptr<ShellWindows> {
+        return std::make_unique<QuietWindows>(
+            m_resultWindows, m_lastResultTranslation,
+            std::make_unique<WindowHost>(app.settings(), *app.platform().desktop, app.policy(), app.settingsWindow(),
+                                         app.permission(), app.timers()));
     };
     views.trayPanel = [](AppDelegate &app) -> QWidget * {
         return new MenuBarView(app.settings(), *app.model(), app.optionClick(), [] {}, [] {});
@@ -257,8 +279,19 @@ void ShellX11Test::initTestCase()
         QTRY_VERIFY_WITH_TIMEOUT(focusEventsAreListenedTo(), kWaitMs);
 }
 
+VelarixKeyablePanel *ShellX11Test::resultPanel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("VelarixResultPanel") && widget->isVisible())
+            return qobject_cast<VelarixKeyablePanel *>(widget);
+    }
+    return nullptr;
+}
+
 bool ShellX11Test::selectInTarget(const QString &text)
 {
+    // Each press starts without a result window from before.
+    closeResultWindow();
     // Ready for the user's keys once the window manager has given the target the keyboard.
     return m_target->command("clipboard-set " + QByteArray("users clipboard").toHex()
                              + " application/x-velarix-user " + QByteArray("\x01\x02user").toHex())
@@ -658,6 +691,121 @@ void ShellX11Test::hotKeyReadsALateCopy()
         QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
         QCOMPARE(m_target->lastText(), QStringLiteral("Busy program"));
     }
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent_data()
+{
+    // Where on the road the user turns to another program (-1: while the provider thinks).
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("pasted");  // the translation replaces the selection all the same
+    QTest::newRow("before the answer") << -1 << false;
+    QTest::newRow("right after the answer") << int(PasteStep::answered) << false;
+    QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false;
+    QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false;
+    QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true;
+}
+
+void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
+{
+    QFETCH(int, step);
+    QFETCH(bool, pasted);
+    // Another program with a text field of its own.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()));
+
+    // The user turns to the other program and goes on typing there, a key every few
+    // milliseconds, while the road runs to its end.
+    const QString typed = QStringLiteral("the quick brown fox jumps over the lazy dog");
+    QProcess typing;
+    bool moved = false;
+    const auto turnToOther = [&] {
+        moved = other.command("focus edit") && other.waitForKeyboard();
+        typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"),
+                                                 typed});
+    };
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep reached) {
+        if (int(reached) == step)
+            turnToOther();
+    };
+    m_delegate->setSelectionTimings(timings);
+    m_heldText = step < 0 ? QStringLiteral("Slow three") : QString();
+    m_heldFails = false;
+    m_heldAnswers.clear();
+    const auto restore = qScopeGuard([this] {
+        m_delegate->setSelectionTimings({});
+        m_heldText.clear();
+        for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+            answer();
+    });
+
+    const QString selection = QStringLiteral("Slow three");
+    QVERIFY(selectInTarget(selection));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    if (step < 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kWaitMs);
+        turnToOther();
+        m_heldAnswers.takeFirst()();
+    }
+    // The user turned to the other program where the row says.
+    QTRY_VERIFY_WITH_TIMEOUT(moved, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    // Every key the user typed reached their program, and nothing else did.
+    QVERIFY(typing.waitForFinished(kWaitMs));
+    QCOMPARE(typing.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: ") + typed, kWaitMs);
+
+    const QString report = TranslationTrace::shared().report();
+    if (pasted) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
+        QCOMPARE(m_resultWindows, results);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    } else {
+        // Nothing was pasted anywhere: the translation shows in the result window, which
+        // did not take the keyboard (the typing above went on reaching the other program).
+        QCOMPARE(m_target->lastText(), selection);
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
+        QVERIFY2(report.contains(QStringLiteral("focus moved")) && !report.contains(QStringLiteral("Cmd+V posted")),
+                 qPrintable(report));
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isActiveWindow());
+        QVERIFY(other.waitForKeyboard());
+        // It takes the keyboard once the user clicks it.
+        const QPoint centre = panel->mapToGlobal(panel->rect().center());
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(QTest::qWaitForWindowActive(panel, kWaitMs));
+        closeResultWindow();
+    }
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
+{
+    // The target reads the clipboard twice for one paste, a while apart; the clipboard
+    // comes back only once it has stopped asking.
+    QVERIFY(m_target->command("paste-reads 2 200"));
+    const auto oneRead = qScopeGuard([this] { m_target->command("paste-reads 1 0"); });
+    SelectionTimings timings;
+    timings.pasteQuietTime = std::chrono::milliseconds(1500);
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(QStringLiteral("Read twice")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QByteArray reads;
+    QVERIFY(m_target->waitFor("pasted", &reads));
+    const QByteArray translation = QByteArray("Hallo Welt [10]").toHex();
+    QCOMPARE(reads, "pasted " + translation + ',' + translation);
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
     checkClipboardIsTheUsers();
 }
 

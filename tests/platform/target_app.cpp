@@ -5,12 +5,16 @@
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
 //            -1: never; 0: at once, the default), primary (puts the selected text on the primary
-//            selection, as selecting with the mouse does), quit
+//            selection, as selecting with the mouse does),
+//            paste-reads <count> <gap ms> (the line edit reads the clipboard's text `count` times
+//            for one Ctrl+V, `gap ms` apart, as some programs do, and pastes the last read;
+//            1: an ordinary paste, the default), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
-//            state <window id> <the window's focus widget|none> <selected text hex>
+//            state <window id> <the window's focus widget|none> <selected text hex>,
+//            pasted <text hex of each read, comma-separated> (after paste-reads)
 //
 // "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
 
@@ -102,6 +106,43 @@ private:
     int m_delayMs = 0;
 };
 
+// Reads the clipboard more than once for one paste.
+class PasteReads final : public QObject {
+public:
+    explicit PasteReads(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
+    void set(int count, int gapMs)
+    {
+        m_count = count;
+        m_gapMs = gapMs;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_count <= 1 || watched != m_edit || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return false;
+        read({});
+        return true;
+    }
+
+private:
+    void read(QByteArrayList reads)
+    {
+        const QString text = QGuiApplication::clipboard()->text();
+        reads.append(text.toUtf8().toHex());
+        if (reads.size() < m_count) {
+            QTimer::singleShot(m_gapMs, m_edit, [this, reads] { read(reads); });
+            return;
+        }
+        m_edit->insert(text);
+        report("pasted " + reads.join(','));
+    }
+
+    QLineEdit *m_edit;
+    int m_count = 1;
+    int m_gapMs = 0;
+};
+
 // A pop-up that says when it hides.
 class Popup final : public QWidget {
 public:
@@ -149,6 +190,7 @@ int main(int argc, char *argv[])
     Reporter reporter;
     app.installEventFilter(&reporter);
     CopyDelay copyDelay(edit);
+    PasteReads pasteReads(edit);
     QObject::connect(edit, &QLineEdit::textChanged, [](const QString &text) { report("text " + text.toUtf8().toHex()); });
     // The pop-up's button is compared by address: the focus also moves while the pop-up is being
     // destroyed, when it can no longer be asked for its button.
@@ -205,6 +247,8 @@ int main(int argc, char *argv[])
                 report("clipboard-end");
             } else if (command == "copy-delay") {
                 copyDelay.setDelay(words.value(1).toInt());
+            } else if (command == "paste-reads") {
+                pasteReads.set(words.value(1).toInt(), words.value(2).toInt());
             } else if (command == "state") {
                 // The window's X id, the widget its keys go to, and the line edit's selection.
                 const QWidget *focused = window.focusWidget();

@@ -45,7 +45,7 @@ std::unique_ptr<ClipboardRead> MemoryClipboard::startRead(const ClipboardSnapsho
     return read;
 }
 
-std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString &text, int timeoutMs)
+std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString &text, PasteOfferTimes times)
 {
     replace(ClipboardSnapshot::pasteOffer(text), true);
 
@@ -54,7 +54,7 @@ std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString
     m_pasteTimer = new QTimer(this);
     m_pasteTimer->setSingleShot(true);
     connect(m_pasteTimer, &QTimer::timeout, this, [this] { endPasteOffer(false); });
-    m_pasteTimer->start(timeoutMs);
+    m_pasteTimer->start(times.takeTimeoutMs);
     return operation;
 }
 

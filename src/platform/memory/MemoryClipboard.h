@@ -20,7 +20,7 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
     bool ownsContent() const override { return m_ownedByUs && !m_content.isEmpty(); }
     bool knownEmpty() const override { return m_content.isEmpty(); }
 

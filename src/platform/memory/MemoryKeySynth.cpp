@@ -2,10 +2,15 @@
 
 namespace velarix {
 
-std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command)
+std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command, std::optional<quint64> into)
 {
     auto operation = std::make_unique<PendingOperation>();
     if (m_failing) {
+        operation->finishLater(false);
+        return operation;
+    }
+    if (into && m_focusWindow && m_focusWindow() != into) {
+        Q_EMIT focusElsewhere(command);
         operation->finishLater(false);
         return operation;
     }

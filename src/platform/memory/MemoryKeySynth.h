@@ -21,9 +21,12 @@ public:
 
     using KeySynth::KeySynth;
 
-    std::unique_ptr<PendingOperation> post(Command command) override;
+    std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) override;
 
     void setFocusedWindowClass(const QString &windowClass) { m_windowClass = windowClass; }
+    // Where a keystroke meant for one window finds the focus window at the moment it goes
+    // out; without it, such a keystroke always finds its window.
+    void setFocusWindow(std::function<std::optional<quint64>()> focusWindow) { m_focusWindow = std::move(focusWindow); }
     // While set, posting fails and nothing is recorded.
     void setFailing(bool failing) { m_failing = failing; }
     // Called with each posted keystroke before its operation finishes (the focused
@@ -35,6 +38,7 @@ public:
 
 private:
     QString m_windowClass;
+    std::function<std::optional<quint64>()> m_focusWindow;
     bool m_failing = false;
     std::function<void(const Posted &)> m_reaction;
     QList<Posted> m_posted;

@@ -133,7 +133,7 @@ void QtClipboard::clear()
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
-std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &text, int timeoutMs)
+std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &text, PasteOfferTimes times)
 {
     endPasteOffer(false);
     auto operation = std::make_unique<PendingOperation>();
@@ -146,14 +146,33 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
     // Set after the clipboard took the data: our own change signal must not end the offer.
     m_offerData = data;
     m_pasteOffer = operation.get();
-    connect(data, &PasteOfferMimeData::textRequested, this, [this] { endPasteOffer(true); });
     m_pasteTimer = new QTimer(this);
     m_pasteTimer->setSingleShot(true);
     connect(m_pasteTimer, &QTimer::timeout, this, [this] {
-        qCInfo(lcPlatform) << "no application took the paste offer in time";
-        endPasteOffer(false);
+        if (!m_offerTaken)
+            qCInfo(lcPlatform) << "no application took the paste offer in time";
+        endPasteOffer(m_offerTaken);
     });
-    m_pasteTimer->start(timeoutMs);
+    // Taken at the first request of the text; over once the requests stop.
+    connect(data, &PasteOfferMimeData::textRequested, this, [this, times] {
+        if (times.quietMs <= 0) {
+            endPasteOffer(true);
+            return;
+        }
+        if (!std::exchange(m_offerTaken, true)) {
+            if (times.askBoundMs > 0)
+                m_pasteTimer->start(times.askBoundMs);
+            else
+                m_pasteTimer->stop();
+        }
+        if (!m_quietTimer) {
+            m_quietTimer = new QTimer(this);
+            m_quietTimer->setSingleShot(true);
+            connect(m_quietTimer, &QTimer::timeout, this, [this] { endPasteOffer(true); });
+        }
+        m_quietTimer->start(times.quietMs);
+    });
+    m_pasteTimer->start(times.takeTimeoutMs);
     return operation;
 }
 
@@ -172,7 +191,7 @@ void QtClipboard::onClipboardChanged()
     if (m_pasteOffer
         && (!clipboard->ownsClipboard() || !m_offerData
             || clipboard->mimeData(QClipboard::Clipboard) != m_offerData.data()))
-        endPasteOffer(false);
+        endPasteOffer(m_offerTaken);
     Q_EMIT changed();
 }
 
@@ -182,6 +201,11 @@ void QtClipboard::endPasteOffer(bool taken)
         m_pasteTimer->deleteLater();
         m_pasteTimer = nullptr;
     }
+    if (m_quietTimer) {
+        m_quietTimer->deleteLater();
+        m_quietTimer = nullptr;
+    }
+    m_offerTaken = false;
     if (m_offerData)
         disconnect(m_offerData, nullptr, this, nullptr);
     if (m_pasteOffer)

@@ -25,7 +25,7 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
     bool ownsContent() const override;
 
 private:
@@ -43,6 +43,8 @@ private:
     QPointer<PendingOperation> m_pasteOffer;
     QPointer<PasteOfferMimeData> m_offerData;
     QTimer *m_pasteTimer = nullptr;
+    QTimer *m_quietTimer = nullptr;
+    bool m_offerTaken = false;
 };
 
 } // namespace velarix

@@ -25,10 +25,11 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
     , m_reader(new X11ClipboardReader(displayName, readLimits, this))
     , m_owner(new X11SelectionOwner(displayName, ownLimits, this))
     , m_pasteTimer(new QTimer(this))
+    , m_quietTimer(new QTimer(this))
 {
-    connect(m_owner, &X11SelectionOwner::textRequested, this, [this](quint64 ownership) {
+    connect(m_owner, &X11SelectionOwner::requested, this, [this](quint64 ownership, bool text) {
         if (m_pasteOffer && ownership == m_offerOwnership)
-            endPasteOffer(true);
+            offerAsked(text);
     });
     connect(m_owner, &X11SelectionOwner::lost, this, [this](quint64 ownership) {
         if (ownership == m_ownership)
@@ -37,9 +38,14 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
     connect(m_owner, &X11SelectionOwner::ownerChanged, this, &Clipboard::changed);
     m_pasteTimer->setSingleShot(true);
     connect(m_pasteTimer, &QTimer::timeout, this, [this] {
-        qCInfo(lcPlatform) << "no application took the paste offer in time";
-        endPasteOffer(false);
+        if (m_offerTaken)
+            qCInfo(lcPlatform) << "the paste offer was still being asked for at its bound";
+        else
+            qCInfo(lcPlatform) << "no application took the paste offer in time";
+        endPasteOffer(m_offerTaken);
     });
+    m_quietTimer->setSingleShot(true);
+    connect(m_quietTimer, &QTimer::timeout, this, [this] { endPasteOffer(true); });
     // Another part of this process may put something on the clipboard through Qt: from then
     // on our record is not what the clipboard holds, even before the server tells us. Qt's
     // word alone does not settle it: Qt goes on believing it holds the clipboard after we
@@ -97,7 +103,7 @@ std::unique_ptr<ClipboardRead> X11Clipboard::startRead(bool textOnly)
 
 void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer)
 {
-    endPasteOffer(false);
+    endPasteOffer(m_offerTaken);
     m_ownership = m_owner->own(content, pasteOffer);
     m_ownContent = m_ownership ? content : ClipboardSnapshot{};
     Q_EMIT changed();
@@ -123,7 +129,7 @@ void X11Clipboard::clear()
     loseContent();
 }
 
-std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, int timeoutMs)
+std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, PasteOfferTimes times)
 {
     auto operation = std::make_unique<PendingOperation>();
     own(ClipboardSnapshot::pasteOffer(text), true);
@@ -135,8 +141,28 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     }
     m_pasteOffer = operation.get();
     m_offerOwnership = m_ownership;
-    m_pasteTimer->start(timeoutMs);
+    m_offerTaken = false;
+    m_offerQuietMs = times.quietMs;
+    m_askBoundMs = times.askBoundMs;
+    m_pasteTimer->start(times.takeTimeoutMs);
     return operation;
+}
+
+void X11Clipboard::offerAsked(bool text)
+{
+    if (!m_offerTaken && !text)
+        return;  // what it offers, asked before the text: not taken yet
+    if (m_offerQuietMs <= 0) {
+        endPasteOffer(true);
+        return;
+    }
+    if (!std::exchange(m_offerTaken, true)) {
+        if (m_askBoundMs > 0)
+            m_pasteTimer->start(m_askBoundMs);
+        else
+            m_pasteTimer->stop();
+    }
+    m_quietTimer->start(m_offerQuietMs);
 }
 
 bool X11Clipboard::ownsContent() const
@@ -153,13 +179,15 @@ void X11Clipboard::loseContent()
 {
     m_ownership = 0;
     m_ownContent = {};
-    endPasteOffer(false);
+    endPasteOffer(m_offerTaken);
     Q_EMIT changed();
 }
 
 void X11Clipboard::endPasteOffer(bool taken)
 {
     m_pasteTimer->stop();
+    m_quietTimer->stop();
+    m_offerTaken = false;
     if (m_pasteOffer)
         m_pasteOffer->finishLater(taken);
     m_pasteOffer.clear();

@@ -28,7 +28,7 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, int timeoutMs) override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
     bool ownsContent() const override;
     bool knownEmpty() const override;
 
@@ -38,6 +38,8 @@ private:
     // Another client holds the clipboard now.
     void loseContent();
     void endPasteOffer(bool taken);
+    // Another application asked the paste offer for something.
+    void offerAsked(bool text);
 
     X11ClipboardReader *m_reader = nullptr;
     X11SelectionOwner *m_owner = nullptr;
@@ -46,7 +48,11 @@ private:
     ClipboardSnapshot m_ownContent;
     QPointer<PendingOperation> m_pasteOffer;
     quint64 m_offerOwnership = 0;
-    QTimer *m_pasteTimer = nullptr;
+    bool m_offerTaken = false;
+    int m_offerQuietMs = 0;
+    int m_askBoundMs = 0;
+    QTimer *m_pasteTimer = nullptr;   // the time to take the offer, then its bound once taken
+    QTimer *m_quietTimer = nullptr;   // no request for the quiet time: the paste is over
 };
 
 } // namespace velarix

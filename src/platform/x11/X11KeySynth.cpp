@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -55,6 +56,13 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
     if (m_connection) {
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         m_hasXTest = XTestQueryExtension(m_connection->display(), &eventBase, &errorBase, &major, &minor);
+        char *names[] = {const_cast<char *>("_NET_ACTIVE_WINDOW"), const_cast<char *>("_NET_WM_PID"),
+                         const_cast<char *>("WM_STATE")};
+        Atom atoms[3] = {};
+        XInternAtoms(m_connection->display(), names, 3, False, atoms);
+        m_sendActiveAtom = atoms[0];
+        m_sendPidAtom = atoms[1];
+        m_sendStateAtom = atoms[2];
         // The held keys and the focus are asked on a connection of their own, both in one
         // round trip.
         m_query = xcb_connect(m_connection->displayName().constData(), nullptr);
@@ -80,14 +88,14 @@ X11KeySynth::~X11KeySynth()
         xcb_disconnect(m_query);
 }
 
-std::unique_ptr<PendingOperation> X11KeySynth::post(Command command)
+std::unique_ptr<PendingOperation> X11KeySynth::post(Command command, std::optional<quint64> into)
 {
     auto operation = std::make_unique<PendingOperation>();
     if (!m_connection || !m_hasXTest || !m_query) {
         operation->finishLater(false);
         return operation;
     }
-    m_jobs.append({command, operation.get()});
+    m_jobs.append({command, operation.get(), into});
     // Started at once: the wait for the user's release and the keystroke need no extra turn
     // of the event loop. The operation still finishes later, never inside this call.
     if (!m_running)
@@ -182,6 +190,67 @@ void X11KeySynth::fakeKey(unsigned keycode, bool press)
     XFlush(m_connection->display());
 }
 
+bool X11KeySynth::focusIsIn(quint64 top) const
+{
+    Display *display = m_connection->display();
+    Window focus = None;
+    int revert = 0;
+    // One round trip (the grab before it is carried out by then); in the common case, the
+    // focus on the window itself, the only one.
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == top)
+        return true;
+    // Windows may vanish while we look: a failed request ends the walk.
+    X11ErrorTrap trap(display);
+    const auto hasProperty = [display](Window window, Atom property) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *value = nullptr;
+        const bool read = property != None
+            && XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                                  &after, &value) == Success;
+        if (value)
+            XFree(value);
+        return read && type != None;
+    };
+    const Window root = m_connection->root();
+    Window window = focus == Window(PointerRoot) ? Window(None) : focus;
+    for (int depth = 0; window != None && window != root && depth < kMaxWindowDepth; ++depth) {
+        if (window == top)
+            return true;
+        // The top-level window of another program.
+        if (hasProperty(window, m_sendPidAtom) || hasProperty(window, m_sendStateAtom))
+            return false;
+        Window rootReturn = None;
+        Window parent = None;
+        Window *children = nullptr;
+        unsigned count = 0;
+        const Status asked = XQueryTree(display, window, &rootReturn, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        if (!asked)
+            return false;
+        window = parent;
+    }
+    // No program's window has the focus itself.
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char *value = nullptr;
+    Window active = None;
+    if (m_sendActiveAtom != None
+        && XGetWindowProperty(display, root, m_sendActiveAtom, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                              &value) == Success
+        && value && format == 32 && items == 1)
+        active = *reinterpret_cast<Window *>(value);
+    if (value)
+        XFree(value);
+    return active != None && active == top;
+}
+
 void X11KeySynth::waitForRelease()
 {
     // Keys still down from the hot key would change the chord (and while the hot key itself
@@ -233,8 +302,28 @@ void X11KeySynth::sendStroke(const Look &look)
         return;
     }
     qCDebug(lcPlatform) << "posting" << job.command << "to" << names;
-    for (unsigned keycode : std::as_const(m_strokeKeys))
-        fakeKey(keycode, true);
+    if (job.into) {
+        // Nobody else's request (the window manager's, another program's) may move the focus
+        // between the look and the key press: the server serves this connection alone
+        // meanwhile, and handles the press before the grab ends.
+        XGrabServer(display);
+        if (!focusIsIn(*job.into)) {
+            XUngrabServer(display);
+            XFlush(display);
+            qCInfo(lcPlatform) << "the focus left the window; not sending" << job.command;
+            m_strokeKeys.clear();
+            Q_EMIT focusElsewhere(job.command);
+            finishJob(false);
+            return;
+        }
+        for (unsigned keycode : std::as_const(m_strokeKeys))
+            XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+        XUngrabServer(display);
+        XFlush(display);
+    } else {
+        for (unsigned keycode : std::as_const(m_strokeKeys))
+            fakeKey(keycode, true);
+    }
     m_timer->disconnect();
     connect(m_timer, &PreciseTimer::timeout, this, [this] {
         releaseStroke();

@@ -30,7 +30,7 @@ public:
     X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timing, QObject *parent = nullptr);
     ~X11KeySynth() override;
 
-    std::unique_ptr<PendingOperation> post(Command command) override;
+    std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) override;
 
     bool hasXTest() const { return m_hasXTest; }
     // WM_CLASS (class, then instance name) of the window that has the focus; empty when none.
@@ -40,6 +40,7 @@ private:
     struct Job {
         Command command;
         QPointer<PendingOperation> operation;
+        std::optional<quint64> into;
     };
 
     void startNext();
@@ -59,10 +60,18 @@ private:
     Look look() const;
     QStringList windowClass(unsigned focus) const;
     void fakeKey(unsigned keycode, bool press);
+    // Whether the keyboard focus is in the top-level window `top` (it or a window below it;
+    // when no program's window has the focus itself, the window the window manager calls
+    // active), asked on the connection that sends the keys.
+    bool focusIsIn(quint64 top) const;
 
     std::shared_ptr<X11Connection> m_connection;
     xcb_connection_t *m_query = nullptr;  // the looks (held keys, focus, window classes)
     unsigned m_activeWindowAtom = 0;
+    // The same names on the connection that sends the keys.
+    unsigned long m_sendActiveAtom = 0;
+    unsigned long m_sendPidAtom = 0;
+    unsigned long m_sendStateAtom = 0;
     // The last focus whose class was found, and the window (it or an ancestor) that had it.
     mutable unsigned m_lastFocus = 0;
     mutable unsigned m_lastClassWindow = 0;

@@ -87,7 +87,7 @@ void notify(xcb_connection_t *connection, const xcb_selection_request_event_t &r
 class X11SelectionOwner::Worker final {
 public:
     struct Reports {
-        std::function<void(quint64)> textRequested;
+        std::function<void(quint64, bool)> requested;
         std::function<void(quint64)> lost;
         std::function<void()> ownerChanged;
     };
@@ -189,7 +189,6 @@ private:
         quint64 id = 0;
         bool owned = false;
         bool reportText = false;
-        bool textReported = false;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         QList<Offer> offers;
     };
@@ -448,11 +447,13 @@ private:
                         continue;
                     send(request.requestor, property, offer);
                     ok = true;
-                    if (offer.text && m_served.reportText && !std::exchange(m_served.textReported, true))
-                        m_reports.textRequested(m_served.id);
+                    if (m_served.reportText)
+                        m_reports.requested(m_served.id, offer.text);
                     break;
                 }
             }
+            if (ok && m_served.reportText && (request.target == m_atoms[TARGETS] || request.target == m_atoms[TIMESTAMP]))
+                m_reports.requested(m_served.id, false);
         }
         notify(m_connection, request, ok ? property : XCB_NONE);
         xcb_flush(m_connection);
@@ -590,8 +591,8 @@ X11SelectionOwner::X11SelectionOwner(const QByteArray &displayName, Limits limit
 {
     // Reports go back to this object's thread, and are dropped with the object.
     Worker::Reports reports;
-    reports.textRequested = [this](quint64 id) {
-        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT textRequested(id); }, Qt::QueuedConnection);
+    reports.requested = [this](quint64 id, bool text) {
+        QMetaObject::invokeMethod(this, [this, id, text] { Q_EMIT requested(id, text); }, Qt::QueuedConnection);
     };
     reports.lost = [this](quint64 id) {
         QMetaObject::invokeMethod(this, [this, id] { Q_EMIT lost(id); }, Qt::QueuedConnection);

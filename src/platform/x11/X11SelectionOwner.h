@@ -36,8 +36,8 @@ public:
     ~X11SelectionOwner() override;
 
     // Takes the selection with `content`: every request the server handles after this call
-    // is answered from it. With `reportTextRequests`, `textRequested` tells when another
-    // application asks for the text. The number of this ownership (never 0); 0 when there is
+    // is answered from it. With `reportTextRequests`, `requested` tells of every request
+    // another application makes of it. The number of this ownership (never 0); 0 when there is
     // no connection to the server.
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
     // Leaves the selection without an owner, whoever holds it now.
@@ -56,8 +56,9 @@ public:
     bool holdsNow() const;
 
 Q_SIGNALS:
-    // Another application asked for the text of `ownership`.
-    void textRequested(quint64 ownership);
+    // Another application asked `ownership` for its text (`text`), or for what it offers or
+    // since when it holds the clipboard.
+    void requested(quint64 ownership, bool text);
     // Another client took the selection while `ownership` held it.
     void lost(quint64 ownership);
     // The server told the owner's thread of a new owner of the selection (or of none);
