@@ -2,8 +2,8 @@
 // chord another X client grabbed first says so in its row, and stops saying so once it has a
 // chord of its own or the other client lets go; the binding sheet hears a chord another
 // client holds and says so; the chords of Velarix's own copy and paste keystrokes follow the
-// keyboard layout and are never grabbed, not even from the settings file; the Alt +
-// right-click switch says when another client holds the button.
+// keyboard layout and are never grabbed, not even from the settings file, for a pair or the
+// Translation Window; the Alt + right-click switch says when another client holds the button.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -47,11 +47,12 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr quint32 kG = 5, kH = 4, kJ = 38, kC = 8, kI = 34;
+constexpr quint32 kG = 5, kH = 4, kJ = 38, kC = 8, kV = 9, kI = 34;
 const KeyChord kCtrlAltG{kG, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltH{kH, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltJ{kJ, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlC{kC, KeyChord::control};
+const KeyChord kCtrlV{kV, KeyChord::control};
 const KeyChord kCtrlI{kI, KeyChord::control};
 const QString kTaken =
     QStringLiteral("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.");
@@ -134,7 +135,7 @@ struct PairsWindow {
         section.show();
     }
     // What the tray does each time it is shown.
-    void reload() { hotKeys.registerHotKeys(settings.pairs(), std::nullopt); }
+    void reload() { hotKeys.registerHotKeys(settings.pairs(), settings.manualTranslationHotKey()); }
     LanguagePairRow *row(int index) const { return section.rows().at(index); }
     HotKeyBindSheet *openSheet(int index)
     {
@@ -196,6 +197,7 @@ private Q_SLOTS:
     void rowSaysWhenAnotherProgramHoldsItsChord();
     void rowFollowsTheOtherProgramAlone();
     void sheetHearsAChordAnotherProgramHolds();
+    void keyStrokeChordFromTheSettingsFileIsNeverGrabbed_data();
     void keyStrokeChordFromTheSettingsFileIsNeverGrabbed();
     void keyStrokeChordsFollowTheLayout();
     void altRightClickSwitchSaysWhenAnotherProgramHoldsIt();
@@ -329,21 +331,42 @@ void LanguagePairsX11Test::sheetHearsAChordAnotherProgramHolds()
     QTRY_VERIFY(user.canGrabKeyboard());
 }
 
+void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed_data()
+{
+    // The key that Ctrl goes with.
+    QTest::addColumn<quint32>("key");
+    QTest::addColumn<bool>("translationWindow");
+    QTest::newRow("copy chord of a pair") << kCtrlC.keyCode << false;
+    QTest::newRow("paste chord of a pair") << kCtrlV.keyCode << false;
+    QTest::newRow("copy chord of the Translation Window") << kCtrlC.keyCode << true;
+    QTest::newRow("paste chord of the Translation Window") << kCtrlV.keyCode << true;
+}
+
 void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
 {
+    QFETCH(quint32, key);
+    QFETCH(bool, translationWindow);
+    const KeyChord chord{key, KeyChord::control};
     OtherClient other;
     QVERIFY(other.isOpen());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     MemorySecretStore secrets;
-    const LanguagePair copyChord = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlC);
+    const LanguagePair keyStrokePair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), chord);
     const LanguagePair free = makePair(QStringLiteral("German"), QStringLiteral("French"), kCtrlAltJ);
+    // The id of the free pair's hot key: its place in the list.
+    const quint32 freeId = translationWindow ? 1 : 2;
     {
         // As an earlier version or a hand edit left it.
         IniKeyValueStore store(path);
         AppSettings earlier(store, secrets);
-        earlier.setPairs({copyChord, free});
+        if (translationWindow) {
+            earlier.setPairs({free});
+            earlier.setManualTranslationHotKey(chord);
+        } else {
+            earlier.setPairs({keyStrokePair, free});
+        }
         store.sync();
     }
     const QByteArray stored = fileBytes(path);
@@ -351,24 +374,36 @@ void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
 
     IniKeyValueStore store(path);
     AppSettings settings(store, secrets);
-    QCOMPARE(settings.pairs().value(0).hotKey, kCtrlC);
+    if (translationWindow)
+        QCOMPARE(settings.manualTranslationHotKey(), chord);
+    else
+        QCOMPARE(settings.pairs().value(0).hotKey, chord);
     PairsWindow window(settings, m_connection);
     QVERIFY(QTest::qWaitForWindowExposed(&window.section));
 
-    // Not grabbed: Ctrl+C stays with the applications.
-    QVERIFY(other.canGrabKey(other.keycode(kC), ControlMask));
-    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{2});
-    QLabel *problem = window.row(0)->hotKeyProblemLabel();
-    QVERIFY(problem->isVisible());
-    QCOMPARE(problem->text(), kUsed);
-    QVERIFY(!window.row(1)->hotKeyProblemLabel()->isVisible());
+    // Not grabbed: the chord stays with the applications, and another client takes it.
+    QVERIFY(other.canGrabKey(other.keycode(chord.keyCode), ControlMask));
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{freeId});
+    if (!translationWindow) {
+        QLabel *problem = window.row(0)->hotKeyProblemLabel();
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), kUsed);
+    }
+    QVERIFY(!window.row(translationWindow ? 0 : 1)->hotKeyProblemLabel()->isVisible());
 
-    // The chord stays in the file until the user binds another.
+    // The chord stays in the file until the user binds another, which is grabbed.
     store.sync();
     QCOMPARE(fileBytes(path), stored);
-    window.model.saveHotKey(copyChord.id, kCtrlAltH);
-    QTRY_VERIFY(!problem->isVisible());
-    QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{1, 2}));
+    if (translationWindow) {
+        settings.setManualTranslationHotKey(kCtrlAltH);
+        window.reload();
+        QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{freeId, HotKeyManager::manualTranslationHotKeyId}));
+    } else {
+        window.model.saveHotKey(keyStrokePair.id, kCtrlAltH);
+        QTRY_VERIFY(!window.row(0)->hotKeyProblemLabel()->isVisible());
+        QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{1, 2}));
+    }
+    QVERIFY(!other.canGrabKey(other.keycode(kH), ControlMask | Mod1Mask));
     store.sync();
     QVERIFY(fileBytes(path) != stored);
 }
