@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
   xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  # A desktop's window manager, for the tests of what the user does through one.
+  openbox
   # Fonts for every interface language: Latin and Cyrillic come with DejaVu, Devanagari (Hindi)
   # with fonts-noto-core, Simplified Chinese with fonts-noto-cjk; without them the screenshots
   # draw boxes.
