@@ -11,7 +11,9 @@ packages=(
   libx11-dev libxtst-dev libxi-dev libxres-dev libxcb1-dev libxcb-xfixes0-dev
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
-  xvfb xauth xdotool openbox x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer
+  # A desktop's window manager, for the tests of what the user does through one.
+  openbox
   # Light terminal emulators the X11 tests run for real: with and without a copy keystroke.
   xterm rxvt-unicode stterm
   # Fonts for every interface language: Latin and Cyrillic come with DejaVu, Devanagari (Hindi)

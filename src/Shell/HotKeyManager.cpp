@@ -11,6 +11,7 @@ HotKeyManager::HotKeyManager(HotKeyGrabber &grabber, QObject *parent) : QObject(
         if (m_installed && !isSuspended())
             registerHotKeys(m_pairs, m_manualChord);
     });
+    connect(&m_grabber, &HotKeyGrabber::keyboardHolderFocusChanged, this, &HotKeyManager::keyboardHolderFocusChanged);
 }
 
 QSet<KeyChord> HotKeyManager::keyStrokeChords() const
@@ -34,6 +35,11 @@ bool HotKeyManager::holdKeyboard(QWindow *window) const
 void HotKeyManager::releaseKeyboard() const
 {
     m_grabber.releaseKeyboard();
+}
+
+bool HotKeyManager::isHoldingKeyboard() const
+{
+    return m_grabber.isHoldingKeyboard();
 }
 
 void HotKeyManager::installHandlerIfNeeded()

@@ -58,10 +58,12 @@ public:
     QSet<KeyChord> keyStrokeChords() const;
     // True when another program holds the chord now (our own registrations do not count).
     bool isHeldByOther(const KeyChord &chord) const;
-    // The whole keyboard for one of our windows, so that every chord reaches it (see
-    // HotKeyGrabber::holdKeyboard).
+    // The whole keyboard for one of our windows while it has the input focus, so that every
+    // chord reaches it (see HotKeyGrabber::holdKeyboard); keyboardHolderFocusChanged follows
+    // that window's focus until releaseKeyboard().
     bool holdKeyboard(QWindow *window) const;
     void releaseKeyboard() const;
+    bool isHoldingKeyboard() const;
 
     // Hands a press to the callbacks (main thread).
     void dispatchHotKey(quint32 id);
@@ -71,6 +73,9 @@ Q_SIGNALS:
     void takenByOthersChanged();
     // The pairs whose chord is a copy or paste keystroke are others now.
     void keyStrokePairsChanged();
+    // The window that holds the keyboard lost the input focus, and the hold with it (false),
+    // or has it again (true).
+    void keyboardHolderFocusChanged(bool focused);
 
 private:
     void installHandlerIfNeeded();

@@ -47,10 +47,15 @@ public:
     virtual QList<Chord> keyStrokeChords() const = 0;
 
     // Takes the whole keyboard for one of our own windows (an active grab, which wins over
-    // every other client's hot keys), so that each chord pressed reaches that window. False
-    // when it cannot be held now (the window is not on screen yet, or another client holds
-    // the keyboard); the caller may try again. Released by releaseKeyboard().
+    // every other client's hot keys), so that each chord pressed reaches that window, for as
+    // long as that window has the input focus. False when it cannot be held now (the window
+    // is not on screen yet, or another client holds the keyboard); the caller may try again.
+    // From this call until releaseKeyboard() the window's focus is watched: the moment the
+    // user turns to another window (a click, the window manager, another of our windows) the
+    // hold ends by itself, and keyboardHolderFocusChanged says so, as it says when the focus
+    // comes back (the caller may then hold the keyboard again).
     virtual bool holdKeyboard(QWindow *window) = 0;
+    // Ends the hold and the watch.
     virtual void releaseKeyboard() = 0;
     virtual bool isHoldingKeyboard() const = 0;
 
@@ -58,6 +63,10 @@ Q_SIGNALS:
     void pressed(quint32 id);
     // The keyboard layout or modifier map changed: keyStrokeChords() may differ.
     void keyboardMappingChanged();
+    // The window given to holdKeyboard() lost the input focus, and with it the keyboard
+    // (false), or has the focus again (true). Emitted as the desktop reports it, before the
+    // key events that follow.
+    void keyboardHolderFocusChanged(bool focused);
 };
 
 } // namespace velarix

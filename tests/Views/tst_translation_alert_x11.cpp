@@ -28,6 +28,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -107,6 +108,21 @@ public:
         const quint32 focus = reply ? reply->focus : XCB_NONE;
         std::free(reply);
         return focus;
+    }
+
+    // Whether the window manager keeps `window` above other windows: it says so in the
+    // window's state once it has taken the request.
+    bool isKeptAbove(quint32 window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_x, xcb_get_property(m_x, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (!reply)
+            return false;
+        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        const bool above = std::find(states, states + count, atom("_NET_WM_STATE_ABOVE")) != states + count;
+        std::free(reply);
+        return above;
     }
 
     // Asks the window manager to keep `window` above other windows, or no longer, as a
@@ -329,14 +345,21 @@ void TranslationAlertX11Test::pressWhileTheAlertIsCoveredFrontsIt()
     QVERIFY(target);
 
     // The user clicks back into their program, which comes over the alert: without a window
-    // manager any window can; under one, a program whose window is kept above others.
-    if (m_windowManager)
+    // manager any window can; under one, a program whose window is kept above others. The
+    // window manager takes that state before the program asks to be activated: requests of
+    // two clients reach it in no set order, and an activation taken first would leave the
+    // program beneath the alert's layer.
+    if (m_windowManager) {
         m_x.keepAbove(target, true);
-    else
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.isKeptAbove(target), kWaitMs);
+    } else {
         QVERIFY(xdotool({QStringLiteral("windowraise"), QString::number(target)}));
+    }
     const auto restoreTarget = qScopeGuard([&] {
-        if (m_windowManager)
+        if (m_windowManager) {
             m_x.keepAbove(target, false);
+            QVERIFY(QTest::qWaitFor([&] { return !m_x.isKeptAbove(target); }, kWaitMs));
+        }
     });
     QVERIFY(focusTarget());
     QTRY_VERIFY_WITH_TIMEOUT(m_x.isAbove(target, alertWindow, m_windowManager), kWaitMs);

@@ -119,6 +119,10 @@ HotKeyBindSheet::HotKeyBindSheet(const QString &pairLabel, std::optional<KeyChor
     m_holdRetry = new QTimer(this);
     m_holdRetry->setInterval(kHoldRetryInterval);
     connect(m_holdRetry, &QTimer::timeout, this, &HotKeyBindSheet::holdKeyboard);
+    // Reported by the desktop ahead of the keys typed next, and before the toolkit says the
+    // window is inactive.
+    if (m_hotKeys)
+        connect(m_hotKeys, &HotKeyManager::keyboardHolderFocusChanged, this, &HotKeyBindSheet::setActive);
     installEventFilter(this);
     refresh();
 }
@@ -155,6 +159,7 @@ void HotKeyBindSheet::startCapture()
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
     m_capturing = true;
+    m_active = isActiveWindow();
     m_holdAttempts = 0;
     holdKeyboard();
 }
@@ -163,24 +168,46 @@ void HotKeyBindSheet::stopCapture()
 {
     if (QWindow *window = windowHandle())
         window->removeEventFilter(this);
+    const bool wasCapturing = m_capturing;
     m_capturing = false;
     m_holdRetry->stop();
-    if (m_holding && m_hotKeys)
+    if ((m_holding || wasCapturing) && m_hotKeys)
         m_hotKeys->releaseKeyboard();
     m_holding = false;
 }
 
 void HotKeyBindSheet::holdKeyboard()
 {
-    // While it listens, the sheet holds the keyboard: a chord that another program grabbed
-    // reaches it too, and is said to be taken instead of seeming to do nothing.
-    if (!m_capturing || m_holding || !m_hotKeys)
+    // While it listens and the user is in it, the sheet holds the keyboard: a chord that
+    // another program grabbed reaches it too, and is said to be taken instead of seeming to
+    // do nothing.
+    if (!m_capturing || !m_active || m_holding || !m_hotKeys)
         return;
     m_holding = m_hotKeys->holdKeyboard(windowHandle());
     if (m_holding || ++m_holdAttempts >= kHoldAttempts)
         m_holdRetry->stop();
     else if (!m_holdRetry->isActive())
         m_holdRetry->start();
+}
+
+void HotKeyBindSheet::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!m_capturing)
+        return;
+    if (active) {
+        m_holdAttempts = 0;
+        holdKeyboard();
+        return;
+    }
+    // The user turned to another window: the keyboard is theirs there. The desktop has let go
+    // already when it said so; the watch for the user's return goes on while the sheet listens.
+    m_holdRetry->stop();
+    if (m_holding && m_hotKeys && m_hotKeys->isHoldingKeyboard())
+        m_hotKeys->releaseKeyboard();
+    m_holding = false;
 }
 
 void HotKeyBindSheet::showEvent(QShowEvent *event)
@@ -230,10 +257,18 @@ bool HotKeyBindSheet::handleKey(QEvent *event)
 
 bool HotKeyBindSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (watched == this && (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate))
+        setActive(type == QEvent::WindowActivate);
     if (m_capturing && (watched == this || watched == windowHandle())) {
-        const QEvent::Type type = event->type();
         if (type == QEvent::Expose && watched == windowHandle())
             holdKeyboard();  // a window not yet on screen cannot hold it
+        if (!m_active && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
+            // Typed for the window the user turned to, and on its way here before the hold
+            // ended: neither a chord nor Return, Escape or a shortcut of ours.
+            event->accept();
+            return true;
+        }
         if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
             // A press reaches the window first, then the focused sheet only when not consumed
             // (Escape): reading it twice changes nothing.

@@ -22,9 +22,11 @@ class HotKeySuspension;
 // excepted, which cancels); Return alone saves a chord captured since it opened, so the sheet
 // can be finished from the keyboard. The global hot keys are released while it is open, so that a
 // chord bound elsewhere reaches the sheet (and is shown as taken) instead of translating,
-// and registered again when it closes. While it listens it holds the whole keyboard, so that a
-// chord another program grabbed reaches it as well and is said not to work. Open it with
-// open(); it stores nothing itself.
+// and registered again when it closes. While it listens and is the active window it holds the
+// whole keyboard, so that a chord another program grabbed reaches it as well and is said not
+// to work; the moment the user turns to another window it lets go, captures nothing, and takes
+// the keyboard again only when the user comes back to it. Open it with open(); it stores
+// nothing itself.
 class HotKeyBindSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +61,8 @@ private:
     void startCapture();
     void stopCapture();
     void holdKeyboard();
+    // The sheet's window gained or lost the keyboard focus.
+    void setActive(bool active);
     // True when the key event was consumed.
     bool handleKey(QEvent *event);
 
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<HotKeySuspension> m_suspension;
     bool m_capturing = false;
     bool m_holding = false;  // the keyboard is held for the sheet
+    bool m_active = false;   // the sheet's window has the keyboard focus
     int m_holdAttempts = 0;
     QTimer *m_holdRetry = nullptr;
     QLabel *m_chord = nullptr;

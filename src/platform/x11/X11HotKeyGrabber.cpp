@@ -5,6 +5,7 @@
 #include "platform/PlatformLog.h"
 #include "platform/x11/XcbReply.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -150,10 +151,21 @@ bool X11HotKeyGrabber::holdKeyboard(QWindow *window)
     xcb_connection_t *connection = qtConnection();
     if (!connection || !window || !window->handle())
         return false;
+    if (m_holder != window) {
+        ungrabKeyboard();
+        m_holder = window;
+        m_holderId = quint32(window->winId());
+    }
+    // Asked for while the window is active: it has the focus until a focus event says otherwise.
+    m_holderFocused = true;
+    if (!m_filtering) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_filtering = true;
+    }
     // Key events go to the window whichever window has the focus, and passive grabs of other
     // clients (their hot keys) do not start while the keyboard is held.
     const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
-        connection, 0, xcb_window_t(window->winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        connection, 0, xcb_window_t(m_holderId), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const XcbReply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(connection, cookie, nullptr));
     const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     if (!held)
@@ -164,6 +176,14 @@ bool X11HotKeyGrabber::holdKeyboard(QWindow *window)
 
 void X11HotKeyGrabber::releaseKeyboard()
 {
+    ungrabKeyboard();
+    m_holder.clear();
+    m_holderId = 0;
+    m_holderFocused = false;
+}
+
+void X11HotKeyGrabber::ungrabKeyboard()
+{
     if (!m_holdingKeyboard)
         return;
     m_holdingKeyboard = false;
@@ -171,6 +191,36 @@ void X11HotKeyGrabber::releaseKeyboard()
         xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
         xcb_flush(connection);
     }
+}
+
+bool X11HotKeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (m_holderId == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
+        return false;
+    // Focus-in and focus-out events share their layout.
+    const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+    if (focus->event != m_holderId)
+        return false;
+    // The start and end of a keyboard grab move no focus, nor does a move within the window;
+    // the pointer's events only say where keys would go with the focus on the root.
+    if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB
+        || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail == XCB_NOTIFY_DETAIL_POINTER
+        || focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus->detail == XCB_NOTIFY_DETAIL_NONE)
+        return false;
+    const bool focused = type == XCB_FOCUS_IN;
+    // Let go at once, ahead of the keys the user types into the window they turned to; Qt
+    // itself would only say the window is inactive a little later.
+    if (!focused)
+        ungrabKeyboard();
+    if (focused != m_holderFocused) {
+        m_holderFocused = focused;
+        Q_EMIT keyboardHolderFocusChanged(focused);
+    }
+    return false;
 }
 
 bool X11HotKeyGrabber::grab(const Grab &entry)

@@ -4,7 +4,9 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyTable.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QPointer>
 #include <memory>
 
 namespace velarix {
@@ -12,8 +14,11 @@ namespace velarix {
 // Hot keys as passive key grabs on the root window, one per combination of the lock
 // modifiers so that Caps Lock or Num Lock do not disable them. Grabs are renewed when the
 // keyboard mapping changes. While a window of ours records a chord, the whole keyboard can be
-// held for it (an active grab).
-class X11HotKeyGrabber final : public HotKeyGrabber, private X11Connection::Listener {
+// held for it (an active grab) while it has the input focus: the focus events of Qt's own
+// connection end the hold the moment the focus moves elsewhere.
+class X11HotKeyGrabber final : public HotKeyGrabber,
+                               private X11Connection::Listener,
+                               private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // A null connection gives a grabber that registers nothing.
@@ -41,6 +46,8 @@ private:
     };
 
     void handleXEvent(const XEvent &event) override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    void ungrabKeyboard();
     bool grab(const Grab &grab);
     void ungrab(const Grab &grab);
     void regrabAll();
@@ -50,6 +57,12 @@ private:
     QList<unsigned> m_lockCombinations;  // the lock variants the grabs were made with
     QHash<quint32, Grab> m_grabs;
     bool m_holdingKeyboard = false;
+    // The window the keyboard is held for, watched until releaseKeyboard(), and whether the
+    // input focus is in it.
+    QPointer<QWindow> m_holder;
+    quint32 m_holderId = 0;
+    bool m_holderFocused = false;
+    bool m_filtering = false;
 };
 
 } // namespace velarix

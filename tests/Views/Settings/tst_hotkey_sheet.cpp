@@ -1,5 +1,6 @@
 // The hot-key binding sheet: what each key does to the draft, the hint and Save, the keys it
-// lets through, and the global hot keys it releases while it is open.
+// lets through, the global hot keys it releases while it is open, and the keyboard it holds
+// only while it is the active window.
 
 #include "Models/KeyChord.h"
 #include "PairFixtures.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void hotKeysSuspendedWhileOpen_data();
     void hotKeysSuspendedWhileOpen();
     void pressArrivingDuringSuspensionIsDropped();
+    void nothingCapturedWhileAnotherWindowIsActive_data();
+    void nothingCapturedWhileAnotherWindowIsActive();
 };
 
 void TestHotKeySheet::states_data()
@@ -421,6 +424,58 @@ void TestHotKeySheet::pressArrivingDuringSuspensionIsDropped()
     }
     QVERIFY(grabber.press(HotKeyManager::manualTranslationHotKeyId));
     QTRY_COMPARE(manualPresses, 1);
+}
+
+void TestHotKeySheet::nothingCapturedWhileAnotherWindowIsActive_data()
+{
+    // A key that reaches the sheet's window while the user is in another window.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("a chord") << int(Qt::Key_S) << int(Qt::ControlModifier);
+    QTest::newRow("Return, which saves") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Escape, which cancels") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+void TestHotKeySheet::nothingCapturedWhileAnotherWindowIsActive()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MemoryHotKeyGrabber grabber;
+    HotKeyManager hotKeys(grabber);
+    QWidget settings;
+    settings.show();
+    QWidget other;
+    other.show();
+    HotKeyBindSheet sheet(QStringLiteral("German → English (US)"), std::nullopt, {}, &hotKeys, &settings);
+    QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
+    QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QTRY_VERIFY(sheet.isActiveWindow());
+    QTRY_COMPARE(grabber.keyboardHolder(), sheet.windowHandle());
+    pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    const std::optional<KeyChord> captured = KeyChord{kK, ctrl | alt};
+    QCOMPARE(sheet.binder().draft(), captured);
+
+    // The user turns to another window: the keyboard is let go of, and a key still on its
+    // way to the sheet does nothing there.
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+    QVERIFY(!grabber.isHoldingKeyboard());
+    pressIn(sheet, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(sheet.binder().draft(), captured);
+    QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Ctrl+Alt+K"));
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(cancelled.size(), 0);
+    QVERIFY(sheet.isVisible());
+
+    // Back in the sheet, it holds the keyboard and listens again.
+    sheet.activateWindow();
+    QTRY_COMPARE(grabber.keyboardHolder(), sheet.windowHandle());
+    pressIn(sheet, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Ctrl+Alt+J"));
+    sheet.cancelButton()->click();
+    QVERIFY(!grabber.isHoldingKeyboard());
 }
 
 QTEST_MAIN(TestHotKeySheet)

@@ -2,8 +2,10 @@
 // chord another X client grabbed first says so in its row, and stops saying so once it has a
 // chord of its own or the other client lets go; the binding sheet hears a chord another
 // client holds and says so; the chords of Velarix's own copy and paste keystrokes follow the
-// keyboard layout and are never grabbed, not even from the settings file; the Alt +
-// right-click switch says when another client holds the button.
+// keyboard layout and are never grabbed, not even from the settings file, for a pair or the
+// Translation Window; the Alt + right-click switch says when another client holds the button;
+// under a desktop's window manager, the sheet lets go of the keyboard the moment the user turns
+// to another window, and takes it again when they come back.
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -27,9 +29,11 @@
 #include "platform/x11/X11PointerHook.h"
 #include "support/TestStores.h"
 #include "PairFixtures.h"
+#include "TargetApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -38,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -47,11 +52,13 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr quint32 kG = 5, kH = 4, kJ = 38, kC = 8, kI = 34;
+constexpr quint32 kG = 5, kH = 4, kJ = 38, kK = 40, kC = 8, kV = 9, kI = 34;
 const KeyChord kCtrlAltG{kG, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltH{kH, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlAltJ{kJ, KeyChord::control | KeyChord::option};
+const KeyChord kCtrlAltK{kK, KeyChord::control | KeyChord::option};
 const KeyChord kCtrlC{kC, KeyChord::control};
+const KeyChord kCtrlV{kV, KeyChord::control};
 const KeyChord kCtrlI{kI, KeyChord::control};
 const QString kTaken =
     QStringLiteral("Another program already uses this shortcut, so it does not work here. Choose other keys with Bind Keys.");
@@ -85,6 +92,36 @@ public:
         XUngrabKey(m_display, int(keycode), modifiers, DefaultRootWindow(m_display));
         XSync(m_display, False);
         return granted;
+    }
+    // The window that has the input focus.
+    quint32 focusedWindow()
+    {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        return quint32(focus);
+    }
+    // Forgets the window manager that ran last (which may leave its name behind).
+    void forgetWindowManager()
+    {
+        XDeleteProperty(m_display, DefaultRootWindow(m_display),
+                        XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False));
+        XSync(m_display, False);
+    }
+    // Whether a window manager runs (it names its check window on the root window).
+    bool windowManagerRuns()
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+        const int status = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &count, &after, &data);
+        const bool named = status == Success && type == XA_WINDOW && count == 1;
+        if (data)
+            XFree(data);
+        return named;
     }
     // Whether nobody holds the keyboard (an active grab of ours succeeds, and ends at once).
     bool canGrabKeyboard()
@@ -134,7 +171,7 @@ struct PairsWindow {
         section.show();
     }
     // What the tray does each time it is shown.
-    void reload() { hotKeys.registerHotKeys(settings.pairs(), std::nullopt); }
+    void reload() { hotKeys.registerHotKeys(settings.pairs(), settings.manualTranslationHotKey()); }
     LanguagePairRow *row(int index) const { return section.rows().at(index); }
     HotKeyBindSheet *openSheet(int index)
     {
@@ -187,6 +224,42 @@ private:
     unsigned m_keycode = 0;
 };
 
+// A desktop's window manager for the display, with settings and cache folders of its own; it
+// ends with the object.
+class Openbox final {
+public:
+    bool start(OtherClient &display)
+    {
+        if (!m_home.isValid())
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        display.forgetWindowManager();
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return m_process.waitForStarted() && QTest::qWaitFor([&] {
+                   return display.windowManagerRuns() || m_process.state() == QProcess::NotRunning;
+               }) && m_process.state() == QProcess::Running;
+    }
+    ~Openbox()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished())
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+enum class Road { clickIntoProgram, windowManager, clickIntoOwnWindow };
+
 } // namespace
 
 class LanguagePairsX11Test final : public QObject {
@@ -196,9 +269,13 @@ private Q_SLOTS:
     void rowSaysWhenAnotherProgramHoldsItsChord();
     void rowFollowsTheOtherProgramAlone();
     void sheetHearsAChordAnotherProgramHolds();
+    void keyStrokeChordFromTheSettingsFileIsNeverGrabbed_data();
     void keyStrokeChordFromTheSettingsFileIsNeverGrabbed();
     void keyStrokeChordsFollowTheLayout();
     void altRightClickSwitchSaysWhenAnotherProgramHoldsIt();
+    // Last: it runs a window manager.
+    void sheetLetsGoWhenTheUserTurnsAway_data();
+    void sheetLetsGoWhenTheUserTurnsAway();
 
 private:
     std::shared_ptr<X11Connection> m_connection;
@@ -329,21 +406,42 @@ void LanguagePairsX11Test::sheetHearsAChordAnotherProgramHolds()
     QTRY_VERIFY(user.canGrabKeyboard());
 }
 
+void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed_data()
+{
+    // The key that Ctrl goes with.
+    QTest::addColumn<quint32>("key");
+    QTest::addColumn<bool>("translationWindow");
+    QTest::newRow("copy chord of a pair") << kCtrlC.keyCode << false;
+    QTest::newRow("paste chord of a pair") << kCtrlV.keyCode << false;
+    QTest::newRow("copy chord of the Translation Window") << kCtrlC.keyCode << true;
+    QTest::newRow("paste chord of the Translation Window") << kCtrlV.keyCode << true;
+}
+
 void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
 {
+    QFETCH(quint32, key);
+    QFETCH(bool, translationWindow);
+    const KeyChord chord{key, KeyChord::control};
     OtherClient other;
     QVERIFY(other.isOpen());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     MemorySecretStore secrets;
-    const LanguagePair copyChord = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlC);
+    const LanguagePair keyStrokePair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), chord);
     const LanguagePair free = makePair(QStringLiteral("German"), QStringLiteral("French"), kCtrlAltJ);
+    // The id of the free pair's hot key: its place in the list.
+    const quint32 freeId = translationWindow ? 1 : 2;
     {
         // As an earlier version or a hand edit left it.
         IniKeyValueStore store(path);
         AppSettings earlier(store, secrets);
-        earlier.setPairs({copyChord, free});
+        if (translationWindow) {
+            earlier.setPairs({free});
+            earlier.setManualTranslationHotKey(chord);
+        } else {
+            earlier.setPairs({keyStrokePair, free});
+        }
         store.sync();
     }
     const QByteArray stored = fileBytes(path);
@@ -351,24 +449,36 @@ void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
 
     IniKeyValueStore store(path);
     AppSettings settings(store, secrets);
-    QCOMPARE(settings.pairs().value(0).hotKey, kCtrlC);
+    if (translationWindow)
+        QCOMPARE(settings.manualTranslationHotKey(), chord);
+    else
+        QCOMPARE(settings.pairs().value(0).hotKey, chord);
     PairsWindow window(settings, m_connection);
     QVERIFY(QTest::qWaitForWindowExposed(&window.section));
 
-    // Not grabbed: Ctrl+C stays with the applications.
-    QVERIFY(other.canGrabKey(other.keycode(kC), ControlMask));
-    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{2});
-    QLabel *problem = window.row(0)->hotKeyProblemLabel();
-    QVERIFY(problem->isVisible());
-    QCOMPARE(problem->text(), kUsed);
-    QVERIFY(!window.row(1)->hotKeyProblemLabel()->isVisible());
+    // Not grabbed: the chord stays with the applications, and another client takes it.
+    QVERIFY(other.canGrabKey(other.keycode(chord.keyCode), ControlMask));
+    QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{freeId});
+    if (!translationWindow) {
+        QLabel *problem = window.row(0)->hotKeyProblemLabel();
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), kUsed);
+    }
+    QVERIFY(!window.row(translationWindow ? 0 : 1)->hotKeyProblemLabel()->isVisible());
 
-    // The chord stays in the file until the user binds another.
+    // The chord stays in the file until the user binds another, which is grabbed.
     store.sync();
     QCOMPARE(fileBytes(path), stored);
-    window.model.saveHotKey(copyChord.id, kCtrlAltH);
-    QTRY_VERIFY(!problem->isVisible());
-    QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{1, 2}));
+    if (translationWindow) {
+        settings.setManualTranslationHotKey(kCtrlAltH);
+        window.reload();
+        QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{freeId, HotKeyManager::manualTranslationHotKeyId}));
+    } else {
+        window.model.saveHotKey(keyStrokePair.id, kCtrlAltH);
+        QTRY_VERIFY(!window.row(0)->hotKeyProblemLabel()->isVisible());
+        QCOMPARE(window.hotKeys.registeredIds(), (QList<quint32>{1, 2}));
+    }
+    QVERIFY(!other.canGrabKey(other.keycode(kH), ControlMask | Mod1Mask));
     store.sync();
     QVERIFY(fileBytes(path) != stored);
 }
@@ -470,6 +580,104 @@ void LanguagePairsX11Test::altRightClickSwitchSaysWhenAnotherProgramHoldsIt()
     XSync(holder, False);
     QTRY_VERIFY_WITH_TIMEOUT(optionClick.isListening(), 5000);
     QTRY_VERIFY(!problem->isVisible());
+}
+
+void LanguagePairsX11Test::sheetLetsGoWhenTheUserTurnsAway_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("click into another program") << int(Road::clickIntoProgram);
+    QTest::newRow("window manager activates another program") << int(Road::windowManager);
+    QTest::newRow("click into another window of ours") << int(Road::clickIntoOwnWindow);
+}
+
+void LanguagePairsX11Test::sheetLetsGoWhenTheUserTurnsAway()
+{
+    QFETCH(int, road);
+    OtherClient user;
+    QVERIFY(user.isOpen());
+    Openbox windowManager;
+    QVERIFY(windowManager.start(user));
+    // The program the user turns to, with an empty text field.
+    TargetApp program;
+    QVERIFY(program.start());
+    QVERIFY(program.command("set-text"));
+    program.send("state");
+    QByteArray state;
+    QVERIFY(program.waitFor("state ", &state));
+    const QString programWindow = QString::fromLatin1(state.split(' ').value(1));
+    // The windows side by side: the program's and ours to the right, the sheet to the left.
+    QVERIFY(xdotool({QStringLiteral("windowmove"), programWindow, QStringLiteral("820"), QStringLiteral("60")}));
+    // Another window of ours, which the sheet does not block.
+    QLineEdit ownWindow;
+    ownWindow.setWindowTitle(QStringLiteral("Translation"));
+    ownWindow.setGeometry(900, 700, 300, 40);
+    ownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ownWindow));
+
+    TestStores stores;
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltH);
+    settings.setPairs({pair});
+    PairsWindow window(settings, m_connection);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    window.section.move(0, 0);
+    QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    const QString sheetWindow = QString::number(sheet->winId());
+    // Listening and active, it holds the keyboard and hears a chord.
+    QTRY_VERIFY(!user.canGrabKeyboard());
+    user.type({XK_Control_L, XK_Alt_L}, user.keycode(kJ));
+    QTRY_COMPARE(sheet->chordLabel()->text(), kCtrlAltJ.desktopString());
+
+    // The user turns to the other window.
+    switch (Road(road)) {
+    case Road::clickIntoProgram:
+        // Into its text field, at the top of the window.
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), programWindow, QStringLiteral("200"),
+                         QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")}));
+        break;
+    case Road::windowManager:
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), programWindow}));
+        break;
+    case Road::clickIntoOwnWindow:
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(ownWindow.winId()),
+                         QStringLiteral("150"), QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")}));
+        break;
+    }
+    // Ctrl+S pressed as soon as the focus is there never reaches the sheet as a chord, even
+    // while the sheet may still be letting go; then the keyboard is nobody's, and what the
+    // user types there, Return included, reaches that window.
+    if (Road(road) == Road::clickIntoOwnWindow)
+        QTRY_COMPARE(user.focusedWindow(), quint32(ownWindow.winId()));
+    else
+        QVERIFY(program.waitForKeyboard());
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    QTRY_VERIFY(user.canGrabKeyboard());
+    if (Road(road) == Road::clickIntoOwnWindow)
+        QTRY_VERIFY(ownWindow.hasFocus());
+    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("saved")}));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral(" here")}));
+    const QString typed = QStringLiteral("saved here");
+    if (Road(road) == Road::clickIntoOwnWindow)
+        QTRY_COMPARE(ownWindow.text(), typed);
+    else
+        QTRY_COMPARE(program.lastText(), typed);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->chordLabel()->text(), kCtrlAltJ.desktopString());
+    QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
+
+    // Back in the sheet, it listens again with the whole keyboard.
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), sheetWindow}));
+    QTRY_COMPARE(user.focusedWindow(), quint32(sheet->winId()));
+    QTRY_VERIFY(!user.canGrabKeyboard());
+    user.type({XK_Control_L, XK_Alt_L}, user.keycode(kK));
+    QTRY_COMPARE(sheet->chordLabel()->text(), kCtrlAltK.desktopString());
+    sheet->cancelButton()->click();
+    QTRY_VERIFY(!sheet);
+    QTRY_VERIFY(user.canGrabKeyboard());
+    QCOMPARE(settings.pairs(), QList<LanguagePair>{pair});
 }
 
 int main(int argc, char *argv[])
