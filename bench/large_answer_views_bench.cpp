@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QAbstractScrollArea>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
