@@ -4,6 +4,7 @@
 #include "Models/LanguageCatalog.h"
 #include "Models/Localization.h"
 #include "Views/BusyIndicator.h"
+#include "Views/LongTextArea.h"
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
@@ -60,9 +61,11 @@ QPushButton *footerButton(const QString &hint, QLabel *&title, QWidget *parent)
     return button;
 }
 
+// The source box is editable; the translation's is a long text's area (an answer may bring
+// megabytes).
 QPlainTextEdit *textArea(bool editable, QWidget *parent)
 {
-    auto *editor = new QPlainTextEdit(parent);
+    QPlainTextEdit *editor = editable ? new QPlainTextEdit(parent) : new LongTextArea(parent);
     editor->setReadOnly(!editable);
     if (!editable)
         editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -167,7 +170,7 @@ ManualTranslationView::ManualTranslationView(AppSettings &settings, const QStrin
     };
     m_sourceEditor = textArea(true, this);
     m_sourceEditor->setObjectName(QStringLiteral("sourceText"));
-    m_translationArea = textArea(false, this);
+    m_translationArea = static_cast<LongTextArea *>(textArea(false, this));
     m_translationArea->setObjectName(QStringLiteral("translation"));
     section(m_textCaption, m_sourceEditor);
     section(m_translationCaption, m_translationArea);
@@ -258,8 +261,7 @@ void ManualTranslationView::render()
 {
     m_sourcePicker->setSelection(m_model.sourceLanguage());
     m_targetPicker->setSelection(m_model.targetLanguage());
-    if (m_translationArea->toPlainText() != m_model.translatedText())
-        m_translationArea->setPlainText(m_model.translatedText());
+    m_translationArea->setText(m_model.translatedText());
     m_errorRow->setVisible(m_model.hasError());
     m_errorLabel->setText(m_model.errorText());
 
@@ -314,7 +316,7 @@ void ManualTranslationView::retranslate()
     m_translationArea->setAccessibleName(m_translationCaption->text());
     m_translationArea->setPlaceholderText(L("The translation will appear here."));
     // An empty box repaints for a new placeholder only when the placeholder comes or goes.
-    for (QPlainTextEdit *editor : {m_sourceEditor, m_translationArea})
+    for (QPlainTextEdit *editor : {m_sourceEditor, static_cast<QPlainTextEdit *>(m_translationArea)})
         editor->viewport()->update();
     m_copy->setToolTip(L("Copy") + QStringLiteral(" (Ctrl+C)"));
     m_translateTitle->setText(L("Translate"));

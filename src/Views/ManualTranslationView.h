@@ -2,6 +2,7 @@
 
 #include "Models/TranslationWindowSize.h"
 #include "Views/ManualTranslationModel.h"
+#include "Views/LongTextArea.h"
 #include "Views/VelarixStyles.h"
 
 class QLabel;
@@ -43,7 +44,7 @@ public:
     SearchableLanguagePicker *sourcePicker() const { return m_sourcePicker; }
     SearchableLanguagePicker *targetPicker() const { return m_targetPicker; }
     QPlainTextEdit *sourceEditor() const { return m_sourceEditor; }
-    QPlainTextEdit *translationArea() const { return m_translationArea; }
+    LongTextArea *translationArea() const { return m_translationArea; }
     QLabel *errorLabel() const { return m_errorLabel; }
     QPushButton *pinButton() const { return m_pin; }
     QPushButton *closeButton() const { return m_close; }
@@ -72,7 +73,7 @@ private:
     SearchableLanguagePicker *m_sourcePicker = nullptr;
     SearchableLanguagePicker *m_targetPicker = nullptr;
     QPlainTextEdit *m_sourceEditor = nullptr;
-    QPlainTextEdit *m_translationArea = nullptr;
+    LongTextArea *m_translationArea = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_sourceCaption = nullptr;
     QLabel *m_targetCaption = nullptr;

@@ -11,10 +11,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
-#include <memory>
+#include <cmath>
 #include <tuple>
 
 namespace velarix {
@@ -29,37 +30,44 @@ constexpr int kCopyButtonHeight = 32;
 // would hold the window up for seconds) and scrolls.
 constexpr qsizetype kMeasuredCharacters = 20'000;
 
-// The height `text` takes in `area` at `textWidth`, measured on a document of its own so that
-// the area lays its own text out for its width.
-int neededHeight(const QTextEdit *area, const QString &text, int textWidth)
+// The height `text` takes in `area` at `textWidth`: its blocks laid out line by line as the
+// area lays out its own.
+int neededHeight(const LongTextArea *area, const QString &text, int textWidth)
 {
     const QTextDocument *shown = area->document();
-    std::unique_ptr<QTextDocument> probe;
-    if (text.size() <= kMeasuredCharacters) {
-        probe.reset(shown->clone());
-    } else {
-        probe = std::make_unique<QTextDocument>();
-        probe->setDefaultFont(shown->defaultFont());
-        probe->setDefaultTextOption(shown->defaultTextOption());
-        probe->setDocumentMargin(shown->documentMargin());
-        probe->setPlainText(text.left(kMeasuredCharacters));
+    QTextDocument blocks;
+    LongTextArea::fill(blocks, text.size() <= kMeasuredCharacters ? text : text.left(kMeasuredCharacters));
+    const qreal margin = shown->documentMargin();
+    const qreal lineWidth = std::max<qreal>(1, textWidth - 2 * area->frameWidth() - 2 * margin);
+    const QTextOption option = shown->defaultTextOption();
+    qreal height = 2 * margin;
+    for (QTextBlock block = blocks.begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), shown->defaultFont());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height();
+            if (line.leading() < 0)
+                height += std::ceil(line.leading());
+        }
+        layout.endLayout();
     }
-    probe->setTextWidth(textWidth - 2 * area->frameWidth());
-    return int(std::ceil(probe->size().height())) + 2 * area->frameWidth();
+    return int(std::ceil(height)) + 2 * area->frameWidth();
 }
 
-QTextEdit *readOnlyArea(const QString &text, QWidget *parent)
+LongTextArea *readOnlyArea(const QString &text, QWidget *parent)
 {
-    auto *area = new QTextEdit(parent);
-    area->setPlainText(text);
-    area->setReadOnly(true);
+    auto *area = new LongTextArea(parent);
+    area->document()->setDocumentMargin(0);
+    area->setText(text);
     area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->viewport()->setAutoFillBackground(false);
     area->setAutoFillBackground(false);
-    area->document()->setDocumentMargin(0);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return area;
 }
@@ -116,7 +124,7 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     content->addLayout(header);
 
     // The two sections.
-    const auto section = [&](QTextEdit *area, const QString &name) {
+    const auto section = [&](LongTextArea *area, const QString &name) {
         auto *well = new VelarixContentWell(this, std::nullopt, &m_tweaker);
         auto *stack = new QVBoxLayout(well);
         const int inset = int(spacing.md);
@@ -192,7 +200,7 @@ int TranslationResultView::measuredHeight()
 {
     // A section's layout tells the view's layout of its new height only on its next turn of
     // the event loop: until then the view would be measured with the areas' old heights.
-    for (QTextEdit *area : {m_originalArea, m_translationArea}) {
+    for (LongTextArea *area : {m_originalArea, m_translationArea}) {
         if (QWidget *well = area->parentWidget(); well && well->layout()) {
             well->layout()->activate();
             well->updateGeometry();

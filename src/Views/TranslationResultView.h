@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Models/TranslationWindowSize.h"
+#include "Views/LongTextArea.h"
 #include "Views/VelarixStyles.h"
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
 
 namespace velarix {
 
@@ -51,8 +51,8 @@ public:
 
     QPushButton *copyButton() const { return m_copy; }
     QPushButton *closeButton() const { return m_close; }
-    QTextEdit *originalArea() const { return m_originalArea; }
-    QTextEdit *translationArea() const { return m_translationArea; }
+    LongTextArea *originalArea() const { return m_originalArea; }
+    LongTextArea *translationArea() const { return m_translationArea; }
 
     // Puts the translation on the clipboard; the button and the footer then read "Copied".
     void copyResultTranslation();
@@ -78,8 +78,8 @@ private:
     TranslationWindowSize m_size;
     QSize m_limit;
     bool m_copied = false;
-    QTextEdit *m_originalArea = nullptr;
-    QTextEdit *m_translationArea = nullptr;
+    LongTextArea *m_originalArea = nullptr;
+    LongTextArea *m_translationArea = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_close = nullptr;
     QLabel *m_title = nullptr;

@@ -17,9 +17,189 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace velarix;
 using namespace velarix::test;
 using namespace std::chrono_literals;
+
+namespace {
+
+// The most the kernel may hold of one loopback connection: the sender's and the receiver's
+// socket buffers at their largest.
+qint64 kernelSocketBufferBytes()
+{
+    qint64 total = 0;
+    for (const char *path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        if (fields.size() != 3)
+            return -1;
+        total += fields.last().toLongLong();
+    }
+    return total;
+}
+
+// A peer that answers one request with a long body sent without a length, from a thread of
+// its own and through a plain socket, so that it goes on sending while the client's event
+// loop is held, and counts what the kernel took from it. It tells when it has sent all, when
+// the connection closed, and when the client has stopped taking bytes: no send has gone
+// through for `kHeldBack` (a client starved by a loaded machine may look held back then too,
+// which only lets a test pass; it never makes one fail).
+class StreamingPeer final {
+public:
+    enum class State { sending, heldBack, sentAll, closed };
+    static constexpr int kHeldBackMs = 1000;
+
+    explicit StreamingPeer(qint64 answerBytes)
+        : m_answerBytes(answerBytes)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 1) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0 || ::pipe(m_wake) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~StreamingPeer()
+    {
+        if (m_thread.joinable()) {
+            const char byte = 0;
+            (void)!::write(m_wake[1], &byte, 1);
+            m_thread.join();
+        }
+        for (int fd : {m_listener, m_wake[0], m_wake[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1/translate").arg(m_port)); }
+    bool requestArrived() const { return m_requestArrived.load(); }
+    qint64 sent() const { return m_sent.load(); }
+
+    // Blocks the calling thread (its event loop does not run) until the state is one of `states`.
+    State waitFor(std::initializer_list<State> states)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return std::find(states.begin(), states.end(), m_state) != states.end(); });
+        return m_state;
+    }
+
+private:
+    void setState(State state)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_state = state;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits for `events` on `fd`; false when woken to stop (or after `timeoutMs`, with `timedOut`).
+    bool await(int fd, short events, int timeoutMs = -1, bool *timedOut = nullptr)
+    {
+        pollfd fds[2] = {{fd, events, 0}, {m_wake[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeoutMs);
+        if (timedOut)
+            *timedOut = ready == 0;
+        return ready > 0 && !(fds[1].revents & POLLIN);
+    }
+
+    void serve()
+    {
+        if (!await(m_listener, POLLIN))
+            return;
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return setState(State::closed);
+        stream(fd);
+        ::close(fd);
+    }
+
+    void stream(int fd)
+    {
+        // The request: its head, then as many bytes as it announces.
+        QByteArray request;
+        char buffer[64 * 1024];
+        qsizetype headEnd = -1;
+        qint64 bodyLength = 0;
+        while (headEnd < 0 || request.size() < headEnd + 4 + bodyLength) {
+            if (!await(fd, POLLIN))
+                return;
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return setState(State::closed);
+            request.append(buffer, got);
+            if (headEnd < 0 && (headEnd = request.indexOf("\r\n\r\n")) >= 0) {
+                for (const QByteArray &line : request.left(headEnd).split('\n')) {
+                    if (line.toLower().startsWith("content-length:"))
+                        bodyLength = line.mid(15).trimmed().toLongLong();
+                }
+            }
+        }
+        m_requestArrived = true;
+
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+        const QByteArray filler(64 * 1024, 'a');
+        qint64 headLeft = head.size();
+        while (m_sent.load() < m_answerBytes) {
+            const char *data = headLeft > 0 ? head.constData() + (head.size() - headLeft) : filler.constData();
+            const qint64 size = headLeft > 0 ? headLeft : std::min<qint64>(filler.size(), m_answerBytes - m_sent.load());
+            const ssize_t written = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+            if (written > 0) {
+                if (headLeft > 0)
+                    headLeft -= written;
+                else
+                    m_sent += written;
+                if (m_state != State::sending)
+                    setState(State::sending);
+                continue;
+            }
+            if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                return setState(State::closed);
+            bool timedOut = false;
+            if (await(fd, POLLOUT, kHeldBackMs, &timedOut))
+                continue;
+            if (!timedOut)
+                return;
+            setState(State::heldBack);
+            if (!await(fd, POLLOUT))
+                return;
+        }
+        setState(State::sentAll);
+    }
+
+    const qint64 m_answerBytes;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    quint16 m_port = 0;
+    std::atomic<bool> m_requestArrived{false};
+    std::atomic<qint64> m_sent{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::sending;
+    std::thread m_thread;
+};
+
+} // namespace
 
 class HttpTest : public QObject {
     Q_OBJECT
@@ -57,6 +237,7 @@ private Q_SLOTS:
     void streamsALargeBodyFromAFile();
     void answersAreReadUpToTheirBound_data();
     void answersAreReadUpToTheirBound();
+    void aHeldEventLoopHoldsTheAnswerBack();
     void preconnectLeavesNothingBehind();
     void networkErrorTextsNeverNameTheAddress();
 
@@ -611,6 +792,7 @@ void HttpTest::streamsALargeBodyFromAFile()
     server.route("GET", QStringLiteral("/model.gguf"), FakeResponse::file(path));
     HttpRequest request;
     request.url = QUrl(server.url(QStringLiteral("/model.gguf")));
+    request.maxReplyBytes = 4 * 1024 * 1024;
     const auto outcome = awaitTask(HttpClient::send(request));
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->status, 200);
@@ -630,10 +812,20 @@ void HttpTest::answersAreReadUpToTheirBound_data()
     QTest::newRow("one byte past, announced") << qint64(0) << qint64(1000) << qint64(1001) << true << false;
     QTest::newRow("at the bound, streamed") << qint64(0) << qint64(1000) << qint64(1000) << false << true;
     QTest::newRow("one byte past, streamed") << qint64(0) << qint64(1000) << qint64(1001) << false << false;
-    const qint64 mb = 1024 * 1024;
-    QTest::newRow("12 MB for a short request") << qint64(20) << qint64(0) << 12 * mb << false << false;
+    // Without a bound of its own, a request's answer may bring a small base and 16 bytes for
+    // every byte the request sends.
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("base and 16 per byte of a short request")
+        << qint64(20) << qint64(0) << mib + 320 << false << true;
+    QTest::newRow("one byte past a short request's bound")
+        << qint64(20) << qint64(0) << mib + 321 << false << false;
+    QTest::newRow("one byte past, announced for a short request")
+        << qint64(20) << qint64(0) << mib + 321 << true << false;
+    QTest::newRow("12 MB for a short request") << qint64(20) << qint64(0) << 12 * mib << false << false;
     // A long input may have a long translation: the bound grows with the request.
-    QTest::newRow("12 MB for a 1 MB request") << mb << qint64(0) << 12 * mb << false << true;
+    QTest::newRow("2 MiB for a 64 KiB request") << qint64(64 * 1024) << qint64(0) << 2 * mib << false << true;
+    QTest::newRow("one byte past a 64 KiB request's bound")
+        << qint64(64 * 1024) << qint64(0) << 2 * mib + 1 << false << false;
 }
 
 void HttpTest::answersAreReadUpToTheirBound()
@@ -660,7 +852,9 @@ void HttpTest::answersAreReadUpToTheirBound()
     request.body = QByteArray(requestBytes, 'r');
     request.maxReplyBytes = maxReplyBytes;
     request.engine = QStringLiteral("Test engine");
-    const auto outcome = awaitTask(HttpClient::send(request));
+    // Megabytes pass here: waited for as long as they take (the request's own time-out
+    // still ends it), since a loaded machine may take any time to move them.
+    const auto outcome = awaitTaskToItsEnd(HttpClient::send(request));
     QVERIFY(outcome.finished);
     if (arrives) {
         QVERIFY(outcome.value);
@@ -676,6 +870,46 @@ void HttpTest::answersAreReadUpToTheirBound()
     m_stores->defaults->setString(QStringLiteral("vx.appLanguage"), QStringLiteral("de"));
     QCOMPARE(error->errorDescription(),
              QStringLiteral("Die Antwort von Test engine war viel zu groß und wurde nicht gelesen."));
+}
+
+void HttpTest::aHeldEventLoopHoldsTheAnswerBack()
+{
+    // While the event loop is busy elsewhere (the windows laying out a text, say), the
+    // transport takes no more of an answer than its read buffer: the rest waits in the
+    // kernel's socket buffers and at the sender, instead of filling memory, and once the loop
+    // runs again the answer is cut off at its bound.
+    const qint64 kernelBytes = kernelSocketBufferBytes();
+    QVERIFY2(kernelBytes > 0, "the socket buffer sizes are readable in /proc");
+    const qint64 heldAtMost = kernelBytes + 4 * 1024 * 1024;
+    const qint64 bound = 16 * 1024 * 1024;
+    StreamingPeer peer(bound + 2 * heldAtMost);
+    QVERIFY(peer.url().port() > 0);
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = peer.url();
+    request.body = "{}";
+    request.maxReplyBytes = bound;
+    auto outcome = std::make_shared<TaskOutcome<HttpResponse>>();
+    auto running = detail::settle<HttpResponse>(outcome, HttpClient::send(request));
+    while (!peer.requestArrived() && !outcome->finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QVERIFY(!outcome->finished);
+
+    // The event loop is held here until the peer cannot send more (or has sent it all).
+    using State = StreamingPeer::State;
+    const State held = peer.waitFor({State::heldBack, State::sentAll, State::closed});
+    QVERIFY2(held == State::heldBack, qPrintable(QStringLiteral("%1 bytes sent while held").arg(peer.sent())));
+    QVERIFY2(peer.sent() <= heldAtMost, qPrintable(QStringLiteral("%1 bytes sent while held").arg(peer.sent())));
+
+    while (!outcome->finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto error = outcome->errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
+    // Cut off at the bound: the peer could send only what the buffers took after it.
+    QCOMPARE(peer.waitFor({State::closed, State::sentAll}), State::closed);
+    QVERIFY2(peer.sent() <= bound + heldAtMost, qPrintable(QString::number(peer.sent())));
 }
 
 void HttpTest::preconnectLeavesNothingBehind()

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void unusableKeySendsNothing();
     void badReplies_data();
     void badReplies();
+    void listsHaveABoundOfTheirOwn_data();
+    void listsHaveABoundOfTheirOwn();
 
 private:
     std::optional<TestStores> m_stores;
@@ -268,6 +270,53 @@ void ModelsTest::badReplies()
         QCOMPARE(QStringLiteral("http %1").arg(thrown->status()), error);
         QCOMPARE(thrown->body(), QString::fromUtf8(reply));
     }
+}
+
+void ModelsTest::listsHaveABoundOfTheirOwn_data()
+{
+    QTest::addColumn<int>("models");
+    QTest::addColumn<qint64>("padding"); // spaces after the list, sent without a length
+    QTest::addColumn<bool>("read");
+
+    // A request for a list sends no body, so a translation's bound would allow it only the
+    // base: a large catalogue is still a list.
+    QTest::newRow("a catalogue of megabytes") << 60'000 << qint64(0) << true;
+    QTest::newRow("up to the list's bound") << 1 << qint64(-1) << true;
+    QTest::newRow("one byte past the list's bound") << 1 << qint64(-2) << false;
+}
+
+void ModelsTest::listsHaveABoundOfTheirOwn()
+{
+    QFETCH(int, models);
+    QFETCH(qint64, padding);
+    QFETCH(bool, read);
+
+    QStringList ids;
+    for (int i = 0; i < models; ++i)
+        ids << QStringLiteral("gpt-catalogue-model-%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QByteArray list = openAIList(ids);
+    const qint64 bound = 16 * 1024 * 1024;
+    const qint64 size = padding == -1 ? bound : padding == -2 ? bound + 1 : list.size() + padding;
+    FakeResponse answer = FakeResponse::generated(size, [list, size](qint64 offset) {
+        if (offset >= size)
+            return QByteArray();
+        if (offset < list.size())
+            return list.mid(offset);
+        return QByteArray(int(std::min<qint64>(size - offset, 64 * 1024)), ' ');
+    });
+    answer.streamSize = -1;
+    answer.withHeader("Content-Type", "application/json");
+    m_server->route("GET", QStringLiteral("/v1/models"), answer);
+
+    const auto outcome = awaitTaskToItsEnd(fetchModels(AIProvider::chatGPT, QStringLiteral("k")));
+    if (read) {
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->size(), qsizetype(models));
+        return;
+    }
+    const auto error = outcome.errorAs<NetworkError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), NetworkError::Kind::replyTooLarge);
 }
 
 QTEST_GUILESS_MAIN(ModelsTest)

@@ -1,3 +1,4 @@
+#include "LaidOutText.h"
 #include "ShownTexts.h"
 #include "Models/AppSettings.h"
 #include "Models/Localization.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void sizesFollowTheSetting();
     void oneWindowAtATime();
     void copyPutsTheTranslationOnTheClipboard();
+    void theLargestAnswerShowsWithoutLayingItAllOut_data();
+    void theLargestAnswerShowsWithoutLayingItAllOut();
     void escapeRouting_data();
     void escapeRouting();
     void escapeClosesOnlyWhenMeantForIt();
@@ -274,6 +277,34 @@ void ResultWindowTest::followsTheInterfaceLanguage()
     f.presenter.view()->copyButton()->click();
     QCOMPARE(f.presenter.view()->copyButton()->accessibleName(), QStringLiteral("Скопировано"));
     QTRY_COMPARE(panel->panelFrame().height(), std::max(280, f.presenter.view()->fittingHeight()));
+}
+
+void ResultWindowTest::theLargestAnswerShowsWithoutLayingItAllOut_data()
+{
+    // The most a short request's answer may bring.
+    test::addLongTranslationRows(1024 * 1024);
+}
+
+void ResultWindowTest::theLargestAnswerShowsWithoutLayingItAllOut()
+{
+    QFETCH(QString, text);
+    Fixture f;
+    f.presenter.showResultWindow(text, text);
+    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel()));
+    TranslationResultView *view = f.presenter.view();
+    for (LongTextArea *area : {view->originalArea(), view->translationArea()}) {
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        for (int value : {bar->maximum(), 0}) {
+            bar->setValue(value);
+            area->viewport()->repaint();
+        }
+        QVERIFY2(test::laidOutCharacters(*area->document()) < 64 * 1024,
+                 qPrintable(QString::number(test::laidOutCharacters(*area->document()))));
+        QCOMPARE(area->text(), text);
+    }
+    view->copyResultTranslation();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
 QTEST_MAIN(ResultWindowTest)

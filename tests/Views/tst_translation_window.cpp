@@ -4,6 +4,7 @@
 #include "Services/Translation/TranslationService.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "support/TestStores.h"
+#include "LaidOutText.h"
 #include "Views/ManualTranslationModel.h"
 #include "Views/ManualWindowPresenter.h"
 #include "Views/SearchableLanguagePicker.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -149,6 +151,8 @@ class TranslationWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { setCurrentInterfaceLanguage(AppLanguage::english); }
+    void theLargestAnswerShowsWithoutLayingItAllOut_data();
+    void theLargestAnswerShowsWithoutLayingItAllOut();
     void defaultTarget_data();
     void defaultTarget();
     void enabledStates_data();
@@ -654,6 +658,38 @@ void TranslationWindowTest::aDragIsStoredOnceAtRest()
     QCOMPARE(stored(), quitAt);
     QCOMPARE(stores.defaults->writeCount(), writes + 1);
     presenter.closeManualWindow();
+}
+
+void TranslationWindowTest::theLargestAnswerShowsWithoutLayingItAllOut_data()
+{
+    // The most a short request's answer may bring.
+    test::addLongTranslationRows(1024 * 1024);
+}
+
+void TranslationWindowTest::theLargestAnswerShowsWithoutLayingItAllOut()
+{
+    QFETCH(QString, text);
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.service.reply = text;
+    f.typeAndTranslate(QStringLiteral("Hello"));
+    QVERIFY(f.model().isTranslating());
+    f.service.release();
+    while (f.model().isTranslating())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    LongTextArea *area = f.view()->translationArea();
+    QCOMPARE(area->text(), text);
+    QScrollBar *bar = area->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    for (int value : {bar->maximum(), 0}) {
+        bar->setValue(value);
+        area->viewport()->repaint();
+    }
+    QVERIFY2(test::laidOutCharacters(*area->document()) < 64 * 1024,
+             qPrintable(QString::number(test::laidOutCharacters(*area->document()))));
+    // Escape still closes the window.
+    QTest::keyClick(area, Qt::Key_Escape);
+    QVERIFY(!f.presenter.panel() || !f.presenter.panel()->isVisible());
 }
 
 QTEST_MAIN(TranslationWindowTest)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QTest>
 #include <exception>
@@ -56,6 +57,18 @@ TaskOutcome<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
     auto running = detail::settle<T>(outcome, std::move(task));
     if (!QTest::qWaitFor([&] { return outcome->finished; }, timeoutMs))
         qWarning("awaitTask: the task did not finish within %d ms", timeoutMs);
+    return *outcome;
+}
+
+// Runs the task to its end, however long that takes: for a task whose own time-out bounds
+// it, on a machine whose load no fixed wait can foresee.
+template<typename T>
+TaskOutcome<T> awaitTaskToItsEnd(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<TaskOutcome<T>>();
+    auto running = detail::settle<T>(outcome, std::move(task));
+    while (!outcome->finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *outcome;
 }
 

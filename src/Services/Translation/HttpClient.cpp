@@ -375,10 +375,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                                               : manager.sendCustomRequest(networkRequest, method, body));
 
         // The body is taken while it arrives, so that the transport never holds more than its
-        // read buffer, and an answer past the bound is cut off as soon as it shows.
-        reply->setReadBufferSize(kReadBufferBytes);
-        const auto bounded = std::make_shared<BoundedBody>(replyLimit);
+        // read buffer, and an answer past the bound is cut off as soon as it shows. The
+        // transport takes the read buffer's size only from a request that is under way, and a
+        // request with a body gets under way on the next turn of the event loop: the size is
+        // given again then (a size given before is lost, and the transport reads without end
+        // whenever the event loop is busy).
         QNetworkReply *const raw = reply.get();
+        raw->setReadBufferSize(kReadBufferBytes);
+        QMetaObject::invokeMethod(
+            raw, [raw] { raw->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+        const auto bounded = std::make_shared<BoundedBody>(replyLimit);
         QObject::connect(raw, &QNetworkReply::metaDataChanged, raw,
                          [raw, bounded] { bounded->checkAnnouncedLength(raw); });
         QObject::connect(raw, &QIODevice::readyRead, raw, [raw, bounded] { bounded->take(raw); });

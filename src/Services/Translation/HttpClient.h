@@ -26,12 +26,17 @@ struct DeleteLater {
 inline constexpr std::chrono::milliseconds kTranslationRequestTimeout{180'000};
 inline constexpr std::chrono::milliseconds kModelListTimeout{30'000};
 
-// The most of an answer that is read. A translation or a model list takes a few kilobytes; a
-// translation of a long input can be several times the request's size (another script, every
-// character escaped in JSON), so the bound grows with what the request sends. Anything larger
-// is no answer to the request and is not read to its end.
-inline constexpr qint64 kReplyBaseBytes = qint64(8) * 1024 * 1024;
+// The most of an answer that is read. An answer can only bring back what its request asks
+// for: a translation is a multiple of its input (a letter of Latin script may come back as
+// a character of another script, three bytes in UTF-8 or six as a JSON escape, and a
+// translation may run longer than its source), wrapped in the provider's envelope (ids,
+// usage, a model's reasoning). So the bound is a small base for the envelope and for error
+// pages, plus a generous multiple of every byte the request sends. An answer larger than
+// that is no answer to the request and is not read to its end.
+inline constexpr qint64 kReplyBaseBytes = qint64(1) * 1024 * 1024;
 inline constexpr qint64 kReplyBytesPerRequestByte = 16;
+// A model list does not follow from its request: the largest catalogues are a few megabytes.
+inline constexpr qint64 kModelListReplyBytes = qint64(16) * 1024 * 1024;
 
 // One HTTP request. Headers named in `secretHeaders` carry a key or token: the request is
 // refused unless it goes to https or to plain http on this computer (see isSafeForSecrets), and

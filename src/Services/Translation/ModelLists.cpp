@@ -21,6 +21,7 @@ HttpRequest listRequest(const QString &address, const QString &engine)
     request.method = "GET";
     request.url = parsedApiAddress(address);
     request.timeout = kModelListTimeout;
+    request.maxReplyBytes = kModelListReplyBytes;
     return request;
 }
 
