@@ -178,6 +178,15 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("accessibility ok"));
 
+    // The key is read again when the keychain could not be read before: the user may have
+    // unlocked it since. Still unreadable, the press ends here, before the clipboard is touched.
+    co_await services.settings.ensureAPIKey();
+    if (services.settings.currentCredentials().apiKeyUnreadable) {
+        trace.mark(QStringLiteral("keychain locked"));
+        logTrace(trace);
+        throw TranslationError::keychainLocked();
+    }
+
     // Capture. The user's clipboard goes back once the selection is read (at the latest when
     // the translation request is out), so that a quit, a crash or a copy during the
     // translation cannot lose it.

@@ -37,6 +37,7 @@ QByteArray readFile(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(OptionalStatus)
+Q_DECLARE_METATYPE(velarix::KeychainItem::Outcome)
 Q_DECLARE_METATYPE(OptionalText)
 
 class KeychainTest : public QObject {
@@ -72,30 +73,34 @@ void KeychainTest::readFollowsFlagAndItem_data()
     QTest::addColumn<OptionalText>("expected");
     QTest::addColumn<bool>("flagAfter");
     QTest::addColumn<bool>("keychainAsked");
+    QTest::addColumn<KeychainItem::Outcome>("outcome");
 
     const QByteArray key("sk-live-1");
     QTest::newRow("flag missing, item exists") << QVariant() << key << true << OptionalStatus() << OptionalText()
-                                               << false << false;
+                                               << false << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag false") << QVariant(false) << key << true << OptionalStatus() << OptionalText() << false
-                                << false;
+                                << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag of the wrong type") << QVariant(QStringLiteral("true")) << key << true << OptionalStatus()
-                                            << OptionalText() << false << false;
+                                            << OptionalText() << false << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag set, item present") << QVariant(true) << key << true << OptionalStatus()
-                                            << OptionalText(QStringLiteral("sk-live-1")) << true << true;
+                                            << OptionalText(QStringLiteral("sk-live-1")) << true << true << KeychainItem::Outcome::found;
     QTest::newRow("non-ASCII item") << QVariant(true) << QStringLiteral("ключ-密钥").toUtf8() << true
-                                    << OptionalStatus() << OptionalText(QStringLiteral("ключ-密钥")) << true << true;
+                                    << OptionalStatus() << OptionalText(QStringLiteral("ключ-密钥")) << true << true << KeychainItem::Outcome::found;
     QTest::newRow("item deleted elsewhere") << QVariant(true) << QByteArray() << false << OptionalStatus()
-                                            << OptionalText() << false << true;
+                                            << OptionalText() << false << true << KeychainItem::Outcome::missing;
     QTest::newRow("access denied keeps the flag") << QVariant(true) << key << true
                                                   << OptionalStatus(SecretStore::Status::AccessDenied)
-                                                  << OptionalText() << true << true;
+                                                  << OptionalText() << true << true << KeychainItem::Outcome::unreadable;
     QTest::newRow("keychain failure keeps the flag") << QVariant(true) << key << true
                                                      << OptionalStatus(SecretStore::Status::Failed) << OptionalText()
-                                                     << true << true;
+                                                     << true << true << KeychainItem::Outcome::unreadable;
+    QTest::newRow("locked keychain keeps the flag") << QVariant(true) << key << true
+                                                    << OptionalStatus(SecretStore::Status::Locked) << OptionalText()
+                                                    << true << true << KeychainItem::Outcome::unreadable;
     QTest::newRow("empty item") << QVariant(true) << QByteArray() << true << OptionalStatus() << OptionalText()
-                                << true << true;
+                                << true << true << KeychainItem::Outcome::missing;
     QTest::newRow("invalid UTF-8") << QVariant(true) << QByteArray("\xff\xfe\xfd") << true << OptionalStatus()
-                                   << OptionalText() << true << true;
+                                   << OptionalText() << true << true << KeychainItem::Outcome::missing;
 }
 
 void KeychainTest::readFollowsFlagAndItem()
@@ -107,6 +112,7 @@ void KeychainTest::readFollowsFlagAndItem()
     QFETCH(OptionalText, expected);
     QFETCH(bool, flagAfter);
     QFETCH(bool, keychainAsked);
+    QFETCH(KeychainItem::Outcome, outcome);
 
     TestStores stores;
     if (flag.isValid())
@@ -116,7 +122,9 @@ void KeychainTest::readFollowsFlagAndItem()
     stores.secrets->failReads(readFailure);
 
     KeychainStore keychain(*stores.defaults, *stores.secrets);
-    QCOMPARE(keychain.read(kAccount), expected);
+    const KeychainItem read = keychain.readItem(kAccount);
+    QCOMPARE(read.outcome, outcome);
+    QCOMPARE(read.outcome == KeychainItem::Outcome::found ? OptionalText(read.text) : OptionalText(), expected);
     QCOMPARE(stores.defaults->boolValue(flagOf(kAccount)) == true, flagAfter);
     // A flag that goes is removed, not set to false.
     if (!flagAfter && flag.typeId() == QMetaType::Bool && flag.toBool())
