@@ -18,22 +18,35 @@ QString service()
     return QString::fromLatin1(kKeychainService);
 }
 
-// Runs `call` (a call of the keychain that may block) on a thread of its own and waits for it
-// without blocking the calling thread; a store that answers at once is called in place. The
-// call is copied before the first suspension, so the caller's object may go meanwhile.
+// The thread the keychain's blocking calls are made on, one after the other in the order they
+// were asked for (a delete asked for after a write is made after it); created once and kept for
+// the life of the process.
+QThread *keychainCallThread()
+{
+    static QThread *const thread = [] {
+        auto *made = new QThread;
+        made->setObjectName(QStringLiteral("keychain calls"));
+        made->start();
+        return made;
+    }();
+    return thread;
+}
+
+// Runs `call` (a call of the keychain that may block) on the keychain's thread and waits for it
+// without blocking the calling thread, which must run an event loop; a store that answers at once
+// is called in place. The call is copied before the first suspension, so the caller's object may
+// go meanwhile.
 template <typename Result>
 QCoro::Task<Result> offThread(const SecretStore &secrets, const std::function<Result()> &call)
 {
     if (!secrets.mayBlock())
         co_return call();
-    auto result = std::make_shared<Result>();
-    QThread *thread = QThread::create([result, call]() { *result = call(); });
-    thread->setObjectName(QStringLiteral("keychain call"));
-    thread->start();
-    co_await qCoro(thread).waitForFinished();
-    thread->wait();
-    delete thread;
-    co_return *result;
+    const std::function<Result()> copy = call;
+    QThread *const home = QThread::currentThread();
+    co_await QCoro::moveToThread(keychainCallThread());
+    const Result result = copy();
+    co_await QCoro::moveToThread(home);
+    co_return result;
 }
 
 } // namespace

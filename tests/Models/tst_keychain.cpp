@@ -1,10 +1,13 @@
 #include "Models/AppSupportDirectory.h"
 #include "Models/KeychainStore.h"
+#include "support/AwaitTask.h"
 #include "support/TestStores.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 using namespace velarix;
 using velarix::test::TestStores;
@@ -34,6 +37,32 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A keychain whose writes wait until the test opens the gate, as a keychain busy with its unlock
+// prompt does; its calls may block, so they are made off the test's thread. A write that is never
+// let through gives up after a long bound, so that a fault fails the test instead of hanging it.
+class SlowWriteSecretStore final : public SecretStore {
+public:
+    explicit SlowWriteSecretStore(std::shared_ptr<MemorySecretStore> inner) : m_inner(std::move(inner)) {}
+
+    ReadResult read(const QString &service, const QString &account) override { return m_inner->read(service, account); }
+    Status write(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        ++m_waitingWrites;
+        m_gate.tryAcquire(1, 20000);
+        return m_inner->write(service, account, data);
+    }
+    Status remove(const QString &service, const QString &account) override { return m_inner->remove(service, account); }
+    bool mayBlock() const override { return true; }
+
+    int waitingWrites() const { return m_waitingWrites; }
+    void open() { m_gate.release(1 << 20); }
+
+private:
+    std::shared_ptr<MemorySecretStore> m_inner;
+    QSemaphore m_gate;
+    std::atomic<int> m_waitingWrites{0};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(OptionalStatus)
@@ -50,6 +79,7 @@ private Q_SLOTS:
     void savingTwiceLeavesOneItem();
     void deniedReadStillAllowsDelete();
     void sharedFunctionsUseSharedStores();
+    void callsKeepTheirOrderOffTheThread();
     void presenceMigration_data();
     void presenceMigration();
     void presenceMigrationRunsOnce();
@@ -231,6 +261,24 @@ void KeychainTest::deniedReadStillAllowsDelete()
     QCOMPARE(keychain.read(kAccount), OptionalText());
     // The flag survived the refused reads, so the user can still remove the key.
     QVERIFY(keychain.remove(kAccount));
+    QVERIFY(!stores.secrets->has(kService, kAccount));
+    QVERIFY(!stores.defaults->contains(flagOf(kAccount)));
+}
+
+void KeychainTest::callsKeepTheirOrderOffTheThread()
+{
+    // The user stores a key and deletes it again while the keychain is still busy with the write.
+    TestStores stores;
+    SlowWriteSecretStore slow(stores.secrets);
+    const KeychainStore keychain(*stores.defaults, slow);
+    QCoro::Task<bool> save = keychain.saveAsync(QStringLiteral("sk-1"), kAccount);
+    QCoro::Task<bool> remove = keychain.removeAsync(kAccount);
+    QTRY_COMPARE(slow.waitingWrites(), 1);
+    slow.open();
+    QCOMPARE(test::awaitTask(std::move(save)).value, std::optional<bool>(true));
+    QCOMPARE(test::awaitTask(std::move(remove)).value, std::optional<bool>(true));
+    // The delete is made after the write it followed: nothing is left.
+    QCOMPARE(stores.secrets->calls(), QStringList({QStringLiteral("write:") + kAccount, QStringLiteral("remove:") + kAccount}));
     QVERIFY(!stores.secrets->has(kService, kAccount));
     QVERIFY(!stores.defaults->contains(flagOf(kAccount)));
 }

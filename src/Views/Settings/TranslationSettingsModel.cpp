@@ -160,6 +160,15 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
     }
     if (!*alive)
         co_return;
+    // A list means the key works: it is stored first, so that the verdict and the keychain's
+    // answer show together. The settings hold exactly the key that was checked (the stamp is
+    // current).
+    bool stored = false;
+    if (!failure && isCurrent(stamp)) {
+        stored = co_await m_settings.persistAPIKey();
+        if (!*alive)
+            co_return;
+    }
     if (!isCurrent(stamp)) {
         // A provider change, another key or a newer request made this reply stale.
         if (m_running && m_running->generation == stamp.generation) {
@@ -181,10 +190,6 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
 
     m_remoteModels = *models;
     m_verifiedKey = apiKey;
-    // The settings hold exactly the key that was checked (the stamp is current).
-    const bool stored = co_await m_settings.persistAPIKey();
-    if (!*alive)
-        co_return;
     if (stored)
         m_keyStorageError.reset();
     else
