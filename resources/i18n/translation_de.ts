@@ -68,6 +68,10 @@
       <translation>Die Daten konnten nicht gelesen werden, da sie nicht das richtige Format haben.</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>Der Schlüsselbund ist gesperrt, daher kann der API-Schlüssel nicht gelesen werden; entsperren Sie ihn und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>Die Netzwerkverbindung wurde unterbrochen.</translation>
     </message>

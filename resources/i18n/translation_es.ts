@@ -68,6 +68,10 @@
       <translation>No se pudieron leer los datos porque no tienen el formato correcto.</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>El llavero está bloqueado, así que no se puede leer la clave de API; desbloquéalo e inténtalo de nuevo.</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>Se perdió la conexión de red.</translation>
     </message>

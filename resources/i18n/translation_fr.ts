@@ -68,6 +68,10 @@
       <translation>Impossible de lire les données, car leur format est incorrect.</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>Le trousseau est verrouillé, la clé d’API ne peut donc pas être lue ; déverrouillez-le et réessayez.</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>La connexion réseau a été perdue.</translation>
     </message>

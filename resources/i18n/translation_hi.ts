@@ -68,6 +68,10 @@
       <translation>डेटा पढ़ा नहीं जा सका क्योंकि यह सही प्रारूप में नहीं है।</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>कीचेन लॉक है, इसलिए API कुंजी पढ़ी नहीं जा सकती; उसे अनलॉक करें और फिर से कोशिश करें।</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>नेटवर्क कनेक्शन टूट गया।</translation>
     </message>

@@ -68,6 +68,10 @@
       <translation>Не удалось прочитать данные, так как их формат неверен.</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>Связка ключей заблокирована, поэтому API-ключ не удаётся прочитать; разблокируйте её и попробуйте ещё раз.</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>Сетевое соединение было потеряно.</translation>
     </message>

@@ -68,6 +68,10 @@
       <translation>无法读取数据，因为其格式不正确。</translation>
     </message>
     <message>
+      <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
+      <translation>钥匙串已锁定，无法读取 API 密钥；请解锁后重试。</translation>
+    </message>
+    <message>
       <source>The network connection was lost.</source>
       <translation>网络连接已中断。</translation>
     </message>

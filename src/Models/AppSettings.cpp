@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -149,28 +150,69 @@ AppSettings::~AppSettings() = default;
 
 // ---- loading ---------------------------------------------------------------------------
 
-QString AppSettings::loadAPIKey(AIProvider provider)
+QCoro::Task<std::optional<QString>> AppSettings::loadAPIKey(AIProvider provider)
 {
+    const QPointer<AppSettings> self(this);
+    const KeychainStore store = keychain();
     const QString account = apiKeyAccount(provider);
     const QString legacyAccount = key(kLegacyAPIKeyAccount);
-    const QString own = keychain().read(account).value_or(QString());
-    const QString legacy = keychain().read(legacyAccount).value_or(QString());
-    if (!own.isEmpty()) {
-        m_lastPersistedAPIKeyByAccount.insert(account, own);
-        return own; // a leftover item of an earlier release stays untouched
+    const KeychainItem own = co_await store.readItemAsync(account);
+    if (own.outcome == KeychainItem::Outcome::found) {
+        if (self)
+            m_lastPersistedAPIKeyByAccount.insert(account, own.text);
+        co_return own.text; // a leftover item of an earlier release stays untouched
     }
-    if (legacy.isEmpty())
-        return {};
+    const KeychainItem legacy = co_await store.readItemAsync(legacyAccount);
+    // Either item may be there when the keychain cannot be read: the key is not known.
+    if (own.isUnreadable() || legacy.isUnreadable())
+        co_return std::nullopt;
+    if (legacy.outcome != KeychainItem::Outcome::found)
+        co_return QString();
     // Move the key of the single-account era to the provider's account; the old item goes
     // only once the new one is safely stored.
-    if (keychain().save(legacy, account)) {
-        m_lastPersistedAPIKeyByAccount.insert(account, legacy);
-        if (!keychain().remove(legacyAccount))
+    if (co_await store.saveAsync(legacy.text, account)) {
+        if (self)
+            m_lastPersistedAPIKeyByAccount.insert(account, legacy.text);
+        if (!co_await store.removeAsync(legacyAccount))
             qCWarning(lcSettings) << "could not delete the API key item of an earlier release";
     } else {
         qCWarning(lcSettings) << "could not move the API key of an earlier release; it stays where it is";
     }
-    return legacy;
+    co_return legacy.text;
+}
+
+QCoro::Task<void> AppSettings::readAPIKey(AIProvider provider)
+{
+    const QPointer<AppSettings> self(this);
+    const quint64 read = ++m_apiKeyRead;
+    setAPIKeyState(APIKeyState::reading);
+    const std::optional<QString> loaded = co_await loadAPIKey(provider);
+    // Gone, or a later read, a provider change or a key the user set took over.
+    if (!self || read != m_apiKeyRead || provider != m_provider)
+        co_return;
+    const QString newKey = loaded.value_or(QString());
+    if (newKey != m_apiKey) {
+        m_apiKey = newKey;
+        Q_EMIT apiKeyChanged();
+    }
+    setAPIKeyState(loaded ? APIKeyState::known : APIKeyState::unreadable);
+}
+
+void AppSettings::setAPIKeyState(APIKeyState state)
+{
+    if (state == m_apiKeyState)
+        return;
+    m_apiKeyState = state;
+    Q_EMIT apiKeyStateChanged();
+}
+
+QCoro::Task<void> AppSettings::ensureAPIKey()
+{
+    const QPointer<AppSettings> self(this);
+    if (m_apiKeyState == APIKeyState::unreadable && requiresAPIKey(m_provider))
+        readAPIKey(m_provider); // runs on its own; waited for below
+    while (self && m_apiKeyState == APIKeyState::reading)
+        co_await qCoro(self.data(), &AppSettings::apiKeyStateChanged);
 }
 
 void AppSettings::load()
@@ -224,8 +266,10 @@ void AppSettings::load()
     // 6. Presence flags for keychain items of releases without them (once).
     keychain().migratePresenceFlags(m_provider, ownAI);
 
-    // 7. API key.
-    m_apiKey = requiresAPIKey(m_provider) ? loadAPIKey(m_provider) : QString();
+    // 7. API key: read off this thread; known at once from a store that answers from memory.
+    m_apiKey.clear();
+    if (requiresAPIKey(m_provider))
+        readAPIKey(m_provider);
 
     // 8. Switches.
     m_autoReplace = defaults().boolValue(key(SettingsKey::autoReplace)).value_or(true);
@@ -309,15 +353,15 @@ void AppSettings::setProvider(AIProvider provider)
 
 void AppSettings::switchCredentials(AIProvider provider)
 {
-    QString newKey;
-    if (requiresAPIKey(provider)) {
-        const QString account = apiKeyAccount(provider);
-        newKey = keychain().read(account).value_or(QString());
-        if (!newKey.isEmpty())
-            m_lastPersistedAPIKeyByAccount.insert(account, newKey);
+    // The previous provider's key goes at once; the new one's follows from the keychain.
+    ++m_apiKeyRead;
+    if (!m_apiKey.isEmpty()) {
+        m_apiKey.clear();
+        Q_EMIT apiKeyChanged();
     }
-    if (newKey != m_apiKey)
-        setApiKey(newKey);
+    setAPIKeyState(APIKeyState::known);
+    if (requiresAPIKey(provider))
+        readAPIKey(provider);
 
     const QString newModel = storedModel(provider).value_or(defaultModel(provider));
     if (newModel != m_model)
@@ -394,6 +438,9 @@ void AppSettings::setPairs(const QList<LanguagePair> &pairs)
 
 void AppSettings::setApiKey(const QString &apiKey)
 {
+    // A key set by hand wins over a read still under way.
+    ++m_apiKeyRead;
+    setAPIKeyState(APIKeyState::known);
     if (apiKey == m_apiKey)
         return;
     m_apiKey = apiKey;
@@ -541,32 +588,36 @@ void AppSettings::removePair(const QUuid &id)
     setPairs(pairs);
 }
 
-bool AppSettings::persistAPIKey()
+QCoro::Task<bool> AppSettings::persistAPIKey()
 {
     if (!m_isLoaded || !requiresAPIKey(m_provider))
-        return false;
+        co_return false;
     const QString trimmed = m_apiKey.trimmed();
     if (trimmed.isEmpty())
-        return false;
+        co_return false;
     const QString account = apiKeyAccount(m_provider);
     const auto known = m_lastPersistedAPIKeyByAccount.constFind(account);
     if (known != m_lastPersistedAPIKeyByAccount.cend() && *known == trimmed)
-        return true;
-    if (!keychain().save(trimmed, account))
-        return false;
-    m_lastPersistedAPIKeyByAccount.insert(account, trimmed);
-    return true;
+        co_return true;
+    const QPointer<AppSettings> self(this);
+    if (!co_await keychain().saveAsync(trimmed, account))
+        co_return false;
+    if (self)
+        m_lastPersistedAPIKeyByAccount.insert(account, trimmed);
+    co_return true;
 }
 
-bool AppSettings::clearAPIKey()
+QCoro::Task<bool> AppSettings::clearAPIKey()
 {
     if (!m_isLoaded)
-        return false;
+        co_return false;
     const QString account = apiKeyAccount(m_provider);
-    if (!keychain().remove(account))
-        return false;
-    m_lastPersistedAPIKeyByAccount.remove(account);
-    return true;
+    const QPointer<AppSettings> self(this);
+    if (!co_await keychain().removeAsync(account))
+        co_return false;
+    if (self)
+        m_lastPersistedAPIKeyByAccount.remove(account);
+    co_return true;
 }
 
 std::optional<QString> AppSettings::sanitizedAPIKey(const QString &apiKey)
@@ -588,6 +639,7 @@ ProviderCredentials AppSettings::currentCredentials() const
         const auto key = sanitizedAPIKey(m_apiKey);
         credentials.apiKey = key.value_or(QString());
         credentials.apiKeyRejected = !key.has_value();
+        credentials.apiKeyUnreadable = m_apiKeyState != APIKeyState::known;
     }
     return credentials;
 }

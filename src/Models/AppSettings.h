@@ -8,6 +8,7 @@
 #include "Models/TranslationWindowSize.h"
 #include "platform/KeyValueStore.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -48,7 +49,12 @@ struct ProviderCredentials final {
     QString model;          // as set; empty means the provider's default model
     QString apiKey;         // trimmed; empty when there is none or it was rejected
     bool apiKeyRejected = false; // the key holds control characters and must not be sent
+    bool apiKeyUnreadable = false; // the keychain was locked or did not answer: the key is not known
 };
+
+// How far the current provider's API key is known. Unreadable: the keychain was locked or did
+// not answer, so the key may well be there; it is read again when next needed.
+enum class APIKeyState { known, reading, unreadable };
 
 // The user's configuration: loaded once from the user-defaults store and the keychain (with
 // the migrations from earlier releases), and written through to the store field by field as
@@ -99,7 +105,8 @@ public:
     void setModel(const QString &model);
     void setPromptTemplate(const QString &promptTemplate);
     void setPairs(const QList<LanguagePair> &pairs);
-    // Held in memory only; persistAPIKey() and clearAPIKey() touch the keychain.
+    // Held in memory only (and known from then on); persistAPIKey() and clearAPIKey() touch
+    // the keychain.
     void setApiKey(const QString &apiKey);
     void setAutoReplace(bool on);
     void setDoubleHotKeyWindow(bool on);
@@ -140,10 +147,18 @@ public:
     // Stores the trimmed key of the current provider in the keychain. False before loading,
     // for a provider without keys, for a blank key and when the keychain refuses it; true when
     // it is stored (or already was).
-    bool persistAPIKey();
+    // The keychain is called off the calling thread.
+    QCoro::Task<bool> persistAPIKey();
     // Deletes the current provider's key from the keychain (the field keeps its text). True
     // when no item is left; false before loading and when the keychain refused the delete.
-    bool clearAPIKey();
+    QCoro::Task<bool> clearAPIKey();
+
+    // The key is read from the keychain off the GUI thread: at loading and at a provider
+    // change it is being read until the keychain answers.
+    APIKeyState apiKeyState() const { return m_apiKeyState; }
+    // Waits for a read of the key under way, and reads it again when the last read could not
+    // (the user may have unlocked the keychain since); returns at once when the key is known.
+    QCoro::Task<void> ensureAPIKey();
 
     // The current provider with its model and its key, ready for a request.
     ProviderCredentials currentCredentials() const;
@@ -162,6 +177,7 @@ Q_SIGNALS:
     void promptTemplateChanged();
     void pairsChanged();
     void apiKeyChanged();
+    void apiKeyStateChanged();
     void autoReplaceChanged();
     void doubleHotKeyWindowChanged();
     void optionRightClickMenuChanged();
@@ -184,7 +200,13 @@ private:
     KeychainStore keychain() const;
     void watchWrites();
     void load();
-    QString loadAPIKey(AIProvider provider);
+    // The provider's key, moved from the account of earlier releases when needed; none when
+    // the keychain could not be read.
+    QCoro::Task<std::optional<QString>> loadAPIKey(AIProvider provider);
+    // Reads the provider's key into the settings, unless another read or a key set meanwhile
+    // takes over.
+    QCoro::Task<void> readAPIKey(AIProvider provider);
+    void setAPIKeyState(APIKeyState state);
     // Sets the key and the model to those stored for the provider.
     void switchCredentials(AIProvider provider);
     void storePairs();
@@ -214,6 +236,9 @@ private:
     bool m_storedPairsUnread = false;
     QString m_unreadPairsCopy;
     QHash<QString, QString> m_lastPersistedAPIKeyByAccount;
+    APIKeyState m_apiKeyState = APIKeyState::known;
+    // Counts the reads of the key and the keys set, so that only the newest is applied.
+    quint64 m_apiKeyRead = 0;
 };
 
 } // namespace velarix

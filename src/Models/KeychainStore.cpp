@@ -4,7 +4,10 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SecretStore.h"
 
+#include <QCoroThread>
+#include <QThread>
 #include <QUtf8StringView>
+#include <memory>
 
 namespace velarix {
 
@@ -13,6 +16,37 @@ namespace {
 QString service()
 {
     return QString::fromLatin1(kKeychainService);
+}
+
+// The thread the keychain's blocking calls are made on, one after the other in the order they
+// were asked for (a delete asked for after a write is made after it); created once and kept for
+// the life of the process.
+QThread *keychainCallThread()
+{
+    static QThread *const thread = [] {
+        auto *made = new QThread;
+        made->setObjectName(QStringLiteral("keychain calls"));
+        made->start();
+        return made;
+    }();
+    return thread;
+}
+
+// Runs `call` (a call of the keychain that may block) on the keychain's thread and waits for it
+// without blocking the calling thread, which must run an event loop; a store that answers at once
+// is called in place. The call is copied before the first suspension, so the caller's object may
+// go meanwhile.
+template <typename Result>
+QCoro::Task<Result> offThread(const SecretStore &secrets, const std::function<Result()> &call)
+{
+    if (!secrets.mayBlock())
+        co_return call();
+    const std::function<Result()> copy = call;
+    QThread *const home = QThread::currentThread();
+    co_await QCoro::moveToThread(keychainCallThread());
+    const Result result = copy();
+    co_await QCoro::moveToThread(home);
+    co_return result;
 }
 
 } // namespace
@@ -40,9 +74,18 @@ KeychainStore::KeychainStore(KeyValueStore &defaults, SecretStore &secrets)
 
 std::optional<QString> KeychainStore::read(const QString &account) const
 {
+    const KeychainItem item = readItem(account);
+    if (item.outcome != KeychainItem::Outcome::found)
+        return std::nullopt;
+    return item.text;
+}
+
+KeychainItem KeychainStore::readItem(const QString &account) const
+{
+    using Outcome = KeychainItem::Outcome;
     const QString flag = keychainPresenceKey(account);
     if (m_defaults.boolValue(flag) != true)
-        return std::nullopt;
+        return {Outcome::missing, {}};
 
     const SecretStore::ReadResult result = m_secrets.read(service(), account);
     switch (result.status) {
@@ -50,18 +93,21 @@ std::optional<QString> KeychainStore::read(const QString &account) const
         break;
     case SecretStore::Status::NotFound:
         m_defaults.remove(flag);
-        return std::nullopt;
+        return {Outcome::missing, {}};
+    // The item may well be there: keep the flag so that it can still be read or deleted.
+    case SecretStore::Status::Locked:
+        qCWarning(lcSettings) << "keychain locked while reading" << account;
+        return {Outcome::unreadable, {}};
     case SecretStore::Status::AccessDenied:
-        // The item may well be there: keep the flag so that it can still be deleted.
         qCWarning(lcSettings) << "keychain refused reading" << account;
-        return std::nullopt;
+        return {Outcome::unreadable, {}};
     case SecretStore::Status::Failed:
         qCWarning(lcSettings) << "keychain read failed for" << account;
-        return std::nullopt;
+        return {Outcome::unreadable, {}};
     }
     if (result.data.isEmpty() || !QUtf8StringView(result.data).isValidUtf8())
-        return std::nullopt;
-    return QString::fromUtf8(result.data);
+        return {Outcome::missing, {}};
+    return {Outcome::found, QString::fromUtf8(result.data)};
 }
 
 bool KeychainStore::save(const QString &value, const QString &account) const
@@ -108,6 +154,40 @@ void KeychainStore::migratePresenceFlags(AIProvider provider, bool ownModels) co
         return;
     }
     m_defaults.setBool(keychainPresenceKey(QString::fromLatin1(kLegacyAPIKeyAccount)), true);
+}
+
+QCoro::Task<KeychainItem> KeychainStore::readItemAsync(const QString &account) const
+{
+    // The stores and the account are copied before the first suspension.
+    const KeychainStore store = *this;
+    const std::function<KeychainItem()> call = [store, account] { return store.readItem(account); };
+    const KeychainItem item = co_await offThread<KeychainItem>(m_secrets, call);
+    co_return item;
+}
+
+QCoro::Task<bool> KeychainStore::saveAsync(const QString &value, const QString &account) const
+{
+    const KeychainStore store = *this;
+    const std::function<bool()> call = [store, value, account] { return store.save(value, account); };
+    const bool saved = co_await offThread<bool>(m_secrets, call);
+    co_return saved;
+}
+
+QCoro::Task<bool> KeychainStore::removeAsync(const QString &account) const
+{
+    const KeychainStore store = *this;
+    const std::function<bool()> call = [store, account] { return store.remove(account); };
+    const bool removed = co_await offThread<bool>(m_secrets, call);
+    co_return removed;
+}
+
+QCoro::Task<void> runKeychainCalls(const std::function<void()> &calls)
+{
+    const std::function<bool()> call = [calls] {
+        calls();
+        return true;
+    };
+    co_await offThread<bool>(SecretStore::shared(), call);
 }
 
 std::optional<QString> keychainRead(const QString &account)

@@ -2,7 +2,9 @@
 
 #include "Models/AIProvider.h"
 
+#include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velarix {
@@ -25,6 +27,16 @@ inline constexpr const char *kLegacyAPIKeyAccount = "vx.apiKey";
 QString keychainPresenceKey(const QString &account);
 QString apiKeyAccount(AIProvider provider);
 
+// What a read of an item found. Unreadable: the keychain is locked, refused or did not answer;
+// the item may well be there, so it is read again when next needed.
+struct KeychainItem final {
+    enum class Outcome { found, missing, unreadable };
+    Outcome outcome = Outcome::missing;
+    QString text; // when found
+
+    bool isUnreadable() const { return outcome == Outcome::unreadable; }
+};
+
 // Secrets of the program (API keys, the online service's install token) in the keychain,
 // mirrored by presence flags in the user-defaults store. Holds no state of its own beyond
 // the two stores; safe from any thread when the stores are.
@@ -38,6 +50,9 @@ public:
     // item is missing (the flag is then removed), when access is refused or fails (the flag
     // stays, so the item can still be deleted), or when the data is empty or not UTF-8.
     std::optional<QString> read(const QString &account) const;
+    // The same, telling an item that cannot be read now (unreadable) from one that is not
+    // there or holds no usable text (missing).
+    KeychainItem readItem(const QString &account) const;
 
     // A non-empty value is written (an existing item is replaced); true and the flag set
     // only when the keychain accepted it, otherwise false and the flag untouched.
@@ -54,10 +69,24 @@ public:
     // needs a key (then also the single account of earlier releases).
     void migratePresenceFlags(AIProvider provider, bool ownModels) const;
 
+    // The keychain's calls block while it waits for an answer (an unlock prompt, a busy
+    // service): these make them on a thread of their own, so the caller's thread (the GUI
+    // thread) goes on meanwhile; a store that answers from memory is called in place.
+    // The arguments are copied before the calls start; they need not outlive them.
+    QCoro::Task<KeychainItem> readItemAsync(const QString &account) const;
+    QCoro::Task<bool> saveAsync(const QString &value, const QString &account) const;
+    QCoro::Task<bool> removeAsync(const QString &account) const;
+
 private:
     KeyValueStore &m_defaults;
     SecretStore &m_secrets;
 };
+
+// Runs `calls` (calls of the shared keychain, which may block) on a thread of their own and
+// waits for them without blocking the calling thread; in place when the shared keychain
+// answers from memory.
+// `calls` is copied before they start.
+QCoro::Task<void> runKeychainCalls(const std::function<void()> &calls);
 
 // The same on the shared stores.
 std::optional<QString> keychainRead(const QString &account);

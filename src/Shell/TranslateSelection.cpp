@@ -194,6 +194,14 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("accessibility ok"));
 
+    // The key is read again when the keychain could not be read before: the user may have
+    // unlocked it since. Still unreadable, the press ends here, before the clipboard is touched.
+    co_await services.settings.ensureAPIKey();
+    if (services.settings.currentCredentials().apiKeyUnreadable) {
+        trace.mark(QStringLiteral("keychain locked"));
+        logTrace(trace);
+        throw TranslationError::keychainLocked();
+    }
     // A terminal turns the copy and paste keystrokes into input for the program it runs: its
     // translation is never pasted, and where it has no copy keystroke the text it selected
     // is read from it directly.

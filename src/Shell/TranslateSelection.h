@@ -61,7 +61,7 @@ struct SelectionServices final {
     FocusProbe &focus;
     AccessibilityPermission &permission;
     ShellTimers &timers;
-    const AppSettings &settings;
+    AppSettings &settings;
     TranslationTrace &trace;
     Translator translate;  // empty: translateText with `settings`
     SelectionTimings timings = {};

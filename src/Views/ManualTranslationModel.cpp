@@ -109,6 +109,12 @@ void ManualTranslationModel::startManualTranslation()
 {
     if (m_isTranslating)
         return;
+    // The key is read again first when the keychain could not be read before (the user may
+    // have unlocked it since), or waited for while it is being read.
+    if (m_settings.apiKeyState() != APIKeyState::known && !m_keyAwaited) {
+        awaitAPIKeyThenStart(QPointer<ManualTranslationModel>(this));
+        return;
+    }
     m_copied = false;
     m_hasError = false;
     m_errorText.clear();
@@ -155,6 +161,20 @@ void ManualTranslationModel::startManualTranslation()
         return;
     }
     runManualTranslation(QPointer<ManualTranslationModel>(this), run, m_translator, std::move(request));
+}
+
+QCoro::Task<void> ManualTranslationModel::awaitAPIKeyThenStart(QPointer<ManualTranslationModel> self)
+{
+    m_isTranslating = true;
+    Q_EMIT changed();
+    AppSettings &settings = m_settings;
+    co_await settings.ensureAPIKey();
+    if (!self)
+        co_return;
+    m_isTranslating = false;
+    m_keyAwaited = true;
+    startManualTranslation();
+    m_keyAwaited = false;
 }
 
 QCoro::Task<void> ManualTranslationModel::runManualTranslation(QPointer<ManualTranslationModel> self,

@@ -76,11 +76,14 @@ Q_SIGNALS:
 
 private:
     struct Run;
+    QCoro::Task<void> awaitAPIKeyThenStart(QPointer<ManualTranslationModel> self);
     static QCoro::Task<void> runManualTranslation(QPointer<ManualTranslationModel> self, std::shared_ptr<Run> run,
                                                   Translator translator, TranslationRequest request);
     void finish(const std::shared_ptr<Run> &run);
 
     AppSettings &m_settings;
+    // Set while a start that waited for the key goes on.
+    bool m_keyAwaited = false;
     Translator m_translator;
     TranslationTrace *m_trace = nullptr;
     std::function<bool()> m_hotKeyRunning;

@@ -8,10 +8,13 @@ namespace velarix {
 
 // The keychain: generic secrets addressed by service and account. Calls are synchronous
 // and may be made from any thread; a backend that is asynchronous underneath waits for
-// its answer with a bounded time-out.
+// its answer with a bounded time-out, so the calls of a backend that may block are made off
+// the GUI thread.
 class SecretStore {
 public:
-    enum class Status { Ok, NotFound, AccessDenied, Failed };
+    // Locked: the keychain is locked (its unlock prompt dismissed or unanswered); the item may
+    // well be there.
+    enum class Status { Ok, NotFound, AccessDenied, Failed, Locked };
 
     struct ReadResult {
         Status status = Status::Failed;
@@ -23,6 +26,8 @@ public:
     virtual Status write(const QString &service, const QString &account, const QByteArray &data) = 0;
     // Deleting a missing item answers Ok or NotFound, depending on the backend: both mean gone.
     virtual Status remove(const QString &service, const QString &account) = 0;
+    // False for a backend that answers at once from memory: its calls need no other thread.
+    virtual bool mayBlock() const { return true; }
 
     // The process-wide store: the Secret Service through QtKeychain, or an in-memory store
     // when VELARIX_PLATFORM=memory. Tests may install their own with setShared().

@@ -1,10 +1,13 @@
 #include "Models/AppSupportDirectory.h"
 #include "Models/KeychainStore.h"
+#include "support/AwaitTask.h"
 #include "support/TestStores.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 using namespace velarix;
 using velarix::test::TestStores;
@@ -34,9 +37,36 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A keychain whose writes wait until the test opens the gate, as a keychain busy with its unlock
+// prompt does; its calls may block, so they are made off the test's thread. A write that is never
+// let through gives up after a long bound, so that a fault fails the test instead of hanging it.
+class SlowWriteSecretStore final : public SecretStore {
+public:
+    explicit SlowWriteSecretStore(std::shared_ptr<MemorySecretStore> inner) : m_inner(std::move(inner)) {}
+
+    ReadResult read(const QString &service, const QString &account) override { return m_inner->read(service, account); }
+    Status write(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        ++m_waitingWrites;
+        m_gate.tryAcquire(1, 20000);
+        return m_inner->write(service, account, data);
+    }
+    Status remove(const QString &service, const QString &account) override { return m_inner->remove(service, account); }
+    bool mayBlock() const override { return true; }
+
+    int waitingWrites() const { return m_waitingWrites; }
+    void open() { m_gate.release(1 << 20); }
+
+private:
+    std::shared_ptr<MemorySecretStore> m_inner;
+    QSemaphore m_gate;
+    std::atomic<int> m_waitingWrites{0};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(OptionalStatus)
+Q_DECLARE_METATYPE(velarix::KeychainItem::Outcome)
 Q_DECLARE_METATYPE(OptionalText)
 
 class KeychainTest : public QObject {
@@ -49,6 +79,7 @@ private Q_SLOTS:
     void savingTwiceLeavesOneItem();
     void deniedReadStillAllowsDelete();
     void sharedFunctionsUseSharedStores();
+    void callsKeepTheirOrderOffTheThread();
     void presenceMigration_data();
     void presenceMigration();
     void presenceMigrationRunsOnce();
@@ -72,30 +103,34 @@ void KeychainTest::readFollowsFlagAndItem_data()
     QTest::addColumn<OptionalText>("expected");
     QTest::addColumn<bool>("flagAfter");
     QTest::addColumn<bool>("keychainAsked");
+    QTest::addColumn<KeychainItem::Outcome>("outcome");
 
     const QByteArray key("sk-live-1");
     QTest::newRow("flag missing, item exists") << QVariant() << key << true << OptionalStatus() << OptionalText()
-                                               << false << false;
+                                               << false << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag false") << QVariant(false) << key << true << OptionalStatus() << OptionalText() << false
-                                << false;
+                                << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag of the wrong type") << QVariant(QStringLiteral("true")) << key << true << OptionalStatus()
-                                            << OptionalText() << false << false;
+                                            << OptionalText() << false << false << KeychainItem::Outcome::missing;
     QTest::newRow("flag set, item present") << QVariant(true) << key << true << OptionalStatus()
-                                            << OptionalText(QStringLiteral("sk-live-1")) << true << true;
+                                            << OptionalText(QStringLiteral("sk-live-1")) << true << true << KeychainItem::Outcome::found;
     QTest::newRow("non-ASCII item") << QVariant(true) << QStringLiteral("ключ-密钥").toUtf8() << true
-                                    << OptionalStatus() << OptionalText(QStringLiteral("ключ-密钥")) << true << true;
+                                    << OptionalStatus() << OptionalText(QStringLiteral("ключ-密钥")) << true << true << KeychainItem::Outcome::found;
     QTest::newRow("item deleted elsewhere") << QVariant(true) << QByteArray() << false << OptionalStatus()
-                                            << OptionalText() << false << true;
+                                            << OptionalText() << false << true << KeychainItem::Outcome::missing;
     QTest::newRow("access denied keeps the flag") << QVariant(true) << key << true
                                                   << OptionalStatus(SecretStore::Status::AccessDenied)
-                                                  << OptionalText() << true << true;
+                                                  << OptionalText() << true << true << KeychainItem::Outcome::unreadable;
     QTest::newRow("keychain failure keeps the flag") << QVariant(true) << key << true
                                                      << OptionalStatus(SecretStore::Status::Failed) << OptionalText()
-                                                     << true << true;
+                                                     << true << true << KeychainItem::Outcome::unreadable;
+    QTest::newRow("locked keychain keeps the flag") << QVariant(true) << key << true
+                                                    << OptionalStatus(SecretStore::Status::Locked) << OptionalText()
+                                                    << true << true << KeychainItem::Outcome::unreadable;
     QTest::newRow("empty item") << QVariant(true) << QByteArray() << true << OptionalStatus() << OptionalText()
-                                << true << true;
+                                << true << true << KeychainItem::Outcome::missing;
     QTest::newRow("invalid UTF-8") << QVariant(true) << QByteArray("\xff\xfe\xfd") << true << OptionalStatus()
-                                   << OptionalText() << true << true;
+                                   << OptionalText() << true << true << KeychainItem::Outcome::missing;
 }
 
 void KeychainTest::readFollowsFlagAndItem()
@@ -107,6 +142,7 @@ void KeychainTest::readFollowsFlagAndItem()
     QFETCH(OptionalText, expected);
     QFETCH(bool, flagAfter);
     QFETCH(bool, keychainAsked);
+    QFETCH(KeychainItem::Outcome, outcome);
 
     TestStores stores;
     if (flag.isValid())
@@ -116,7 +152,9 @@ void KeychainTest::readFollowsFlagAndItem()
     stores.secrets->failReads(readFailure);
 
     KeychainStore keychain(*stores.defaults, *stores.secrets);
-    QCOMPARE(keychain.read(kAccount), expected);
+    const KeychainItem read = keychain.readItem(kAccount);
+    QCOMPARE(read.outcome, outcome);
+    QCOMPARE(read.outcome == KeychainItem::Outcome::found ? OptionalText(read.text) : OptionalText(), expected);
     QCOMPARE(stores.defaults->boolValue(flagOf(kAccount)) == true, flagAfter);
     // A flag that goes is removed, not set to false.
     if (!flagAfter && flag.typeId() == QMetaType::Bool && flag.toBool())
@@ -223,6 +261,24 @@ void KeychainTest::deniedReadStillAllowsDelete()
     QCOMPARE(keychain.read(kAccount), OptionalText());
     // The flag survived the refused reads, so the user can still remove the key.
     QVERIFY(keychain.remove(kAccount));
+    QVERIFY(!stores.secrets->has(kService, kAccount));
+    QVERIFY(!stores.defaults->contains(flagOf(kAccount)));
+}
+
+void KeychainTest::callsKeepTheirOrderOffTheThread()
+{
+    // The user stores a key and deletes it again while the keychain is still busy with the write.
+    TestStores stores;
+    SlowWriteSecretStore slow(stores.secrets);
+    const KeychainStore keychain(*stores.defaults, slow);
+    QCoro::Task<bool> save = keychain.saveAsync(QStringLiteral("sk-1"), kAccount);
+    QCoro::Task<bool> remove = keychain.removeAsync(kAccount);
+    QTRY_COMPARE(slow.waitingWrites(), 1);
+    slow.open();
+    QCOMPARE(test::awaitTask(std::move(save)).value, std::optional<bool>(true));
+    QCOMPARE(test::awaitTask(std::move(remove)).value, std::optional<bool>(true));
+    // The delete is made after the write it followed: nothing is left.
+    QCOMPARE(stores.secrets->calls(), QStringList({QStringLiteral("write:") + kAccount, QStringLiteral("remove:") + kAccount}));
     QVERIFY(!stores.secrets->has(kService, kAccount));
     QVERIFY(!stores.defaults->contains(flagOf(kAccount)));
 }

@@ -3,6 +3,7 @@
 #include "Models/Localization.h"
 #include "platform/memory/MemorySecretStore.h"
 #include "platform/qt/IniKeyValueStore.h"
+#include "support/AwaitTask.h"
 #include "support/TestStores.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,8 @@ void runQueuedWork()
 Q_DECLARE_METATYPE(Setter)
 Q_DECLARE_METATYPE(OptionalProvider)
 Q_DECLARE_METATYPE(OptionalText)
+Q_DECLARE_METATYPE(velarix::SecretStore::Status)
+Q_DECLARE_METATYPE(velarix::APIKeyState)
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -128,6 +131,8 @@ private Q_SLOTS:
     void apiKeyLoading_data();
     void apiKeyLoading();
 
+    void unreadableKeyIsReadAgain_data();
+    void unreadableKeyIsReadAgain();
     void writeThrough_data();
     void writeThrough();
     void unchangedValueNotifiesNobody();
@@ -631,6 +636,71 @@ void SettingsTest::apiKeyLoading()
 
 // ---- write-through ---------------------------------------------------------------------
 
+void SettingsTest::unreadableKeyIsReadAgain_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<bool>("legacyItem");      // the key sits in the single account of earlier releases
+    QTest::addColumn<bool>("providerChange");  // the provider is chosen after loading
+    QTest::addColumn<APIKeyState>("whileFailing");
+    QTest::addColumn<QString>("keyAfterwards");
+
+    const QString key = QStringLiteral("sk-kept");
+    const auto unreadable = APIKeyState::unreadable;
+    QTest::newRow("keychain locked") << SecretStore::Status::Locked << false << false << unreadable << key;
+    QTest::newRow("access refused") << SecretStore::Status::AccessDenied << false << false << unreadable << key;
+    QTest::newRow("no answer") << SecretStore::Status::Failed << false << false << unreadable << key;
+    QTest::newRow("locked, key of an earlier release") << SecretStore::Status::Locked << true << false << unreadable
+                                                       << key;
+    QTest::newRow("locked, at a provider change") << SecretStore::Status::Locked << false << true << unreadable << key;
+    // A missing item is no key: its flag goes and it is not asked for again.
+    QTest::newRow("item gone") << SecretStore::Status::NotFound << false << false << APIKeyState::known << QString();
+    QTest::newRow("item gone, at a provider change") << SecretStore::Status::NotFound << false << true
+                                                     << APIKeyState::known << QString();
+}
+
+void SettingsTest::unreadableKeyIsReadAgain()
+{
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(bool, legacyItem);
+    QFETCH(bool, providerChange);
+    QFETCH(APIKeyState, whileFailing);
+    QFETCH(QString, keyAfterwards);
+
+    TestStores stores;
+    const QString account = apiKeyAccount(AIProvider::claude);
+    const QString stored = legacyItem ? QStringLiteral("vx.apiKey") : account;
+    stores.defaults->setString(k(SettingsKey::provider),
+                               rawValue(providerChange ? AIProvider::smartOffline : AIProvider::claude));
+    stores.defaults->setBool(k(kKeychainPresenceMigratedKey), true);
+    stores.defaults->setBool(flagOf(stored), true);
+    stores.secrets->put(kService, stored, "sk-kept");
+    stores.secrets->failReads(failure);
+
+    AppSettings settings(*stores.defaults, *stores.secrets);
+    if (providerChange)
+        settings.setProvider(AIProvider::claude);
+    QCOMPARE(settings.apiKeyState(), whileFailing);
+    QCOMPARE(settings.apiKey(), QString());
+    QCOMPARE(settings.currentCredentials().apiKeyUnreadable, whileFailing == APIKeyState::unreadable);
+    // Nothing is moved or deleted while the keychain cannot be read.
+    QCOMPARE(stores.secrets->get(kService, stored), QByteArray("sk-kept"));
+    QCOMPARE(stores.secrets->has(kService, account), !legacyItem);
+
+    // The keychain answers again; the next need of the key reads it.
+    stores.secrets->failReads(std::nullopt);
+    QSignalSpy keyChanged(&settings, &AppSettings::apiKeyChanged);
+    QVERIFY(test::awaitTask([](AppSettings &s) -> QCoro::Task<bool> {
+                co_await s.ensureAPIKey();
+                co_return true;
+            }(settings)).finished);
+    QCOMPARE(settings.apiKey(), keyAfterwards);
+    QCOMPARE(settings.apiKeyState(), APIKeyState::known);
+    QCOMPARE(settings.currentCredentials().apiKeyUnreadable, false);
+    QCOMPARE(keyChanged.size(), keyAfterwards.isEmpty() ? 0 : 1);
+    if (!keyAfterwards.isEmpty())
+        QCOMPARE(stores.secrets->get(kService, account), QByteArray("sk-kept"));
+}
+
 void SettingsTest::writeThrough_data()
 {
     QTest::addColumn<Setter>("set");
@@ -1112,7 +1182,7 @@ void SettingsTest::persistAPIKey()
     stores.secrets->failWrites(failWrites ? std::optional(SecretStore::Status::Failed) : std::nullopt);
 
     settings.setApiKey(key);
-    QCOMPARE(settings.persistAPIKey(), result);
+    QCOMPARE(test::awaitTask(settings.persistAPIKey()).value, std::optional<bool>(result));
     QCOMPARE(settings.apiKey(), key); // the field keeps what the user typed
     QCOMPARE(stores.secrets->has(kService, account) ? OptionalText(QString::fromUtf8(stores.secrets->get(kService, account)))
                                                     : OptionalText(),
@@ -1158,7 +1228,7 @@ void SettingsTest::clearAPIKey()
     if (failRemoves)
         stores.secrets->failRemoves(SecretStore::Status::AccessDenied);
 
-    QCOMPARE(settings.clearAPIKey(), result);
+    QCOMPARE(test::awaitTask(settings.clearAPIKey()).value, std::optional<bool>(result));
     QCOMPARE(stores.secrets->has(kService, account), itemAfter);
     QCOMPARE(stores.defaults->boolValue(flagOf(account)) == true, itemAfter);
     QCOMPARE(settings.lastPersistedAPIKeyByAccount().contains(account), itemAfter);

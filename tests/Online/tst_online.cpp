@@ -27,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QCoroTask>
+#include <QSemaphore>
+#include <QTimer>
+#include <atomic>
 
 using namespace velarix;
 using velarix::test::FakeResponse;
@@ -119,6 +122,49 @@ HttpResponse reply(int status, const QByteArray &body, QList<QPair<QByteArray, Q
     return response;
 }
 
+// A keychain that answers only once the test opens its gate, from whatever thread asks (as a
+// locked keychain answers once the user unlocks it). A call that holds up the test's own event
+// loop would never see the gate open: it gives up after a long bound, so that such a fault fails
+// the test instead of hanging it.
+class GatedSecretStore final : public SecretStore {
+public:
+    explicit GatedSecretStore(std::shared_ptr<MemorySecretStore> inner) : m_inner(std::move(inner)) {}
+
+    ReadResult read(const QString &service, const QString &account) override
+    {
+        pass();
+        return m_inner->read(service, account);
+    }
+    Status write(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        pass();
+        return m_inner->write(service, account, data);
+    }
+    Status remove(const QString &service, const QString &account) override
+    {
+        pass();
+        return m_inner->remove(service, account);
+    }
+    bool mayBlock() const override { return true; }
+
+    void open() { m_gate.release(1 << 20); }
+    int calls() const { return m_calls; }
+    bool heldUpTheEventLoop() const { return m_gaveUp; }
+
+private:
+    void pass()
+    {
+        ++m_calls;
+        if (!m_gate.tryAcquire(1, 20000))
+            m_gaveUp = true;
+    }
+
+    std::shared_ptr<MemorySecretStore> m_inner;
+    QSemaphore m_gate;
+    std::atomic<int> m_calls{0};
+    std::atomic<bool> m_gaveUp{false};
+};
+
 } // namespace
 
 class OnlineTest : public QObject {
@@ -205,6 +251,7 @@ private Q_SLOTS:
     void conflictOnceRegistersNewIdentity();
     void concurrentCallersShareOneRegistration();
     void keychainUnavailableDoesNotRegisterAgain();
+    void installTokenIsReadOffTheEventLoop();
     void legacyTokenStuckOutsideKeychainIsReported();
     void legacyTokenBesideAnUnreadableKeychainCopyIsKept();
     void lockedKeychainIsReportedWithoutRegistering();
@@ -804,6 +851,22 @@ void OnlineTest::concurrentCallersShareOneRegistration()
     QCOMPARE(a, b);
     QCOMPARE(storedInstallToken(), std::optional(a));
     QCOMPARE(m_worker->tokens.value(installId()), a);
+}
+
+void OnlineTest::installTokenIsReadOffTheEventLoop()
+{
+    const InstallCredentials registered = run(m_client->ensureInstallCredentials(worker()));
+
+    // The keychain answers only once the event loop has turned again.
+    auto gated = std::make_shared<GatedSecretStore>(m_stores->secrets);
+    SecretStore::setShared(gated);
+    QTimer::singleShot(0, this, [gated] { gated->open(); });
+    const InstallCredentials again = run(m_client->ensureInstallCredentials(worker()));
+    SecretStore::setShared(m_stores->secrets);
+    QCOMPARE(again, registered);
+    QVERIFY(gated->calls() > 0);
+    QVERIFY(!gated->heldUpTheEventLoop());
+    QCOMPARE(m_worker->registrations(), 1);
 }
 
 void OnlineTest::keychainUnavailableDoesNotRegisterAgain()

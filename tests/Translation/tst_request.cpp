@@ -27,6 +27,7 @@ QString kindName(TranslationError::Kind kind)
     switch (kind) {
     case TranslationError::Kind::emptyText: return QStringLiteral("emptyText");
     case TranslationError::Kind::missingAPIKey: return QStringLiteral("missingAPIKey");
+    case TranslationError::Kind::keychainLocked: return QStringLiteral("keychainLocked");
     case TranslationError::Kind::invalidAPIKey: return QStringLiteral("invalidAPIKey");
     case TranslationError::Kind::offlineEngineMissing: return QStringLiteral("offlineEngineMissing");
     case TranslationError::Kind::http: return QStringLiteral("http");
@@ -48,6 +49,8 @@ LanguagePair pair(const QString &source, const QString &target, bool custom = fa
 
 } // namespace
 
+Q_DECLARE_METATYPE(velarix::SecretStore::Status)
+
 class RequestTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -56,6 +59,8 @@ private Q_SLOTS:
 
     void makeRequestFromSettings_data();
     void makeRequestFromSettings();
+    void keyTheKeychainCouldNotRead_data();
+    void keyTheKeychainCouldNotRead();
     void promptFilling_data();
     void promptFilling();
     void errorTextsFollowTheStoredInterfaceLanguage_data();
@@ -157,6 +162,38 @@ void RequestTest::makeRequestFromSettings()
     } catch (const TranslationError &thrown) {
         QCOMPARE(kindName(thrown.kind()), error);
     }
+}
+
+void RequestTest::keyTheKeychainCouldNotRead_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("keychain locked") << SecretStore::Status::Locked << QStringLiteral("keychainLocked");
+    QTest::newRow("keychain did not answer") << SecretStore::Status::Failed << QStringLiteral("keychainLocked");
+    QTest::newRow("item gone") << SecretStore::Status::NotFound << QStringLiteral("missingAPIKey");
+}
+
+void RequestTest::keyTheKeychainCouldNotRead()
+{
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(QString, error);
+
+    m_stores->defaults->setString(QStringLiteral("vx.provider"), rawValue(AIProvider::claude));
+    m_stores->defaults->setBool(QString::fromLatin1(kKeychainPresenceMigratedKey), true);
+    m_stores->defaults->setBool(keychainPresenceKey(apiKeyAccount(AIProvider::claude)), true);
+    m_stores->secrets->put(QString::fromLatin1(kKeychainService), apiKeyAccount(AIProvider::claude), "sk-ant-1");
+    m_stores->secrets->failReads(failure);
+    m_settings = std::make_unique<AppSettings>(*m_stores->defaults, *m_stores->secrets);
+
+    QString thrown;
+    try {
+        makeRequest(QStringLiteral("Hallo"), QStringLiteral("Any Language"), QStringLiteral("German"),
+                    QStringLiteral("prompt"), *m_settings);
+    } catch (const TranslationError &e) {
+        thrown = kindName(e.kind());
+    }
+    QCOMPARE(thrown, error);
 }
 
 void RequestTest::promptFilling_data()

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void successFillsThePromptAndTheTrace();
     void failuresShowTheErrorLine_data();
     void failuresShowTheErrorLine();
+    void keychainUnlockedSinceTranslates();
     void lateResultAfterClosingIsDropped();
     void leavesARunningHotKeyTraceAlone();
     void stopsWritingOnceAnotherTranslationTookTheTrace();
@@ -269,15 +270,17 @@ void TranslationWindowTest::successFillsThePromptAndTheTrace()
 
 void TranslationWindowTest::failuresShowTheErrorLine_data()
 {
-    QTest::addColumn<bool>("missingKey");
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("message");
-    QTest::newRow("request cannot be built") << true << "API key is not set. Open Settings and add your key.";
-    QTest::newRow("translation fails") << false << "Unexpected response from the AI provider.";
+    QTest::newRow("request cannot be built") << "no key" << "API key is not set. Open Settings and add your key.";
+    QTest::newRow("keychain still locked")
+        << "keychain locked" << "The keychain is locked, so the API key cannot be read; unlock it and try again.";
+    QTest::newRow("translation fails") << "service fails" << "Unexpected response from the AI provider.";
 }
 
 void TranslationWindowTest::failuresShowTheErrorLine()
 {
-    QFETCH(bool, missingKey);
+    QFETCH(QString, cause);
     QFETCH(QString, message);
     ModelFixture f;
     f.model->setSourceText(QStringLiteral("Hello"));
@@ -286,9 +289,16 @@ void TranslationWindowTest::failuresShowTheErrorLine()
     QTRY_VERIFY(!f.model->isTranslating());
     QVERIFY(!f.model->translatedText().isEmpty());
 
-    if (missingKey) {
+    const bool requestBuilt = cause == QLatin1String("service fails");
+    if (cause == QLatin1String("no key")) {
         f.settings.setProvider(AIProvider::chatGPT);
         f.settings.setApiKey(QString());
+    } else if (cause == QLatin1String("keychain locked")) {
+        QVERIFY(KeychainStore(*f.stores.defaults, *f.stores.secrets).save(QStringLiteral("sk-1"),
+                                                                           apiKeyAccount(AIProvider::chatGPT)));
+        f.stores.secrets->failReads(SecretStore::Status::Locked);
+        f.settings.setProvider(AIProvider::chatGPT);
+        QCOMPARE(f.settings.apiKeyState(), APIKeyState::unreadable);
     } else {
         f.service.fail = true;
     }
@@ -299,7 +309,28 @@ void TranslationWindowTest::failuresShowTheErrorLine()
     QCOMPARE(f.model->errorText(), message);
     QVERIFY(f.model->translatedText().isEmpty());
     QCOMPARE(read(f.trace).events.last(), QStringLiteral("error · ") + message);
-    QCOMPARE(f.service.requests.size(), missingKey ? 1 : 2);
+    QCOMPARE(f.service.requests.size(), requestBuilt ? 2 : 1);
+}
+
+void TranslationWindowTest::keychainUnlockedSinceTranslates()
+{
+    // The key could not be read while the keychain was locked; the user unlocked it since.
+    ModelFixture f;
+    QVERIFY(KeychainStore(*f.stores.defaults, *f.stores.secrets).save(QStringLiteral("sk-unlocked"),
+                                                                       apiKeyAccount(AIProvider::chatGPT)));
+    f.stores.secrets->failReads(SecretStore::Status::Locked);
+    f.settings.setProvider(AIProvider::chatGPT);
+    QCOMPARE(f.settings.apiKeyState(), APIKeyState::unreadable);
+    f.stores.secrets->failReads(std::nullopt);
+
+    f.model->setSourceText(QStringLiteral("Hello"));
+    f.model->startManualTranslation();
+    QTRY_COMPARE(f.service.requests.size(), 1);
+    QCOMPARE(f.service.requests.constFirst().apiKey, QStringLiteral("sk-unlocked"));
+    f.service.release();
+    QTRY_VERIFY(!f.model->isTranslating());
+    QVERIFY(!f.model->hasError());
+    QVERIFY(!f.model->translatedText().isEmpty());
 }
 
 void TranslationWindowTest::lateResultAfterClosingIsDropped()

@@ -1,12 +1,16 @@
 // Runs against a real Secret Service (gnome-keyring in a private D-Bus session, started by
 // run_keyring_test.sh); never against the user's own keyring.
 #include "platform/qt/QtKeychainSecretStore.h"
+#include "support/SecretServiceLock.h"
 
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 #include <memory>
 
 using namespace velarix;
+
+Q_DECLARE_METATYPE(velarix::SecretStore::Status)
 
 class KeyringTest : public QObject {
     Q_OBJECT
@@ -15,6 +19,10 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void missingItem();
+    void lockedCollection_data();
+    void lockedCollection();
+    void writeWhileLocked();
+    void cleanup();
 
 private:
     QString m_service;
@@ -32,6 +40,14 @@ void KeyringTest::initTestCase()
     // A service of its own per run, so that nothing is left over from an earlier run.
     m_service = QStringLiteral("Velarix-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_store = std::make_unique<QtKeychainSecretStore>();
+    // Unlock prompts fail at once, as a dismissed one does.
+    QVERIFY(test::SecretServiceLock::claimPrompter());
+}
+
+void KeyringTest::cleanup()
+{
+    if (test::SecretServiceLock::isLocked() != false)
+        QVERIFY(test::SecretServiceLock::unlock());
 }
 
 void KeyringTest::roundTrip_data()
@@ -80,6 +96,72 @@ void KeyringTest::missingItem()
     QVERIFY2(removed == SecretStore::Status::Ok || removed == SecretStore::Status::NotFound,
              qPrintable(QString::number(int(removed))));
     QCOMPARE(store.read(m_service, account).status, SecretStore::Status::NotFound);
+}
+
+namespace {
+
+// Makes a call of the store on a thread of its own while this thread's event loop turns: the
+// stand-in prompter of this process must be able to answer the keyring meanwhile.
+template <typename Call>
+auto whileServing(Call call)
+{
+    decltype(call()) result{};
+    std::unique_ptr<QThread> thread(QThread::create([&] { result = call(); }));
+    thread->start();
+    if (!QTest::qWaitFor([&] { return thread->isFinished(); }, 60000))
+        qWarning("the keychain call did not end");
+    thread->wait();
+    return result;
+}
+
+} // namespace
+
+void KeyringTest::lockedCollection_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<SecretStore::Status>("whileLocked");
+
+    // A locked keyring is no proof that the item is missing: it is read again later.
+    QTest::newRow("stored item") << true << SecretStore::Status::Locked;
+    QTest::newRow("item never stored") << false << SecretStore::Status::NotFound;
+}
+
+void KeyringTest::lockedCollection()
+{
+    QFETCH(bool, stored);
+    QFETCH(SecretStore::Status, whileLocked);
+
+    QtKeychainSecretStore &store = *m_store;
+    const QString account = QStringLiteral("vx.apiKey.ChatGPT-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (stored)
+        QCOMPARE(store.write(m_service, account, "sk-locked"), SecretStore::Status::Ok);
+    QVERIFY(test::SecretServiceLock::lock());
+
+    const SecretStore::ReadResult locked = whileServing([&] { return store.read(m_service, account); });
+    QCOMPARE(locked.status, whileLocked);
+    QVERIFY(locked.data.isEmpty());
+    QCOMPARE(test::SecretServiceLock::isLocked(), std::optional<bool>(true));
+
+    QVERIFY(test::SecretServiceLock::unlock());
+    const SecretStore::ReadResult unlocked = store.read(m_service, account);
+    QCOMPARE(unlocked.status, stored ? SecretStore::Status::Ok : SecretStore::Status::NotFound);
+    QCOMPARE(unlocked.data, stored ? QByteArray("sk-locked") : QByteArray());
+}
+
+void KeyringTest::writeWhileLocked()
+{
+    QtKeychainSecretStore &store = *m_store;
+    const QString account = QStringLiteral("vx.apiKey.Claude-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QCOMPARE(store.write(m_service, account, "sk-old"), SecretStore::Status::Ok);
+    QVERIFY(test::SecretServiceLock::lock());
+
+    // Not reported as stored, and the item keeps what it held.
+    QVERIFY(whileServing([&] { return store.write(m_service, account, "sk-new"); }) != SecretStore::Status::Ok);
+    QVERIFY(whileServing([&] { return store.remove(m_service, account); }) != SecretStore::Status::Ok);
+    QVERIFY(test::SecretServiceLock::unlock());
+    const SecretStore::ReadResult read = store.read(m_service, account);
+    QCOMPARE(read.status, SecretStore::Status::Ok);
+    QCOMPARE(read.data, QByteArray("sk-old"));
 }
 
 QTEST_GUILESS_MAIN(KeyringTest)

@@ -1,6 +1,7 @@
 #include "Services/Online/CloudflareClient.h"
 
 #include "Models/AIProvider.h"
+#include "Models/KeychainStore.h"
 #include "Services/Online/AppBuildInfo.h"
 #include "Services/Online/CloudflareConfigCache.h"
 #include "Services/Online/CloudflareKeyError.h"
@@ -154,7 +155,9 @@ QCoro::Task<QString> CloudflareClient::registerInstall(QString workerSetting, QS
 
 QCoro::Task<InstallCredentials> CloudflareClient::registerFresh(QString workerSetting)
 {
-    QString id = installId();
+    // The identity's calls of the keychain may wait for it (locked, busy): off this thread.
+    QString id;
+    co_await runKeychainCalls([&id] { id = installId(); });
     try {
         const QString token = co_await registerInstall(workerSetting, id);
         co_return InstallCredentials{id, token};
@@ -164,8 +167,10 @@ QCoro::Task<InstallCredentials> CloudflareClient::registerFresh(QString workerSe
     }
     // 409: the worker knows this id already. Start over with a new one, once.
     qCInfo(lcOnline) << "install id already registered; registering a new identity";
-    resetInstallIdentity();
-    id = installId();
+    co_await runKeychainCalls([&id] {
+        resetInstallIdentity();
+        id = installId();
+    });
     const QString token = co_await registerInstall(workerSetting, id);
     co_return InstallCredentials{id, token};
 }
@@ -185,20 +190,33 @@ QCoro::Task<InstallCredentials> CloudflareClient::obtainCredentials(QString work
         co_return shared;
     }
 
-    const std::optional<InstallCredentials> stored = storedInstallCredentials();
+    // The keychain is asked off this thread: a locked one may keep it waiting.
+    std::optional<InstallCredentials> stored;
+    bool unreadable = false;
+    QString id;
+    co_await runKeychainCalls([&] {
+        stored = storedInstallCredentials();
+        if (!stored)
+            unreadable = hasUnmigratedLegacyToken() || installTokenUnreadable();
+        id = installId();
+    });
+    if (m_flight) // a registration began meanwhile: its result serves this caller too
+        co_return co_await obtainCredentials(std::move(workerSetting), std::move(stale));
     if (stored && (!stale || *stored != *stale))
         co_return *stored; // still valid, or already replaced by another caller
     // Without a readable keychain a registration would only be lost: say so instead.
-    if (!stored && (hasUnmigratedLegacyToken() || installTokenUnreadable()))
+    if (unreadable)
         throw CloudflareKeyError::keychainUnavailable();
 
     if (m_unsaved) {
-        if (!stale && m_unsaved->installId == installId()) {
-            if (!setInstallToken(m_unsaved->token))
+        if (!stale && m_unsaved->installId == id) {
+            const InstallCredentials unsaved = *m_unsaved;
+            bool tokenSaved = false;
+            co_await runKeychainCalls([&] { tokenSaved = setInstallToken(unsaved.token); });
+            if (!tokenSaved)
                 throw CloudflareKeyError::keychainUnavailable();
-            const InstallCredentials saved = *m_unsaved;
             m_unsaved.reset();
-            co_return saved;
+            co_return unsaved;
         }
         m_unsaved.reset();
     }
@@ -208,11 +226,15 @@ QCoro::Task<InstallCredentials> CloudflareClient::obtainCredentials(QString work
     try {
         if (stale) {
             qCInfo(lcOnline) << "install token refused; registering a new identity";
-            if (!resetInstallIdentity())
+            bool reset = false;
+            co_await runKeychainCalls([&reset] { reset = resetInstallIdentity(); });
+            if (!reset)
                 throw CloudflareKeyError::keychainUnavailable();
         }
         const InstallCredentials fresh = co_await registerFresh(workerSetting);
-        if (!setInstallToken(fresh.token)) {
+        bool saved = false;
+        co_await runKeychainCalls([&] { saved = setInstallToken(fresh.token); });
+        if (!saved) {
             qCWarning(lcOnline) << "the keychain did not take the install token";
             m_unsaved = fresh;
             throw CloudflareKeyError::keychainUnavailable();
@@ -309,7 +331,7 @@ QCoro::Task<CloudflareBootstrap> CloudflareClient::fetchBootstrap(QString worker
 
 QCoro::Task<CloudflareSyncResult> CloudflareClient::syncConfig(bool force, QString workerSetting)
 {
-    purgeLegacyCloudflareKeys();
+    co_await runKeychainCalls([] { purgeLegacyCloudflareKeys(); });
     co_await obtainCredentials(workerSetting, std::nullopt);
     const CloudflareBootstrap fetched = co_await fetchBootstrap(workerSetting);
     const CloudflareSyncResult result = m_config.adopt(fetched, force);

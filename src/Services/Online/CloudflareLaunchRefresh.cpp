@@ -27,8 +27,10 @@ QCoro::Task<void> refreshCloudflareOnLaunch(AppSettings &settings)
 
 QCoro::Task<void> refreshCloudflareOnLaunch(AppSettings &settings, CloudflareClient &client)
 {
-    purgeLegacyCloudflareKeys();
-    migrateInstallIdentity();
+    co_await runKeychainCalls([] {
+        purgeLegacyCloudflareKeys();
+        migrateInstallIdentity();
+    });
 
     bool haveToken = false;
     try {

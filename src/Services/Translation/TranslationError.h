@@ -14,6 +14,7 @@ public:
         http,
         offlineUnsupportedLanguage,
         missingAPIKey,
+        keychainLocked,
         invalidAPIKey,
         emptyText,
         invalidURL,
@@ -28,6 +29,8 @@ public:
     static TranslationError http(qint64 status, QString body);
     static TranslationError offlineUnsupportedLanguage(QString message);
     static TranslationError missingAPIKey() { return TranslationError(Kind::missingAPIKey); }
+    // The keychain was locked or did not answer, so the key is not known.
+    static TranslationError keychainLocked() { return TranslationError(Kind::keychainLocked); }
     // The key holds a control character, so it can never go into a request.
     static TranslationError invalidAPIKey() { return TranslationError(Kind::invalidAPIKey); }
     static TranslationError emptyText() { return TranslationError(Kind::emptyText); }

@@ -36,6 +36,9 @@ TranslationSettingsModel::TranslationSettingsModel(AppSettings &settings, Offlin
         m_fetcher = [](AIProvider provider, QString apiKey) { return fetchModels(provider, std::move(apiKey)); };
     connect(&m_settings, &AppSettings::providerChanged, this,
             [this] { platformDidChange(m_settings.provider()); });
+    // The settings window needs the key: read it again when the keychain could not be read
+    // before; the key field follows when it arrives.
+    m_settings.ensureAPIKey();
 }
 
 TranslationSettingsModel::~TranslationSettingsModel()
@@ -157,6 +160,15 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
     }
     if (!*alive)
         co_return;
+    // A list means the key works: it is stored first, so that the verdict and the keychain's
+    // answer show together. The settings hold exactly the key that was checked (the stamp is
+    // current).
+    bool stored = false;
+    if (!failure && isCurrent(stamp)) {
+        stored = co_await m_settings.persistAPIKey();
+        if (!*alive)
+            co_return;
+    }
     if (!isCurrent(stamp)) {
         // A provider change, another key or a newer request made this reply stale.
         if (m_running && m_running->generation == stamp.generation) {
@@ -178,8 +190,7 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
 
     m_remoteModels = *models;
     m_verifiedKey = apiKey;
-    // The settings hold exactly the key that was checked (the stamp is current).
-    if (m_settings.persistAPIKey())
+    if (stored)
         m_keyStorageError.reset();
     else
         m_keyStorageError = L("API key works, but it could not be saved to Keychain. Try saving the key again.");
@@ -210,23 +221,36 @@ void TranslationSettingsModel::saveAPIKey(const QString &apiKey)
     if (apiKey.trimmed().isEmpty()) {
         // Also drops a check still running, so it can never store the key again.
         invalidateRequests();
-        if (!m_settings.clearAPIKey())
-            m_keyStorageError = L("The API key could not be removed from Keychain.");
         m_remoteModels.clear();
         m_modelsError.reset();
         Q_EMIT changed();
+        storeKeyChange(KeyChange::remove);
         return;
     }
     if (m_settings.provider() == AIProvider::deepL) {
         // DeepL has no model list to check the key with: it is stored as saved.
         invalidateRequests();
-        if (!m_settings.persistAPIKey())
-            m_keyStorageError = L("The API key could not be saved to Keychain. Try saving the key again.");
         Q_EMIT changed();
+        storeKeyChange(KeyChange::store);
         return;
     }
     Q_EMIT changed();
     startLoadingModels(true);
+}
+
+QCoro::Task<void> TranslationSettingsModel::storeKeyChange(KeyChange change)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const quint64 generation = m_generation;
+    const bool done = change == KeyChange::remove ? co_await m_settings.clearAPIKey()
+                                                  : co_await m_settings.persistAPIKey();
+    // A later save or provider change reports its own outcome.
+    if (!*alive || generation != m_generation || done)
+        co_return;
+    m_keyStorageError = change == KeyChange::remove
+                            ? L("The API key could not be removed from Keychain.")
+                            : L("The API key could not be saved to Keychain. Try saving the key again.");
+    Q_EMIT changed();
 }
 
 QString TranslationSettingsModel::maskedAPIKey() const

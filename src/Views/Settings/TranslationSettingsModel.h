@@ -104,6 +104,10 @@ private:
         quint64 generation = 0;
     };
     bool isCurrent(const Stamp &stamp) const;
+    enum class KeyChange { store, remove };
+    // Stores or deletes the key in the keychain, off the GUI thread; a failure is reported
+    // unless a later change took over meanwhile.
+    QCoro::Task<void> storeKeyChange(KeyChange change);
     // Drops every request in flight (their replies will not be applied).
     void invalidateRequests();
     void setLoading(bool on);

@@ -14,6 +14,7 @@ public:
     ReadResult read(const QString &service, const QString &account) override;
     Status write(const QString &service, const QString &account, const QByteArray &data) override;
     Status remove(const QString &service, const QString &account) override;
+    bool mayBlock() const override { return false; }
 
     // Test hooks.
     void put(const QString &service, const QString &account, const QByteArray &data);

@@ -8,7 +8,9 @@ namespace velarix {
 // The Secret Service (libsecret) through QtKeychain, never falling back to a plain file.
 // QtKeychain answers asynchronously; its jobs run on one worker thread of the process (QtKeychain
 // keeps one job queue per process, bound to the thread of its first job) while the caller waits
-// for the answer, at most kTimeoutMs. Any number of instances share that thread.
+// for the answer, at most kTimeoutMs: the calls block, so they are made off the GUI thread. Any
+// number of instances share that thread. A read or a delete of an item in a locked collection
+// (its unlock prompt dismissed or failed) answers Locked, never NotFound or Ok.
 class QtKeychainSecretStore final : public SecretStore {
 public:
     static constexpr int kTimeoutMs = 15000;

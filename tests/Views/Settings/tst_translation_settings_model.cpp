@@ -103,6 +103,7 @@ private Q_SLOTS:
     void failedCheckShowsNoKey();
     void keychainFailureAndEmptyListBothShown();
     void deepLKeyIsStored();
+    void openingReadsAKeyTheKeychainCouldNotRead();
     void emptyListTurnsOnCustomModel();
     void savedModelMissingFromList();
     void emptyStoredModelTakesTheDefault();
@@ -494,6 +495,29 @@ void TranslationSettingsModelTest::deepLKeyIsStored()
     model().saveAPIKey(QStringLiteral("another-deepl-key-000"));
     QVERIFY(model().keyStorageError().has_value());
     QCOMPARE(storedKey(AIProvider::deepL), key);
+}
+
+void TranslationSettingsModelTest::openingReadsAKeyTheKeychainCouldNotRead()
+{
+    // The key could not be read while the keychain was locked; the settings window is not open.
+    m_model.reset();
+    storeKey(AIProvider::claude, QStringLiteral("sk-ant-api03-unlocked"));
+    m_fixture->stores.secrets->failReads(SecretStore::Status::Locked);
+    m_settings->setUseOwnAI(true);
+    m_settings->setProvider(AIProvider::claude);
+    QCOMPARE(m_settings->apiKeyState(), APIKeyState::unreadable);
+    QCOMPARE(m_settings->apiKey(), QString());
+
+    // Unlocked meanwhile: opening the window reads the key again and shows it.
+    m_fixture->stores.secrets->failReads(std::nullopt);
+    m_model = std::make_unique<TranslationSettingsModel>(*m_settings, *m_group, [this](AIProvider provider, QString key) {
+        auto pending = std::make_shared<PendingList>(provider, key);
+        m_requests.append(pending);
+        return awaitPending(pending);
+    });
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
+    QCOMPARE(m_settings->apiKey(), QStringLiteral("sk-ant-api03-unlocked"));
+    QVERIFY(model().maskedAPIKey().endsWith(QStringLiteral("cked")));
 }
 
 void TranslationSettingsModelTest::emptyListTurnsOnCustomModel()

@@ -205,6 +205,8 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
     pair.target = QStringLiteral("German");
     AppSettings restarted(defaults, freshKeyring);
     QCOMPARE(restarted.provider(), AIProvider::chatGPT);
+    // The key is read off the event loop's thread.
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.apiKeyState(), APIKeyState::known, kWaitMs);
     QCOMPARE(restarted.apiKey(), kKey);
     for (AppSettings *used : {&settings, &restarted}) {
         const auto outcome = awaitTask(translateText(QStringLiteral("Hello world"), pair, *used), kWaitMs);
