@@ -961,6 +961,7 @@ void ShellX11Test::terminalsGetNoKeystroke()
     const int results = m_resultWindows;
 
     QString words;
+    QString window;  // the real terminal's
     std::unique_ptr<QProcess> terminal;
     std::unique_ptr<TargetApp> standIn;
     QTemporaryDir logDir;
@@ -986,7 +987,7 @@ void ShellX11Test::terminalsGetNoKeystroke()
         search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
                                                  QStringLiteral("--classname"), windowClass.at(0)});
         QVERIFY(search.waitForFinished(kWaitMs));
-        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
+        window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
         QVERIFY(!window.isEmpty());
         QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
         if (selected) {
@@ -994,7 +995,8 @@ void ShellX11Test::terminalsGetNoKeystroke()
             QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
                              QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                              QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
-            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection), words, kWaitMs);
+            // A terminal may take the line's end with the word; the run trims it.
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), words, kWaitMs);
         }
     } else {
         words = QStringLiteral("Stand-in words");
@@ -1030,8 +1032,11 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QCOMPARE(m_resultWindows, results);
     }
 
-    // Nothing reached the terminal's program before a key the user types now.
+    // Nothing reached the terminal's program before a key the user types now, once they closed
+    // the result window and are back in the terminal.
+    closeResultWindow();
     if (terminal) {
+        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
         QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("bytes 7a"), kWaitMs);
         QList<QByteArray> lines = logLines();
@@ -1041,14 +1046,13 @@ void ShellX11Test::terminalsGetNoKeystroke()
         if (!terminal->waitForFinished(5000))
             terminal->kill();
     } else {
+        QVERIFY(standIn->command("focus edit") && standIn->waitForKeyboard());
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
-        QList<QByteArray> keys;
-        QByteArray line;
-        while (standIn->waitFor("key", &line) && line != "key F9 none")
-            keys.append(line);
-        QCOMPARE(line, QByteArray("key F9 none"));
-        // Only a terminal's own copy chord, which it never hands to its program.
-        QCOMPARE(keys, copyChord ? QList<QByteArray>{"key C ctrl+shift"} : QList<QByteArray>{});
+        QVERIFY(standIn->waitFor("key F9 none"));
+        // Only a terminal's own copy chord, which it never hands to its program, came before
+        // (every key line so far, those the commands above read past included).
+        QCOMPARE(standIn->count("key "), copyChord ? 2 : 1);
+        QCOMPARE(standIn->count("key C ctrl+shift"), copyChord ? 1 : 0);
         QCOMPARE(standIn->lastText(), words);
     }
     checkClipboardIsTheUsers();
