@@ -3,6 +3,7 @@
 #include "platform/PlatformLog.h"
 #include "platform/PreciseTimer.h"
 #include "platform/x11/X11KeyTable.h"
+#include "platform/x11/X11WindowClass.h"
 #include "platform/x11/XcbReply.h"
 
 #include <cstdlib>
@@ -16,34 +17,6 @@
 
 namespace velarix {
 
-namespace {
-
-constexpr int kMaxWindowDepth = 32;
-
-// The names of a WM_CLASS property (class, then instance name); empty without one.
-QStringList classNames(const xcb_get_property_reply_t *reply)
-{
-    if (!reply || reply->format != 8)
-        return {};
-    // "instance\0class\0"
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    const QList<QByteArray> parts = value.split('\0');
-    QStringList names;
-    if (parts.size() > 1 && !parts[1].isEmpty())
-        names.append(QString::fromLocal8Bit(parts[1]));
-    if (!parts.isEmpty() && !parts[0].isEmpty())
-        names.append(QString::fromLocal8Bit(parts[0]));
-    return names;
-}
-
-QStringList classOf(xcb_connection_t *connection, xcb_window_t window)
-{
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
-    return classNames(reply.get());
-}
-
-} // namespace
 
 X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, QObject *parent)
     : X11KeySynth(std::move(connection), Timing{}, parent)
@@ -126,7 +99,7 @@ X11KeySynth::Look X11KeySynth::look() const
     if (lastClass) {
         const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_query, *lastClass, nullptr));
         if (look.focus == m_lastFocus)
-            look.focusClass = classNames(reply.get());
+            look.focusClass = x11ClassNames(reply.get());
     }
     return look;
 }
@@ -150,24 +123,16 @@ QStringList X11KeySynth::windowClass(unsigned focus) const
             ? *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()))
             : XCB_NONE;
     }
-    // Windows may vanish while we look: a failed request ends the walk.
-    for (int depth = 0; window != XCB_NONE && window != root && depth < kMaxWindowDepth; ++depth) {
-        const QStringList names = classOf(m_query, window);
-        if (!names.isEmpty()) {
-            // Only a focus window of its own says the same class next time (the active
-            // window behind "no focus" may change meanwhile).
-            const bool ownFocus = focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT;
-            m_lastFocus = ownFocus ? focus : XCB_NONE;
-            m_lastClassWindow = window;
-            return names;
-        }
-        const XcbReply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(m_query, xcb_query_tree(m_query, window), nullptr));
-        if (!tree)
-            break;
-        window = tree->parent;
+    xcb_window_t holder = XCB_NONE;
+    const QStringList names = x11ClassAbove(m_query, window, root, &holder);
+    if (!names.isEmpty()) {
+        // Only a focus window of its own says the same class next time (the active window
+        // behind "no focus" may change meanwhile).
+        const bool ownFocus = focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT;
+        m_lastFocus = ownFocus ? focus : XCB_NONE;
+        m_lastClassWindow = holder;
     }
-    return {};
+    return names;
 }
 
 void X11KeySynth::startNext()
@@ -217,7 +182,7 @@ bool X11KeySynth::focusIsIn(quint64 top) const
     };
     const Window root = m_connection->root();
     Window window = focus == Window(PointerRoot) ? Window(None) : focus;
-    for (int depth = 0; window != None && window != root && depth < kMaxWindowDepth; ++depth) {
+    for (int depth = 0; window != None && window != root && depth < kMaxWindowClassDepth; ++depth) {
         if (window == top)
             return true;
         // The top-level window of another program.

@@ -2,32 +2,11 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/x11/X11ClipboardReader.h"
+#include "platform/x11/X11WindowClass.h"
 #include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 namespace velarix {
-
-namespace {
-
-constexpr int kMaxTerminalWindowDepth = 32;
-
-// The names of a WM_CLASS property ("instance\0class\0"): class, then instance.
-QStringList terminalClassNames(const xcb_get_property_reply_t *reply)
-{
-    if (!reply || reply->format != 8)
-        return {};
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
-    const QList<QByteArray> parts = value.split('\0');
-    QStringList names;
-    if (parts.size() > 1 && !parts[1].isEmpty())
-        names.append(QString::fromLocal8Bit(parts[1]));
-    if (!parts.isEmpty() && !parts[0].isEmpty())
-        names.append(QString::fromLocal8Bit(parts[0]));
-    return names;
-}
-
-} // namespace
 
 X11TerminalSelection::X11TerminalSelection(const QByteArray &displayName, QObject *parent)
     : TerminalSelection(parent), m_displayName(displayName)
@@ -59,29 +38,11 @@ xcb_window_t X11TerminalSelection::focusWindow()
     return XCB_NONE;
 }
 
-QStringList X11TerminalSelection::classAbove(xcb_window_t window)
-{
-    // Windows may vanish while we look: a failed request ends the walk.
-    for (int depth = 0; window != XCB_NONE && window != m_root && depth < kMaxTerminalWindowDepth; ++depth) {
-        const xcb_get_property_cookie_t classCookie =
-            xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
-        const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(m_connection, window);
-        const XcbReply<xcb_get_property_reply_t> names(xcb_get_property_reply(m_connection, classCookie, nullptr));
-        const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, treeCookie, nullptr));
-        if (QStringList found = terminalClassNames(names.get()); !found.isEmpty())
-            return found;
-        if (!tree)
-            break;
-        window = tree->parent;
-    }
-    return {};
-}
-
 QStringList X11TerminalSelection::focusedWindowClass()
 {
     if (!m_connection)
         return {};
-    return classAbove(focusWindow());
+    return x11ClassAbove(m_connection, focusWindow(), m_root);
 }
 
 TerminalKind X11TerminalSelection::focusedTerminal()

@@ -32,7 +32,6 @@ private:
     // The focus window, or the window the window manager calls active when the focus is on
     // no window of its own.
     xcb_window_t focusWindow();
-    QStringList classAbove(xcb_window_t window);
 
     QByteArray m_displayName;
     xcb_connection_t *m_connection = nullptr;
