@@ -3,6 +3,7 @@
 // pressed and dragged by xdotool, with and without a window manager that moves windows for
 // their applications.
 #include "SelectionClient.h"
+#include "X11Screen.h"
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -38,43 +39,15 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
 bool xdotool(const QStringList &arguments)
 {
-    return run(QStringLiteral("xdotool"), arguments);
+    return runProgram(QStringLiteral("xdotool"), arguments);
 }
 
 // Where the X server has the window: its top-left corner on the root window and its size.
 QRect serverGeometry(const QWidget *window)
 {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window->winId())});
-    if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0)
-        return {};
-    QRect geometry;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2)
-            continue;
-        const int value = pair.at(1).toInt();
-        if (pair.at(0) == "X")
-            geometry.moveLeft(value);
-        else if (pair.at(0) == "Y")
-            geometry.moveTop(value);
-        else if (pair.at(0) == "WIDTH")
-            geometry.setWidth(value);
-        else if (pair.at(0) == "HEIGHT")
-            geometry.setHeight(value);
-    }
-    return geometry;
+    return velarix::test::serverGeometry(window->winId());
 }
 
 // A window manager that offers to move windows for their applications (_NET_WM_MOVERESIZE)
@@ -204,22 +177,7 @@ QString lines(int count)
 
 bool xrandr(const QStringList &arguments)
 {
-    return run(QStringLiteral("xrandr"), arguments);
-}
-
-// Gives the server's one output (Xvfb calls it "screen") a mode of that size; Xvfb takes
-// any size up to the one it started with as a new mode, whatever its timings.
-bool setScreenSize(QSize size)
-{
-    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-    const int w = size.width();
-    const int h = size.height();
-    // Fails harmlessly for a mode the server knows already.
-    run(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), name, QStringLiteral("60"), number(w), number(w + 8),
-                                   number(w + 16), number(w + 24), number(h), number(h + 1), number(h + 2),
-                                   number(h + 3)});
-    run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), name});
-    return xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), name});
+    return runProgram(QStringLiteral("xrandr"), arguments);
 }
 
 bool screensAre(const QList<QRect> &expected)

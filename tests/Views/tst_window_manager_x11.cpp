@@ -2,6 +2,7 @@
 // server of the test's own: the settings window framed on small screens (800 × 600, and
 // 960 × 540 as 1920 × 1080 at scale 2 gives it), and the floating windows pressed, slipped and
 // dragged by xdotool. Run at scale 1 and, through QT_SCALE_FACTOR, at scale 2.
+#include "X11Screen.h"
 #include "X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -50,17 +51,9 @@ constexpr QSize kServerSize(1920, 1200);
 // Openbox's own configuration, as it comes.
 const char *const kOpenboxDefaults = "/etc/xdg/openbox/rc.xml";
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
 bool xdotool(const QStringList &arguments)
 {
-    return run(QStringLiteral("xdotool"), arguments);
+    return runProgram(QStringLiteral("xdotool"), arguments);
 }
 
 QString number(int value)
@@ -83,34 +76,7 @@ QPoint device(QPointF logical)
 // Where the X server has the window: its top-left corner on the root window, in device pixels.
 QPoint serverPosition(const QWidget *window)
 {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window->winId())});
-    if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0)
-        return {};
-    QPoint position;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2 && pair.at(0) == "X")
-            position.setX(pair.at(1).toInt());
-        else if (pair.size() == 2 && pair.at(0) == "Y")
-            position.setY(pair.at(1).toInt());
-    }
-    return position;
-}
-
-// Gives the server's one output a mode of that size (Xvfb takes any size up to the one it
-// started with).
-bool setScreenSize(QSize size)
-{
-    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-    const int w = size.width();
-    const int h = size.height();
-    run(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), name, QStringLiteral("60"), number(w), number(w + 8),
-                                   number(w + 16), number(w + 24), number(h), number(h + 1), number(h + 2),
-                                   number(h + 3)});
-    run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), name});
-    return run(QStringLiteral("xrandr"), {QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), name});
+    return serverGeometry(window->winId()).topLeft();
 }
 
 // Notes whether a pointer motion near a point (in logical coordinates) reached one of the
