@@ -219,7 +219,7 @@ void TestHotKeySheet::capturesThroughItsWindow()
     QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
     QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Listening…"));
 
     pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
@@ -262,7 +262,7 @@ void TestHotKeySheet::saveAndClear()
         HotKeyBindSheet sheet(QStringLiteral("x"), bound, {}, nullptr, &settings);
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         sheet.saveButton()->click();
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.at(0).at(0).value<std::optional<KeyChord>>(), std::optional(bound));
@@ -273,7 +273,7 @@ void TestHotKeySheet::saveAndClear()
         HotKeyBindSheet sheet(QStringLiteral("x"), bound, {}, nullptr, &settings);
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         sheet.clearButton()->click();
         QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Listening…"));
         sheet.saveButton()->click();
@@ -286,7 +286,7 @@ void TestHotKeySheet::saveAndClear()
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         sheet.clearButton()->click();
         sheet.cancelButton()->click();
         QCOMPARE(saved.size(), 0);
@@ -338,7 +338,7 @@ void TestHotKeySheet::returnSavesACapturedChord()
     HotKeyBindSheet sheet(QStringLiteral("x"), initial, {KeyChord{kK, ctrl | shift}}, nullptr, &settings);
     QSignalSpy savedSpy(&sheet, &HotKeyBindSheet::saved);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
     for (const Press &press : presses) {
         if (press.key == Qt::Key_unknown)
             sheet.clearButton()->click();
@@ -383,7 +383,7 @@ void TestHotKeySheet::hotKeysSuspendedWhileOpen()
         hotKeys.registerHotKeys(pairs, manual);
     });
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QVERIFY(grabber.registeredIds().isEmpty());
     QVERIFY(!grabber.pressChord(other.keyCode, other.carbonModifiers));
     // Listening, the sheet holds the keyboard.
@@ -450,7 +450,7 @@ void TestHotKeySheet::nothingCapturedWhileAnotherWindowIsActive()
     QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
     QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QTRY_VERIFY(sheet.isActiveWindow());
     QTRY_COMPARE(grabber.keyboardHolder(), sheet.windowHandle());
     pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);

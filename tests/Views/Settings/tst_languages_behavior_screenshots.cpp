@@ -107,6 +107,8 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     const QString label = LanguagePairsModel::sheetLabel(makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)")));
     HotKeyBindSheet sheet(label, std::nullopt, {taken}, nullptr, &settings);
     sheet.open();
+    // The sheet hears chords only while it is the active window.
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-listening")));
     QTest::keyClick(sheet.windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-captured")));
@@ -125,6 +127,7 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     HotKeyManager hotKeys(grabber);
     HotKeyBindSheet heldSheet(label, std::nullopt, {}, &hotKeys, &settings);
     heldSheet.open();
+    QVERIFY(QTest::qWaitForWindowActive(&heldSheet));
     QTest::keyClick(heldSheet.windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(!heldSheet.saveButton()->isEnabled());
     QVERIFY(saveScreenshot(&heldSheet, QStringLiteral("hotkey-sheet-held-by-other")));
