@@ -234,11 +234,11 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         clipboard.clear();
         co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
         trace.mark(QStringLiteral("Cmd+C posted"));
-        // The translation is pasted only into the window the selection is copied from.
-        copyWindow = services.focus.focusWindow();
-        // The copy wait runs from here; meanwhile ask which element has the focus, and open
-        // the connection the translation request will use.
+        // The copy wait runs from here; meanwhile note the window the selection is copied from
+        // (the only one the translation is pasted into), ask which element has the focus, and
+        // open the connection the translation request will use.
         const QCoro::Task<void> copyWait = services.timers.sleep(services.timings.copyWait);
+        copyWindow = services.focus.focusWindow();
         if (terminal == TerminalKind::none)
             focusQuery = services.focus.query();
         if (!services.translate)
@@ -338,11 +338,13 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
     reached(PasteStep::clipboardRead);
     const SelectionTimings &timings = services.timings;
+    // The pre-paste wait runs from here, while the offer is made and the server confirms it.
+    const QCoro::Task<void> prePasteWait = services.timers.sleep(timings.prePasteWait);
     std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(
         translated, {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()),
                      int(timings.pasteAskBound.count())});
     reached(PasteStep::offered);
-    co_await services.timers.sleep(timings.prePasteWait);
+    co_await prePasteWait;
     trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
     const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, nullptr, copyWindow);

@@ -29,8 +29,9 @@ public:
 
 Q_SIGNALS:
     // No key of the hot key is down any more (the user let go, or the wait ran out and they
-    // were let go synthetically): the keystroke goes out now. `waited` is how long keys were
-    // seen held (0 when none was down at the first look).
+    // were let go synthetically), and the keystroke has just gone out (or was found not to
+    // go anywhere). `waited` is how long keys were seen held (0 when none was down at the
+    // first look).
     void keysReleased(KeySynth::Command command, std::chrono::nanoseconds waited);
     // The keystroke was not sent: the keyboard focus was not in the window it was meant for.
     void focusElsewhere(KeySynth::Command command);

@@ -20,6 +20,7 @@
 #include "platform/x11/X11KeySynth.h"
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11PointerHook.h"
+#include "platform/x11/X11TerminalSelection.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +41,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <future>
@@ -190,6 +192,7 @@ private Q_SLOTS:
     void focusProbeTellsEditableFromStatic();
     void focusOwnerIsTheWindowsClient_data();
     void focusOwnerIsTheWindowsClient();
+    void focusAskedAgainFollowsTheFocus();
     void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data();
     void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess();
     void focusProbeFollowsTheSandboxInstance_data();
@@ -484,53 +487,65 @@ void X11Test::keystrokeChordFollowsTheWindow()
 
 void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 {
-    // Two Latin groups whose letters lie on different keys; the second (Dvorak) is active.
     const auto setLayout = [](const QStringList &arguments) {
         QProcess setxkbmap;
         setxkbmap.start(QStringLiteral("setxkbmap"), arguments);
         return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
             && setxkbmap.exitCode() == 0;
     };
-    QVERIFY2(setLayout({QStringLiteral("-layout"), QStringLiteral("us,us"), QStringLiteral("-variant"), QStringLiteral(",dvorak")}),
-             "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
-    const auto usAgain = qScopeGuard([&] {
-        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
-        XSync(m_connection->display(), False);
-        setLayout({QStringLiteral("-layout"), QStringLiteral("us")});
-    });
     Display *display = m_connection->display();
     const auto activeGroup = [display] {
         XkbStateRec state{};
         XkbGetState(display, XkbUseCoreKbd, &state);
         return int(state.group);
     };
-    XkbLockGroup(display, XkbUseCoreKbd, 1);
-    XSync(display, False);
-    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
+    const auto usAgain = qScopeGuard([&] {
+        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
+        XSync(m_connection->display(), False);
+        setLayout({QStringLiteral("-layout"), QStringLiteral("us")});
+    });
+    QVERIFY2(setLayout({QStringLiteral("-layout"), QStringLiteral("us")}),
+             "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
 
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
     const QString selection = QStringLiteral("Dvorak words");
-    QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + selection.toUtf8().toHex())
-            && m_target->command("select-all"));
-    QVERIFY(m_target->waitForKeyboard(selection));
+    const auto selectAll = [&](const QString &text) {
+        return m_target->command("focus edit") && m_target->command("set-text " + text.toUtf8().toHex())
+            && m_target->command("select-all") && m_target->waitForKeyboard(text);
+    };
+    QVERIFY(selectAll(selection));
     X11KeySynth synth(m_connection);
     const auto clipboard = std::make_unique<X11Clipboard>();
-    clipboard->clear();
+    // Copies the selection; the target names the chord it got.
+    const auto copy = [&]() -> QByteArray {
+        clipboard->clear();
+        auto copied = synth.post(KeySynth::Command::Copy);
+        QByteArray line;
+        const bool typed = m_target->waitFor("key", &line);
+        const bool done = QTest::qWaitFor([&] { return copied->isFinished(); }, kWaitMs) && copied->succeeded();
+        const bool taken = QTest::qWaitFor(
+            [&] { return await(clipboard->readText()).content.text() == std::optional<QString>(selection); }, kWaitMs);
+        return typed && done && taken ? line : QByteArray("(nothing copied) " + line);
+    };
+    QCOMPARE(copy(), QByteArray("key C ctrl"));
+
+    // Another layout after the first keystrokes: two Latin groups whose letters lie on
+    // different keys, the second (Dvorak) active.
+    QVERIFY(setLayout({QStringLiteral("-layout"), QStringLiteral("us,us"), QStringLiteral("-variant"),
+                       QStringLiteral(",dvorak")}));
+    XkbLockGroup(display, XkbUseCoreKbd, 1);
+    XSync(display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
 
     // The copy: the key that types "c" in Dvorak (where the first group has "i").
-    auto copy = synth.post(KeySynth::Command::Copy);
-    QTRY_VERIFY_WITH_TIMEOUT(copy->isFinished(), kWaitMs);
-    QVERIFY(copy->succeeded());
-    QByteArray line;
-    QVERIFY(m_target->waitFor("key", &line));
-    QCOMPARE(line, QByteArray("key C ctrl"));
-    QTRY_COMPARE_WITH_TIMEOUT(await(clipboard->readText()).content.text(), std::optional<QString>(selection), kWaitMs);
+    QCOMPARE(copy(), QByteArray("key C ctrl"));
 
     // The paste: the key that types "v" there.
     const QString translation = QStringLiteral("Dvorak Worte");
     auto offer = clipboard->setTextForPaste(translation, kWaitMs);
     auto paste = synth.post(KeySynth::Command::Paste);
+    QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
     QCOMPARE(line, QByteArray("key V ctrl"));
     QVERIFY(m_target->waitFor("text " + translation.toUtf8().toHex()));
@@ -538,6 +553,17 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
     QVERIFY(paste->succeeded());
     // Neither keystroke moved the keyboard to another group.
     QCOMPARE(activeGroup(), 1);
+
+    // The user switches back to the first group: its "c" again.
+    XkbLockGroup(display, XkbUseCoreKbd, 0);
+    XSync(display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 0, kWaitMs);
+    QVERIFY(selectAll(selection));
+    QCOMPARE(copy(), QByteArray("key C ctrl"));
+    QCOMPARE(activeGroup(), 0);
+    XkbLockGroup(display, XkbUseCoreKbd, 1);
+    XSync(display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
 
     // A hot key may take neither key of either group: both are the copy and paste keys while
     // their group is active.
@@ -574,10 +600,14 @@ void X11Test::heldModifiersAreReleasedFirst()
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits[0] >= std::chrono::milliseconds(40) && waits[0] <= std::chrono::milliseconds(1000),
              qPrintable(QString::number(waits[0].count())));
-    // Nothing is left down afterwards.
-    char keys[32] = {};
-    XQueryKeymap(m_connection->display(), keys);
-    QCOMPARE(QByteArray(keys, 32), QByteArray(32, '\0'));
+    // Nothing is left down afterwards (the keys go out on the synth's own connection: the
+    // server handles them in their order, not necessarily before this connection's look).
+    const auto keysDown = [this] {
+        char keys[32] = {};
+        XQueryKeymap(m_connection->display(), keys);
+        return QByteArray(keys, 32);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(keysDown(), QByteArray(32, '\0'), kWaitMs);
     xdotool({QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("super")});
 }
 
@@ -1199,6 +1229,74 @@ void X11Test::focusOwnerIsTheWindowsClient()
     XDestroyWindow(display, topLevel);
     if (frame != None)
         XDestroyWindow(windowManager, frame);
+}
+
+void X11Test::focusAskedAgainFollowsTheFocus()
+{
+    // The same askers, asked again and again while the focus moves among two programs'
+    // windows, a window inside one of them, and no window at all (the active one counts).
+    Display *display = XOpenDisplay(m_session.display().constData());
+    QVERIFY(display);
+    const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
+    const Window root = DefaultRootWindow(display);
+    const auto topLevel = [&](const char *instance, const char *className, qint64 process) {
+        const Window window = XCreateSimpleWindow(display, root, 10, 10, 200, 100, 0, 0, 0);
+        XClassHint hint{const_cast<char *>(instance), const_cast<char *>(className)};
+        XSetClassHint(display, window, &hint);
+        nameProcess(display, window, process);
+        XMapWindow(display, window);
+        return window;
+    };
+    const Window terminal = topLevel("xterm", "XTerm", 2);
+    const Window editor = topLevel("velarix-editor", "Velarix-editor", 3);
+    const Window inside = XCreateSimpleWindow(display, editor, 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(display, inside);
+    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    XChangeProperty(display, root, activeWindow, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&editor), 1);
+    XSync(display, False);
+    const auto cleanUp = qScopeGuard([&] {
+        XDeleteProperty(display, root, activeWindow);
+        XDestroyWindow(display, terminal);
+        XDestroyWindow(display, editor);
+        XSync(display, False);
+    });
+
+    const X11FocusOwner owner(m_session.display());
+    X11TerminalSelection terminals(m_session.display());
+    struct Step {
+        Window focus;
+        Window program;
+        TerminalKind kind;
+    };
+    const Step steps[] = {
+        {terminal, terminal, TerminalKind::selectionOnly},
+        {terminal, terminal, TerminalKind::selectionOnly},
+        {editor, editor, TerminalKind::none},
+        {terminal, terminal, TerminalKind::selectionOnly},
+        {inside, editor, TerminalKind::none},
+        {inside, editor, TerminalKind::none},
+        {terminal, terminal, TerminalKind::selectionOnly},
+        {PointerRoot, editor, TerminalKind::none},
+        {editor, editor, TerminalKind::none},
+        {inside, editor, TerminalKind::none},
+    };
+    int index = 0;
+    for (const Step &step : steps) {
+        XSetInputFocus(display, step.focus, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        const QByteArray where = "step " + QByteArray::number(index++);
+        QVERIFY2(owner.window() == std::optional<quint32>(quint32(step.program)), where.constData());
+        QVERIFY2(terminals.focusedTerminal() == step.kind, where.constData());
+    }
+    // The class a window names now, not the one it named when last asked.
+    XSetInputFocus(display, editor, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    QCOMPARE(terminals.focusedTerminal(), TerminalKind::none);
+    XClassHint renamed{const_cast<char *>("urxvt"), const_cast<char *>("URxvt")};
+    XSetClassHint(display, editor, &renamed);
+    XSync(display, False);
+    QCOMPARE(terminals.focusedTerminal(), TerminalKind::selectionOnly);
 }
 
 void X11Test::focusProbeFindsAProgramWhoseWindowNamesAnotherProcess_data()

@@ -82,11 +82,28 @@ std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::focusedProgram() cons
 {
     if (!m_connection || xcb_connection_has_error(m_connection))
         return std::nullopt;
-    const XcbReply<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(m_connection);
+    // Where the focus was last time is asked about in the same round trip: still there, the
+    // walk up has its first answers already.
+    const xcb_window_t guess = m_lastFocus;
+    std::optional<LevelCookies> guessed;
+    if (guess != XCB_NONE)
+        guessed = askLevel(guess);
+    const XcbReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(m_connection, focusCookie, nullptr));
     const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
     const bool ownWindow = window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != m_root;
-    std::optional<ProgramWindow> program = ownWindow ? programWindowAbove(window) : std::nullopt;
+    std::optional<ProgramWindow> program;
+    if (ownWindow && guessed && window == guess) {
+        program = programWindowFrom(window, *guessed);
+    } else {
+        if (guessed) {
+            xcb_discard_reply(m_connection, guessed->pid.sequence);
+            xcb_discard_reply(m_connection, guessed->state.sequence);
+        }
+        if (ownWindow)
+            program = programWindowAbove(window);
+    }
+    m_lastFocus = program && program->window == window ? window : XCB_NONE;
     // No window has the focus itself, or it sits on a window of no program (a window
     // manager's frame): the window the window manager calls active.
     if (!program)
@@ -94,29 +111,44 @@ std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::focusedProgram() cons
     return program;
 }
 
+X11FocusOwner::LevelCookies X11FocusOwner::askLevel(xcb_window_t window) const
+{
+    return {xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+            xcb_get_property(m_connection, 0, window, m_stateAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0)};
+}
+
 std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::programWindowAbove(xcb_window_t window) const
 {
+    if (window == XCB_NONE || window == m_root)
+        return std::nullopt;
+    return programWindowFrom(window, askLevel(window));
+}
+
+std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::programWindowFrom(xcb_window_t window,
+                                                                             const LevelCookies &asked) const
+{
     // Windows may vanish while we look: a failed request ends the walk.
-    for (int depth = 0; window != XCB_NONE && window != m_root && depth < kMaxWindowDepth; ++depth) {
-        const xcb_get_property_cookie_t pid =
-            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1);
-        const xcb_get_property_cookie_t state =
-            xcb_get_property(m_connection, 0, window, m_stateAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+    LevelCookies level = asked;
+    for (int depth = 0; depth < kMaxWindowDepth; ++depth) {
         const xcb_query_tree_cookie_t tree = xcb_query_tree(m_connection, window);
-        const XcbReply<xcb_get_property_reply_t> pidReply(xcb_get_property_reply(m_connection, pid, nullptr));
-        const XcbReply<xcb_get_property_reply_t> stateReply(xcb_get_property_reply(m_connection, state, nullptr));
-        const XcbReply<xcb_query_tree_reply_t> treeReply(xcb_query_tree_reply(m_connection, tree, nullptr));
+        const XcbReply<xcb_get_property_reply_t> pidReply(xcb_get_property_reply(m_connection, level.pid, nullptr));
+        const XcbReply<xcb_get_property_reply_t> stateReply(xcb_get_property_reply(m_connection, level.state, nullptr));
         const std::optional<quint32> named = cardinal(pidReply.get());
         const bool managed = m_stateAtom != XCB_NONE && stateReply && stateReply->type != XCB_NONE;
         if ((named && *named > 0) || managed) {
+            xcb_discard_reply(m_connection, tree.sequence);
             ProgramWindow program{window, std::nullopt};
             if (named && *named > 0)
                 program.namedProcess = qint64(*named);
             return program;
         }
+        const XcbReply<xcb_query_tree_reply_t> treeReply(xcb_query_tree_reply(m_connection, tree, nullptr));
         if (!treeReply)
             break;
         window = treeReply->parent;
+        if (window == XCB_NONE || window == m_root)
+            break;
+        level = askLevel(window);
     }
     return std::nullopt;
 }

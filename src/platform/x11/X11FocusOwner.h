@@ -40,6 +40,14 @@ private:
     };
     std::optional<ProgramWindow> focusedProgram() const;
     std::optional<ProgramWindow> programWindowAbove(xcb_window_t window) const;
+    // What the first level of the walk up from `window` asks: its pid and whether the window
+    // manager manages it.
+    struct LevelCookies {
+        xcb_get_property_cookie_t pid;
+        xcb_get_property_cookie_t state;
+    };
+    LevelCookies askLevel(xcb_window_t window) const;
+    std::optional<ProgramWindow> programWindowFrom(xcb_window_t window, const LevelCookies &asked) const;
     std::optional<qint64> processOf(const ProgramWindow &program) const;
     xcb_window_t activeWindow() const;
 
@@ -51,6 +59,9 @@ private:
     xcb_atom_t m_pidAtom = XCB_NONE;
     xcb_atom_t m_stateAtom = XCB_NONE;
     xcb_atom_t m_activeAtom = XCB_NONE;
+    // The last focus window that was a program's top-level window itself: the focus mostly
+    // stays there, and that window is asked about along with the focus.
+    mutable xcb_window_t m_lastFocus = XCB_NONE;
 };
 
 } // namespace velarix

@@ -4,19 +4,27 @@
 #include "platform/PreciseTimer.h"
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11WindowClass.h"
+#include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 #include <cstdlib>
 #include <optional>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include <X11/Xmd.h>
+#include <X11/extensions/xtestproto.h>
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace velarix {
 
+namespace {
+
+xcb_extension_t xtestExtension = {"XTEST", 0};
+static_assert(sizeof(xXTestFakeInputReq) == sz_xXTestFakeInputReq);
+
+} // namespace
 
 X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, QObject *parent)
     : X11KeySynth(std::move(connection), Timing{}, parent)
@@ -27,29 +35,25 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
     : KeySynth(parent), m_connection(std::move(connection)), m_timing(timing)
 {
     if (m_connection) {
-        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        m_hasXTest = XTestQueryExtension(m_connection->display(), &eventBase, &errorBase, &major, &minor);
-        char *names[] = {const_cast<char *>("_NET_ACTIVE_WINDOW"), const_cast<char *>("_NET_WM_PID"),
-                         const_cast<char *>("WM_STATE")};
-        Atom atoms[3] = {};
-        XInternAtoms(m_connection->display(), names, 3, False, atoms);
-        m_sendActiveAtom = atoms[0];
-        m_sendPidAtom = atoms[1];
-        m_sendStateAtom = atoms[2];
-        // The held keys and the focus are asked on a connection of their own, both in one
-        // round trip.
-        m_query = xcb_connect(m_connection->displayName().constData(), nullptr);
-        if (xcb_connection_has_error(m_query)) {
-            xcb_disconnect(m_query);
-            m_query = nullptr;
-        } else {
-            static const char name[] = "_NET_ACTIVE_WINDOW";
-            const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-                m_query, xcb_intern_atom(m_query, 0, uint16_t(sizeof name - 1), name), nullptr));
-            m_activeWindowAtom = atom ? atom->atom : XCB_NONE;
+        // The looks (held keys, focus, window classes) and the keys themselves go out on a
+        // connection of their own: a look is one round trip, and a keystroke into a given
+        // window is looked at and sent under one server grab.
+        xcb_window_t root = XCB_NONE;
+        m_query = XcbDisplay::open(m_connection->displayName(), "the key synth", &root);
+        if (m_query) {
+            static const char *const names[] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "WM_STATE"};
+            xcb_atom_t atoms[3] = {};
+            XcbDisplay::intern(m_query, names, 3, atoms);
+            m_activeWindowAtom = atoms[0];
+            m_pidAtom = atoms[1];
+            m_stateAtom = atoms[2];
+            const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(m_query, &xtestExtension);
+            m_hasXTest = xtest && xtest->present;
         }
     }
     m_timer = new PreciseTimer(this);
+    if (m_connection)
+        m_connection->addListener(this);
 }
 
 X11KeySynth::~X11KeySynth()
@@ -59,6 +63,15 @@ X11KeySynth::~X11KeySynth()
         releaseStroke();
     if (m_query)
         xcb_disconnect(m_query);
+    if (m_connection)
+        m_connection->removeListener(this);
+}
+
+void X11KeySynth::handleXEvent(const XEvent &event)
+{
+    // Another layout: the letters may lie on other keys now.
+    if (event.type == MappingNotify && event.xmapping.request == MappingKeyboard)
+        m_strokeKeys.forget();
 }
 
 std::unique_ptr<PendingOperation> X11KeySynth::post(Command command, std::optional<quint64> into)
@@ -83,6 +96,8 @@ X11KeySynth::Look X11KeySynth::look() const
         return look;
     const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(m_query);
     const xcb_get_input_focus_cookie_t focus = xcb_get_input_focus(m_query);
+    // The core state of the keyboard carries the active group (bits 13 and 14).
+    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(m_query, xcb_window_t(m_connection->root()));
     // The class of the window that named the last focus, read afresh in the same round trip:
     // it is the answer when the focus has not moved since.
     std::optional<xcb_get_property_cookie_t> lastClass;
@@ -96,11 +111,17 @@ X11KeySynth::Look X11KeySynth::look() const
     }
     if (const XcbReply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_query, focus, nullptr)); reply)
         look.focus = reply->focus;
+    if (const XcbReply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(m_query, pointer, nullptr)); reply)
+        look.group = (reply->mask >> 13) & 3;
     if (lastClass) {
         const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_query, *lastClass, nullptr));
         if (look.focus == m_lastFocus)
             look.focusClass = x11ClassNames(reply.get());
     }
+    // Nobody reads events here: the errors of keys sent before (a key that vanished with a
+    // new layout) came in with the replies; drop them.
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_query))
+        std::free(event);
     return look;
 }
 
@@ -151,79 +172,73 @@ void X11KeySynth::startNext()
 
 void X11KeySynth::fakeKey(unsigned keycode, bool press)
 {
-    XTestFakeKeyEvent(m_connection->display(), keycode, press ? True : False, CurrentTime);
-    XFlush(m_connection->display());
+    // XTEST's FakeInput, as its protocol lays it out; no reply. Sent with what follows it.
+    xXTestFakeInputReq request{};
+    request.type = press ? KeyPress : KeyRelease;
+    request.detail = CARD8(keycode);
+    request.time = CurrentTime;  // no delay
+    iovec parts[3] = {};
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    const xcb_protocol_request_t info{1, &xtestExtension, X_XTestFakeInput, 1};
+    xcb_send_request(m_query, 0, parts + 2, &info);
 }
 
-bool X11KeySynth::focusIsIn(quint64 top) const
+bool X11KeySynth::focusIsIn(quint64 top, unsigned focus) const
 {
-    Display *display = m_connection->display();
-    Window focus = None;
-    int revert = 0;
-    // One round trip (the grab before it is carried out by then); in the common case, the
-    // focus on the window itself, the only one.
-    XGetInputFocus(display, &focus, &revert);
+    // In the common case, the focus on the window itself, nothing more to ask.
     if (focus == top)
         return true;
-    // Windows may vanish while we look: a failed request ends the walk.
-    X11ErrorTrap trap(display);
-    const auto hasProperty = [display](Window window, Atom property) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *value = nullptr;
-        const bool read = property != None
-            && XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &items,
-                                  &after, &value) == Success;
-        if (value)
-            XFree(value);
-        return read && type != None;
-    };
-    const Window root = m_connection->root();
-    Window window = focus == Window(PointerRoot) ? Window(None) : focus;
-    for (int depth = 0; window != None && window != root && depth < kMaxWindowClassDepth; ++depth) {
+    const xcb_window_t root = m_connection->root();
+    xcb_window_t window = focus == XCB_INPUT_FOCUS_POINTER_ROOT ? xcb_window_t(XCB_NONE) : xcb_window_t(focus);
+    for (int depth = 0; window != XCB_NONE && window != root && depth < kMaxWindowClassDepth; ++depth) {
         if (window == top)
             return true;
+        // One round trip a level. Windows may vanish while we look: a failed request ends
+        // the walk.
+        const xcb_get_property_cookie_t pid =
+            xcb_get_property(m_query, 0, window, m_pidAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
+        const xcb_get_property_cookie_t state =
+            xcb_get_property(m_query, 0, window, m_stateAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+        const xcb_query_tree_cookie_t tree = xcb_query_tree(m_query, window);
+        const XcbReply<xcb_get_property_reply_t> pidReply(xcb_get_property_reply(m_query, pid, nullptr));
+        const XcbReply<xcb_get_property_reply_t> stateReply(xcb_get_property_reply(m_query, state, nullptr));
+        const XcbReply<xcb_query_tree_reply_t> treeReply(xcb_query_tree_reply(m_query, tree, nullptr));
         // The top-level window of another program.
-        if (hasProperty(window, m_sendPidAtom) || hasProperty(window, m_sendStateAtom))
+        if ((pidReply && pidReply->type != XCB_NONE) || (stateReply && stateReply->type != XCB_NONE))
             return false;
-        Window rootReturn = None;
-        Window parent = None;
-        Window *children = nullptr;
-        unsigned count = 0;
-        const Status asked = XQueryTree(display, window, &rootReturn, &parent, &children, &count);
-        if (children)
-            XFree(children);
-        if (!asked)
+        if (!treeReply)
             return false;
-        window = parent;
+        window = treeReply->parent;
     }
     // No program's window has the focus itself.
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char *value = nullptr;
-    Window active = None;
-    if (m_sendActiveAtom != None
-        && XGetWindowProperty(display, root, m_sendActiveAtom, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                              &value) == Success
-        && value && format == 32 && items == 1)
-        active = *reinterpret_cast<Window *>(value);
-    if (value)
-        XFree(value);
-    return active != None && active == top;
+    const XcbReply<xcb_get_property_reply_t> active(xcb_get_property_reply(
+        m_query, xcb_get_property(m_query, 0, root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    return active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4
+        && *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get())) == top;
 }
 
 void X11KeySynth::waitForRelease()
 {
+    // A keystroke into a given window: nobody else's request (the window manager's, another
+    // program's) may move the focus between the look and the key press. The server serves
+    // this connection alone from the look to the press, and handles the press before the
+    // grab ends. What the keystroke needs from elsewhere is read before.
+    const bool guarded = m_jobs.first().into.has_value();
+    if (guarded) {
+        prepareKeys();
+        xcb_grab_server(m_query);
+    }
     // Keys still down from the hot key would change the chord (and while the hot key itself
     // is down, its grab would take our keystroke). Wait for the user, then let go for them.
     const qint64 lookStartedNs = m_waitClock.nsecsElapsed();
     const Look now = look();
     const QList<unsigned> &down = now.keysDown;
     if (!down.isEmpty() && m_waitClock.elapsed() < m_timing.releaseWaitMs) {
+        if (guarded) {
+            xcb_ungrab_server(m_query);
+            xcb_flush(m_query);
+        }
         if (m_heldSinceNs < 0)
             m_heldSinceNs = m_waitClock.nsecsElapsed();
         m_timer->disconnect();
@@ -234,61 +249,58 @@ void X11KeySynth::waitForRelease()
     for (unsigned keycode : down)
         fakeKey(keycode, false);
     const qint64 waitedNs = m_heldSinceNs < 0 ? 0 : lookStartedNs - m_heldSinceNs;
-    Q_EMIT keysReleased(m_jobs.first().command, std::chrono::nanoseconds(waitedNs));
+    const Command command = m_jobs.first().command;
     // The focus as seen together with the keys: no round trip more.
-    sendStroke(now);
+    sendStroke(now, guarded);
+    Q_EMIT keysReleased(command, std::chrono::nanoseconds(waitedNs));
 }
 
-void X11KeySynth::sendStroke(const Look &look)
+void X11KeySynth::prepareKeys()
+{
+    // A mapping change read in with an earlier reply is seen first.
+    m_connection->dispatchPending();
+    m_strokeKeys.load(m_connection->display());
+}
+
+void X11KeySynth::sendStroke(const Look &look, bool guarded)
 {
     const Job job = m_jobs.first();
+    const auto endGrab = [this, guarded] {
+        if (guarded)
+            xcb_ungrab_server(m_query);
+        xcb_flush(m_query);
+    };
     const QStringList names = look.focusClass.isEmpty() ? windowClass(look.focus) : look.focusClass;
     // Decided by the window that has the focus now: a terminal never gets a keystroke it
     // would hand to its program, whatever the caller expected to find there.
     const std::optional<KeyStroke> chosen = keyStrokeFor(job.command, terminalKindOf(names));
     if (!chosen) {
+        endGrab();
         qCInfo(lcPlatform) << "no" << job.command << "keystroke for the terminal" << names;
         finishJob(false);
         return;
     }
-    const KeyStroke stroke = *chosen;
-    Display *display = m_connection->display();
-
-    m_strokeKeys.clear();
-    if (stroke.modifiers & Qt::ControlModifier)
-        m_strokeKeys.append(XKeysymToKeycode(display, XK_Control_L));
-    if (stroke.modifiers & Qt::ShiftModifier)
-        m_strokeKeys.append(XKeysymToKeycode(display, XK_Shift_L));
-    m_strokeKeys.append(x11KeycodeForStrokeKey(display, stroke.key));
-    if (m_strokeKeys.contains(0u)) {
+    if (!guarded)
+        prepareKeys();
+    m_pressedKeys = m_strokeKeys.keycodes(*chosen, look.group);
+    if (m_pressedKeys.isEmpty()) {
+        endGrab();
         qCWarning(lcPlatform) << "no key for the keystroke" << job.command;
-        m_strokeKeys.clear();
+        finishJob(false);
+        return;
+    }
+    if (guarded && !focusIsIn(*job.into, look.focus)) {
+        endGrab();
+        m_pressedKeys.clear();
+        qCInfo(lcPlatform) << "the focus left the window; not sending" << job.command;
+        Q_EMIT focusElsewhere(job.command);
         finishJob(false);
         return;
     }
     qCDebug(lcPlatform) << "posting" << job.command << "to" << names;
-    if (job.into) {
-        // Nobody else's request (the window manager's, another program's) may move the focus
-        // between the look and the key press: the server serves this connection alone
-        // meanwhile, and handles the press before the grab ends.
-        XGrabServer(display);
-        if (!focusIsIn(*job.into)) {
-            XUngrabServer(display);
-            XFlush(display);
-            qCInfo(lcPlatform) << "the focus left the window; not sending" << job.command;
-            m_strokeKeys.clear();
-            Q_EMIT focusElsewhere(job.command);
-            finishJob(false);
-            return;
-        }
-        for (unsigned keycode : std::as_const(m_strokeKeys))
-            XTestFakeKeyEvent(display, keycode, True, CurrentTime);
-        XUngrabServer(display);
-        XFlush(display);
-    } else {
-        for (unsigned keycode : std::as_const(m_strokeKeys))
-            fakeKey(keycode, true);
-    }
+    for (unsigned keycode : std::as_const(m_pressedKeys))
+        fakeKey(keycode, true);
+    endGrab();
     m_timer->disconnect();
     connect(m_timer, &PreciseTimer::timeout, this, [this] {
         releaseStroke();
@@ -299,9 +311,10 @@ void X11KeySynth::sendStroke(const Look &look)
 
 void X11KeySynth::releaseStroke()
 {
-    for (auto it = m_strokeKeys.crbegin(); it != m_strokeKeys.crend(); ++it)
+    for (auto it = m_pressedKeys.crbegin(); it != m_pressedKeys.crend(); ++it)
         fakeKey(*it, false);
-    m_strokeKeys.clear();
+    xcb_flush(m_query);
+    m_pressedKeys.clear();
 }
 
 void X11KeySynth::finishJob(bool ok, Finish when)

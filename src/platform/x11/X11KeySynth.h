@@ -3,6 +3,7 @@
 #include "platform/KeyStroke.h"
 #include "platform/KeySynth.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyTable.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -16,7 +17,7 @@ namespace velarix {
 class PreciseTimer;
 
 // Copy and paste keystrokes through XTest into the window that has the focus.
-class X11KeySynth final : public KeySynth {
+class X11KeySynth final : public KeySynth, private X11Connection::Listener {
     Q_OBJECT
 public:
     struct Timing {
@@ -45,14 +46,18 @@ private:
 
     void startNext();
     void waitForRelease();
-    // The keys held down and the window with the focus, asked in one round trip (with the
-    // focus's class when the focus has not moved since the last look).
+    // The keys held down, the window with the focus and the active keyboard group, asked in
+    // one round trip (with the focus's class when the focus has not moved since the last look).
     struct Look {
         QList<unsigned> keysDown;
         unsigned focus = 0;  // none
         QStringList focusClass;
+        int group = 0;
     };
-    void sendStroke(const Look &look);
+    // Sends the keystroke of the first job (`guarded`: under the server grab, which it ends).
+    void sendStroke(const Look &look, bool guarded);
+    // Reads what choosing the keys needs from the Xlib connection (the keyboard map).
+    void prepareKeys();
     void releaseStroke();
     // `now` only from a callback of the event loop (never inside post()).
     enum class Finish { later, now };
@@ -60,18 +65,17 @@ private:
     Look look() const;
     QStringList windowClass(unsigned focus) const;
     void fakeKey(unsigned keycode, bool press);
-    // Whether the keyboard focus is in the top-level window `top` (it or a window below it;
-    // when no program's window has the focus itself, the window the window manager calls
-    // active), asked on the connection that sends the keys.
-    bool focusIsIn(quint64 top) const;
+    void handleXEvent(const XEvent &event) override;
+    // Whether the keyboard focus, on `focus` now, is in the top-level window `top` (it or a
+    // window below it; when no program's window has the focus itself, the window the window
+    // manager calls active), asked on the connection that sends the keys.
+    bool focusIsIn(quint64 top, unsigned focus) const;
 
     std::shared_ptr<X11Connection> m_connection;
-    xcb_connection_t *m_query = nullptr;  // the looks (held keys, focus, window classes)
+    xcb_connection_t *m_query = nullptr;  // the looks (held keys, focus, window classes) and the keys
     unsigned m_activeWindowAtom = 0;
-    // The same names on the connection that sends the keys.
-    unsigned long m_sendActiveAtom = 0;
-    unsigned long m_sendPidAtom = 0;
-    unsigned long m_sendStateAtom = 0;
+    unsigned m_pidAtom = 0;
+    unsigned m_stateAtom = 0;
     // The last focus whose class was found, and the window (it or an ancestor) that had it.
     mutable unsigned m_lastFocus = 0;
     mutable unsigned m_lastClassWindow = 0;
@@ -81,7 +85,8 @@ private:
     bool m_running = false;
     QElapsedTimer m_waitClock;
     qint64 m_heldSinceNs = -1;  // on m_waitClock: the end of the first look that saw keys down
-    QList<unsigned> m_strokeKeys;   // keys of the stroke being sent, in press order
+    QList<unsigned> m_pressedKeys;  // keys of the stroke being sent, in press order
+    X11StrokeKeys m_strokeKeys;
     PreciseTimer *m_timer = nullptr;
 };
 

@@ -155,20 +155,51 @@ KeySym strokeKeysym(int qtKey)
 
 } // namespace
 
-unsigned x11KeycodeForStrokeKey(Display *display, int qtKey)
+X11StrokeKeys::~X11StrokeKeys()
 {
-    if (!display || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
+    forget();
+}
+
+void X11StrokeKeys::forget()
+{
+    if (m_keyboard)
+        XkbFreeKeyboard(m_keyboard, 0, True);
+    m_keyboard = nullptr;
+    m_loaded = false;
+}
+
+void X11StrokeKeys::load(Display *display)
+{
+    if (m_loaded || !display)
+        return;
+    m_keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    m_control = XKeysymToKeycode(display, XK_Control_L);
+    m_shift = XKeysymToKeycode(display, XK_Shift_L);
+    m_coreLetters.clear();
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+        m_coreLetters.append(XKeysymToKeycode(display, strokeKeysym(key)));
+    m_loaded = true;
+}
+
+unsigned X11StrokeKeys::letterKeycode(int qtKey, int group) const
+{
+    if (!m_loaded || qtKey < Qt::Key_A || qtKey > Qt::Key_Z)
         return 0;
-    const KeySym keysym = strokeKeysym(qtKey);
-    unsigned keycode = 0;
-    XkbStateRec state{};
-    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
-        if (XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)) {
-            keycode = keycodeTyping(keyboard, keysym, state.group);
-            XkbFreeKeyboard(keyboard, 0, True);
-        }
-    }
-    return keycode ? keycode : XKeysymToKeycode(display, keysym);
+    const unsigned keycode = m_keyboard ? keycodeTyping(m_keyboard, strokeKeysym(qtKey), group) : 0;
+    return keycode ? keycode : m_coreLetters.value(qtKey - Qt::Key_A);
+}
+
+QList<unsigned> X11StrokeKeys::keycodes(const KeyStroke &stroke, int group) const
+{
+    QList<unsigned> keys;
+    if (stroke.modifiers & Qt::ControlModifier)
+        keys.append(m_control);
+    if (stroke.modifiers & Qt::ShiftModifier)
+        keys.append(m_shift);
+    keys.append(letterKeycode(stroke.key, group));
+    if (keys.contains(0u))
+        keys.clear();
+    return keys;
 }
 
 QList<unsigned> x11KeycodesForStrokeKey(Display *display, int qtKey)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/KeyStroke.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <optional>
 
 typedef struct _XDisplay Display;
+struct _XkbDesc;
 
 namespace velarix {
 
@@ -29,12 +32,38 @@ std::optional<quint32> macKeyForKeysym(unsigned long keysym);
 unsigned x11ModifiersFromCarbon(quint32 carbonModifiers);
 quint32 carbonModifiersFromX11(unsigned state);
 
-// The X keycode of the key that types a keystroke's letter (Qt::Key_C types "c") in the
-// keyboard group active now: the key a synthetic keystroke presses, which leaves the group as
-// it is. Where no key of the active group types the letter (a Cyrillic group), the key that
-// types it in another group: programs take Control with it as the letter's chord. 0 when no
-// key types it at all.
-unsigned x11KeycodeForStrokeKey(Display *display, int qtKey);
+// The keys a keystroke is typed with, from the keyboard's map: read by `load` and kept until
+// the keyboard mapping changes (`forget`), as every keystroke needs them. Once loaded, it asks
+// the X server nothing more (a keystroke may be chosen while the server serves one
+// connection alone).
+class X11StrokeKeys final {
+public:
+    X11StrokeKeys() = default;
+    ~X11StrokeKeys();
+    X11StrokeKeys(const X11StrokeKeys &) = delete;
+    X11StrokeKeys &operator=(const X11StrokeKeys &) = delete;
+
+    // Reads the map, unless read since the last forget().
+    void load(Display *display);
+    void forget();
+
+    // The keys of `stroke`, modifiers first, while keyboard group `group` is active (a
+    // synthetic keystroke leaves the group as it is); empty when one of them is missing.
+    QList<unsigned> keycodes(const KeyStroke &stroke, int group) const;
+    // The X keycode of the key that types a keystroke's letter (Qt::Key_C types "c") in
+    // `group`. Where no key of that group types the letter (a Cyrillic group), the key that
+    // types it in another group: programs take Control with it as the letter's chord. 0 when
+    // no key types it at all.
+    unsigned letterKeycode(int qtKey, int group) const;
+
+private:
+    ::_XkbDesc *m_keyboard = nullptr;
+    bool m_loaded = false;
+    unsigned m_control = 0;
+    unsigned m_shift = 0;
+    QList<unsigned> m_coreLetters;  // the core map's key for each letter, a to z
+};
+
 // The keys that type the letter in any group of the keyboard: each is the keystroke's key
 // while its group is active.
 QList<unsigned> x11KeycodesForStrokeKey(Display *display, int qtKey);

@@ -6,6 +6,8 @@
 #include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
+#include <optional>
+
 namespace velarix {
 
 X11TerminalSelection::X11TerminalSelection(const QByteArray &displayName, QObject *parent)
@@ -28,6 +30,11 @@ xcb_window_t X11TerminalSelection::focusWindow()
 {
     const XcbReply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return focusWindowFrom(focus.get());
+}
+
+xcb_window_t X11TerminalSelection::focusWindowFrom(const xcb_get_input_focus_reply_t *focus)
+{
     xcb_window_t window = focus ? focus->focus : XCB_NONE;
     if (window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != m_root)
         return window;
@@ -42,7 +49,27 @@ QStringList X11TerminalSelection::focusedWindowClass()
 {
     if (!m_connection)
         return {};
-    return x11ClassAbove(m_connection, focusWindow(), m_root);
+    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(m_connection);
+    // The class of where the focus was last time, in the same round trip: the answer when the
+    // focus is still there.
+    const xcb_window_t guess = m_lastFocus;
+    std::optional<xcb_get_property_cookie_t> guessed;
+    if (guess != XCB_NONE)
+        guessed = xcb_get_property(m_connection, 0, guess, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    const XcbReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(m_connection, focusCookie, nullptr));
+    if (guessed) {
+        const XcbReply<xcb_get_property_reply_t> names(xcb_get_property_reply(m_connection, *guessed, nullptr));
+        if (focus && focus->focus == guess) {
+            if (QStringList found = x11ClassNames(names.get()); !found.isEmpty())
+                return found;
+        }
+    }
+    const xcb_window_t window = focusWindowFrom(focus.get());
+    xcb_window_t holder = XCB_NONE;
+    QStringList names = x11ClassAbove(m_connection, window, m_root, &holder);
+    // Only a focus window of its own that names its class is asked about next time.
+    m_lastFocus = focus && focus->focus == window && holder == window ? window : XCB_NONE;
+    return names;
 }
 
 TerminalKind X11TerminalSelection::focusedTerminal()

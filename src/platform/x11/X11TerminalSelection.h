@@ -32,12 +32,16 @@ private:
     // The focus window, or the window the window manager calls active when the focus is on
     // no window of its own.
     xcb_window_t focusWindow();
+    xcb_window_t focusWindowFrom(const xcb_get_input_focus_reply_t *focus);
 
     QByteArray m_displayName;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_activeAtom = XCB_NONE;
     X11ClipboardReader *m_primary = nullptr;  // made on the first read
+    // The last focus window that named a class itself: the focus mostly stays there, and its
+    // class is asked for along with the focus.
+    xcb_window_t m_lastFocus = XCB_NONE;
 };
 
 } // namespace velarix
