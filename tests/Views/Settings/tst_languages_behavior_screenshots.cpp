@@ -48,6 +48,8 @@ namespace {
 
 // The width the settings window's detail column gives a section.
 constexpr int kSectionWidth = 560;
+// How long a window may take to become active, or a download to end, on a loaded machine.
+constexpr int kWaitMs = 20000;
 
 // A section on a plain window of the detail column's width.
 struct SectionHost {
@@ -108,7 +110,7 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     HotKeyBindSheet sheet(label, std::nullopt, {taken}, nullptr, &settings);
     sheet.open();
     // The sheet hears chords only while it is the active window.
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, kWaitMs));
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-listening")));
     QTest::keyClick(sheet.windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(saveScreenshot(&sheet, QStringLiteral("hotkey-sheet-captured")));
@@ -127,7 +129,7 @@ void LanguagesBehaviorScreenshots::hotKeySheet()
     HotKeyManager hotKeys(grabber);
     HotKeyBindSheet heldSheet(label, std::nullopt, {}, &hotKeys, &settings);
     heldSheet.open();
-    QVERIFY(QTest::qWaitForWindowActive(&heldSheet));
+    QVERIFY(QTest::qWaitForWindowActive(&heldSheet, kWaitMs));
     QTest::keyClick(heldSheet.windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(!heldSheet.saveButton()->isEnabled());
     QVERIFY(saveScreenshot(&heldSheet, QStringLiteral("hotkey-sheet-held-by-other")));
@@ -192,7 +194,7 @@ void LanguagesBehaviorScreenshots::glossary()
         table.write(QByteArray(3'400'000, 'x'));
     }
     manager.download(installed);
-    QTRY_VERIFY(manager.isInstalled(installed));
+    QTRY_VERIFY_WITH_TIMEOUT(manager.isInstalled(installed), kWaitMs);
 
     GlossaryDownloads downloads(*&manager,
                                 {makePair(QStringLiteral("German"), QStringLiteral("English (US)")),
@@ -202,8 +204,10 @@ void LanguagesBehaviorScreenshots::glossary()
                                 locale(screenshotAppLanguage()));
     downloads.downloadPackage(GlossaryPackage{language("German"), language("French")});
     downloads.downloadPackage(GlossaryPackage{language("Spanish"), language("Italian")});
-    QTRY_VERIFY(manager.activity(QStringLiteral("es-it")).has_value()
-                && manager.activity(QStringLiteral("es-it"))->kind == GlossaryManager::Activity::Kind::failed);
+    QTRY_VERIFY_WITH_TIMEOUT(manager.activity(QStringLiteral("es-it")).has_value()
+                                 && manager.activity(QStringLiteral("es-it"))->kind
+                                     == GlossaryManager::Activity::Kind::failed,
+                             kWaitMs);
     downloads.setManualTarget(QStringLiteral("Welsh"));
 
     SectionHost host;
@@ -213,8 +217,10 @@ void LanguagesBehaviorScreenshots::glossary()
     // The stalled download ends before the manager goes, so that nothing is left waiting.
     for (QNetworkReply *reply : network.findChildren<QNetworkReply *>())
         reply->abort();
-    QTRY_VERIFY(manager.activity(QStringLiteral("de-fr")).has_value()
-                && manager.activity(QStringLiteral("de-fr"))->kind == GlossaryManager::Activity::Kind::failed);
+    QTRY_VERIFY_WITH_TIMEOUT(manager.activity(QStringLiteral("de-fr")).has_value()
+                                 && manager.activity(QStringLiteral("de-fr"))->kind
+                                     == GlossaryManager::Activity::Kind::failed,
+                             kWaitMs);
 }
 
 void LanguagesBehaviorScreenshots::pairsList()
