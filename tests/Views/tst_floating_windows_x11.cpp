@@ -2,6 +2,7 @@
 // screens change under them through RANDR (xrandr: a lower resolution, a monitor removed);
 // pressed and dragged by xdotool, with and without a window manager that moves windows for
 // their applications.
+#include "FloatingWindows.h"
 #include "SelectionClient.h"
 #include "X11Screen.h"
 #include "X11TestSession.h"
@@ -110,35 +111,6 @@ private:
     xcb_window_t m_root = XCB_NONE;
     mutable std::mutex m_mutex;
     QList<MoveRequest> m_requests;
-};
-
-// Both floating windows on fresh settings.
-struct Windows {
-    TestStores stores;
-    AppSettings settings{*stores.defaults, *stores.secrets};
-    MemoryDesktop desktop;
-    ResultWindowPresenter result{settings, [](VelarixKeyablePanel *panel) {
-                                     panel->show();
-                                     panel->activateWindow();
-                                 }};
-    ManualWindowPresenter manual{settings, desktop, {}};
-
-    // Opens the window of `kind` and waits until it is on screen.
-    VelarixKeyablePanel *open(WindowOriginKind kind, const QString &text = QStringLiteral("Hello"))
-    {
-        VelarixKeyablePanel *panel = nullptr;
-        if (kind == WindowOriginKind::result) {
-            result.showResultWindow(text, text);
-            panel = result.panel();
-        } else {
-            manual.showManualWindow();
-            manual.view()->sourceEditor()->setPlainText(text);
-            panel = manual.panel();
-        }
-        if (!panel || !QTest::qWaitForWindowExposed(panel))
-            return nullptr;
-        return panel;
-    }
 };
 
 // Counts the pointer motions that reach a window at a point.
@@ -269,7 +241,7 @@ void FloatingWindowsX11Test::sizeChangeRefitsAsANewWindow()
     QFETCH(TranslationWindowSize, from);
     QFETCH(TranslationWindowSize, to);
     const QString text = lines(80);
-    Windows w;
+    FloatingWindows w;
     const auto setSize = [&](TranslationWindowSize size) {
         if (kind == WindowOriginKind::result)
             w.settings.setResultWindowSize(size);
@@ -322,7 +294,7 @@ void FloatingWindowsX11Test::extraLargeFitsASmallScreen()
     const QRect screen(0, 0, 1024, 768);
     QVERIFY(setScreenSize(screen.size()));
     QTRY_VERIFY_WITH_TIMEOUT(screensAre({screen}), kWaitMs);
-    Windows w;
+    FloatingWindows w;
     w.settings.setResultWindowSize(TranslationWindowSize::extraLarge);
     w.settings.setManualWindowSize(TranslationWindowSize::extraLarge);
     if (remembered) {
@@ -386,7 +358,7 @@ void FloatingWindowsX11Test::windowsMoveBackWhenTheScreensChange()
         remaining = QRect(0, 0, 960, 1080);
     }
     // Both windows open near the bottom-right corner of 1920 × 1080.
-    Windows w;
+    FloatingWindows w;
     const QList<WindowOriginKind> kinds{WindowOriginKind::result, WindowOriginKind::manual};
     QList<VelarixKeyablePanel *> panels;
     for (const WindowOriginKind kind : kinds) {
@@ -459,7 +431,7 @@ void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager_data()
 void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager()
 {
     QFETCH(WindowOriginKind, kind);
-    Windows w;
+    FloatingWindows w;
     VelarixKeyablePanel *panel = w.open(kind);
     QVERIFY(panel);
     const QPoint start = panel->panelFrame().topLeft();
@@ -512,7 +484,7 @@ void FloatingWindowsX11Test::slipStartsNoMoveWithoutWindowManager()
     QFETCH(WindowOriginKind, kind);
     QFETCH(QPoint, slip);
     QFETCH(bool, moves);
-    Windows w;
+    FloatingWindows w;
     VelarixKeyablePanel *panel = w.open(kind);
     QVERIFY(panel);
     const QPoint start = panel->panelFrame().topLeft();
@@ -548,7 +520,7 @@ void FloatingWindowsX11Test::clickAsksNoMoveOfTheWindowManager()
         QVERIFY(m_manager->start());
     }
     m_manager->forgetRequests();
-    Windows w;
+    FloatingWindows w;
     VelarixKeyablePanel *panel = w.open(kind);
     QVERIFY(panel);
     const QPoint press = backgroundPoint(panel);

@@ -2,6 +2,7 @@
 // server of the test's own: the settings window framed on small screens (800 × 600, and
 // 960 × 540 as 1920 × 1080 at scale 2 gives it), and the floating windows pressed, slipped and
 // dragged by xdotool. Run at scale 1 and, through QT_SCALE_FACTOR, at scale 2.
+#include "FloatingWindows.h"
 #include "X11Screen.h"
 #include "X11TestSession.h"
 
@@ -99,33 +100,6 @@ protected:
 private:
     QPointF m_global;
     bool m_seen = false;
-};
-
-// Both floating windows on fresh settings.
-struct FloatingWindows {
-    TestStores stores;
-    AppSettings settings{*stores.defaults, *stores.secrets};
-    MemoryDesktop desktop;
-    ResultWindowPresenter result{settings, [](VelarixKeyablePanel *panel) {
-                                     panel->show();
-                                     panel->activateWindow();
-                                 }};
-    ManualWindowPresenter manual{settings, desktop, {}};
-
-    VelarixKeyablePanel *open(WindowOriginKind kind)
-    {
-        VelarixKeyablePanel *panel = nullptr;
-        if (kind == WindowOriginKind::result) {
-            result.showResultWindow(QStringLiteral("Hello"), QStringLiteral("Hallo"));
-            panel = result.panel();
-        } else {
-            manual.showManualWindow();
-            panel = manual.panel();
-        }
-        if (!panel || !QTest::qWaitForWindowExposed(panel))
-            return nullptr;
-        return panel;
-    }
 };
 
 // A point of the window's background, from its top-left corner: the title, which lets presses
