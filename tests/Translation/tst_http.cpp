@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +242,7 @@ private Q_SLOTS:
     void aHeldEventLoopHoldsTheAnswerBack();
     void preconnectLeavesNothingBehind();
     void networkErrorTextsNeverNameTheAddress();
+    void managersGoWithTheirThreads();
 
 private:
     std::optional<TestStores> m_stores;
@@ -967,5 +970,69 @@ void HttpTest::networkErrorTextsNeverNameTheAddress()
              QStringLiteral("Ein Netzwerkfehler ist aufgetreten (Code 99)."));
 }
 
-QTEST_GUILESS_MAIN(HttpTest)
+namespace {
+
+const char kManagersRun[] = "--managers-lifetime";
+
+// The child run of managersGoWithTheirThreads: a request from a worker thread and one from the
+// main thread, then the worker ends and the application object is destroyed. Exit code 0 when
+// each thread's manager went in time; 2 when the worker's outlived its thread; 3 when the main
+// thread's was still there once the application object had stopped delivering events.
+int managersLifetimeRun(int argc, char *argv[])
+{
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    auto server = std::make_unique<FakeHttpServer>();
+    server->route("GET", QStringLiteral("/ping"), FakeResponse::text(200, "pong"));
+    HttpRequest request;
+    request.url = QUrl(server->url(QStringLiteral("/ping")));
+
+    std::atomic<bool> workerAnswered{false};
+    std::atomic<bool> workerManagerGone{false};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        QObject::connect(&HttpClient::networkManager(), &QObject::destroyed, [&] { workerManagerGone = true; });
+        workerAnswered = awaitTaskToItsEnd(HttpClient::send(request)).value.has_value();
+    }));
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    worker->wait();
+
+    bool mainManagerGoneInTime = false;
+    QObject::connect(&HttpClient::networkManager(), &QObject::destroyed,
+                     [&] { mainManagerGoneInTime = QCoreApplication::instance() != nullptr; });
+    const bool mainAnswered = awaitTaskToItsEnd(HttpClient::send(request)).value.has_value();
+    // The peer goes first, as when the application quits: its connection closes under the
+    // manager's HTTP thread.
+    server.reset();
+    app.reset();
+    if (!workerAnswered || !mainAnswered)
+        return 1;
+    if (!workerManagerGone)
+        return 2;
+    return mainManagerGoneInTime ? 0 : 3;
+}
+
+} // namespace
+
+void HttpTest::managersGoWithTheirThreads()
+{
+    // A manager's HTTP thread still dispatching while the application object is destroyed
+    // crashes the process on its way out; a worker's manager left behind holds its thread.
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kManagersRun)});
+    QVERIFY(run.waitForFinished(-1));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], kManagersRun) == 0)
+        return managersLifetimeRun(argc, argv);
+    QCoreApplication app(argc, argv);
+    HttpTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_http.moc"

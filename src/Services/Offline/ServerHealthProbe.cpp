@@ -1,5 +1,7 @@
 #include "Services/Offline/ServerHealthProbe.h"
 
+#include "Services/Translation/HttpClient.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,17 +10,6 @@
 
 namespace velarix {
 
-namespace {
-
-QNetworkAccessManager &probeNetworkManager()
-{
-    // One per thread, kept for the life of the process, so a pending probe never outlives it.
-    static thread_local QNetworkAccessManager *manager = new QNetworkAccessManager();
-    return *manager;
-}
-
-} // namespace
-
 QCoro::Task<bool> isServerHealthy(int port, std::optional<QString> apiKey, std::chrono::milliseconds timeout)
 {
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/health").arg(port)));
@@ -26,7 +17,7 @@ QCoro::Task<bool> isServerHealthy(int port, std::optional<QString> apiKey, std::
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (apiKey)
         request.setRawHeader("Authorization", "Bearer " + apiKey->toUtf8());
-    QPointer<QNetworkReply> reply = probeNetworkManager().get(request);
+    QPointer<QNetworkReply> reply = HttpClient::networkManager().get(request);
     co_await reply.get();
     if (!reply)
         co_return false;

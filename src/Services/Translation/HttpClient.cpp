@@ -298,17 +298,32 @@ void HttpClient::preconnect(const QUrl &url)
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
+namespace {
+
+// QNetworkAccessManager belongs to one thread: one per thread that sends. A worker thread's
+// goes when the thread ends.
+thread_local std::unique_ptr<QNetworkAccessManager> t_manager;
+
+// The main thread's goes while the application object is being destroyed, before it stops
+// delivering events: the manager's HTTP thread is stopped and joined while its events can still
+// be delivered. Left to the end of the process (or to the application object's children), that
+// thread would go on dispatching while the application object goes away under it.
+void dropMainThreadManager()
+{
+    t_manager.reset();
+}
+
+} // namespace
+
 QNetworkAccessManager &HttpClient::networkManager()
 {
-    // QNetworkAccessManager belongs to one thread: one per thread that sends.
-    thread_local QNetworkAccessManager *manager = nullptr;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
+    if (!t_manager) {
+        t_manager = std::make_unique<QNetworkAccessManager>();
         QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
-            manager->setParent(app);
+            qAddPostRoutine(dropMainThreadManager);
     }
-    return *manager;
+    return *t_manager;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
