@@ -3,6 +3,7 @@
 // application that is not on that bus holds the selection, xdotool plays the user, and an
 // OpenAI-compatible fake on 127.0.0.1 translates.
 
+#include "AccessibilityBridge.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -134,6 +135,20 @@ bool focusEventsAreListenedTo()
     }
     QDBusConnection::disconnectFromBus(name);
     return listened;
+}
+
+// Velarix's windows close once every key they were sent has come back from the accessibility
+// bridge (a window deleted before leaves the bridge's copies of its keys behind).
+void closeTranslationWindow(ManualWindowPresenter &manual)
+{
+    AccessibilityBridge::settleKeys();
+    manual.closeManualWindow();
+}
+
+void closeResultWindowAfterKeys()
+{
+    AccessibilityBridge::settleKeys();
+    closeResultWindow();
 }
 
 // Writes a sandbox's note naming `instance` into the fake process folder of `process`.
@@ -291,7 +306,7 @@ VelarixKeyablePanel *ShellX11Test::resultPanel()
 bool ShellX11Test::selectInTarget(const QString &text)
 {
     // Each press starts without a result window from before.
-    closeResultWindow();
+    closeResultWindowAfterKeys();
     // Ready for the user's keys once the window manager has given the target the keyboard.
     return m_target->command("clipboard-set " + QByteArray("users clipboard").toHex()
                              + " application/x-velarix-user " + QByteArray("\x01\x02user").toHex())
@@ -464,7 +479,7 @@ void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
     QVERIFY(manual);
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
     QTRY_VERIFY_WITH_TIMEOUT(manual->view()->model().copied(), kWaitMs);
-    manual->closeManualWindow();
+    closeTranslationWindow(*manual);
     const QByteArray ownCopy = "text/plain " + QByteArray("Hallo Welt [11]").toHex();
     QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains(ownCopy), kWaitMs);
 
@@ -512,7 +527,7 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
     QVERIFY2(report.contains(QStringLiteral("replaced: true")) && report.contains(QStringLiteral("Cmd+V posted")),
              qPrintable(report));
     QCOMPARE(m_resultWindows, results);
-    manual->closeManualWindow();
+    closeTranslationWindow(*manual);
 }
 
 void ShellX11Test::focusProbeNeverAnswersForVelarix_data()
@@ -564,7 +579,7 @@ void ShellX11Test::focusProbeNeverAnswersForVelarix()
     // Nothing is known: an element that is, or may be, Velarix's own never answers.
     QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
     if (manual)
-        manual->closeManualWindow();
+        closeTranslationWindow(*manual);
 }
 
 void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()
@@ -647,7 +662,7 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
                  && report.count(QStringLiteral("API HTTP end")) == 1,
              qPrintable(report));
     if (manual)
-        manual->closeManualWindow();
+        closeTranslationWindow(*manual);
 
     // The next press, with the keyboard left where the selection is, pastes.
     QVERIFY(selectInTarget(QStringLiteral("Next one")));
@@ -780,7 +795,7 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY(QTest::qWaitForWindowActive(panel, kWaitMs));
-        closeResultWindow();
+        closeResultWindowAfterKeys();
     }
     checkClipboardIsTheUsers();
 }
@@ -1034,7 +1049,7 @@ void ShellX11Test::terminalsGetNoKeystroke()
 
     // Nothing reached the terminal's program before a key the user types now, once they closed
     // the result window and are back in the terminal.
-    closeResultWindow();
+    closeResultWindowAfterKeys();
     if (terminal) {
         QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
@@ -1089,7 +1104,7 @@ int main(int argc, char *argv[])
     const int result = QTest::qExec(&test, argc, argv);
     // Input still on its way to this process (the last keystrokes) is taken up before the
     // application goes: Qt drops the input it has queued at exit without freeing it.
-    QGuiApplication::sync();
+    AccessibilityBridge::settleKeys();
     return result;
 }
 
