@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velarix {
 
 namespace {
@@ -32,6 +34,9 @@ constexpr int kChevronWidth = 10;
 constexpr int kDividerMargin = 4;
 constexpr int kNoMatchesMargin = 8;
 constexpr int kButtonPadding = 8;
+// The narrowest label a picker that may shrink gives up its width to: a short name and the
+// chevron still show.
+constexpr int kMinimumLabelWidth = 90;
 // Keyboard focus is dropped at once and again a moment later, after the popup has gone.
 constexpr int kFocusDropAgainMs = 80;
 
@@ -327,9 +332,19 @@ void SearchableLanguagePicker::dropFocus()
 
 QSize SearchableLanguagePicker::sizeHint() const
 {
+    return sizeForLabelWidth(int(m_width));
+}
+
+QSize SearchableLanguagePicker::minimumSizeHint() const
+{
+    return sizeForLabelWidth(std::min(int(m_width), kMinimumLabelWidth));
+}
+
+QSize SearchableLanguagePicker::sizeForLabelWidth(int width) const
+{
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QSize content(int(m_width) + 2 * kButtonPadding, fontMetrics().height());
+    const QSize content(width + 2 * kButtonPadding, fontMetrics().height());
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);
 }
 

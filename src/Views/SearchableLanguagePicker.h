@@ -92,7 +92,10 @@ public:
     // Opens the popup with an empty search field, or closes it when it is open.
     void toggle();
 
+    // The picker's width (the label's width it was made with); with a shrinking size policy it
+    // gives width up down to a short name's.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // A choice changed the stored name.
@@ -106,6 +109,7 @@ private:
     void nameThePopup();
     void updateLabel();
     void dropFocus();
+    QSize sizeForLabelWidth(int width) const;
 
     const StyleTweaker &m_tweaker;
     LanguagePickerModel m_model;

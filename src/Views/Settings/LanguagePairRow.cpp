@@ -56,6 +56,9 @@ LanguagePairRow::LanguagePairRow(LanguagePairsModel &model, QUuid pairID, HotKey
     const LanguagePair initial = m_model.pairOrFallback(m_pairID);
     m_source = new SearchableLanguagePicker(initial.source, kPickerWidth, true, true, languageCatalog(), this);
     m_target = new SearchableLanguagePicker(initial.target, kPickerWidth, true, true, targetLanguageOptions(), this);
+    // On a narrow page the pickers give up width (their names elide) before the row overflows.
+    for (SearchableLanguagePicker *picker : {m_source, m_target})
+        picker->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_source->setAccessibleNamer([this](const QString &language) {
         return localizedFormat(QStringLiteral("Source language of pair %d: %@"), {pairNumber(), language});
     });

@@ -33,6 +33,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -179,6 +182,8 @@ private Q_SLOTS:
     void colourSchemeFromTheFirstPaint();
     void pairsPromptLineFollowsTheKeyCheck();
     void translationSectionsAreFormSections();
+    void languagesFitAnEightHundredPixelScreen_data();
+    void languagesFitAnEightHundredPixelScreen();
     void noWindowOfItsOwn_data();
     void noWindowOfItsOwn();
     void translationCategoryForAScreenReader();
@@ -842,6 +847,44 @@ void SettingsWindowTest::translationSectionsAreFormSections()
     f.settings->setProvider(AIProvider::velarix);
     QTRY_COMPARE(headers(), (QStringList{QStringLiteral("AI Provider"), QStringLiteral("Pro Mode")}));
     QVERIFY(!nested);
+}
+
+void SettingsWindowTest::languagesFitAnEightHundredPixelScreen_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::newRow("en") << AppLanguage::english;
+    QTest::newRow("ru") << AppLanguage::russian;
+}
+
+void SettingsWindowTest::languagesFitAnEightHundredPixelScreen()
+{
+    // On an 800 × 600 screen the window fits the screen and the pairs' rows fit the window
+    // without scrolling sideways (their pickers give up width), the longest tag and the remove
+    // button in sight.
+    QFETCH(AppLanguage, language);
+    QScreen *small = nullptr;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->size() == QSize(800, 600))
+            small = screen;
+    }
+    QVERIFY2(small, "the test's display has no 800 × 600 screen");
+    WindowFixture f;
+    f.settings->setAppLanguage(language);
+    f.view->move(small->geometry().topLeft());
+    f.showPairsWithAcceptedKey({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), kCtrlAltT),
+                                makePair(QStringLiteral("French"), QStringLiteral("Polish"), std::nullopt)});
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QTRY_VERIFY(f.view->screen() == small && f.view->frameGeometry().width() <= 800);
+    auto *scroll = qobject_cast<QScrollArea *>(f.view->currentForm());
+    QVERIFY(scroll);
+    QTRY_VERIFY(f.pairsSection() && f.pairsSection()->rows().size() == 2);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    for (LanguagePairRow *row : f.pairsSection()->rows()) {
+        const int right = row->mapTo(scroll->viewport(), QPoint(row->width() - 1, 0)).x();
+        QVERIFY2(right < scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("the row ends at %1 of %2").arg(right).arg(scroll->viewport()->width())));
+    }
 }
 
 namespace {
