@@ -525,6 +525,9 @@ void GlossaryManagerTest::quittingRemovesTheRunningDownload()
         return QDir(glossaryRootFolder(m_dataFolder)).entryList({QStringLiteral("*.sqlite3")}, QDir::Files);
     };
     QTRY_COMPARE(downloads().size(), 1);
+    // The server has the request (a server that goes before it took the connection may leave
+    // Qt's request waiting for good).
+    QTRY_COMPARE(m_server->requestCount(), 1);
 
     // The application quits while the download waits for data.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
