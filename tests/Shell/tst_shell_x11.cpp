@@ -101,6 +101,8 @@ private:
 };
 
 constexpr int kWaitMs = 10000;
+// Long enough for a press whose reads and request all take their bounds.
+constexpr int kRunMs = 60000;
 
 // Whether someone on the accessibility bus has asked for focus events (applications send
 // them only then). Asked without blocking: the registry may call this process meanwhile.
@@ -1033,7 +1035,10 @@ void ShellX11Test::terminalsGetNoKeystroke()
     const QStringList before = timeline();
     const auto runEnded = [&] { return timeline() != before; };
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_VERIFY_WITH_TIMEOUT(runEnded() && !m_delegate->model()->isBusy(), kWaitMs);
+    // The run bounds its own reads and request; a loaded machine may take their whole length.
+    QVERIFY2(QTest::qWaitFor([&] { return runEnded() && !m_delegate->model()->isBusy(); }, kRunMs),
+             qPrintable(QStringLiteral("status: %1; trace:\n%2")
+                            .arg(m_delegate->model()->status(), TranslationTrace::shared().report())));
     const QString report = TranslationTrace::shared().report();
     if (selected) {
         // The translation shows in the result window; nothing is pasted.
