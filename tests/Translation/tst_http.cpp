@@ -11,6 +11,7 @@
 #include "Services/Translation/ValidateHTTP.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -992,9 +993,11 @@ int managersLifetimeRun(int argc, char *argv[])
         QObject::connect(&HttpClient::networkManager(), &QObject::destroyed, [&] { workerManagerGone = true; });
         workerAnswered = awaitTaskToItsEnd(HttpClient::send(request)).value.has_value();
     }));
+    // The main thread serves the fake server meanwhile.
+    QEventLoop untilDone;
+    QObject::connect(worker.get(), &QThread::finished, &untilDone, &QEventLoop::quit);
     worker->start();
-    while (!worker->isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    untilDone.exec();
     worker->wait();
 
     bool mainManagerGoneInTime = false;
