@@ -1,6 +1,7 @@
 #include "Views/TranslationResultView.h"
 
 #include "Models/Localization.h"
+#include "Views/ButtonShortcut.h"
 #include "Views/StyleTweaker.h"
 #include "Views/Symbols.h"
 
@@ -156,7 +157,7 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     m_copy->setObjectName(QStringLiteral("copy"));
     m_copy->setDefault(true);
     m_copy->setAutoDefault(true);
-    m_copy->setShortcut(QKeySequence::Copy);
+    ButtonShortcut::bind(m_copy, QKeySequence::Copy);
     m_copy->setMinimumSize(kCopyButtonMinWidth, kCopyButtonHeight);
     connect(m_copy, &QPushButton::clicked, this, &TranslationResultView::copyResultTranslation);
     footer->addWidget(m_copy);

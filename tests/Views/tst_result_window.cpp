@@ -57,6 +57,8 @@ private Q_SLOTS:
     void sizesFollowTheSetting();
     void oneWindowAtATime();
     void copyPutsTheTranslationOnTheClipboard();
+    void copyKeyOutlivesTheLabel_data();
+    void copyKeyOutlivesTheLabel();
     void theLargestAnswerShowsWithoutLayingItAllOut_data();
     void theLargestAnswerShowsWithoutLayingItAllOut();
     void escapeRouting_data();
@@ -154,6 +156,60 @@ void ResultWindowTest::copyPutsTheTranslationOnTheClipboard()
     // The close button closes the window.
     view->closeButton()->click();
     QVERIFY(!f.presenter.panel());
+}
+
+void ResultWindowTest::copyKeyOutlivesTheLabel_data()
+{
+    QTest::addColumn<bool>("copiedFirst");
+    QTest::addColumn<QList<AppLanguage>>("languages");
+    QTest::addColumn<QString>("focused");
+    // Ctrl+C presses Copy whatever its label says now: as opened, once it reads "Copied", in
+    // another interface language, and back; with the button or the translation focused.
+    const QList<AppLanguage> none;
+    const QList<AppLanguage> russian{AppLanguage::russian};
+    const QList<AppLanguage> back{AppLanguage::russian, AppLanguage::english};
+    QTest::newRow("as opened") << false << none << "copy";
+    QTest::newRow("after Copied") << true << none << "copy";
+    QTest::newRow("after a language change") << false << russian << "copy";
+    QTest::newRow("after Copied and a language change") << true << russian << "copy";
+    QTest::newRow("after two language changes") << false << back << "copy";
+    QTest::newRow("after Copied, the translation focused") << true << none << "translation";
+    QTest::newRow("after a language change, the translation focused") << false << russian << "translation";
+}
+
+void ResultWindowTest::copyKeyOutlivesTheLabel()
+{
+    QFETCH(bool, copiedFirst);
+    QFETCH(QList<AppLanguage>, languages);
+    QFETCH(QString, focused);
+    Fixture f;
+    f.settings.setAppLanguage(AppLanguage::english);
+    f.presenter.showResultWindow(QStringLiteral("Bonjour"), QStringLiteral("Hello there"));
+    VelarixKeyablePanel *panel = f.presenter.panel();
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    TranslationResultView *view = f.presenter.view();
+    if (copiedFirst) {
+        view->copyButton()->click();
+        QVERIFY(view->copied());
+    }
+    const QString label = view->copyButton()->text();
+    for (AppLanguage language : languages)
+        f.settings.setAppLanguage(language);
+    QCOMPARE(view->copyButton()->text() == label, languages.isEmpty() || languages.last() == AppLanguage::english);
+
+    auto *target = view->findChild<QWidget *>(focused);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hello there"));
+    QVERIFY(view->copied());
+
+    // The key still copies once its own press turned the label to "Copied".
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hello there"));
 }
 
 void ResultWindowTest::escapeRouting_data()

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void copyUntilTheNextTranslation();
     void copyKeyInTheWindow_data();
     void copyKeyInTheWindow();
+    void keysOutliveTheButtonsLabels_data();
+    void keysOutliveTheButtonsLabels();
     void minimisingKeepsTheTranslationClosingDropsIt();
     void textsFollowTheInterfaceLanguage();
     void windowOpensOnceAndStartsFresh();
@@ -451,6 +453,59 @@ void TranslationWindowTest::copyKeyInTheWindow()
     const bool whole = selected.isEmpty();
     QCOMPARE(f.model().copied(), whole);
     QCOMPARE(f.view()->statusText(), whole ? QStringLiteral("Copied") : QStringLiteral("Esc to close"));
+}
+
+void TranslationWindowTest::keysOutliveTheButtonsLabels_data()
+{
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<bool>("copiedFirst");
+    QTest::addColumn<AppLanguage>("language");
+    // Each button's keys press it after its labels changed: Copy to "Copied", and every label
+    // to another interface language.
+    const QKeyCombination copy(Qt::ControlModifier, Qt::Key_C);
+    const QKeyCombination translate(Qt::ControlModifier, Qt::Key_Return);
+    const QKeyCombination translateKeypad(Qt::ControlModifier, Qt::Key_Enter);
+    for (auto [name, keys] : {std::pair{"Copy", copy}, std::pair{"Translate", translate},
+                              std::pair{"Translate (keypad)", translateKeypad}}) {
+        QTest::addRow("%s after Copied", name) << keys << true << AppLanguage::english;
+        QTest::addRow("%s after a language change", name) << keys << false << AppLanguage::russian;
+        QTest::addRow("%s after Copied and a language change", name) << keys << true << AppLanguage::german;
+    }
+}
+
+void TranslationWindowTest::keysOutliveTheButtonsLabels()
+{
+    QFETCH(QKeyCombination, keys);
+    QFETCH(bool, copiedFirst);
+    QFETCH(AppLanguage, language);
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.typeAndTranslate(QStringLiteral("Hello there"));
+    f.service.release();
+    QTRY_VERIFY(f.view()->copyButton()->isEnabled());
+    QCOMPARE(f.service.requests.size(), 1);
+    if (copiedFirst) {
+        f.view()->copyButton()->click();
+        QVERIFY(f.model().copied());
+    }
+    f.settings.setAppLanguage(language);
+    QCOMPARE(f.view()->translateButton()->accessibleName() == QLatin1String("Translate"),
+             language == AppLanguage::english);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, keys.key(), keys.keyboardModifiers());
+    if (keys.key() == Qt::Key_C) {
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hallo Welt"));
+        QVERIFY(f.model().copied());
+    } else {
+        QCOMPARE(f.service.requests.size(), 2);
+        QVERIFY(f.model().isTranslating());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        f.service.release();
+        QTRY_VERIFY(!f.model().isTranslating());
+    }
 }
 
 void TranslationWindowTest::minimisingKeepsTheTranslationClosingDropsIt()

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QFile>
 #include <QRegularExpression>
@@ -156,6 +157,15 @@ QRect globalRect(const QWidget *widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+// The window manager's frame around a window: the frame's reach past the window on each side.
+QMargins frameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 QString describe(const QWidget *widget)
 {
     const QString name = widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
@@ -171,6 +181,8 @@ class WindowManagerX11Test final : public QObject {
 private Q_SLOTS:
     void settingsWindowFitsSmallScreens_data();
     void settingsWindowFitsSmallScreens();
+    void settingsWindowFollowsAShrinkingScreen_data();
+    void settingsWindowFollowsAShrinkingScreen();
     void slipStartsNoMove_data();
     void slipStartsNoMove();
     void releaseRightAfterADragEndsTheMove_data();
@@ -216,10 +228,7 @@ void WindowManagerX11Test::settingsWindowFitsSmallScreens()
                                              .arg(area.width())
                                              .arg(area.height())),
                               kWaitMs);
-    const QMargins frame(view.geometry().left() - view.frameGeometry().left(),
-                         view.geometry().top() - view.frameGeometry().top(),
-                         view.frameGeometry().right() - view.geometry().right(),
-                         view.frameGeometry().bottom() - view.geometry().bottom());
+    const QMargins frame = frameMargins(view);
     // Nor can the user make it larger than fits.
     QVERIFY(area.size().expandedTo(view.minimumSize().grownBy(frame)) == area.size());
 
@@ -253,6 +262,71 @@ void WindowManagerX11Test::settingsWindowFitsSmallScreens()
     view.hide();
     f.timers.advanceBy(std::chrono::minutes(1));
     QVERIFY(setScreenSize(kServerSize));
+}
+
+void WindowManagerX11Test::settingsWindowFollowsAShrinkingScreen_data()
+{
+    // The screen the window is left on (logical pixels), and whether the user made the window
+    // larger before.
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("800 x 600, as opened") << QSize(800, 600) << false;
+    QTest::newRow("800 x 600, enlarged") << QSize(800, 600) << true;
+    QTest::newRow("960 x 540, as opened") << QSize(960, 540) << false;
+}
+
+// The settings window open on a large screen whose resolution is lowered while it is open:
+// the window follows, its whole frame within the smaller screen's work area.
+void WindowManagerX11Test::settingsWindowFollowsAShrinkingScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, enlarged);
+    const QRect large(QPoint(0, 0), (QSizeF(kServerSize) / scale()).toSize());
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), large, kWaitMs);
+    const auto restore = qScopeGuard([] { setScreenSize(kServerSize); });
+
+    ViewsFixture f;
+    SettingsView view({*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
+    f.controller.setWindowFactory([&view]() -> QWidget * { return &view; });
+    QCoro::Task<void> opening = f.controller.openSettings(SettingsSectionRequest::none);
+    f.timers.advanceBy(std::chrono::milliseconds(400));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(view.frameGeometry() != view.geometry(), kWaitMs);
+    if (enlarged) {
+        // As large as the large screen's work area holds, frame included.
+        const QMargins margins = frameMargins(view);
+        const QSize larger = QGuiApplication::primaryScreen()->availableGeometry().size().shrunkBy(margins);
+        view.resize(larger);
+        QTRY_COMPARE_WITH_TIMEOUT(view.size(), larger, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(view.winId()).size(), (QSizeF(larger) * scale()).toSize(), kWaitMs);
+    }
+    const QRect small(QPoint(0, 0), screen);
+    QVERIFY2(!small.contains(view.frameGeometry()), "the window already fits the smaller screen");
+
+    // The resolution lowered while the window is open.
+    QVERIFY(setScreenSize((QSizeF(screen) * scale()).toSize()));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), small, kWaitMs);
+    const auto describeFit = [&view] {
+        const QRect frame = view.frameGeometry();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        return QStringLiteral("frame %1, %2, %3 x %4 in the work area %5, %6, %7 x %8")
+            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+            .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    };
+    const auto fits = [&view, &small] {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // The size as the X server has the window too (device pixels), not only as Qt asked.
+        return area.isValid() && small.contains(area) && area.contains(view.frameGeometry())
+               && serverGeometry(view.winId()).size() == (QSizeF(view.size()) * scale()).toSize();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(fits(), qPrintable(describeFit()), kWaitMs);
+    // Still framed, and the user cannot make it larger than fits.
+    QVERIFY(view.frameGeometry() != view.geometry());
+    const QMargins frame = frameMargins(view);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.size().expandedTo(view.minimumSize().grownBy(frame)) == area.size());
+    view.hide();
+    f.timers.advanceBy(std::chrono::minutes(1));
 }
 
 namespace {

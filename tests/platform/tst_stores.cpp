@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void iniKeepsTheFileWhenAWriteStepFails();
     void iniKeepsTheFileWhenTheSystemRefuses_data();
     void iniKeepsTheFileWhenTheSystemRefuses();
+    void iniWritesTheFileAtTheEndOfItsLinks_data();
+    void iniWritesTheFileAtTheEndOfItsLinks();
     void iniRemovesOnlyItsOwnLeftoverCopies_data();
     void iniRemovesOnlyItsOwnLeftoverCopies();
     void iniLeavesTheCopyOfAWriteUnderWay_data();
@@ -611,6 +615,123 @@ void StoresTest::iniKeepsTheFileWhenTheSystemRefuses()
     store.setBool(QStringLiteral("vx.hasSeenOnboarding"), true);
     QCOMPARE(store.writeFailure(), std::nullopt);
     checkEverythingWritten(path);
+}
+
+namespace {
+
+// Where a symbolic link points, as it was written (relative or not); empty for no link.
+QByteArray linkTarget(const QString &path)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
+    return n < 0 ? QByteArray() : target.left(n);
+}
+
+} // namespace
+
+void StoresTest::iniWritesTheFileAtTheEndOfItsLinks_data()
+{
+    QTest::addColumn<QString>("chain");
+    QTest::addColumn<QString>("locked");
+    QTest::addColumn<int>("error");
+    // settings.ini links to a link (in links/) to the real file (in dotfiles/), as dotfile
+    // managers lay them out; "one" links straight to the real file.
+    QTest::newRow("one link") << "one" << "" << 0;
+    QTest::newRow("two links") << "two" << "" << 0;
+    QTest::newRow("two relative links") << "two relative" << "" << 0;
+    QTest::newRow("two links, the middle in a read-only folder") << "two" << "middle folder" << 0;
+    QTest::newRow("two relative links, the middle in a read-only folder") << "two relative" << "middle folder" << 0;
+    QTest::newRow("two links to a file not made yet") << "dangling" << "" << 0;
+    // The real file the user may not change keeps the refusal and the banner.
+    QTest::newRow("two links, the real file read-only") << "two" << "real file" << EACCES;
+    QTest::newRow("two links, the real file's folder read-only") << "two" << "real folder" << EACCES;
+    QTest::newRow("links in a loop") << "loop" << "" << ELOOP;
+}
+
+void StoresTest::iniWritesTheFileAtTheEndOfItsLinks()
+{
+    QFETCH(QString, chain);
+    QFETCH(QString, locked);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString links = dir.filePath(QStringLiteral("links"));
+    const QString dotfiles = dir.filePath(QStringLiteral("dotfiles"));
+    for (const QString &folder : {config, links, dotfiles})
+        QVERIFY(QDir().mkpath(folder));
+    const QString path = config + QStringLiteral("/settings.ini");
+    const QString middle = links + QStringLiteral("/settings.ini");
+    const QString real = dotfiles + QStringLiteral("/velarix.ini");
+    const bool relative = chain == QLatin1String("two relative");
+    QList<std::pair<QString, QByteArray>> expectedLinks; // each link and where it points
+    if (chain == QLatin1String("one")) {
+        expectedLinks = {{path, QFile::encodeName(real)}};
+    } else if (chain == QLatin1String("loop")) {
+        const QString other = links + QStringLiteral("/other.ini");
+        expectedLinks = {{path, QFile::encodeName(middle)}, {middle, QFile::encodeName(other)},
+                         {other, QFile::encodeName(middle)}};
+    } else {
+        expectedLinks = {{path, relative ? QByteArrayLiteral("../links/settings.ini") : QFile::encodeName(middle)},
+                         {middle, relative ? QByteArrayLiteral("../dotfiles/velarix.ini") : QFile::encodeName(real)}};
+    }
+    for (const auto &[link, target] : std::as_const(expectedLinks))
+        QVERIFY2(::symlink(target.constData(), QFile::encodeName(link).constData()) == 0, qPrintable(qt_error_string(errno)));
+    if (chain != QLatin1String("dangling") && chain != QLatin1String("loop")) {
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kHandWritten) == kHandWritten.size());
+    }
+    // A copy an interrupted write left beside the real file goes when the store opens.
+    const QString leftover = dotfiles + QStringLiteral("/.velarix.ini.new-abc");
+    {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray lockedPath = QFile::encodeName(locked == QLatin1String("middle folder") ? links
+                                                    : locked == QLatin1String("real file")  ? real
+                                                                                           : dotfiles);
+    const mode_t lockedMode = locked == QLatin1String("real file") ? 0444 : 0555;
+    const mode_t openMode = locked == QLatin1String("real file") ? 0644 : 0755;
+    if (!locked.isEmpty())
+        QVERIFY2(::chmod(lockedPath.constData(), lockedMode) == 0, qPrintable(qt_error_string(errno)));
+    const auto unlock = qScopeGuard([&] {
+        if (!locked.isEmpty())
+            ::chmod(lockedPath.constData(), openMode);
+    });
+
+    IniKeyValueStore store(path);
+    if (chain != QLatin1String("loop") && locked != QLatin1String("real folder"))
+        QVERIFY(!QFile::exists(leftover));
+    store.setBool(QStringLiteral("vx.autoReplace"), false);
+    store.setString(QStringLiteral("vx.provider"), QStringLiteral("Gemini"));
+
+    // Every link is still a link, pointing where it did.
+    for (const auto &[link, target] : std::as_const(expectedLinks))
+        QCOMPARE(linkTarget(link), target);
+    if (error) {
+        // Not written; the store says why, as for a plain file.
+        QVERIFY(store.writeFailure());
+        QCOMPARE(store.writeFailure()->error, error);
+        QCOMPARE(store.writeFailure()->path, path);
+        if (chain != QLatin1String("loop"))
+            QCOMPARE(readFile(real), kHandWritten);
+        return;
+    }
+    QCOMPARE(store.writeFailure(), std::nullopt);
+    QVERIFY(store.writable());
+    // The real file got the change, the lines it held stay, and nothing was left beside it.
+    const QByteArray written = readFile(real);
+    IniKeyValueStore reopened(real);
+    QCOMPARE(reopened.boolValue(QStringLiteral("vx.autoReplace")), std::optional<bool>(false));
+    QCOMPARE(reopened.stringValue(QStringLiteral("vx.provider")), std::optional<QString>(QStringLiteral("Gemini")));
+    if (chain != QLatin1String("dangling"))
+        QVERIFY2(written.startsWith("# my notes: keep ChatGPT\n"), written.constData());
+    QCOMPARE(filesIn(dotfiles), QStringList{QStringLiteral("velarix.ini")});
+
+    // A copy kept of the settings is a copy of the real file, beside it.
+    const std::optional<QString> copy = store.keepCopy();
+    QVERIFY(copy && !copy->isEmpty());
+    QCOMPARE(QFileInfo(*copy).absolutePath(), QFileInfo(real).absolutePath());
+    QCOMPARE(readFile(*copy), written);
 }
 
 void StoresTest::iniRemovesOnlyItsOwnLeftoverCopies_data()

@@ -394,6 +394,32 @@ bool modePermits(const struct stat &st, mode_t want)
     return (st.st_mode & (want >> shift)) == (want >> shift);
 }
 
+// Links followed at most on the way to the settings file, as many as the system follows.
+constexpr int kMaxLinkLevels = 40;
+
+// The file a settings path stands for, at the end of its links: dotfile managers link the
+// file to a link of theirs, and a write must replace the real file and leave every link
+// pointing where it did. A chain that ends at no file leads to where its last link points,
+// where a write creates the file. `error` is ELOOP for a chain that loops (or runs longer
+// than the system would follow).
+struct LinkedFile final {
+    QFileInfo file;
+    int error = 0;
+};
+
+LinkedFile linkedFile(const QString &path)
+{
+    QFileInfo current(path);
+    for (int level = 0; level <= kMaxLinkLevels; ++level) {
+        if (!current.isSymLink()) {
+            const QString canonical = current.canonicalFilePath();
+            return {QFileInfo(canonical.isEmpty() ? current.absoluteFilePath() : canonical)};
+        }
+        current = QFileInfo(current.symLinkTarget());
+    }
+    return {QFileInfo(path), ELOOP};
+}
+
 // Why a file or folder that the user locked must not be changed; 0 when it may be. A user
 // locks the settings by taking away the write permission of the file or of its folder, or by
 // leaving them to another user. Root passes the system's own check whatever the mode says, so
@@ -426,8 +452,10 @@ void IniKeyValueStore::removeStaleCopies() const
     // Copies a write left when it was cut short (the process killed, the machine off), beside
     // the file it was meant for: only the store's own, by their exact name, as regular files
     // of this user that no write holds; everything else in the folder stays.
-    const QFileInfo link(m_path);
-    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const LinkedFile linked = linkedFile(m_path);
+    if (linked.error)
+        return;
+    const QFileInfo &target = linked.file;
     const QByteArray folder = QFile::encodeName(target.absolutePath());
     const QByteArray fileName = QFile::encodeName(target.fileName());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -524,16 +552,18 @@ void IniKeyValueStore::sync()
 std::optional<QString> IniKeyValueStore::keepCopy()
 {
     QMutexLocker lock(&m_mutex);
-    const QFileInfo link(m_path);
-    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
-    QFile original(target.absoluteFilePath());
-    if (!original.exists())
-        return QString();
     const auto refuse = [&](const char *step, int error) -> std::optional<QString> {
         qCWarning(lcStore).nospace() << "could not keep a copy of " << m_path << " (" << step
                                      << "): " << qt_error_string(error);
         return std::nullopt;
     };
+    const LinkedFile linked = linkedFile(m_path);
+    if (linked.error)
+        return refuse("following its links", linked.error);
+    const QFileInfo &target = linked.file;
+    QFile original(target.absoluteFilePath());
+    if (!original.exists())
+        return QString();
     // A folder the user locked gets no new file either.
     if (const int error = lockedBy(QFile::encodeName(target.absolutePath()), true))
         return refuse("its folder may not be changed", error);
@@ -704,9 +734,11 @@ std::optional<KeyValueStoreWriteFailure> IniKeyValueStore::writeFile(const QByte
     using Step = KeyValueStoreWriteFailure::Step;
     const auto injected = [this](Step step) { return m_fault ? m_fault(step) : 0; };
 
-    // Written where the file is: a symbolic link keeps pointing at it.
-    const QFileInfo link(m_path);
-    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    // Written where the file is, at the end of its links: every link keeps pointing at it.
+    const LinkedFile linked = linkedFile(m_path);
+    if (linked.error)
+        return KeyValueStoreWriteFailure{m_path, Step::open, linked.error};
+    const QFileInfo &target = linked.file;
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(target.absolutePath());
     struct stat existing {};
