@@ -7,6 +7,7 @@
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
 #include "Services/Translation/NetworkError.h"
+#include "support/StateWait.h"
 
 #include <QCoroTask>
 #include <QDir>
