@@ -9,6 +9,7 @@
 #include "support/FakeAppearancePortal.h"
 #include "support/FakeStatusNotifierHost.h"
 #include "support/ProcessLog.h"
+#include "support/StateWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +33,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 // The portal's first answer comes this late: well within the time Velarix waits for it before
 // its first window, well beyond what opening that window takes.
 constexpr auto kFirstAnswerDelay = 200ms;

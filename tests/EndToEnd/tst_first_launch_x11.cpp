@@ -19,6 +19,7 @@
 #include "support/ProcessLog.h"
 #include "support/TestKeyring.h"
 #include "support/FakeStatusNotifierHost.h"
+#include "support/StateWait.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -41,7 +42,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 const QString kKey = QStringLiteral("sk-first-launch-0123456789abcdef");
 const QString kPush = QStringLiteral("push button");
 

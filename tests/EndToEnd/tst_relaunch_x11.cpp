@@ -10,6 +10,7 @@
 #include "Shell/InstanceChannel.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "support/ProcessLog.h"
+#include "support/StateWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 // How long the stand-in for the quitting instance keeps running once Velarix waits for it: far
 // longer than the rest of Velarix's start-up takes before it grabs, yet within the time it
 // waits for the quitting instance before starting anyway.

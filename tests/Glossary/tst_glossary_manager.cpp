@@ -7,6 +7,7 @@
 #include "Services/Glossary/GlossaryPaths.h"
 #include "Services/Glossary/GlossaryStore.h"
 #include "Services/Translation/NetworkError.h"
+#include "support/StateWait.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -78,7 +79,8 @@ FakeResponse dictionaryPaddedTo(qint64 size, bool announced, std::shared_ptr<qin
 }
 
 // Answers every request with `size` zero bytes from a thread of its own, as fast as the
-// connection takes them, and tells how far it got and how long ago it last got further.
+// connection takes them once the client has the first of them (pushOn()), and tells how far
+// it got and how long ago it last got further.
 class PushingServer final {
 public:
     explicit PushingServer(qint64 size)
@@ -105,6 +107,12 @@ public:
             ::close(m_listen);
     }
     QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    // The client has the first data: the rest follows.
+    void pushOn()
+    {
+        m_lastProgress = m_clock.elapsed();
+        m_pushOn = true;
+    }
     qint64 sent() const { return m_sent; }
     qint64 msSinceProgress() const { return m_clock.elapsed() - m_lastProgress; }
 
@@ -137,6 +145,13 @@ private:
             const QByteArray zeros(256 * 1024, '\0');
             qint64 body = 0;
             while (body < m_size && waitFor(peer, POLLOUT)) {
+                // After the first piece the peer waits until the client has it. A peer on the
+                // same machine writing from memory can otherwise keep Qt's network thread
+                // reading without a pause from the first byte on, so that the read buffer's
+                // size, handed to that thread a moment after the request started, never
+                // reaches it; a network pauses, and the size is taken at the first pause.
+                while (body > 0 && !m_pushOn && !m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 const QByteArray &data = head.isEmpty() ? zeros : head;
                 const qint64 want = head.isEmpty() ? std::min<qint64>(data.size(), m_size - body) : data.size();
                 const ssize_t n = ::send(peer, data.constData(), size_t(want), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -163,6 +178,7 @@ private:
     std::atomic<qint64> m_sent{0};
     std::atomic<qint64> m_lastProgress{0};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_pushOn{false};
     std::thread m_thread;
 };
 
@@ -494,6 +510,7 @@ void GlossaryManagerTest::downloadHoldsLittleWhileTheDiskLagsBehind()
             if (growth)
                 return;
             const qint64 before = test::residentBytes();
+            server.pushOn();
             const QDeadlineTimer bound(30'000);
             while (server.sent() < size / 2 && server.msSinceProgress() < 500 && !bound.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -2,6 +2,7 @@
 #include "Models/KeychainStore.h"
 #include "support/AwaitTask.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "Services/Offline/OfflineEngineConfig.h"
 #include "Services/Offline/OfflineEngineVariant.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -51,7 +52,7 @@ struct TaskResult {
 };
 
 template<typename T>
-TaskResult<T> runToEnd(QCoro::Task<T> task, int timeoutMs = 20000)
+TaskResult<T> runToEnd(QCoro::Task<T> task, int timeoutMs = velarix::test::kStateWaitMs)
 {
     auto result = std::make_shared<TaskResult<T>>();
     auto runner = [](QCoro::Task<T> inner, std::shared_ptr<TaskResult<T>> out) -> QCoro::Task<void> {

@@ -11,6 +11,7 @@
 #include "Services/Offline/ServerFailureCause.h"
 #include "Services/Offline/ServerLogBuffer.h"
 #include "Services/Offline/SmartOfflineEngineManager.h"
+#include "support/StateWait.h"
 
 #include <QDir>
 #include <QFile>

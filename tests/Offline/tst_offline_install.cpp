@@ -14,6 +14,7 @@
 #include "Services/Offline/SmartOfflineEngineManager.h"
 #include "support/FakeHttpServer.h"
 #include "support/InterfaceLanguageGuard.h"
+#include "support/StateWait.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -167,7 +168,7 @@ void OfflineInstallTest::installToEnd()
 {
     QSignalSpy finished(&engine(), &SmartOfflineEngineManager::installFinished);
     engine().startOfflineInstall();
-    QVERIFY(finished.count() > 0 || finished.wait(60000));
+    QVERIFY(finished.count() > 0 || finished.wait(kStateWaitMs));
 }
 
 void OfflineInstallTest::happyPath()
@@ -244,7 +245,7 @@ void OfflineInstallTest::happyPath()
                                QStringLiteral("Downloading ") + m_hub->url(modelPath() + "?download=true"),
                                QStringLiteral("Downloaded 2.72 GB")}));
     // The selected provider's engine warms up once installed.
-    QTRY_VERIFY_WITH_TIMEOUT(e.isServerRunning() && e.port(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.isServerRunning() && e.port(), kStateWaitMs);
 }
 
 void OfflineInstallTest::reusePath()
@@ -518,11 +519,11 @@ void OfflineInstallTest::cancelDuringDownload()
     SmartOfflineEngineManager &e = engine();
     QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
     e.startOfflineInstall();
-    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, kStateWaitMs);
     QVERIFY(QFileInfo::exists(e.variantFolder()));
     e.cancelInstall();
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
-    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QVERIFY(finished.count() == 1 || finished.wait(kStateWaitMs));
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
     QVERIFY(!QFileInfo::exists(e.variantFolder()));
     QCOMPARE(e.diskUsageBytes(), qint64(0));
@@ -542,9 +543,9 @@ void OfflineInstallTest::deleteDuringDownloadLogsOneCancelLine()
     SmartOfflineEngineManager &e = engine();
     QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
     e.startOfflineInstall();
-    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress().has_value(), kStateWaitMs);
     e.uninstall();
-    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QVERIFY(finished.count() == 1 || finished.wait(kStateWaitMs));
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
     QVERIFY(!QFileInfo::exists(e.variantFolder()));
     QCOMPARE(countOf(e.installLog(), QStringLiteral("Install cancelled.")), 1);
@@ -569,7 +570,7 @@ void OfflineInstallTest::figuresMoveWhileNoDataArrives()
     SmartOfflineEngineManager &e = engine();
     e.startOfflineInstall();
     const auto figures = [&e] { return e.downloadProgress().value_or(LocalEngineDownloadProgress()); };
-    QTRY_COMPARE_WITH_TIMEOUT(figures().downloadedBytes, sent, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(figures().downloadedBytes, sent, kStateWaitMs);
     QCOMPARE(figures().bytesPerSecond, sent);
     QVERIFY(figures().etaSeconds);
 
@@ -634,7 +635,7 @@ void OfflineInstallTest::bytesBeforeAStallAreAllReported()
         ended = true;
     };
     auto running = run();
-    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty() && reported.last() == 2 * part, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty() && reported.last() == 2 * part, kStateWaitMs);
     QVERIFY(!ended);
     download.cancel();
     QTRY_VERIFY(ended);
@@ -682,7 +683,7 @@ void OfflineInstallTest::downloadStopsPastTheModelSize()
         ended = true;
     };
     auto running = run();
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended, kStateWaitMs);
 
     QVERIFY(!reported.isEmpty() || refused);
     for (qint64 written : reported)

@@ -11,6 +11,7 @@
 #include "Services/Translation/TranslationError.h"
 #include "VelarixApp.h"
 #include "support/InterfaceLanguageGuard.h"
+#include "support/StateWait.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -276,7 +277,7 @@ void OfflineServerTest::cleanup()
         }
         m_group.reset();
         for (const qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), kStateWaitMs);
     }
     for (const QString &line : launches(m_launchLog)) {
         const qint64 pid = launchPid(line);
@@ -376,7 +377,7 @@ void OfflineServerTest::healthyServerIsReusedAndOverlappingCallsShareOneLaunch()
     };
     auto first = call(a);
     auto second = call(b);
-    QTRY_VERIFY_WITH_TIMEOUT(a && b, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(a && b, kStateWaitMs);
     QCOMPARE(a->apiKey, b->apiKey);
     QCOMPARE(launches(m_launchLog).size(), 1);
     const qint64 pid = engine.serverProcessId();
@@ -472,7 +473,7 @@ void OfflineServerTest::launchOutcomes()
     for (qsizetype i = 0; i < started.size(); ++i) {
         if (code == 0 && i == started.size() - 1)
             continue;
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(started.at(i))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(started.at(i))), kStateWaitMs);
     }
 }
 
@@ -560,9 +561,9 @@ void OfflineServerTest::strangerOnOurPortIsNeverUsed()
         outcome = result;
     };
     auto task = run();
-    QTRY_VERIFY_WITH_TIMEOUT(engine.port().has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.port().has_value(), kStateWaitMs);
     QVERIFY(stranger.listen(QHostAddress::LocalHost, quint16(*engine.port())));
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), kStateWaitMs);
     QVERIFY(stranger.answered > 0);
     QVERIFY2(!outcome->endpoint, "an answer from a process that is not our child was taken");
     QVERIFY(outcome->error);
@@ -579,7 +580,7 @@ void OfflineServerTest::startingAnotherEngineStopsTheFirst()
     QVERIFY(ensureReady(m_group->fast()).endpoint);
     QCOMPARE(m_group->smart().port(), std::nullopt);
     QVERIFY(!m_group->smart().isServerRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), kStateWaitMs);
     QVERIFY(m_group->fast().isServerRunning());
     QCOMPARE(overlaps(), QString());
 }
@@ -616,7 +617,7 @@ void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunc
     auto translation = call(smart, smartOutcome);
     QVERIFY2(!smartOutcome, "the Smart engine's call waits for its health probe");
     auto other = call(fast, fastOutcome);
-    QTRY_VERIFY_WITH_TIMEOUT(smartOutcome && fastOutcome, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(smartOutcome && fastOutcome, kStateWaitMs);
     QVERIFY(!smartOutcome->error);
     QVERIFY(!fastOutcome->error);
     QVERIFY2(!(smart.isServerRunning() && fast.isServerRunning()), "two servers run at once");
@@ -630,7 +631,7 @@ void OfflineServerTest::engineStartedDuringTheHealthProbeIsStoppedBeforeTheLaunc
     QVERIFY(started.size() >= 2);
     for (const QString &line : started) {
         if (launchPid(line) != running.serverProcessId())
-            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(line)), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(launchPid(line)), kStateWaitMs);
     }
     // Nor was there such a time during the loads: every server found the other engine's
     // server stopped, or told to stop, when it started and when its model had loaded.
@@ -644,13 +645,13 @@ void OfflineServerTest::warmUpCancelledByAnotherEngineLeavesNoTrace()
     makeGroup();
     SmartOfflineEngineManager &smart = m_group->smart();
     smart.warmUp();
-    QTRY_VERIFY_WITH_TIMEOUT(smart.isServerRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(smart.isServerRunning(), kStateWaitMs);
     const qint64 smartPid = smart.serverProcessId();
     QVERIFY(ensureReady(m_group->fast()).endpoint);
     const qsizetype started = launches(m_launchLog).size();
     QVERIFY(!smart.isWarmingUp());
     QVERIFY(!smart.isServerRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(smartPid), kStateWaitMs);
     QCOMPARE(smart.installLog(), QString());
     // Nothing of the cancelled warm-up starts a server later.
     QTest::qWait(300);
@@ -688,7 +689,7 @@ void OfflineServerTest::warmUpOutcomes()
         engine.refreshStatus();
     }
     engine.warmUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWarmingUp(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isWarmingUp(), kStateWaitMs);
     QCOMPARE(engine.isServerRunning(), running);
     QCOMPARE(engine.installLog(), log);
     QCOMPARE(engine.status().isReady(), installed);
@@ -711,7 +712,7 @@ void OfflineServerTest::idleUnloadWaitsForRequestsInFlight()
     }
     QCOMPARE(engine.requestsInFlight(), 0);
     QVERIFY(engine.isServerRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.isServerRunning(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isServerRunning(), kStateWaitMs);
     QCOMPARE(engine.port(), std::nullopt);
 }
 
@@ -741,7 +742,7 @@ void OfflineServerTest::delayedSigkillOnlyWhileTheServerRuns()
         QTest::qWait(150);
         QVERIFY2(processAlive(pid), "SIGTERM is ignored; the SIGKILL waits for the grace time");
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), kStateWaitMs);
     waitPastGrace(sinceStop, timings.killGrace);
     // A server that ended gets no SIGKILL: its process id may already be someone else's.
     QCOMPARE(log.signalsTo(pid), ignoresSigterm ? QList<int>({SIGTERM, SIGKILL}) : QList<int>({SIGTERM}));
@@ -768,7 +769,7 @@ void OfflineServerTest::straySearchEndsOnlyThisEnginesStrays()
     QTRY_VERIFY(handlesSigterm(stray) && handlesSigterm(other) && handlesSigterm(decoy));
 
     QCOMPARE(runToEnd(smart.cleanUpOrphanedServers()).value, std::optional<int>(1));
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), kStateWaitMs);
     QVERIFY(processAlive(own));
     QVERIFY(processAlive(other));
     QVERIFY(processAlive(decoy));
@@ -797,7 +798,7 @@ void OfflineServerTest::strayReaperSigkillsOnlyWhileTheStrayRuns()
     QElapsedTimer sinceStop;
     sinceStop.start();
     QCOMPARE(StrayServerReaper::killOrphanedServers(smart.serverExecutablePath(), std::nullopt, grace, log.seams()), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(stray), kStateWaitMs);
     waitPastGrace(sinceStop, grace);
     // A stray that has ended (a zombie nobody reaped included) gets nothing more.
     QCOMPARE(log.signalsTo(stray), ignoresSigterm ? QList<int>({SIGTERM, 0, SIGKILL}) : QList<int>({SIGTERM}));
@@ -834,7 +835,7 @@ void OfflineServerTest::serverOfThisRunIsNoStray()
     server.setProgram(smart.serverExecutablePath());
     server.setArguments({QStringLiteral("-m"), smart.modelFilePath(), QStringLiteral("--port"), QStringLiteral("0")});
     server.start();
-    QVERIFY(server.waitForStarted(5000));
+    QVERIFY(server.waitForStarted(kStateWaitMs));
     const qint64 pid = server.processId();
     QTRY_VERIFY(handlesSigterm(pid));
     const qint64 stray = startStray(smart.serverExecutablePath(), smart.modelFilePath());
@@ -843,7 +844,7 @@ void OfflineServerTest::serverOfThisRunIsNoStray()
     QCOMPARE(StrayServerReaper::find(smart.serverExecutablePath(), std::nullopt), QList<qint64>{stray});
     ::kill(pid_t(stray), SIGKILL);
     server.kill();
-    QVERIFY(server.waitForFinished(5000));
+    QVERIFY(server.waitForFinished(kStateWaitMs));
 }
 
 // The child side of the tests below: the application's quitting steps and its shared engines
@@ -886,12 +887,12 @@ qint64 OfflineServerTest::startChild(QProcess &child, const QString &mode)
     child.setArguments({mode});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel); // its complaints show in the test's output
     child.start();
-    if (!child.waitForStarted(5000))
+    if (!child.waitForStarted(kStateWaitMs))
         return 0;
     QByteArray line;
     QElapsedTimer timer;
     timer.start();
-    while (!line.contains('\n') && timer.elapsed() < 10000) {
+    while (!line.contains('\n') && timer.elapsed() < kStateWaitMs) {
         child.waitForReadyRead(200);
         line += child.readAllStandardOutput();
     }
@@ -903,9 +904,9 @@ void OfflineServerTest::serverDiesWithVelarix()
     QProcess child;
     const qint64 server = startChild(child, QStringLiteral("--die"));
     QVERIFY(server > 0);
-    QVERIFY(child.waitForFinished(5000));
+    QVERIFY(child.waitForFinished(kStateWaitMs));
     QCOMPARE(child.exitCode(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), kStateWaitMs);
 }
 
 void OfflineServerTest::serverStopsWhenVelarixQuits_data()
@@ -927,10 +928,10 @@ void OfflineServerTest::serverStopsWhenVelarixQuits()
     QVERIFY(processAlive(server));
     if (signal)
         ::kill(pid_t(child.processId()), signal);
-    QVERIFY(child.waitForFinished(5000));
+    QVERIFY(child.waitForFinished(kStateWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(server), kStateWaitMs);
     // Stopped by Velarix as it quit, and ended by itself before Velarix exited: the kernel's
     // parent-death SIGKILL would have cut its shutdown short.
     QFile exits(m_exitLog);

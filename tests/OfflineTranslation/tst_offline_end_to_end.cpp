@@ -9,6 +9,7 @@
 #include "Services/Translation/TranslationRequest.h"
 #include "Services/Translation/TranslationService.h"
 #include "RunTask.h"
+#include "support/StateWait.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int taskTimeoutMs = 30000;
+constexpr auto taskTimeoutMs = kStateWaitMs;
 
 struct LoggedRequest {
     int inFlight;

@@ -18,6 +18,7 @@
 #include "Services/Translation/NetworkError.h"
 #include "Services/Translation/TranslationRequest.h"
 #include "Services/Translation/TranslationService.h"
+#include "support/StateWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +75,7 @@ T run(QCoro::Task<T> task)
 {
     auto state = std::make_shared<Settled<T>>();
     auto running = settle<T>(state, std::move(task));
-    if (!QTest::qWaitFor([&] { return state->done; }, 10000))
+    if (!QTest::qWaitFor([&] { return state->done; }, test::kStateWaitMs))
         throw std::runtime_error("the task did not finish");
     if (state->error)
         std::rethrow_exception(state->error);
@@ -1275,7 +1276,7 @@ void OnlineTest::quotaParsing()
         QCOMPARE(stored->dayBucket, dayBucket);
         QCOMPARE(stored->dayLimit, qint64(2));
         QCOMPARE(loadCachedQuota(), stored);
-        QVERIFY(changes.wait(1000));
+        QVERIFY(changes.wait(test::kStateWaitMs));
         QCOMPARE(changes.size(), 1);
     } else {
         QVERIFY(error);
@@ -1286,7 +1287,7 @@ void OnlineTest::quotaParsing()
 
     // A translation reply carrying the same quota: the translation never depends on it.
     m_quota->store(CloudflareQuota{9, 9, 9, 9, 9, 9, QStringLiteral("before")});
-    QVERIFY(changes.wait(1000));
+    QVERIFY(changes.wait(test::kStateWaitMs));
     changes.clear();
     QCOMPARE(run(callEndpoint(QStringLiteral("/v1/translate"))), QStringLiteral("Hallo"));
     QCOMPARE(m_quota->current().value().dayBucket, complete ? dayBucket : QStringLiteral("before"));

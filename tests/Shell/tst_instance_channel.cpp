@@ -5,6 +5,7 @@
 // user is never handed a launch, and without a runtime folder the channel lives in a private one.
 
 #include "Shell/InstanceChannel.h"
+#include "support/StateWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ void InstanceChannelTest::secondLaunchReachesTheRunningInstance()
 
     InstanceChannel second(channelName());
     QVERIFY(second.handOverToRunningInstance());
-    QVERIFY(reopen.wait(5000));
+    QVERIFY(reopen.wait(test::kStateWaitMs));
     QCOMPARE(reopen.count(), 1);
 }
 
@@ -96,7 +97,7 @@ void InstanceChannelTest::staleSocketIsReplaced()
     QSignalSpy reopen(&next, &InstanceChannel::reopenRequested);
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
-    QVERIFY(reopen.wait(5000));
+    QVERIFY(reopen.wait(test::kStateWaitMs));
 }
 
 void InstanceChannelTest::relaunchedInstanceTakesOver()
@@ -111,7 +112,7 @@ void InstanceChannelTest::relaunchedInstanceTakesOver()
 
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
-    QVERIFY(relaunchedReopen.wait(5000));
+    QVERIFY(relaunchedReopen.wait(test::kStateWaitMs));
     QCOMPARE(quittingReopen.count(), 0);
 }
 
@@ -178,7 +179,7 @@ void InstanceChannelTest::relaunchWaitsForTheQuittingInstance()
     clock.start();
     QProcess quitting;
     quitting.start(QStringLiteral("sleep"), {quittingLifetime});
-    QVERIFY(quitting.waitForStarted(5000));
+    QVERIFY(quitting.waitForStarted(test::kStateWaitMs));
     const QString argument = mark.contains(QLatin1String("%1")) ? mark.arg(quitting.processId()) : mark;
 
     if (!warning.isEmpty())
@@ -200,9 +201,9 @@ void InstanceChannelTest::otherMessagesAreIgnored()
 
     QLocalSocket socket;
     socket.connectToServer(channelName());
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(test::kStateWaitMs));
     socket.write("quit\n");
-    QVERIFY(socket.waitForBytesWritten(2000));
+    QVERIFY(socket.waitForBytesWritten(test::kStateWaitMs));
     QTest::qWait(200);
     QCOMPARE(reopen.count(), 0);
 }
@@ -217,20 +218,20 @@ void InstanceChannelTest::unfinishedMessagesAreDropped()
     // One connection says nothing, one stops halfway through its line.
     QLocalSocket silent;
     silent.connectToServer(channelName());
-    QVERIFY(silent.waitForConnected(2000));
+    QVERIFY(silent.waitForConnected(test::kStateWaitMs));
     QLocalSocket halfway;
     halfway.connectToServer(channelName());
-    QVERIFY(halfway.waitForConnected(2000));
+    QVERIFY(halfway.waitForConnected(test::kStateWaitMs));
     halfway.write("reo");
-    QVERIFY(halfway.waitForBytesWritten(2000));
+    QVERIFY(halfway.waitForBytesWritten(test::kStateWaitMs));
 
-    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(halfway.state(), QLocalSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, test::kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(halfway.state(), QLocalSocket::UnconnectedState, test::kStateWaitMs);
     QCOMPARE(reopen.count(), 0);
 
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
-    QVERIFY(reopen.wait(5000));
+    QVERIFY(reopen.wait(test::kStateWaitMs));
 }
 
 void InstanceChannelTest::keepsListeningWhenOutOfDescriptors()
@@ -269,11 +270,11 @@ void InstanceChannelTest::keepsListeningWhenOutOfDescriptors()
     // The channel still listens: the waiting launch and a new one are both fronted.
     QVERIFY(QFileInfo::exists(channelName()));
     QCOMPARE(::write(client, "reopen\n", 7), ssize_t(7));
-    QVERIFY(reopen.wait(5000));
+    QVERIFY(reopen.wait(test::kStateWaitMs));
     ::close(client);
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
-    QTRY_COMPARE_WITH_TIMEOUT(reopen.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reopen.count(), 2, test::kStateWaitMs);
 }
 
 void InstanceChannelTest::quittingInstanceLeavesTheTakenOverSocket()
@@ -288,7 +289,7 @@ void InstanceChannelTest::quittingInstanceLeavesTheTakenOverSocket()
     QVERIFY(QFileInfo::exists(channelName()));
     InstanceChannel later(channelName());
     QVERIFY(later.handOverToRunningInstance());
-    QVERIFY(reopen.wait(5000));
+    QVERIFY(reopen.wait(test::kStateWaitMs));
 }
 
 namespace {
@@ -466,7 +467,7 @@ void InstanceChannelTest::withoutARuntimeFolderTheChannelIsInAPrivateOne()
         QSignalSpy reopen(&first, &InstanceChannel::reopenRequested);
         InstanceChannel second;
         QVERIFY(second.handOverToRunningInstance());
-        QVERIFY(reopen.wait(5000));
+        QVERIFY(reopen.wait(test::kStateWaitMs));
     }
 
     // A runtime folder that others may write to is no better than the temporary folder.

@@ -12,6 +12,7 @@
 #include "support/AwaitTask.h"
 #include "support/FakeHttpServer.h"
 #include "support/SecretServiceLock.h"
+#include "support/StateWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,7 +147,7 @@ void LockedKeyringTest::lockedAtStart()
     ticker.start();
     settings = std::make_unique<AppSettings>(*fixture.defaults, m_keyring);
     QCOMPARE(settings->apiKeyState(), APIKeyState::reading);
-    QTRY_VERIFY_WITH_TIMEOUT(settings->apiKeyState() != APIKeyState::reading, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->apiKeyState() != APIKeyState::reading, kStateWaitMs);
     ticker.stop();
     QVERIFY(ticksWhileReading > 0);
     QCOMPARE(settings->apiKeyState(), APIKeyState::unreadable);

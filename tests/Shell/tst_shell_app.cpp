@@ -13,6 +13,7 @@
 #include "Shell/SettingsWindowController.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/ShellWindows.h"
+#include "support/StateWait.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>

@@ -27,6 +27,7 @@
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "Models/KeychainStore.h"
+#include "support/StateWait.h"
 
 #include <QDBusConnection>
 #include <QDBusArgument>
@@ -100,9 +101,9 @@ private:
     std::unique_ptr<WindowHost> m_host;
 };
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 // Long enough for a press whose reads and request all take their bounds.
-constexpr int kRunMs = 60000;
+constexpr auto kRunMs = kStateWaitMs;
 
 // Whether someone on the accessibility bus has asked for focus events (applications send
 // them only then). Asked without blocking: the registry may call this process meanwhile.

@@ -575,7 +575,7 @@ void ClientsTest::hugeAnswersAreRefusedNamingTheProvider()
     QVERIFY(memory.isValid());
     QElapsedTimer elapsed;
     elapsed.start();
-    const auto outcome = awaitTask(dispatchTranslation(requestFor(provider)), 20000);
+    const auto outcome = awaitTask(dispatchTranslation(requestFor(provider)));
     QVERIFY(outcome.finished);
     QVERIFY(!outcome.value);
     const auto error = outcome.errorAs<NetworkError>();

@@ -9,6 +9,7 @@
 #include "Services/Translation/TranslationError.h"
 #include "Services/Translation/TranslationService.h"
 #include "Services/Translation/ValidateHTTP.h"
+#include "support/StateWait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,4 +1,5 @@
 #include "Services/Translation/TranslationTrace.h"
+#include "support/StateWait.h"
 
 #include <QTest>
 #include <QThread>
@@ -233,7 +234,7 @@ void TraceTest::marksFromManyThreadsAreAllKept()
         threads.last()->start();
     }
     for (QThread *thread : threads) {
-        QVERIFY(thread->wait(10000));
+        QVERIFY(thread->wait(test::kStateWaitMs));
         delete thread;
     }
     const QStringList lines = trace.report().split(QLatin1Char('\n'));

@@ -6,6 +6,7 @@
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -35,7 +36,7 @@ struct FloatingWindows {
             manual.view()->sourceEditor()->setPlainText(text);
             panel = manual.panel();
         }
-        if (!panel || !QTest::qWaitForWindowExposed(panel))
+        if (!panel || !QTest::qWaitForWindowExposed(panel, velarix::test::kStateWaitMs))
             return nullptr;
         return panel;
     }

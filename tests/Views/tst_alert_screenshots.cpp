@@ -3,6 +3,7 @@
 
 #include "AlertFixture.h"
 #include "support/Screenshots.h"
+#include "support/StateWait.h"
 
 #include <QAbstractButton>
 #include <QTest>

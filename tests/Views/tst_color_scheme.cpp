@@ -16,6 +16,7 @@
 #include "Views/VelarixKeyablePanel.h"
 #include "Views/WindowHost.h"
 #include "platform/ApplicationColorScheme.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -296,7 +297,7 @@ void ColorSchemeTest::paintedTextContrast()
     QWidget *onboarding = host.onboardingWindow();
     OnboardingView *view = host.onboardingView();
     QVERIFY(onboarding && view);
-    QVERIFY(QTest::qWaitForWindowExposed(onboarding));
+    QVERIFY(QTest::qWaitForWindowExposed(onboarding, kStateWaitMs));
     auto *hero = view->findChild<OnboardingHero *>();
     QVERIFY(hero);
     for (int slide = 0; slide < kOnboardingSlideCount; ++slide) {
@@ -330,7 +331,7 @@ void ColorSchemeTest::paintedTextContrast()
                           std::move(hooks));
     settings.state().setSelectedCategory(SettingsCategory::behavior);
     settings.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QVERIFY(QTest::qWaitForWindowExposed(&settings, kStateWaitMs));
     QWidget *banner = settings.currentBanner();
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
@@ -407,7 +408,7 @@ void ColorSchemeTest::everyWindowFollowsTheScheme()
         QVERIFY2(window, qPrintable(name));
     // The tray panel closes when another window takes the focus; it is drawn all the same.
     for (const auto &[name, window] : windows.mid(1))
-        QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
+        QVERIFY2(QTest::qWaitForWindowExposed(window, kStateWaitMs), qPrintable(name));
     QCOMPARE(windowOffScheme(windows, ColorScheme::dark), QString());
 
     DesktopColorScheme::shared().setPortalPreference(ColorScheme::light);
@@ -470,7 +471,7 @@ void ColorSchemeTest::platformPaletteChangeIsFollowed()
     ViewsFixture f;
     SettingsView view({*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
 
     const QPalette desktop = desktopDarkPalette(text);
     QApplication::setPalette(desktop);

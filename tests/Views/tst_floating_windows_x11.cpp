@@ -15,6 +15,7 @@
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -38,7 +39,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 
 bool xdotool(const QStringList &arguments)
 {
@@ -412,7 +413,7 @@ void FloatingWindowsX11Test::settingsWindowOpensCentredOnThePointersScreen()
     f.controller.setWindowFactory([&view]() -> QWidget * { return &view; });
     QCoro::Task<void> opening = f.controller.openSettings(SettingsSectionRequest::none);
     f.timers.advanceBy(std::chrono::milliseconds(400));
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     const QRect area(960, 0, 960, 1080);
     QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(&view).size(), view.size(), kWaitMs);
     const QRect placed = serverGeometry(&view);

@@ -12,6 +12,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/VelarixStyles.h"
 #include "Views/WindowHost.h"
+#include "support/StateWait.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -326,7 +327,7 @@ void FocusOrderTest::tabWalksEveryControlBothWaysInReadingOrder()
     }
     QVERIFY(window);
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kStateWaitMs));
 
     const QList<QWidget *> stops = tabStops(window);
     QVERIFY2(stops.size() >= 2, qPrintable(describe(stops)));
@@ -399,7 +400,7 @@ void FocusOrderTest::aFocusedTextBoxIsMarked()
     }
     QVERIFY(window);
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kStateWaitMs));
     auto *target = window->findChild<QAbstractScrollArea *>(box);
     QVERIFY(target);
     auto *well = qobject_cast<VelarixContentWell *>(target->parentWidget());

@@ -12,6 +12,7 @@
 #include "Views/SearchableLanguagePicker.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/WindowHost.h"
+#include "support/StateWait.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -107,7 +108,7 @@ void LiveLanguageTest::everyOpenWindowFollows()
     QList<QStringList> before;
     for (const auto &[name, window] : windows) {
         // The tray's panel is built ahead and shown on a click on the icon.
-        QVERIFY2(window == &tray || QTest::qWaitForWindowExposed(window), name);
+        QVERIFY2(window == &tray || QTest::qWaitForWindowExposed(window, kStateWaitMs), name);
         before << shownTexts(window);
     }
     QCOMPARE(manual->translationArea()->placeholderText(), QStringLiteral("The translation will appear here."));

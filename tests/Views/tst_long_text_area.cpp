@@ -1,5 +1,6 @@
 #include "LaidOutText.h"
 #include "Views/LongTextArea.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -117,7 +118,7 @@ void LongTextAreaTest::onlyWhatShowsIsLaidOut()
     area.resize(400, 300);
     area.setText(text);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, test::kStateWaitMs));
     // Shown, then scrolled to the end, the middle and back: what was laid out is a few screens
     // of text, not the whole.
     QScrollBar *bar = area.verticalScrollBar();

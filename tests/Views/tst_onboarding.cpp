@@ -9,6 +9,7 @@
 #include "Views/OnboardingPresenter.h"
 #include "Views/OnboardingView.h"
 #include "Views/WindowHost.h"
+#include "support/StateWait.h"
 
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -176,7 +177,7 @@ void OnboardingTest::buttonsAtBothEnds()
     OnboardingModel model(*f.settings);
     OnboardingView view(model);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     QWidget *slot = view.gotItButton()->parentWidget();
     const int footerTop = slot->mapTo(&view, QPoint()).y();
 
@@ -219,7 +220,7 @@ void OnboardingTest::keysReachTheTourFromItsButtons()
     OnboardingModel model(*f.settings);
     OnboardingView view(model);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     QSignalSpy finished(&model, &OnboardingModel::finished);
 
     QTest::keyClick(&view, Qt::Key_Right);
@@ -290,7 +291,7 @@ void OnboardingTest::pictureTextsFollowTheInterfaceLanguage()
     OnboardingModel model(*f.settings);
     OnboardingView view(model);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     moveTo(model, 4);
     QCOMPARE(view.hero()->illustration(), OnboardingIllustration::classicTranslator);
     QTRY_VERIFY(!view.hero()->isTransitioning());

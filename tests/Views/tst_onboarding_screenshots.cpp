@@ -8,6 +8,7 @@
 #include "Views/OnboardingModel.h"
 #include "Views/OnboardingView.h"
 #include "Views/WindowHost.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QTest>

@@ -7,6 +7,7 @@
 #include "Views/StyleTweaker.h"
 #include "Views/TranslationResultView.h"
 #include "Views/WindowOrigins.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -239,21 +240,21 @@ void ResultWindowTest::escapeClosesOnlyWhenMeantForIt()
 {
     Fixture f;
     f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
-    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel(), test::kStateWaitMs));
 
     // Another window of ours has the keyboard (a settings sheet): its Escape is its own.
     QDialog sheet;
     QSignalSpy rejected(&sheet, &QDialog::rejected);
     sheet.show();
     sheet.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, test::kStateWaitMs));
     QTest::keyClick(&sheet, Qt::Key_Escape);
     QCOMPARE(rejected.size(), 1);
     QVERIFY(f.presenter.panel());
 
     // The result window has the keyboard: Escape closes it and goes nowhere else.
     f.presenter.panel()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.presenter.panel()));
+    QVERIFY(QTest::qWaitForWindowActive(f.presenter.panel(), test::kStateWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.presenter.panel(), Qt::Key_Escape);
     QVERIFY(!f.presenter.panel());
 }
@@ -291,7 +292,7 @@ void ResultWindowTest::windowManagerCloseClosesTheWindow()
     Fixture f;
     f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
     QPointer<VelarixKeyablePanel> panel = f.presenter.panel();
-    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QVERIFY(QTest::qWaitForWindowExposed(panel, test::kStateWaitMs));
     panel->setPanelFrameOrigin(QPoint(70, 80));
     const QSize size = panel->panelFrame().size();
     const int writes = f.stores.defaults->writeCount();
@@ -346,7 +347,7 @@ void ResultWindowTest::theLargestAnswerShowsWithoutLayingItAllOut()
     QFETCH(QString, text);
     Fixture f;
     f.presenter.showResultWindow(text, text);
-    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.presenter.panel(), test::kStateWaitMs));
     TranslationResultView *view = f.presenter.view();
     for (LongTextArea *area : {view->originalArea(), view->translationArea()}) {
         QScrollBar *bar = area->verticalScrollBar();

@@ -8,6 +8,7 @@
 #include "Views/Settings/SettingsFileBanner.h"
 #include "Views/Settings/SettingsView.h"
 #include "platform/qt/IniKeyValueStore.h"
+#include "support/StateWait.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -90,7 +91,7 @@ void SettingsFileWarningTest::unwritableFileIsToldAndItsValuesKept()
     window.state().setSelectedCategory(SettingsCategory::behavior);
     MenuBarView tray(*f.settings, *f.model, f.optionClick, {}, {});
     tray.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kStateWaitMs));
     QLabel *trayLine = tray.content()->settingsFileWarningLabel();
     QVERIFY(!window.fileBanner()->isVisible());
     QVERIFY(!trayLine->isVisible());

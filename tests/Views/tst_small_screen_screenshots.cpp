@@ -6,6 +6,7 @@
 #include "Views/ResultWindowPresenter.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +19,7 @@ using namespace velarix;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 const QSize kScreen(1024, 768);
 
 bool xrandr(const QStringList &arguments)
@@ -81,7 +82,7 @@ void SmallScreenScreenshots::resultWindow()
     settings.setResultWindowSize(TranslationWindowSize::extraLarge);
     ResultWindowPresenter presenter(settings, [](VelarixKeyablePanel *panel) { panel->show(); });
     presenter.showResultWindow(longText(), longText());
-    QVERIFY(QTest::qWaitForWindowExposed(presenter.panel()));
+    QVERIFY(QTest::qWaitForWindowExposed(presenter.panel(), test::kStateWaitMs));
     QVERIFY(saveScreen(QStringLiteral("result-window-extra-large-1024x768")));
 }
 
@@ -95,7 +96,7 @@ void SmallScreenScreenshots::translationWindow()
     ManualWindowPresenter presenter(settings, desktop, {});
     presenter.showManualWindow();
     presenter.view()->sourceEditor()->setPlainText(longText());
-    QVERIFY(QTest::qWaitForWindowExposed(presenter.panel()));
+    QVERIFY(QTest::qWaitForWindowExposed(presenter.panel(), test::kStateWaitMs));
     QVERIFY(saveScreen(QStringLiteral("translation-window-extra-large-1024x768")));
 }
 

@@ -5,6 +5,7 @@
 #include "AlertFixture.h"
 #include "support/InterfaceLanguageGuard.h"
 #include "Models/Localization.h"
+#include "support/StateWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>

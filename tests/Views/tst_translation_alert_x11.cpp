@@ -18,6 +18,7 @@
 #include "platform/PlatformServices.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -38,7 +39,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 const QString kCompletions = QStringLiteral("/v1/chat/completions");
 
 enum class Trigger { pairHotKey, translationWindowHotKey, altRightClick };

@@ -11,6 +11,7 @@
 #include "Views/VelarixStyles.h"
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
+#include "support/StateWait.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -121,7 +122,7 @@ struct WindowFixture : ModelFixture {
         presenter.showManualWindow();
         attach(model());
         panel()->activateWindow();
-        active = QTest::qWaitForWindowActive(panel());
+        active = QTest::qWaitForWindowActive(panel(), test::kStateWaitMs);
     }
     ~WindowFixture() { presenter.closeManualWindow(); }
     VelarixKeyablePanel *panel() const { return presenter.panel(); }
@@ -624,7 +625,7 @@ void TranslationWindowTest::windowOpensOnceAndStartsFresh()
 
     // Escape closes it; the next one starts empty.
     panel->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(panel));
+    QVERIFY(QTest::qWaitForWindowActive(panel, test::kStateWaitMs));
     QTest::keyClick(view->sourceEditor(), Qt::Key_Escape);
     QVERIFY(!presenter.panel());
     QVERIFY(stores.defaults->contains(QStringLiteral("vx.manualWindow.originX")));

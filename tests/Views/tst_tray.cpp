@@ -7,6 +7,7 @@
 #include "Views/MenuBarView.h"
 #include "Views/StyleTweaker.h"
 #include "platform/ApplicationColorScheme.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -118,7 +119,7 @@ void TrayTest::longDirectionIsCutAndTheHotKeyStaysWhole()
     f.settings->setPairs({makePair("Chinese (Traditional, Hong Kong)", target,
                                    KeyChord{17, KeyChord::control | KeyChord::option | KeyChord::shift | KeyChord::command})});
     f.tray->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get(), kStateWaitMs));
     const auto row = f.tray->content()->rows().first();
     const QString full = row.direction->toolTip();
     QVERIFY(row.direction->text() != full);
@@ -159,7 +160,7 @@ void TrayTest::longestPairShowsBothLanguages()
     const KeyChord longest{17, KeyChord::control | KeyChord::option | KeyChord::shift | KeyChord::command};
     f.settings->setPairs({makePair("English (US)", "German", kCtrlAltT), makePair(source, target, longest)});
     f.tray->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.tray.get(), kStateWaitMs));
 
     const auto rows = f.tray->content()->rows();
     QCOMPARE(rows.size(), 2);
@@ -252,7 +253,7 @@ void TrayTest::actions()
     QCOMPARE(f.settingsOpened, 1);
     f.tray->show();
     f.tray->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.tray.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.tray.get(), kStateWaitMs));
     QTest::keyClick(f.tray.get(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(f.quits, 1);
 }

@@ -14,6 +14,7 @@
 #include "platform/memory/MemoryDesktop.h"
 #include "Models/AppSettings.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QTest>
 
@@ -59,7 +60,7 @@ void ViewsScreenshots::languagePicker()
     SearchableLanguagePicker picker(QStringLiteral("German"), 170, true, true, targetLanguageOptions(), &window);
     picker.move(20, 20);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, test::kStateWaitMs));
     picker.click();
     QVERIFY(test::saveScreenshot(picker.popup(), QStringLiteral("language-picker")));
     QTest::keyClicks(picker.popup()->searchField(), QStringLiteral("Klingon"));
@@ -111,7 +112,7 @@ void ViewsScreenshots::translationWindow()
     // The target picker open over the window, as the user sees both.
     view->targetPicker()->click();
     LanguagePickerPopup *popup = view->targetPicker()->popup();
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY(QTest::qWaitForWindowExposed(popup, test::kStateWaitMs));
     QTest::qWait(50);
     QPixmap both = presenter.panel()->grab();
     {

@@ -4,6 +4,7 @@
 #include "Views/WindowOrigins.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/memory/MemoryKeyValueStore.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -242,7 +243,7 @@ void WindowChromeTest::rowChangesAnimateUnlessMotionIsReduced()
     auto *row = new VelarixListRowButton(QStringLiteral("German"), &list);
     row->resize(200, 30);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, test::kStateWaitMs));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(row, &enter);
     QVERIFY(row->targetFill().alpha() > 0);

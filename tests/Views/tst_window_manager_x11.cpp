@@ -14,6 +14,7 @@
 #include "Views/WindowOrigins.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +47,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 // The X server's screen as it starts: as large as the largest screen the tests set (RANDR
 // cannot grow past it).
 constexpr QSize kServerSize(1920, 1200);
@@ -216,7 +217,7 @@ void WindowManagerX11Test::settingsWindowFitsSmallScreens()
     f.controller.setWindowFactory([&view]() -> QWidget * { return &view; });
     QCoro::Task<void> opening = f.controller.openSettings(SettingsSectionRequest::none);
     f.timers.advanceBy(std::chrono::milliseconds(400));
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     // Framed by the window manager, the whole frame within the work area.
     QTRY_VERIFY_WITH_TIMEOUT(view.frameGeometry() != view.geometry(), kWaitMs);
     QTRY_VERIFY2_WITH_TIMEOUT(area.contains(view.frameGeometry()),

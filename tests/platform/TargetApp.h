@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StateWait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -14,7 +16,7 @@ namespace velarix::test {
 // commands go to its standard input, reports come back on its output, one per line.
 class TargetApp final {
 public:
-    static constexpr int kWaitMs = 10000;
+    static constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 
     ~TargetApp();
 

@@ -1,4 +1,5 @@
 #include "X11Screen.h"
+#include "support/StateWait.h"
 
 #include <QProcess>
 
@@ -6,7 +7,7 @@ namespace velarix::test {
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "X11TestSession.h"
+#include "support/StateWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+constexpr auto kStartTimeoutMs = velarix::test::kStateWaitMs;
 constexpr int kStopTimeoutMs = 3000;
 constexpr long kReadyPollNs = 50L * 1000 * 1000;
 

@@ -2,6 +2,7 @@
 // run_keyring_test.sh); never against the user's own keyring.
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "support/SecretServiceLock.h"
+#include "support/StateWait.h"
 
 #include <QTest>
 #include <QThread>
@@ -108,7 +109,7 @@ auto whileServing(Call call)
     decltype(call()) result{};
     std::unique_ptr<QThread> thread(QThread::create([&] { result = call(); }));
     thread->start();
-    if (!QTest::qWaitFor([&] { return thread->isFinished(); }, 60000))
+    if (!QTest::qWaitFor([&] { return thread->isFinished(); }, test::kStateWaitMs))
         qWarning("the keychain call did not end");
     thread->wait();
     return result;

@@ -23,6 +23,7 @@
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11PointerHook.h"
 #include "support/TestStores.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,7 +288,7 @@ void SeamsTest::preciseTimerFiresOnceOnTime()
     clock.start();
     timer.start(30ms);
     QVERIFY(timer.isActive());
-    QVERIFY(fired.wait(2000));
+    QVERIFY(fired.wait(test::kStateWaitMs));
     QVERIFY2(clock.nsecsElapsed() >= 30'000'000, qPrintable(QString::number(clock.nsecsElapsed())));
     QVERIFY(!timer.isActive());
     QTest::qWait(40);
@@ -305,7 +306,7 @@ void SeamsTest::preciseTimerFiresOnceOnTime()
     QThread::msleep(5);
     clock.restart();
     timer.start(40ms);
-    QVERIFY(fired.wait(2000));
+    QVERIFY(fired.wait(test::kStateWaitMs));
     QVERIFY2(clock.nsecsElapsed() >= 40'000'000, qPrintable(QString::number(clock.nsecsElapsed())));
     QCOMPARE(fired.count(), 2);
 }
@@ -355,7 +356,7 @@ void SeamsTest::processWatchWaitsForTheEnd()
             siginfo_t info{};
             return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(exited(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(exited(), test::kStateWaitMs);
         QCOMPARE(::kill(child, 0), 0);
         clock.restart();
     }
@@ -421,7 +422,7 @@ void SeamsTest::pendingOperationFinishesFromTheEventLoop()
     operation.finishLater(false);  // the first outcome stands
     QVERIFY(!operation.isFinished());
     QCOMPARE(spy.count(), 0);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(test::kStateWaitMs));
     QVERIFY(operation.isFinished());
     QVERIFY(operation.succeeded());
     QCOMPARE(spy.count(), 1);
@@ -495,7 +496,7 @@ void SeamsTest::memoryClipboardPasteOffer()
         clipboard.writeAsOther({{{QStringLiteral("text/plain"), "other"}}});
     else if (receiver == QLatin1String("restore"))
         clipboard.restore({});
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(test::kStateWaitMs));
     QCOMPARE(offer->succeeded(), taken);
     QCOMPARE(spy.count(), 1);
 }
@@ -529,7 +530,7 @@ void SeamsTest::memoryKeySynthPlaysTheFocusedApplication()
     });
     auto copy = synth.post(KeySynth::Command::Copy);
     QSignalSpy spy(copy.get(), &PendingOperation::finished);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(test::kStateWaitMs));
     QVERIFY(copy->succeeded());
     QCOMPARE(clipboard.text(), std::optional<QString>(QStringLiteral("selected")));
     QCOMPARE(synth.posted().size(), 1);
@@ -538,7 +539,7 @@ void SeamsTest::memoryKeySynthPlaysTheFocusedApplication()
     synth.setFailing(true);
     auto paste = synth.post(KeySynth::Command::Paste);
     QSignalSpy failed(paste.get(), &PendingOperation::finished);
-    QVERIFY(failed.wait(1000));
+    QVERIFY(failed.wait(test::kStateWaitMs));
     QVERIFY(!paste->succeeded());
     QCOMPARE(synth.posted().size(), 1);
 }
@@ -643,7 +644,7 @@ void SeamsTest::x11BackendsWithoutDisplay()
     QCOMPARE(services.inputAccess->state(), InputAccessState::Denied);
     auto posted = services.keySynth->post(KeySynth::Command::Copy);
     QSignalSpy spy(posted.get(), &PendingOperation::finished);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(test::kStateWaitMs));
     QVERIFY(!posted->succeeded());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11PointerHook.h"
 #include "platform/x11/X11TerminalSelection.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +65,7 @@ using velarix::test::xdotool;
 
 namespace {
 
-constexpr int kWaitMs = 8000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 
 // Another X client of the same display, holding grabs of its own.
 struct OtherClient {
@@ -422,7 +423,7 @@ void X11Test::pasteFillsTheTarget()
     const auto owned = makeClipboard(clipboardKind);
     Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Good morning, world");
-    auto offer = clipboard.setTextForPaste(translation, kWaitMs);
+    auto offer = clipboard.setTextForPaste(translation, int(kWaitMs));
     QSignalSpy taken(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
     auto posted = synth.post(KeySynth::Command::Paste);
@@ -543,7 +544,7 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 
     // The paste: the key that types "v" there.
     const QString translation = QStringLiteral("Dvorak Worte");
-    auto offer = clipboard->setTextForPaste(translation, kWaitMs);
+    auto offer = clipboard->setTextForPaste(translation, int(kWaitMs));
     auto paste = synth.post(KeySynth::Command::Paste);
     QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
@@ -699,7 +700,7 @@ void X11Test::ownContentIsServedInEveryForm()
 void X11Test::anotherOwnerEndsOurs()
 {
     X11Clipboard clipboard;
-    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs));
     QSignalSpy ended(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
 
@@ -762,7 +763,7 @@ void X11Test::clipboardChangeIsInPlaceOnReturn()
 
     std::unique_ptr<PendingOperation> offer;
     if (pasteOffer)
-        offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+        offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs));
     else
         clipboard.clear();
     // What the server says now, the holder being the one client it serves, is what the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StateWait.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QTest>
@@ -48,10 +50,11 @@ QCoro::Task<void> settle(std::shared_ptr<TaskOutcome<T>> outcome, QCoro::Task<T>
 }
 } // namespace detail
 
-// Runs the task to its end in the test's event loop (at most `timeoutMs`), catching what it
-// throws. Test code only: product code awaits.
+// Runs the task to its end in the test's event loop (at most `timeoutMs`: by default as long
+// as the test may wait, see stateWaitMs()), catching what it throws. Test code only: product
+// code awaits.
 template<typename T>
-TaskOutcome<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
+TaskOutcome<T> awaitTask(QCoro::Task<T> task, int timeoutMs = stateWaitMs())
 {
     auto outcome = std::make_shared<TaskOutcome<T>>();
     auto running = detail::settle<T>(outcome, std::move(task));

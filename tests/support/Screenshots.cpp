@@ -2,6 +2,7 @@
 
 #include "Models/Localization.h"
 #include "platform/ApplicationColorScheme.h"
+#include "support/StateWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ bool saveScreenshot(QWidget *window, const QString &name)
     window->ensurePolished();
     if (!window->isVisible())
         window->show();
-    if (!QTest::qWaitForWindowExposed(window, 5000)) {
+    if (!QTest::qWaitForWindowExposed(window, kStateWaitMs)) {
         qWarning("screenshot %s: the window did not come on screen", qPrintable(name));
         return false;
     }

@@ -1,4 +1,5 @@
 #include "support/TestCertificate.h"
+#include "support/StateWait.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,7 +37,7 @@ std::optional<TestCertificate> makeTestCertificate()
                             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                             QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), keyFile,
                             QStringLiteral("-out"), certificateFile});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(velarix::test::kStateWaitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning() << "openssl could not make a certificate:" << process.readAll();
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include "Views/Settings/HotKeyBinder.h"
 #include "platform/KeyEventCode.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
+#include "support/StateWait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -219,7 +220,7 @@ void TestHotKeySheet::capturesThroughItsWindow()
     QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
     QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
     QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Listening…"));
 
     pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
@@ -262,7 +263,7 @@ void TestHotKeySheet::saveAndClear()
         HotKeyBindSheet sheet(QStringLiteral("x"), bound, {}, nullptr, &settings);
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
         sheet.saveButton()->click();
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.at(0).at(0).value<std::optional<KeyChord>>(), std::optional(bound));
@@ -273,7 +274,7 @@ void TestHotKeySheet::saveAndClear()
         HotKeyBindSheet sheet(QStringLiteral("x"), bound, {}, nullptr, &settings);
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
         sheet.clearButton()->click();
         QCOMPARE(sheet.chordLabel()->text(), QStringLiteral("Listening…"));
         sheet.saveButton()->click();
@@ -286,7 +287,7 @@ void TestHotKeySheet::saveAndClear()
         QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
         QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
         sheet.open();
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
         sheet.clearButton()->click();
         sheet.cancelButton()->click();
         QCOMPARE(saved.size(), 0);
@@ -338,7 +339,7 @@ void TestHotKeySheet::returnSavesACapturedChord()
     HotKeyBindSheet sheet(QStringLiteral("x"), initial, {KeyChord{kK, ctrl | shift}}, nullptr, &settings);
     QSignalSpy savedSpy(&sheet, &HotKeyBindSheet::saved);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
     for (const Press &press : presses) {
         if (press.key == Qt::Key_unknown)
             sheet.clearButton()->click();
@@ -383,7 +384,7 @@ void TestHotKeySheet::hotKeysSuspendedWhileOpen()
         hotKeys.registerHotKeys(pairs, manual);
     });
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
     QVERIFY(grabber.registeredIds().isEmpty());
     QVERIFY(!grabber.pressChord(other.keyCode, other.carbonModifiers));
     // Listening, the sheet holds the keyboard.
@@ -450,7 +451,7 @@ void TestHotKeySheet::nothingCapturedWhileAnotherWindowIsActive()
     QSignalSpy saved(&sheet, &HotKeyBindSheet::saved);
     QSignalSpy cancelled(&sheet, &HotKeyBindSheet::cancelled);
     sheet.open();
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&sheet, kStateWaitMs));
     QTRY_VERIFY(sheet.isActiveWindow());
     QTRY_COMPARE(grabber.keyboardHolder(), sheet.windowHandle());
     pressIn(sheet, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);

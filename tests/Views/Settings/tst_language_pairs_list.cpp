@@ -13,6 +13,7 @@
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/VelarixStyles.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
+#include "support/StateWait.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -236,7 +237,7 @@ void TestLanguagePairsList::bindingAPairReregistersHotKeys()
     row->bindButton()->click();
     HotKeyBindSheet *sheet = row->binderSheet();
     QVERIFY(sheet);
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("pairLabel"))->text(), QStringLiteral("German → English (US)"));
     QVERIFY(grabber.registeredIds().isEmpty());
     QTest::keyClick(sheet->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -264,7 +265,7 @@ void TestLanguagePairsList::sheetOfARemovedPairSavesNothing()
     window.show();
     section.rows().first()->bindButton()->click();
     QPointer<HotKeyBindSheet> sheet = section.rows().first()->binderSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     QTest::keyClick(sheet->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
 
     // The pair goes while its sheet is open (the list was rewritten elsewhere).

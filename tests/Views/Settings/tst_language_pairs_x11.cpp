@@ -30,6 +30,7 @@
 #include "support/TestStores.h"
 #include "PairFixtures.h"
 #include "TargetApp.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,9 +240,9 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         display.forgetWindowManager();
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return m_process.waitForStarted() && QTest::qWaitFor([&] {
+        return m_process.waitForStarted(kStateWaitMs) && QTest::qWaitFor([&] {
                    return display.windowManagerRuns() || m_process.state() == QProcess::NotRunning;
-               }) && m_process.state() == QProcess::Running;
+               }, kStateWaitMs) && m_process.state() == QProcess::Running;
     }
     ~Openbox()
     {
@@ -309,7 +310,7 @@ void LanguagePairsX11Test::rowSaysWhenAnotherProgramHoldsItsChord()
     LanguagePairsModel model(settings);
     LanguagePairsSection section(model, &hotKeys);
     section.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QVERIFY(QTest::qWaitForWindowExposed(&section, kStateWaitMs));
     QCOMPARE(section.rows().size(), 2);
     QLabel *firstProblem = section.rows().at(0)->hotKeyProblemLabel();
     QLabel *secondProblem = section.rows().at(1)->hotKeyProblemLabel();
@@ -342,7 +343,7 @@ void LanguagePairsX11Test::rowFollowsTheOtherProgramAlone()
     const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltG);
     settings.setPairs({pair});
     PairsWindow window(settings, m_connection);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section, kStateWaitMs));
     QLabel *problem = window.row(0)->hotKeyProblemLabel();
     QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
     QVERIFY(!problem->isVisible());
@@ -352,7 +353,7 @@ void LanguagePairsX11Test::rowFollowsTheOtherProgramAlone()
     {
         QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
         QVERIFY(sheet);
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
         ShortcutHolder holder;
         QVERIFY(holder.holds());
         sheet->cancelButton()->click();
@@ -381,12 +382,12 @@ void LanguagePairsX11Test::sheetHearsAChordAnotherProgramHolds()
     AppSettings settings(*stores.defaults, *stores.secrets);
     settings.setPairs({makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltH)});
     PairsWindow window(settings, m_connection);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section, kStateWaitMs));
     QVERIFY(user.canGrabKeyboard());
 
     QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
     QVERIFY(sheet);
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     // Listening, the sheet holds the keyboard, so the held chord reaches it.
     QTRY_VERIFY(!user.canGrabKeyboard());
     user.type({XK_Control_L, XK_Alt_L}, user.keycode(kG));
@@ -454,7 +455,7 @@ void LanguagePairsX11Test::keyStrokeChordFromTheSettingsFileIsNeverGrabbed()
     else
         QCOMPARE(settings.pairs().value(0).hotKey, chord);
     PairsWindow window(settings, m_connection);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section, kStateWaitMs));
 
     // Not grabbed: the chord stays with the applications, and another client takes it.
     QVERIFY(other.canGrabKey(other.keycode(chord.keyCode), ControlMask));
@@ -495,7 +496,7 @@ void LanguagePairsX11Test::keyStrokeChordsFollowTheLayout()
     settings.setPairs({makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlI),
                        makePair(QStringLiteral("German"), QStringLiteral("French"))});
     PairsWindow window(settings, m_connection);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section, kStateWaitMs));
     QLabel *problem = window.row(0)->hotKeyProblemLabel();
     QCOMPARE(window.hotKeys.registeredIds(), QList<quint32>{1});
     QVERIFY(!problem->isVisible());
@@ -511,16 +512,16 @@ void LanguagePairsX11Test::keyStrokeChordsFollowTheLayout()
     // The sheet refuses Ctrl with the key that types "c", and takes Ctrl with the US "c" key (a "j").
     const auto pressInSheet = [&](unsigned keycode) {
         QPointer<HotKeyBindSheet> sheet = window.openSheet(1);
-        if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+        if (!sheet || !QTest::qWaitForWindowExposed(sheet, kStateWaitMs))
             return std::pair<QString, bool>{};
-        if (!QTest::qWaitFor([&] { return !other.canGrabKeyboard(); }))
+        if (!QTest::qWaitFor([&] { return !other.canGrabKeyboard(); }, kStateWaitMs))
             return std::pair<QString, bool>{};
         other.type({XK_Control_L}, keycode);
-        const bool heard = QTest::qWaitFor([&] { return sheet->chordLabel()->text() != QStringLiteral("Listening…"); });
+        const bool heard = QTest::qWaitFor([&] { return sheet->chordLabel()->text() != QStringLiteral("Listening…"); }, kStateWaitMs);
         const std::pair<QString, bool> seen =
             heard ? std::pair{sheet->hintLabel()->text(), sheet->saveButton()->isEnabled()} : std::pair<QString, bool>{};
         sheet->cancelButton()->click();
-        const bool closed = QTest::qWaitFor([&] { return !sheet; });
+        const bool closed = QTest::qWaitFor([&] { return !sheet; }, kStateWaitMs);
         return closed ? seen : std::pair<QString, bool>{};
     };
     const unsigned usC = other.keycode(kC);
@@ -559,7 +560,7 @@ void LanguagePairsX11Test::altRightClickSwitchSaysWhenAnotherProgramHoldsIt()
     BehaviorSettings behavior(settings, reactions);
     BehaviorSection section(behavior);
     section.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QVERIFY(QTest::qWaitForWindowExposed(&section, kStateWaitMs));
     QLabel *problem = section.optionClickProblemLabel();
     QVERIFY(!problem->isVisible());
 
@@ -578,7 +579,7 @@ void LanguagePairsX11Test::altRightClickSwitchSaysWhenAnotherProgramHoldsIt()
     // The other program lets go: the retry takes the button, and the line goes.
     XUngrabButton(holder, Button3, Mod1Mask, root);
     XSync(holder, False);
-    QTRY_VERIFY_WITH_TIMEOUT(optionClick.isListening(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(optionClick.isListening(), kStateWaitMs);
     QTRY_VERIFY(!problem->isVisible());
 }
 
@@ -612,18 +613,18 @@ void LanguagePairsX11Test::sheetLetsGoWhenTheUserTurnsAway()
     ownWindow.setWindowTitle(QStringLiteral("Translation"));
     ownWindow.setGeometry(900, 700, 300, 40);
     ownWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ownWindow));
+    QVERIFY(QTest::qWaitForWindowExposed(&ownWindow, kStateWaitMs));
 
     TestStores stores;
     AppSettings settings(*stores.defaults, *stores.secrets);
     const LanguagePair pair = makePair(QStringLiteral("English (US)"), QStringLiteral("German"), kCtrlAltH);
     settings.setPairs({pair});
     PairsWindow window(settings, m_connection);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.section));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.section, kStateWaitMs));
     window.section.move(0, 0);
     QPointer<HotKeyBindSheet> sheet = window.openSheet(0);
     QVERIFY(sheet);
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     const QString sheetWindow = QString::number(sheet->winId());
     // Listening and active, it holds the keyboard and hears a chord.
     QTRY_VERIFY(!user.canGrabKeyboard());

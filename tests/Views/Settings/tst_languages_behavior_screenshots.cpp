@@ -28,6 +28,7 @@
 #include "platform/memory/MemoryInputAccess.h"
 #include "platform/memory/MemoryPointerHook.h"
 #include "platform/qt/IniKeyValueStore.h"
+#include "support/StateWait.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -49,7 +50,7 @@ namespace {
 // The width the settings window's detail column gives a section.
 constexpr int kSectionWidth = 560;
 // How long a window may take to become active, or a download to end, on a loaded machine.
-constexpr int kWaitMs = 20000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 
 // A section on a plain window of the detail column's width.
 struct SectionHost {

@@ -10,6 +10,7 @@
 #include "Views/Settings/OfflineEngineBlock.h"
 #include "Views/Settings/OfflineEngineFigures.h"
 #include "support/FakeHttpServer.h"
+#include "support/StateWait.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -347,19 +348,19 @@ void OfflineEngineBlockTest::cancelThenInstall()
     QSignalSpy finished(&e, &SmartOfflineEngineManager::installFinished);
     e.startOfflineInstall();
     if (duringDownload)
-        QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, kStateWaitMs);
     e.cancelInstall();
     e.startOfflineInstall();
     QVERIFY(e.status().isInstalling());
     // The cancelled install unwinds; the new one keeps the engine.
-    QVERIFY(finished.count() >= 1 || finished.wait(15000));
+    QVERIFY(finished.count() >= 1 || finished.wait(kStateWaitMs));
     QCOMPARE(finished.count(), 1);
     QVERIFY(e.isInstallRunning());
     QVERIFY(e.status().isInstalling());
-    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress() && e.downloadProgress()->downloadedBytes > 0, kStateWaitMs);
     // And it can be cancelled in turn.
     e.cancelInstall();
-    QVERIFY(finished.count() == 2 || finished.wait(15000));
+    QVERIFY(finished.count() == 2 || finished.wait(kStateWaitMs));
     QCOMPARE(e.status(), LocalEngineStatus::notInstalled());
     QVERIFY(!e.isInstallRunning());
 }
@@ -379,11 +380,11 @@ void OfflineEngineBlockTest::secondStartWhileInstallingIsIgnored()
     QVERIFY(install);
     install->click();
     e.startOfflineInstall();
-    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress().has_value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.downloadProgress().has_value(), kStateWaitMs);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_hub->requestCount(), 1);
     e.cancelInstall();
-    QVERIFY(finished.count() == 1 || finished.wait(15000));
+    QVERIFY(finished.count() == 1 || finished.wait(kStateWaitMs));
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
 }

@@ -11,6 +11,7 @@
 #include "Views/Settings/HotKeyBindSheet.h"
 #include "Views/Settings/TranslationWindowsSection.h"
 #include "platform/memory/MemoryHotKeyGrabber.h"
+#include "support/StateWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,7 +154,7 @@ void TestSettingsBehavior::manualBinderRefusesEveryPairsChord()
     section.bindButton()->click();
     HotKeyBindSheet *sheet = section.binderSheet();
     QVERIFY(sheet);
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("pairLabel"))->text(), QStringLiteral("Open Translation Window"));
     QVERIFY(grabber.registeredIds().isEmpty());
 

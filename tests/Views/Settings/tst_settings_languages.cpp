@@ -18,6 +18,7 @@
 #include "Views/Settings/LanguagePairsSection.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "Views/VelarixStyles.h"
+#include "support/StateWait.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -163,7 +164,7 @@ void TestSettingsLanguages::unreadPairsAreSaidWhereTheyAreKept()
     LanguagePairsModel model(settings);
     LanguagePairsSection section(model, nullptr);
     section.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    QVERIFY(QTest::qWaitForWindowExposed(&section, kStateWaitMs));
     QVERIFY(!section.unreadPairsNote()->isVisible());
 
     // The user adds a pair: the page says the saved pairs were not read, and where they are.

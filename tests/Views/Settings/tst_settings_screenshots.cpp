@@ -6,6 +6,7 @@
 #include "Views/Settings/LanguagePairRow.h"
 #include "Views/Settings/LanguagePairsSection.h"
 #include "Views/Settings/SettingsView.h"
+#include "support/StateWait.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -116,7 +117,7 @@ bool xrandr(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xrandr"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kStateWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // The whole screen as it shows now.
@@ -142,7 +143,7 @@ void SettingsScreenshots::smallScreen()
     xrandr({QStringLiteral("--addmode"), QStringLiteral("screen"), QStringLiteral("800x600")});
     QVERIFY(xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"),
                     QStringLiteral("800x600")}));
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), size), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), size), kStateWaitMs);
 
     ViewsFixture f;
     f.settings->setAppLanguage(screenshotAppLanguage());
@@ -153,7 +154,7 @@ void SettingsScreenshots::smallScreen()
     SettingsView view(SettingsContext{*f.settings, *f.model, *f.permission, f.optionClick, f.controller, f.timers});
     view.move(0, 0);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kStateWaitMs));
     for (SettingsCategory category : allSettingsCategories) {
         view.state().setSelectedCategory(category);
         QCoreApplication::sendPostedEvents();

@@ -3,6 +3,7 @@
 #include "Models/LanguageCatalog.h"
 #include "Views/Settings/APIKeyEditSheet.h"
 #include "Views/Settings/PromptEditSheet.h"
+#include "support/StateWait.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,7 +58,7 @@ void SettingsSheetsTest::promptOpensWithDraft()
     sheet.show();
     QCOMPARE(sheet.draft(), draft);
     QVERIFY(button(&sheet, QStringLiteral("Save"))->isEnabled());
-    QVERIFY(QTest::qWaitFor([&] { return sheet.findChild<QPlainTextEdit *>()->hasFocus(); }, 2000)
+    QVERIFY(QTest::qWaitFor([&] { return sheet.findChild<QPlainTextEdit *>()->hasFocus(); }, test::kStateWaitMs)
             || QGuiApplication::platformName() == QLatin1String("offscreen"));
 }
 

@@ -16,6 +16,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Symbols.h"
 #include "platform/ApplicationColorScheme.h"
+#include "support/StateWait.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -600,7 +601,7 @@ void SettingsWindowTest::closeKeyClosesTheWindow()
     auto opening = f.openThroughController();
     QVERIFY(f.view->isVisible());
     f.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.view.get(), kStateWaitMs));
     f.view->categoryList()->setFocus();
     QSignalSpy disappeared(&f.controller, &SettingsWindowController::settingsDisappearedSignal);
 
@@ -751,7 +752,7 @@ void SettingsWindowTest::colourSchemeFromTheFirstPaint()
     f.settings->setProvider(AIProvider::chatGPT);
     f.state().setSelectedCategory(category);
     f.view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QCOMPARE(unreadableText(*f.view, ColorScheme::dark), QString());
 
     DesktopColorScheme::shared().setPortalPreference(ColorScheme::light);
@@ -767,7 +768,7 @@ void SettingsWindowTest::pairsPromptLineFollowsTheKeyCheck()
 {
     WindowFixture f;
     f.showPairsWithAcceptedKey({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), std::nullopt)});
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QCheckBox *use = f.pairsSection()->rows().first()->customPromptBox();
     QTRY_VERIFY(use->isVisible());
     TranslationSettingsModel &translation = f.state().translation();
@@ -833,7 +834,7 @@ void SettingsWindowTest::translationSectionsAreFormSections()
 {
     WindowFixture f;
     f.showTranslationWithAcceptedKey(900);
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QTRY_VERIFY(f.state().translation().apiKeyVerified());
     bool nested = true;
     const auto headers = [&] { return shownHeaders(f.view->currentForm(), &nested); };
@@ -873,7 +874,7 @@ void SettingsWindowTest::languagesFitAnEightHundredPixelScreen()
     f.view->move(small->geometry().topLeft());
     f.showPairsWithAcceptedKey({makePair(QStringLiteral("Any Language"), QStringLiteral("English (US)"), kCtrlAltT),
                                 makePair(QStringLiteral("French"), QStringLiteral("Polish"), std::nullopt)});
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QTRY_VERIFY(f.view->screen() == small && f.view->frameGeometry().width() <= 800);
     auto *scroll = qobject_cast<QScrollArea *>(f.view->currentForm());
     QVERIFY(scroll);
@@ -1040,7 +1041,7 @@ void SettingsWindowTest::translationCategoryForAScreenReader()
     const QString prompt = QStringLiteral("Translate {{source}} into {{target}}.\nKeep names as they are.");
     f.settings->setPromptTemplate(prompt);
     f.showTranslationWithAcceptedKey(900);
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QTRY_VERIFY(f.state().translation().apiKeyVerified());
     QWidget *form = f.view->currentForm();
 
@@ -1067,7 +1068,7 @@ void SettingsWindowTest::translationCategoryForAScreenReader()
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(browser.opened, QList<QUrl>{page});
     f.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.view.get(), kStateWaitMs));
     linkWidget->setFocus(Qt::TabFocusReason);
     QTest::keyClick(linkWidget, Qt::Key_Return);
     QTest::keyClick(linkWidget, Qt::Key_Space);
@@ -1096,7 +1097,7 @@ void SettingsWindowTest::aboutLinksForAScreenReaderAndTheMouse()
     WindowFixture f;
     f.state().setSelectedCategory(SettingsCategory::general);
     f.view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     BrowserStandIn browser;
     PressWatcher window;
     f.view->installEventFilter(&window);
@@ -1117,7 +1118,7 @@ void SettingsWindowTest::aboutLinksForAScreenReaderAndTheMouse()
 
     f.state().setShowModelLicensesSheet(true);
     auto *sheet = f.view->findChild<ModelLicensesSheet *>();
-    QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet, kStateWaitMs));
     PressWatcher sheetBehind;
     sheet->installEventFilter(&sheetBehind);
     const ModelLicenseCatalog::Entry &first = ModelLicenseCatalog::entries().first();
@@ -1157,7 +1158,7 @@ void SettingsWindowTest::promptWellShowsAtMostFiveLines()
     WindowFixture f;
     f.settings->setPromptTemplate(prompt);
     f.showTranslationWithAcceptedKey(windowWidth);
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QTRY_VERIFY(f.state().translation().apiKeyVerified());
     QLabel *well = nullptr;
     for (QLabel *label : f.view->currentForm()->findChildren<QLabel *>()) {
@@ -1202,7 +1203,7 @@ void SettingsWindowTest::pairPromptSheetSavesToItsPairByID()
     second.useCustomPrompt = true;
     const LanguagePair third = makePair(QStringLiteral("Russian"), QStringLiteral("English (US)"), std::nullopt);
     f.showPairsWithAcceptedKey({first, second, third});
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get(), kStateWaitMs));
     QTRY_VERIFY(f.row(second.id)->setPromptButton()->isVisible());
 
     auto openSheet = [&f](const QUuid &id) -> PromptEditSheet * {

@@ -12,6 +12,7 @@
 #include "Views/Settings/TranslationCategoryView.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "support/Screenshots.h"
+#include "support/StateWait.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

@@ -11,6 +11,7 @@
 #include "Services/Translation/TranslationError.h"
 #include "Views/Settings/TranslationSettingsModel.h"
 #include "support/FakeHttpServer.h"
+#include "support/StateWait.h"
 
 #include <QCoroSignal>
 #include <QScopeGuard>
@@ -257,7 +258,7 @@ void TranslationSettingsModelTest::offlineProviderWarmsUpAndLoadsNoList()
     QVERIFY(!model().apiKeyVerified());
     QVERIFY(!model().allowCustomModel());
     QCOMPARE(model().modelsError(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(fast.isServerRunning(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(fast.isServerRunning(), kStateWaitMs);
     QCOMPARE(m_requests.size(), requestsBefore);
 }
 
@@ -266,7 +267,7 @@ void TranslationSettingsModelTest::ownKeyProviderStopsEnginesAndReloads()
     SmartOfflineEngineManager &fast = m_group->fast();
     placeEngineFiles(fast);
     m_settings->setProvider(AIProvider::fastOffline);
-    QTRY_VERIFY_WITH_TIMEOUT(fast.isServerRunning(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(fast.isServerRunning(), kStateWaitMs);
     QVERIFY(m_requests.isEmpty());
 
     selectWithStoredKey(AIProvider::gemini, kGeminiKey);

@@ -17,6 +17,7 @@
 #include "support/AwaitTask.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestKeyring.h"
+#include "support/StateWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,7 @@ using namespace velarix::test;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr auto kWaitMs = velarix::test::kStateWaitMs;
 const QString kKey = QStringLiteral("sk-e2e-0123456789abcdefKEY9");
 
 template<typename T>
@@ -139,7 +140,7 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
     layout->addWidget(buildSettingsForm((new TranslationCategoryView(model))->sections(), nullptr, &window));
     window.resize(600, 700);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kStateWaitMs));
 
     // Pro Mode on, then ChatGPT from the platform menu.
     auto *proMode = findByName<QCheckBox>(&window, QStringLiteral("I want to use my own AI models"));
