@@ -197,10 +197,11 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // The key is read again when the keychain could not be read before: the user may have
     // unlocked it since. Still unreadable, the press ends here, before the clipboard is touched.
     co_await services.settings.ensureAPIKey();
-    if (services.settings.currentCredentials().apiKeyUnreadable) {
-        trace.mark(QStringLiteral("keychain locked"));
+    const ProviderCredentials read = services.settings.currentCredentials();
+    if (read.apiKeyUnreadable) {
+        trace.mark(read.keychainMissing ? QStringLiteral("no keychain service") : QStringLiteral("keychain locked"));
         logTrace(trace);
-        throw TranslationError::keychainLocked();
+        throw read.keychainMissing ? TranslationError::keychainMissing() : TranslationError::keychainLocked();
     }
     // A terminal turns the copy and paste keystrokes into input for the program it runs: its
     // translation is never pasted, and where it has no copy keystroke the text it selected

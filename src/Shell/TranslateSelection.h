@@ -90,8 +90,8 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // when the focus is elsewhere at any point from the answer to the keystroke, nothing is
 // pasted and the result asks for the result window instead. A terminal never gets a paste (its
 // translation shows in the result window), and where it has no copy keystroke its selection is
-// read without one, the clipboard left alone. Throws TranslationError
-// (accessibilityDenied, emptyText) or whatever the translation throws.
+// read without one, the clipboard left alone. Throws TranslationError (accessibilityDenied,
+// keychainLocked, keychainMissing, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);
 

@@ -192,6 +192,8 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
     m_verifiedKey = apiKey;
     if (stored)
         m_keyStorageError.reset();
+    else if (m_settings.keychainMissingAtLastSave())
+        m_keyStorageError = L("No keychain service is running, so the API key cannot be saved.");
     else
         m_keyStorageError = L("API key works, but it could not be saved to Keychain. Try saving the key again.");
     if (models->isEmpty()) {
@@ -247,9 +249,12 @@ QCoro::Task<void> TranslationSettingsModel::storeKeyChange(KeyChange change)
     // A later save or provider change reports its own outcome.
     if (!*alive || generation != m_generation || done)
         co_return;
-    m_keyStorageError = change == KeyChange::remove
-                            ? L("The API key could not be removed from Keychain.")
-                            : L("The API key could not be saved to Keychain. Try saving the key again.");
+    if (change == KeyChange::remove)
+        m_keyStorageError = L("The API key could not be removed from Keychain.");
+    else if (m_settings.keychainMissingAtLastSave())
+        m_keyStorageError = L("No keychain service is running, so the API key cannot be saved.");
+    else
+        m_keyStorageError = L("The API key could not be saved to Keychain. Try saving the key again.");
     Q_EMIT changed();
 }
 

@@ -19,6 +19,8 @@
 using namespace velarix;
 using namespace velarix::test;
 
+Q_DECLARE_METATYPE(velarix::SecretStore::Status)
+
 namespace {
 
 // One model-list request of the fake; the test settles it.
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void keyChangedOnTheSettingsDuringItsCheck();
     void nonForcedLoadJoinsTheRunningOne();
     void failedCheckShowsNoKey();
+    void keychainFailureAndEmptyListBothShown_data();
     void keychainFailureAndEmptyListBothShown();
     void deepLKeyIsStored();
     void openingReadsAKeyTheKeychainCouldNotRead();
@@ -461,15 +464,30 @@ void TranslationSettingsModelTest::failedCheckShowsNoKey()
     QVERIFY(model().remoteModels().isEmpty());
 }
 
+void TranslationSettingsModelTest::keychainFailureAndEmptyListBothShown_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("keychain failed")
+        << SecretStore::Status::Failed
+        << QStringLiteral("API key works, but it could not be saved to Keychain. Try saving the key again.");
+    // Trying again cannot help: the sentence says why.
+    QTest::newRow("no keychain service") << SecretStore::Status::NoService
+                                         << QStringLiteral("No keychain service is running, so the API key cannot be saved.");
+}
+
 void TranslationSettingsModelTest::keychainFailureAndEmptyListBothShown()
 {
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(QString, message);
+
     selectWithStoredKey(AIProvider::gemini, QString());
-    m_fixture->stores.secrets->failWrites(SecretStore::Status::Failed);
+    m_fixture->stores.secrets->failWrites(failure);
     model().saveAPIKey(kGeminiKey);
     lastRequest()->reply({});
     QVERIFY(model().apiKeyVerified());
-    QCOMPARE(model().keyStorageError(),
-             QStringLiteral("API key works, but it could not be saved to Keychain. Try saving the key again."));
+    QCOMPARE(model().keyStorageError(), message);
     QCOMPARE(model().modelsError(), QStringLiteral("No models returned. You can type a model ID manually."));
 
     // Saving again repeats the check and the write; the message goes once the key is stored.
@@ -493,8 +511,13 @@ void TranslationSettingsModelTest::deepLKeyIsStored()
     // A refused write is shown, not hidden behind a closed sheet.
     m_fixture->stores.secrets->failWrites(SecretStore::Status::Failed);
     model().saveAPIKey(QStringLiteral("another-deepl-key-000"));
-    QVERIFY(model().keyStorageError().has_value());
+    QCOMPARE(model().keyStorageError(),
+             QStringLiteral("The API key could not be saved to Keychain. Try saving the key again."));
     QCOMPARE(storedKey(AIProvider::deepL), key);
+    m_fixture->stores.secrets->failWrites(SecretStore::Status::NoService);
+    model().saveAPIKey(QStringLiteral("third-deepl-key-0000"));
+    QCOMPARE(model().keyStorageError(),
+             QStringLiteral("No keychain service is running, so the API key cannot be saved."));
 }
 
 void TranslationSettingsModelTest::openingReadsAKeyTheKeychainCouldNotRead()
