@@ -220,8 +220,8 @@
       <translation>Übersetzungs-Prompt</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>Schlüsselbund entsperren…</translation>
+      <source>Unlock…</source>
+      <translation>Entsperren…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

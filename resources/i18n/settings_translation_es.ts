@@ -220,8 +220,8 @@
       <translation>Prompt de traducción</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>Desbloquear llavero…</translation>
+      <source>Unlock…</source>
+      <translation>Desbloquear…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

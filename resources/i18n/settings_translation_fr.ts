@@ -220,8 +220,8 @@
       <translation>Prompt de traduction</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>Déverrouiller le trousseau…</translation>
+      <source>Unlock…</source>
+      <translation>Déverrouiller…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -220,8 +220,8 @@
       <translation>अनुवाद प्रॉम्प्ट</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>कीचेन अनलॉक करें…</translation>
+      <source>Unlock…</source>
+      <translation>अनलॉक करें…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -220,8 +220,8 @@
       <translation>Промпт перевода</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>Разблокировать связку ключей…</translation>
+      <source>Unlock…</source>
+      <translation>Разблокировать…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -220,8 +220,8 @@
       <translation>翻译提示词</translation>
     </message>
     <message>
-      <source>Unlock Keychain…</source>
-      <translation>解锁钥匙串…</translation>
+      <source>Unlock…</source>
+      <translation>解锁…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -20,6 +20,7 @@ using namespace velarix;
 using namespace velarix::test;
 
 Q_DECLARE_METATYPE(velarix::SecretStore::Status)
+Q_DECLARE_METATYPE(velarix::TranslationSettingsModel::KeyRowState)
 
 namespace {
 
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void keychainFailureAndEmptyListBothShown();
     void deepLKeyIsStored();
     void openingReadsAKeyTheKeychainCouldNotRead();
+    void keyRowTellsAStoredKeyItCannotRead_data();
+    void keyRowTellsAStoredKeyItCannotRead();
     void emptyListTurnsOnCustomModel();
     void savedModelMissingFromList();
     void emptyStoredModelTakesTheDefault();
@@ -541,6 +544,60 @@ void TranslationSettingsModelTest::openingReadsAKeyTheKeychainCouldNotRead()
     QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
     QCOMPARE(m_settings->apiKey(), QStringLiteral("sk-ant-api03-unlocked"));
     QVERIFY(model().maskedAPIKey().endsWith(QStringLiteral("cked")));
+}
+
+void TranslationSettingsModelTest::keyRowTellsAStoredKeyItCannotRead_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<TranslationSettingsModel::KeyRowState>("state");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("keychain locked") << SecretStore::Status::Locked << TranslationSettingsModel::KeyRowState::locked
+                                     << QStringLiteral("An API key is stored, but the keychain is locked.");
+    QTest::newRow("no keychain service")
+        << SecretStore::Status::NoService << TranslationSettingsModel::KeyRowState::noService
+        << QStringLiteral("An API key is stored, but no keychain service is running.");
+}
+
+void TranslationSettingsModelTest::keyRowTellsAStoredKeyItCannotRead()
+{
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(TranslationSettingsModel::KeyRowState, state);
+    QFETCH(QString, text);
+
+    // No key at all: the row offers to add one.
+    m_settings->setUseOwnAI(true);
+    m_settings->setProvider(AIProvider::claude);
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
+    QCOMPARE(model().keyRowState(), TranslationSettingsModel::KeyRowState::none);
+    QCOMPARE(model().keyRowText(), QStringLiteral("No API key set"));
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Add Key…"));
+
+    // A key stored in the keychain, which cannot be read now.
+    m_settings->setProvider(AIProvider::gemini);
+    storeKey(AIProvider::claude, QStringLiteral("sk-ant-api03-stored"));
+    m_fixture->stores.secrets->failReads(failure);
+    QSignalSpy changed(&model(), &TranslationSettingsModel::changed);
+    m_settings->setProvider(AIProvider::claude);
+    QTRY_VERIFY(m_settings->apiKeyState() != APIKeyState::reading);
+    QCOMPARE(model().keyRowState(), state);
+    QCOMPARE(model().keyRowText(), text);
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Edit Key…"));
+    QVERIFY(!changed.isEmpty());
+    // Asked again while it still cannot be read: the same.
+    model().readKeyAgain();
+    QTRY_VERIFY(m_settings->apiKeyState() != APIKeyState::reading);
+    QCOMPARE(model().keyRowState(), state);
+
+    // Unlocked meanwhile (or the service started): back on the page, the key shows as stored.
+    m_fixture->stores.secrets->failReads(std::nullopt);
+    changed.clear();
+    model().readKeyAgain();
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
+    QCOMPARE(model().keyRowState(), TranslationSettingsModel::KeyRowState::set);
+    QCOMPARE(model().keyRowText(), TranslationSettingsModel::maskedAPIKey(QStringLiteral("sk-ant-api03-stored")));
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Edit Key…"));
+    QVERIFY(!changed.isEmpty());
 }
 
 void TranslationSettingsModelTest::emptyListTurnsOnCustomModel()
