@@ -56,6 +56,14 @@
       <translation>Schlüssel hinzufügen …</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>Ein API-Schlüssel ist gesichert, aber es läuft kein Schlüsselbund-Dienst.</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>Ein API-Schlüssel ist gesichert, aber der Schlüsselbund ist gesperrt.</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>Ausgewogen offline</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>Kein API-Schlüssel festgelegt</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>Es läuft kein Schlüsselbund-Dienst, daher kann der API-Schlüssel nicht gesichert werden.</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>Kein Modell geladen</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>Profimodus</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>API-Schlüssel wird aus dem Schlüsselbund gelesen …</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>Modelle aktualisieren</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>Übersetzungs-Prompt</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>Entsperren…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

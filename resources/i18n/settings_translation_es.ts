@@ -56,6 +56,14 @@
       <translation>Añadir clave…</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>Hay una clave de API guardada, pero no hay ningún servicio de llavero en ejecución.</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>Hay una clave de API guardada, pero el llavero está bloqueado.</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>Sin conexión equilibrado</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>No hay clave de API</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>No hay ningún servicio de llavero en ejecución, así que no se puede guardar la clave de API.</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>Ningún modelo cargado</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>Modo Pro</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>Leyendo la clave de API del llavero…</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>Actualizar modelos</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>Prompt de traducción</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>Desbloquear…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

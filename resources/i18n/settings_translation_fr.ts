@@ -56,6 +56,14 @@
       <translation>Ajouter une clé…</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>Une clé d’API est enregistrée, mais aucun service de trousseau n’est en cours d’exécution.</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>Une clé d’API est enregistrée, mais le trousseau est verrouillé.</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>Hors ligne équilibré</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>Aucune clé API définie</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>Aucun service de trousseau n’est en cours d’exécution, la clé d’API ne peut donc pas être enregistrée.</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>Aucun modèle chargé</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>Mode Pro</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>Lecture de la clé d’API dans le trousseau…</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>Actualiser les modèles</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>Prompt de traduction</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>Déverrouiller…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -56,6 +56,14 @@
       <translation>कुंजी जोड़ें…</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>एक API कुंजी सहेजी गई है, लेकिन कोई कीचेन सेवा नहीं चल रही है।</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>एक API कुंजी सहेजी गई है, लेकिन कीचेन लॉक है।</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>संतुलित ऑफ़लाइन</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>कोई API कुंजी सेट नहीं है</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>कोई कीचेन सेवा नहीं चल रही है, इसलिए API कुंजी सहेजी नहीं जा सकती।</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>कोई मॉडल लोड नहीं हुआ</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>प्रो मोड</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>कीचेन से API कुंजी पढ़ी जा रही है…</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>मॉडल रीफ़्रेश करें</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>अनुवाद प्रॉम्प्ट</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>अनलॉक करें…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

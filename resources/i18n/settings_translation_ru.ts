@@ -56,6 +56,14 @@
       <translation>Добавить ключ…</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>API-ключ сохранён, но служба связки ключей не запущена.</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>API-ключ сохранён, но связка ключей заблокирована.</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>Сбалансированный офлайн</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>API-ключ не задан</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>Служба связки ключей не запущена, поэтому API-ключ невозможно сохранить.</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>Модель не загружена</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>Режим Pro</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>Чтение API-ключа из связки ключей…</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>Обновить модели</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>Промпт перевода</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>Разблокировать…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

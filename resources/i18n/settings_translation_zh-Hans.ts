@@ -56,6 +56,14 @@
       <translation>添加密钥…</translation>
     </message>
     <message>
+      <source>An API key is stored, but no keychain service is running.</source>
+      <translation>已存储 API 密钥，但没有正在运行的钥匙串服务。</translation>
+    </message>
+    <message>
+      <source>An API key is stored, but the keychain is locked.</source>
+      <translation>已存储 API 密钥，但钥匙串已锁定。</translation>
+    </message>
+    <message>
       <source>Balanced Offline</source>
       <translation>均衡离线</translation>
     </message>
@@ -128,6 +136,10 @@
       <translation>未设置 API 密钥</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be saved.</source>
+      <translation>没有正在运行的钥匙串服务，因此无法保存 API 密钥。</translation>
+    </message>
+    <message>
       <source>No model loaded</source>
       <translation>未加载模型</translation>
     </message>
@@ -172,6 +184,10 @@
       <translation>专业模式</translation>
     </message>
     <message>
+      <source>Reading the API key from the keychain…</source>
+      <translation>正在从钥匙串读取 API 密钥…</translation>
+    </message>
+    <message>
       <source>Refresh models</source>
       <translation>刷新模型</translation>
     </message>
@@ -202,6 +218,10 @@
     <message>
       <source>Translation Prompt</source>
       <translation>翻译提示词</translation>
+    </message>
+    <message>
+      <source>Unlock…</source>
+      <translation>解锁…</translation>
     </message>
     <message>
       <source>Velarix Best&amp;Fast (Online)</source>

@@ -48,6 +48,10 @@
       <translation>Schlüssel werden nur über HTTPS oder an diesen Computer gesendet. Prüfen Sie die API-Adresse.</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>Es läuft kein Schlüsselbund-Dienst, daher kann der API-Schlüssel nicht gelesen werden.</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>Kein Text ausgewählt.</translation>
     </message>

@@ -48,6 +48,10 @@
       <translation>Las claves solo se envían por HTTPS o a este ordenador. Revisa la dirección de la API.</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>No hay ningún servicio de llavero en ejecución, así que no se puede leer la clave de API.</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>No hay texto seleccionado.</translation>
     </message>

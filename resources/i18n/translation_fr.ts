@@ -48,6 +48,10 @@
       <translation>Les clés ne sont envoyées que par HTTPS ou vers cet ordinateur. Vérifiez l’adresse de l’API.</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>Aucun service de trousseau n’est en cours d’exécution, la clé d’API ne peut donc pas être lue.</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>Aucun texte sélectionné.</translation>
     </message>

@@ -48,6 +48,10 @@
       <translation>कुंजियाँ केवल HTTPS पर या इसी कंप्यूटर पर भेजी जाती हैं। API पता जाँचें।</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>कोई कीचेन सेवा नहीं चल रही है, इसलिए API कुंजी पढ़ी नहीं जा सकती।</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>कोई टेक्स्ट चयनित नहीं है।</translation>
     </message>

@@ -48,6 +48,10 @@
       <translation>Ключи передаются только по HTTPS или на этот компьютер. Проверьте адрес API.</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>Служба связки ключей не запущена, поэтому API-ключ невозможно прочитать.</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>Текст не выделен.</translation>
     </message>

@@ -48,6 +48,10 @@
       <translation>密钥只会通过 HTTPS 发送或发送到本机。请检查 API 地址。</translation>
     </message>
     <message>
+      <source>No keychain service is running, so the API key cannot be read.</source>
+      <translation>没有正在运行的钥匙串服务，因此无法读取 API 密钥。</translation>
+    </message>
+    <message>
       <source>No text selected.</source>
       <translation>未选择文本。</translation>
     </message>

@@ -150,7 +150,7 @@ AppSettings::~AppSettings() = default;
 
 // ---- loading ---------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QString>> AppSettings::loadAPIKey(AIProvider provider)
+QCoro::Task<KeychainItem> AppSettings::loadAPIKey(AIProvider provider)
 {
     const QPointer<AppSettings> self(this);
     const KeychainStore store = keychain();
@@ -160,14 +160,16 @@ QCoro::Task<std::optional<QString>> AppSettings::loadAPIKey(AIProvider provider)
     if (own.outcome == KeychainItem::Outcome::found) {
         if (self)
             m_lastPersistedAPIKeyByAccount.insert(account, own.text);
-        co_return own.text; // a leftover item of an earlier release stays untouched
+        co_return own; // a leftover item of an earlier release stays untouched
     }
     const KeychainItem legacy = co_await store.readItemAsync(legacyAccount);
     // Either item may be there when the keychain cannot be read: the key is not known.
-    if (own.isUnreadable() || legacy.isUnreadable())
-        co_return std::nullopt;
+    for (const KeychainItem &item : {own, legacy}) {
+        if (item.isUnreadable())
+            co_return KeychainItem{item.outcome, {}};
+    }
     if (legacy.outcome != KeychainItem::Outcome::found)
-        co_return QString();
+        co_return KeychainItem{KeychainItem::Outcome::missing, {}};
     // Move the key of the single-account era to the provider's account; the old item goes
     // only once the new one is safely stored.
     if (co_await store.saveAsync(legacy.text, account)) {
@@ -178,7 +180,7 @@ QCoro::Task<std::optional<QString>> AppSettings::loadAPIKey(AIProvider provider)
     } else {
         qCWarning(lcSettings) << "could not move the API key of an earlier release; it stays where it is";
     }
-    co_return legacy.text;
+    co_return legacy;
 }
 
 QCoro::Task<void> AppSettings::readAPIKey(AIProvider provider)
@@ -186,16 +188,27 @@ QCoro::Task<void> AppSettings::readAPIKey(AIProvider provider)
     const QPointer<AppSettings> self(this);
     const quint64 read = ++m_apiKeyRead;
     setAPIKeyState(APIKeyState::reading);
-    const std::optional<QString> loaded = co_await loadAPIKey(provider);
+    const KeychainItem loaded = co_await loadAPIKey(provider);
     // Gone, or a later read, a provider change or a key the user set took over.
     if (!self || read != m_apiKeyRead || provider != m_provider)
         co_return;
-    const QString newKey = loaded.value_or(QString());
+    const QString newKey = loaded.text;
     if (newKey != m_apiKey) {
         m_apiKey = newKey;
         Q_EMIT apiKeyChanged();
     }
-    setAPIKeyState(loaded ? APIKeyState::known : APIKeyState::unreadable);
+    switch (loaded.outcome) {
+    case KeychainItem::Outcome::found:
+    case KeychainItem::Outcome::missing:
+        setAPIKeyState(APIKeyState::known);
+        break;
+    case KeychainItem::Outcome::unreadable:
+        setAPIKeyState(APIKeyState::unreadable);
+        break;
+    case KeychainItem::Outcome::noService:
+        setAPIKeyState(APIKeyState::noService);
+        break;
+    }
 }
 
 void AppSettings::setAPIKeyState(APIKeyState state)
@@ -209,7 +222,8 @@ void AppSettings::setAPIKeyState(APIKeyState state)
 QCoro::Task<void> AppSettings::ensureAPIKey()
 {
     const QPointer<AppSettings> self(this);
-    if (m_apiKeyState == APIKeyState::unreadable && requiresAPIKey(m_provider))
+    const bool unreadable = m_apiKeyState == APIKeyState::unreadable || m_apiKeyState == APIKeyState::noService;
+    if (unreadable && requiresAPIKey(m_provider))
         readAPIKey(m_provider); // runs on its own; waited for below
     while (self && m_apiKeyState == APIKeyState::reading)
         co_await qCoro(self.data(), &AppSettings::apiKeyStateChanged);
@@ -590,6 +604,7 @@ void AppSettings::removePair(const QUuid &id)
 
 QCoro::Task<bool> AppSettings::persistAPIKey()
 {
+    m_keychainMissingAtLastSave = false;
     if (!m_isLoaded || !requiresAPIKey(m_provider))
         co_return false;
     const QString trimmed = m_apiKey.trimmed();
@@ -600,11 +615,26 @@ QCoro::Task<bool> AppSettings::persistAPIKey()
     if (known != m_lastPersistedAPIKeyByAccount.cend() && *known == trimmed)
         co_return true;
     const QPointer<AppSettings> self(this);
-    if (!co_await keychain().saveAsync(trimmed, account))
+    const KeychainWrite written = co_await keychain().saveItemAsync(trimmed, account);
+    if (self)
+        m_keychainMissingAtLastSave = written == KeychainWrite::noService;
+    if (written != KeychainWrite::stored)
         co_return false;
     if (self)
         m_lastPersistedAPIKeyByAccount.insert(account, trimmed);
     co_return true;
+}
+
+bool AppSettings::apiKeyStored() const
+{
+    if (!requiresAPIKey(m_provider))
+        return false;
+    const KeyValueStore &store = defaults();
+    for (const QString &account : {apiKeyAccount(m_provider), key(kLegacyAPIKeyAccount)}) {
+        if (store.boolValue(keychainPresenceKey(account)) == true)
+            return true;
+    }
+    return false;
 }
 
 QCoro::Task<bool> AppSettings::clearAPIKey()
@@ -640,6 +670,7 @@ ProviderCredentials AppSettings::currentCredentials() const
         credentials.apiKey = key.value_or(QString());
         credentials.apiKeyRejected = !key.has_value();
         credentials.apiKeyUnreadable = m_apiKeyState != APIKeyState::known;
+        credentials.keychainMissing = m_apiKeyState == APIKeyState::noService;
     }
     return credentials;
 }

@@ -50,11 +50,13 @@ struct ProviderCredentials final {
     QString apiKey;         // trimmed; empty when there is none or it was rejected
     bool apiKeyRejected = false; // the key holds control characters and must not be sent
     bool apiKeyUnreadable = false; // the keychain was locked or did not answer: the key is not known
+    bool keychainMissing = false;  // with apiKeyUnreadable: no keychain service runs at all
 };
 
 // How far the current provider's API key is known. Unreadable: the keychain was locked or did
-// not answer, so the key may well be there; it is read again when next needed.
-enum class APIKeyState { known, reading, unreadable };
+// not answer; noService: no keychain service runs. Either way the key may well be there; it is
+// read again when next needed.
+enum class APIKeyState { known, reading, unreadable, noService };
 
 // The user's configuration: loaded once from the user-defaults store and the keychain (with
 // the migrations from earlier releases), and written through to the store field by field as
@@ -149,6 +151,8 @@ public:
     // it is stored (or already was).
     // The keychain is called off the calling thread.
     QCoro::Task<bool> persistAPIKey();
+    // True when the last persistAPIKey() failed because no keychain service runs.
+    bool keychainMissingAtLastSave() const { return m_keychainMissingAtLastSave; }
     // Deletes the current provider's key from the keychain (the field keeps its text). True
     // when no item is left; false before loading and when the keychain refused the delete.
     QCoro::Task<bool> clearAPIKey();
@@ -157,8 +161,12 @@ public:
     // change it is being read until the keychain answers.
     APIKeyState apiKeyState() const { return m_apiKeyState; }
     // Waits for a read of the key under way, and reads it again when the last read could not
-    // (the user may have unlocked the keychain since); returns at once when the key is known.
+    // (the user may have unlocked the keychain, or started its service, since); returns at once
+    // when the key is known.
     QCoro::Task<void> ensureAPIKey();
+    // Whether an item of the current provider's key is believed to be in the keychain (its
+    // presence flag is set), whatever the keychain lets be read now.
+    bool apiKeyStored() const;
 
     // The current provider with its model and its key, ready for a request.
     ProviderCredentials currentCredentials() const;
@@ -200,9 +208,9 @@ private:
     KeychainStore keychain() const;
     void watchWrites();
     void load();
-    // The provider's key, moved from the account of earlier releases when needed; none when
-    // the keychain could not be read.
-    QCoro::Task<std::optional<QString>> loadAPIKey(AIProvider provider);
+    // The provider's key, moved from the account of earlier releases when needed (found, or
+    // missing with an empty text); unreadable or noService when the keychain could not be read.
+    QCoro::Task<KeychainItem> loadAPIKey(AIProvider provider);
     // Reads the provider's key into the settings, unless another read or a key set meanwhile
     // takes over.
     QCoro::Task<void> readAPIKey(AIProvider provider);
@@ -237,6 +245,7 @@ private:
     QString m_unreadPairsCopy;
     QHash<QString, QString> m_lastPersistedAPIKeyByAccount;
     APIKeyState m_apiKeyState = APIKeyState::known;
+    bool m_keychainMissingAtLastSave = false;
     // Counts the reads of the key and the keys set, so that only the newest is applied.
     quint64 m_apiKeyRead = 0;
 };

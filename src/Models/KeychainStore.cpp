@@ -104,6 +104,9 @@ KeychainItem KeychainStore::readItem(const QString &account) const
     case SecretStore::Status::Failed:
         qCWarning(lcSettings) << "keychain read failed for" << account;
         return {Outcome::unreadable, {}};
+    case SecretStore::Status::NoService:
+        qCWarning(lcSettings) << "no keychain service to read" << account << "from";
+        return {Outcome::noService, {}};
     }
     if (result.data.isEmpty() || !QUtf8StringView(result.data).isValidUtf8())
         return {Outcome::missing, {}};
@@ -114,14 +117,21 @@ bool KeychainStore::save(const QString &value, const QString &account) const
 {
     if (value.isEmpty())
         return remove(account);
+    return saveItem(value, account) == KeychainWrite::stored;
+}
+
+KeychainWrite KeychainStore::saveItem(const QString &value, const QString &account) const
+{
+    if (value.isEmpty())
+        return remove(account) ? KeychainWrite::stored : KeychainWrite::failed;
     // The backend replaces an existing item in place, so a refused write keeps the old one.
     const SecretStore::Status status = m_secrets.write(service(), account, value.toUtf8());
     if (status != SecretStore::Status::Ok) {
         qCWarning(lcSettings) << "keychain did not store" << account;
-        return false;
+        return status == SecretStore::Status::NoService ? KeychainWrite::noService : KeychainWrite::failed;
     }
     m_defaults.setBool(keychainPresenceKey(account), true);
-    return true;
+    return KeychainWrite::stored;
 }
 
 bool KeychainStore::remove(const QString &account) const
@@ -171,6 +181,14 @@ QCoro::Task<bool> KeychainStore::saveAsync(const QString &value, const QString &
     const std::function<bool()> call = [store, value, account] { return store.save(value, account); };
     const bool saved = co_await offThread<bool>(m_secrets, call);
     co_return saved;
+}
+
+QCoro::Task<KeychainWrite> KeychainStore::saveItemAsync(const QString &value, const QString &account) const
+{
+    const KeychainStore store = *this;
+    const std::function<KeychainWrite()> call = [store, value, account] { return store.saveItem(value, account); };
+    const KeychainWrite written = co_await offThread<KeychainWrite>(m_secrets, call);
+    co_return written;
 }
 
 QCoro::Task<bool> KeychainStore::removeAsync(const QString &account) const

@@ -28,14 +28,19 @@ QString keychainPresenceKey(const QString &account);
 QString apiKeyAccount(AIProvider provider);
 
 // What a read of an item found. Unreadable: the keychain is locked, refused or did not answer;
-// the item may well be there, so it is read again when next needed.
+// noService: no keychain service runs at all. Either way the item may well be there, so it is
+// read again when next needed.
 struct KeychainItem final {
-    enum class Outcome { found, missing, unreadable };
+    enum class Outcome { found, missing, unreadable, noService };
     Outcome outcome = Outcome::missing;
     QString text; // when found
 
-    bool isUnreadable() const { return outcome == Outcome::unreadable; }
+    bool isUnreadable() const { return outcome == Outcome::unreadable || outcome == Outcome::noService; }
 };
+
+// What a write of an item came to. noService: no keychain service runs, so no write can succeed
+// until one does.
+enum class KeychainWrite { stored, failed, noService };
 
 // Secrets of the program (API keys, the online service's install token) in the keychain,
 // mirrored by presence flags in the user-defaults store. Holds no state of its own beyond
@@ -58,6 +63,8 @@ public:
     // only when the keychain accepted it, otherwise false and the flag untouched.
     // The empty value deletes the item (see remove()).
     bool save(const QString &value, const QString &account) const;
+    // The same, telling a keychain that failed from one that is not there at all.
+    KeychainWrite saveItem(const QString &value, const QString &account) const;
 
     // Deletes the item. Without a flag nothing is believed stored: true without asking the
     // keychain. Otherwise true and the flag removed when the item is gone (deleted or
@@ -75,6 +82,7 @@ public:
     // The arguments are copied before the calls start; they need not outlive them.
     QCoro::Task<KeychainItem> readItemAsync(const QString &account) const;
     QCoro::Task<bool> saveAsync(const QString &value, const QString &account) const;
+    QCoro::Task<KeychainWrite> saveItemAsync(const QString &value, const QString &account) const;
     QCoro::Task<bool> removeAsync(const QString &account) const;
 
 private:

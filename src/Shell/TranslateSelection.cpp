@@ -44,6 +44,9 @@ QString charsDetail(const QString &text)
 
 enum class Posted { sent, failed, focusElsewhere };
 
+// How often the focus is looked at while the copy waits for it to come back to the press's window.
+constexpr std::chrono::milliseconds kFocusReturnPoll{20};
+
 // Posts the keystroke (only into `into` when given) and waits until it went out; a keystroke
 // that cannot be sent is skipped (an empty capture then ends as an empty selection). With a
 // trace, marks "hot key released" once, when the keys of the hot key are up and the keystroke
@@ -194,13 +197,37 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     }
     trace.mark(QStringLiteral("accessibility ok"));
 
+    // The window the hot key was pressed in: the selection is copied from it and from no other.
+    const std::optional<quint64> pressWindow = services.focus.focusWindow();
     // The key is read again when the keychain could not be read before: the user may have
-    // unlocked it since. Still unreadable, the press ends here, before the clipboard is touched.
+    // unlocked it since (the keychain's unlock prompt may open meanwhile, for as long as the
+    // user takes). Still unreadable, the press ends here, before the clipboard is touched.
     co_await services.settings.ensureAPIKey();
-    if (services.settings.currentCredentials().apiKeyUnreadable) {
-        trace.mark(QStringLiteral("keychain locked"));
+    const ProviderCredentials read = services.settings.currentCredentials();
+    if (read.apiKeyUnreadable) {
+        trace.mark(read.keychainMissing ? QStringLiteral("no keychain service") : QStringLiteral("keychain locked"));
         logTrace(trace);
-        throw TranslationError::keychainLocked();
+        throw read.keychainMissing ? TranslationError::keychainMissing() : TranslationError::keychainLocked();
+    }
+    // A prompt that took the keyboard during the read gives it back as it closes: the copy
+    // waits for that, so that it reaches the window of the press. Where the focus does not come
+    // back (the user went on to another window) nothing is copied from anywhere else: the press
+    // ends as when the focus moved before a paste, here with nothing to show.
+    if (pressWindow && services.focus.focusWindow() != pressWindow) {
+        trace.mark(QStringLiteral("focus away after key read"));
+        const qint64 start = services.timers.nowMs();
+        while (services.focus.focusWindow() != pressWindow
+               && services.timers.nowMs() - start < services.timings.focusReturnWait.count())
+            co_await services.timers.sleep(kFocusReturnPoll);
+        if (services.focus.focusWindow() != pressWindow) {
+            trace.mark(QStringLiteral("focus moved"), QStringLiteral("before copy"));
+            TranslateSelectionResult result;
+            result.focusMoved = true;
+            result.diagnostics = trace.report();
+            logTrace(trace);
+            co_return result;
+        }
+        trace.mark(QStringLiteral("focus back"), QString::number(services.timers.nowMs() - start) + QStringLiteral(" ms"));
     }
     // A terminal turns the copy and paste keystrokes into input for the program it runs: its
     // translation is never pasted, and where it has no copy keystroke the text it selected
@@ -232,7 +259,17 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         userClipboard = backup.content;
         trace.mark(QStringLiteral("pasteboard backed up"));
         clipboard.clear();
-        co_await postKey(services.keys, KeySynth::Command::Copy, &trace);
+        // The last look at the focus goes with the keystroke itself.
+        const Posted copyPosted = co_await postKey(services.keys, KeySynth::Command::Copy, &trace, pressWindow);
+        if (copyPosted == Posted::focusElsewhere) {
+            clipboard.restore(userClipboard);
+            trace.mark(QStringLiteral("focus moved"), QStringLiteral("before copy"));
+            TranslateSelectionResult result;
+            result.focusMoved = true;
+            result.diagnostics = trace.report();
+            logTrace(trace);
+            co_return result;
+        }
         trace.mark(QStringLiteral("Cmd+C posted"));
         // The copy wait runs from here; meanwhile note the window the selection is copied from
         // (the only one the translation is pasted into), ask which element has the focus, and

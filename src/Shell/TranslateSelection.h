@@ -30,6 +30,9 @@ enum class PasteStep {
 
 // The waits of a selection translation.
 struct SelectionTimings final {
+    // When the keyboard focus left the window of the press while the API key was read (the
+    // keychain's unlock prompt had it), how long the copy waits for it to come back.
+    std::chrono::milliseconds focusReturnWait{2000};
     // From posting the copy keystroke to reading the clipboard.
     std::chrono::milliseconds copyWait{180};
     // When nobody has taken the clipboard by the end of `copyWait` (a busy program answers
@@ -90,8 +93,12 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // when the focus is elsewhere at any point from the answer to the keystroke, nothing is
 // pasted and the result asks for the result window instead. A terminal never gets a paste (its
 // translation shows in the result window), and where it has no copy keystroke its selection is
-// read without one, the clipboard left alone. Throws TranslationError
-// (accessibilityDenied, emptyText) or whatever the translation throws.
+// read without one, the clipboard left alone. The copy keystroke goes only into the window that
+// had the focus when the run started: when the focus left it while the API key was read (an
+// unlock prompt of the keychain), the copy waits, at most `focusReturnWait`, for it to come back;
+// when it does not, nothing is copied and the result is empty with `focusMoved` set. Throws
+// TranslationError (accessibilityDenied, keychainLocked, keychainMissing, emptyText) or whatever
+// the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);
 

@@ -13,8 +13,9 @@ namespace velarix {
 class SecretStore {
 public:
     // Locked: the keychain is locked (its unlock prompt dismissed or unanswered); the item may
-    // well be there.
-    enum class Status { Ok, NotFound, AccessDenied, Failed, Locked };
+    // well be there. NoService: no keychain service runs (none answers on the session bus, and
+    // none can be started), so no call can succeed until one is installed or started.
+    enum class Status { Ok, NotFound, AccessDenied, Failed, Locked, NoService };
 
     struct ReadResult {
         Status status = Status::Failed;

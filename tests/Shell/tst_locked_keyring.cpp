@@ -2,6 +2,8 @@
 // in a private D-Bus session (run_keyring_test.sh): the settings load without holding up the
 // event loop, a press while the keyring is locked says so in one sentence, and once the keyring
 // is unlocked the next press translates with the stored key, against a provider on 127.0.0.1.
+// A press that opens the keyring's unlock prompt waits for it, however long it is open, and
+// copies from the window of the press once the prompt has given the keyboard back.
 #include "ShellFixture.h"
 #include "Models/Localization.h"
 #include "Services/Translation/TranslationError.h"
@@ -14,6 +16,7 @@
 #include "support/SecretServiceLock.h"
 #include "support/StateWait.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,10 +49,15 @@ private Q_SLOTS:
     void cleanup();
     void lockedAtStart_data();
     void lockedAtStart();
+    void unlockedDuringPress_data();
+    void unlockedDuringPress();
 
 private:
     // Presses the chord over "Hello world" in the application in front; what the press ended with.
     TaskOutcome<TranslateSelectionResult> press(ShellFixture &fixture, TranslationTrace &trace);
+    // The same, started: the outcome fills in as the press ends.
+    std::shared_ptr<TaskOutcome<TranslateSelectionResult>> startPress(ShellFixture &fixture, TranslationTrace &trace,
+                                                                      TranslateOutputMode mode);
 
     std::unique_ptr<FakeHttpServer> m_provider;
     // One store for the whole run, like the application's.
@@ -83,10 +91,14 @@ void LockedKeyringTest::cleanup()
         QVERIFY(SecretServiceLock::unlock());
 }
 
-TaskOutcome<TranslateSelectionResult> LockedKeyringTest::press(ShellFixture &fixture, TranslationTrace &trace)
+std::shared_ptr<TaskOutcome<TranslateSelectionResult>>
+LockedKeyringTest::startPress(ShellFixture &fixture, TranslationTrace &trace, TranslateOutputMode mode)
 {
-    fixture.keys.setReaction([&fixture](const MemoryKeySynth::Posted &posted) {
-        if (posted.command == KeySynth::Command::Copy) {
+    const std::optional<quint64> pressWindow = fixture.focus.focusWindow();
+    // The application copies its selection when the keystroke reaches its window; a copy
+    // keystroke that went to another window (the prompt) copies nothing.
+    fixture.keys.setReaction([&fixture, pressWindow](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy && fixture.focus.focusWindow() == pressWindow) {
             ClipboardSnapshot selection;
             selection.formats = {{kText, QByteArrayLiteral("Hello world")}};
             fixture.clipboard.writeAsOther(selection);
@@ -95,15 +107,21 @@ TaskOutcome<TranslateSelectionResult> LockedKeyringTest::press(ShellFixture &fix
     SelectionServices services{fixture.clipboard, fixture.keys, fixture.focus, *fixture.permission, fixture.timers,
                                *fixture.settings, trace, {}, {}};
     auto outcome = std::make_shared<TaskOutcome<TranslateSelectionResult>>();
-    auto run = [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
-                  QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
+    [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
+       QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
         try {
             out->value = co_await std::move(inner);
         } catch (...) {
             out->error = std::current_exception();
         }
         out->finished = true;
-    }(outcome, translateSelection(germanPair(), TranslateOutputMode::windowOnly, false, services));
+    }(outcome, translateSelection(germanPair(), mode, true, services));
+    return outcome;
+}
+
+TaskOutcome<TranslateSelectionResult> LockedKeyringTest::press(ShellFixture &fixture, TranslationTrace &trace)
+{
+    const auto outcome = startPress(fixture, trace, TranslateOutputMode::windowOnly);
     // The keychain and the provider answer in real time; the bound only ends a hung run.
     if (!fixture.timers.runUntil([&] { return outcome->finished; }, 60000))
         qWarning("the press did not finish");
@@ -187,6 +205,116 @@ void LockedKeyringTest::lockedAtStart()
     const SecretStore::ReadResult moved = m_keyring.read(service, apiKeyAccount(AIProvider::chatGPT));
     QCOMPARE(moved.status, SecretStore::Status::Ok);
     QCOMPARE(moved.data, kKey.toUtf8());
+}
+
+namespace {
+
+// Where the keyboard focus goes once the unlock prompt closes.
+enum class FocusReturn { withPromptClosing, afterCopyWaits, elsewhere };
+
+constexpr quint64 kPressWindow = 0x1400007;
+constexpr quint64 kPromptWindow = 0x2600003;
+constexpr quint64 kOtherWindow = 0x3200005;
+
+bool traceHas(const TranslationTrace &trace, const QString &label)
+{
+    const QList<TraceEvent> events = trace.events();
+    return std::any_of(events.cbegin(), events.cend(), [&](const TraceEvent &event) { return event.label == label; });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FocusReturn)
+
+void LockedKeyringTest::unlockedDuringPress_data()
+{
+    QTest::addColumn<FocusReturn>("focusReturn");
+
+    QTest::newRow("focus back as the prompt closes") << FocusReturn::withPromptClosing;
+    // The window manager hands the keyboard back a moment after the prompt went.
+    QTest::newRow("focus back after the prompt closed") << FocusReturn::afterCopyWaits;
+    // The user went on to another window: nothing is copied from it.
+    QTest::newRow("focus goes elsewhere") << FocusReturn::elsewhere;
+}
+
+void LockedKeyringTest::unlockedDuringPress()
+{
+    QFETCH(FocusReturn, focusReturn);
+
+    // Short bounds for single answers of the keyring: the prompt stays open many times longer.
+    const QtKeychainSecretStore::Timings timings{300, 50};
+    QtKeychainSecretStore keyring(timings);
+    m_provider->clearRequests();
+    ShellFixture fixture;
+    const QString service = QString::fromLatin1(kKeychainService);
+    const QString account = apiKeyAccount(AIProvider::chatGPT);
+    QCOMPARE(keyring.write(service, account, kKey.toUtf8()), SecretStore::Status::Ok);
+    fixture.defaults->setString(QString::fromLatin1(SettingsKey::provider), rawValue(AIProvider::chatGPT));
+    fixture.defaults->setBool(keychainPresenceKey(account), true);
+    fixture.defaults->setBool(QString::fromLatin1(kKeychainPresenceMigratedKey), true);
+    QVERIFY(SecretServiceLock::lock());
+
+    // The prompt at start-up is dismissed (the stand-in prompter fails it at once).
+    fixture.settings = std::make_unique<AppSettings>(*fixture.defaults, keyring);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.settings->apiKeyState() != APIKeyState::reading, 60000);
+    QCOMPARE(fixture.settings->apiKeyState(), APIKeyState::unreadable);
+
+    // Later the user presses the hot key over a selection; the keyring's prompt opens and takes
+    // the keyboard, and stays open far longer than any single answer of the keyring takes.
+    HeldPrompter prompter;
+    QVERIFY(prompter.serve());
+    fixture.focus.setFocusWindow(kPressWindow);
+    ClipboardSnapshot userClipboard;
+    userClipboard.formats = {{kText, QByteArrayLiteral("the user's clipboard")}};
+    fixture.clipboard.writeAsOther(userClipboard);
+    TranslationTrace trace;
+    const auto outcome = startPress(fixture, trace, TranslateOutputMode::automatic);
+    QVERIFY(fixture.timers.runUntil([&] { return prompter.isOpen() || outcome->finished; }, 30000));
+    QVERIFY2(!outcome->finished, qPrintable(errorDescription(outcome->error)));
+    fixture.focus.setFocusWindow(kPromptWindow);
+    QElapsedTimer open;
+    open.start();
+    fixture.timers.runUntil([&] { return outcome->finished || open.elapsed() > 10 * timings.answerBoundMs; }, 30000);
+    // Nothing ended the press meanwhile, so no alert of it can stand over the prompt.
+    QVERIFY2(!outcome->finished, qPrintable(errorDescription(outcome->error)));
+    QVERIFY(fixture.keys.posted().isEmpty());
+
+    // The user types the password: the keyring unlocks and the prompt closes.
+    QVERIFY(SecretServiceLock::unlock());
+    if (focusReturn == FocusReturn::withPromptClosing)
+        fixture.focus.setFocusWindow(kPressWindow);
+    prompter.close();
+    if (focusReturn == FocusReturn::afterCopyWaits) {
+        // The read is back and the copy waits for the keyboard: it comes back a little later.
+        QVERIFY(fixture.timers.runUntil(
+            [&] { return outcome->finished || traceHas(trace, QStringLiteral("focus away after key read")); }, 60000));
+        fixture.timers.schedule(std::chrono::milliseconds(300),
+                                [&fixture] { fixture.focus.setFocusWindow(kPressWindow); });
+    } else if (focusReturn == FocusReturn::elsewhere) {
+        fixture.focus.setFocusWindow(kOtherWindow);
+    }
+    QVERIFY(fixture.timers.runUntil([&] { return outcome->finished; }, 60000));
+    QVERIFY2(!outcome->error, qPrintable(errorDescription(outcome->error)));
+    QCOMPARE(fixture.settings->apiKeyState(), APIKeyState::known);
+
+    if (focusReturn == FocusReturn::elsewhere) {
+        // No keystroke into the other window; the clipboard is the user's; nothing was sent.
+        QVERIFY(fixture.keys.posted().isEmpty());
+        QVERIFY(outcome->value->focusMoved);
+        QVERIFY(!outcome->value->replaced);
+        QVERIFY(!outcome->value->showWindow);
+        QCOMPARE(fixture.clipboard.snapshot().text(), std::optional<QString>(QStringLiteral("the user's clipboard")));
+        QCOMPARE(m_provider->requestCount(), 0);
+        return;
+    }
+    // The selection is translated in place.
+    QCOMPARE(outcome->value->original, QStringLiteral("Hello world"));
+    QCOMPARE(outcome->value->translated, QStringLiteral("Hallo Welt"));
+    QVERIFY(outcome->value->replaced);
+    QCOMPARE(m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions")), 1);
+    QCOMPARE(fixture.keys.posted().size(), 2);
+    QCOMPARE(fixture.keys.posted().at(0).command, KeySynth::Command::Copy);
+    QCOMPARE(fixture.keys.posted().at(1).command, KeySynth::Command::Paste);
 }
 
 QTEST_MAIN(LockedKeyringTest)

@@ -28,6 +28,7 @@ QString kindName(TranslationError::Kind kind)
     case TranslationError::Kind::emptyText: return QStringLiteral("emptyText");
     case TranslationError::Kind::missingAPIKey: return QStringLiteral("missingAPIKey");
     case TranslationError::Kind::keychainLocked: return QStringLiteral("keychainLocked");
+    case TranslationError::Kind::keychainMissing: return QStringLiteral("keychainMissing");
     case TranslationError::Kind::invalidAPIKey: return QStringLiteral("invalidAPIKey");
     case TranslationError::Kind::offlineEngineMissing: return QStringLiteral("offlineEngineMissing");
     case TranslationError::Kind::http: return QStringLiteral("http");
@@ -171,6 +172,7 @@ void RequestTest::keyTheKeychainCouldNotRead_data()
 
     QTest::newRow("keychain locked") << SecretStore::Status::Locked << QStringLiteral("keychainLocked");
     QTest::newRow("keychain did not answer") << SecretStore::Status::Failed << QStringLiteral("keychainLocked");
+    QTest::newRow("no keychain service") << SecretStore::Status::NoService << QStringLiteral("keychainMissing");
     QTest::newRow("item gone") << SecretStore::Status::NotFound << QStringLiteral("missingAPIKey");
 }
 

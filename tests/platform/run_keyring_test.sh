@@ -1,11 +1,18 @@
 #!/bin/sh
 # Runs a test executable against a real gnome-keyring daemon, in a private D-Bus session and
 # throw-away HOME and XDG folders, so that the user's own keyring is never touched.
-#   run_keyring_test.sh <test executable> [test arguments...]
+#   run_keyring_test.sh [--no-service] <test executable> [test arguments...]
+# With --no-service the private session bus has no Secret Service at all: none runs and the bus
+# knows of none it could start.
 set -eu
 
+no_service=0
+if [ "${1:-}" = "--no-service" ]; then
+    no_service=1
+    shift
+fi
 if [ $# -lt 1 ]; then
-    echo "usage: $0 <test executable> [arguments...]" >&2
+    echo "usage: $0 [--no-service] <test executable> [arguments...]" >&2
     exit 2
 fi
 for tool in dbus-run-session gnome-keyring-daemon; do
@@ -27,6 +34,28 @@ export XDG_CACHE_HOME="$scratch/cache"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export VELARIX_PRIVATE_KEYRING=1
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL || true
+
+if [ "$no_service" = 1 ]; then
+    export VELARIX_NO_SECRET_SERVICE=1
+    # A session bus without service folders: nothing can be started on it by name.
+    cat >"$scratch/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$scratch/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    status=0
+    dbus-run-session --config-file="$scratch/session.conf" -- "$@" || status=$?
+    exit "$status"
+fi
 
 dbus-run-session -- sh -c '
     # An empty password line on stdin creates and unlocks the login keyring.

@@ -4,8 +4,10 @@
 #include "support/SecretServiceLock.h"
 #include "support/StateWait.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <signal.h>
 #include <QUuid>
 #include <memory>
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void missingItem();
     void lockedCollection_data();
     void lockedCollection();
+    void readWaitsForOpenPrompt_data();
+    void readWaitsForOpenPrompt();
     void writeWhileLocked();
     void cleanup();
 
@@ -147,6 +151,62 @@ void KeyringTest::lockedCollection()
     const SecretStore::ReadResult unlocked = store.read(m_service, account);
     QCOMPARE(unlocked.status, stored ? SecretStore::Status::Ok : SecretStore::Status::NotFound);
     QCOMPARE(unlocked.data, stored ? QByteArray("sk-locked") : QByteArray());
+}
+
+void KeyringTest::readWaitsForOpenPrompt_data()
+{
+    QTest::addColumn<bool>("serviceStops");
+    QTest::addColumn<SecretStore::Status>("expected");
+
+    // The user types the password: the item is read.
+    QTest::newRow("prompt answered") << false << SecretStore::Status::Ok;
+    // The service hangs with its prompt open: the read ends all the same.
+    QTest::newRow("service stops answering") << true << SecretStore::Status::Failed;
+}
+
+void KeyringTest::readWaitsForOpenPrompt()
+{
+    QFETCH(bool, serviceStops);
+    QFETCH(SecretStore::Status, expected);
+
+    // Short bounds, so that the prompt is open many times longer than the store waits for any
+    // one answer of the service.
+    const QtKeychainSecretStore::Timings timings{300, 50};
+    QtKeychainSecretStore store(timings);
+    const QString account = QStringLiteral("vx.apiKey.ChatGPT-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QCOMPARE(m_store->write(m_service, account, "sk-prompted"), SecretStore::Status::Ok);
+    QVERIFY(test::SecretServiceLock::lock());
+    test::HeldPrompter prompter;
+    QVERIFY(prompter.serve());
+
+    SecretStore::ReadResult result;
+    std::unique_ptr<QThread> thread(QThread::create([&] { result = store.read(m_service, account); }));
+    thread->start();
+    QVERIFY(QTest::qWaitFor([&] { return prompter.isOpen(); }, 30000));
+    // The prompt stays open well past the bound of an answer: the read goes on waiting.
+    QElapsedTimer open;
+    open.start();
+    QVERIFY(QTest::qWaitFor([&] { return thread->isFinished() || open.elapsed() > 10 * timings.answerBoundMs; },
+                            30000));
+    QVERIFY2(!thread->isFinished(), "the read gave up while the unlock prompt was open");
+
+    const quint32 daemon = test::SecretServiceLock::daemonPid();
+    if (serviceStops) {
+        QVERIFY(daemon != 0);
+        QCOMPARE(::kill(pid_t(daemon), SIGSTOP), 0);
+    } else {
+        // What typing the password does: the keyring unlocks, the prompt closes.
+        QVERIFY(test::SecretServiceLock::unlock());
+        prompter.close();
+    }
+    const bool ended = QTest::qWaitFor([&] { return thread->isFinished(); }, 30000);
+    if (serviceStops)
+        ::kill(pid_t(daemon), SIGCONT);
+    QVERIFY2(ended, "the read did not end");
+    thread->wait();
+    QCOMPARE(result.status, expected);
+    QCOMPARE(result.data, expected == SecretStore::Status::Ok ? QByteArray("sk-prompted") : QByteArray());
+    QCOMPARE(prompter.openedCount(), 1);
 }
 
 void KeyringTest::writeWhileLocked()

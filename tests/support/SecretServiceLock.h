@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QStringList>
 #include <optional>
 
@@ -109,8 +110,16 @@ public:
         return reply.type() == QDBusMessage::ReplyMessage && isLocked() == false;
     }
 
+    // The process id of the keyring daemon; 0 when not known.
+    static quint32 daemonPid()
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        return bus ? bus->servicePid(QStringLiteral("org.freedesktop.secrets")).value() : 0;
+    }
+
     // Stands in for the desktop's unlock prompter: while this process owns its names on the
-    // bus, every unlock prompt of the keyring fails at once, as a dismissed prompt does.
+    // bus, every unlock prompt of the keyring fails at once, as a dismissed prompt does (unless
+    // a HeldPrompter serves them).
     static bool claimPrompter()
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
@@ -122,6 +131,53 @@ public:
         }
         return true;
     }
+};
+
+// With SecretServiceLock::claimPrompter(): the prompter's object, on the connection of this
+// process, keeping every unlock prompt of the keyring open (the keyring's request to begin
+// prompting is left unanswered) until close() ends them as a failed prompter does. While it is
+// registered, the prompt is on screen as far as the keyring and its clients can tell.
+class HeldPrompter final : public QDBusVirtualObject {
+public:
+    static constexpr const char *kPath = "/org/gnome/keyring/Prompter";
+
+    ~HeldPrompter() override
+    {
+        close();
+        QDBusConnection::sessionBus().unregisterObject(QString::fromLatin1(kPath));
+    }
+
+    bool serve() { return QDBusConnection::sessionBus().registerVirtualObject(QString::fromLatin1(kPath), this); }
+
+    // How many prompts were opened; whether one is open now.
+    int openedCount() const { return m_opened; }
+    bool isOpen() const { return !m_held.isEmpty(); }
+
+    void close()
+    {
+        for (const QDBusMessage &held : std::as_const(m_held))
+            QDBusConnection::sessionBus().send(
+                held.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("closed")));
+        m_held.clear();
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() == QLatin1String("BeginPrompting")) {
+            message.setDelayedReply(true);
+            m_held.append(message);
+            ++m_opened;
+            return true;
+        }
+        connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    QList<QDBusMessage> m_held;
+    int m_opened = 0;
 };
 
 } // namespace velarix::test

@@ -44,6 +44,8 @@ QString TranslationError::englishText(Kind kind)
         return QStringLiteral("API key is not set. Open Settings and add your key.");
     case Kind::keychainLocked:
         return QStringLiteral("The keychain is locked, so the API key cannot be read; unlock it and try again.");
+    case Kind::keychainMissing:
+        return QStringLiteral("No keychain service is running, so the API key cannot be read.");
     case Kind::invalidAPIKey:
         return QStringLiteral("The API key contains characters that cannot be sent, such as a line break or a "
                               "tab. Open Settings and enter your key again.");

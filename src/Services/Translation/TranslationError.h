@@ -15,6 +15,7 @@ public:
         offlineUnsupportedLanguage,
         missingAPIKey,
         keychainLocked,
+        keychainMissing,
         invalidAPIKey,
         emptyText,
         invalidURL,
@@ -31,6 +32,8 @@ public:
     static TranslationError missingAPIKey() { return TranslationError(Kind::missingAPIKey); }
     // The keychain was locked or did not answer, so the key is not known.
     static TranslationError keychainLocked() { return TranslationError(Kind::keychainLocked); }
+    // No keychain service runs, so the key cannot be read (nor stored) at all.
+    static TranslationError keychainMissing() { return TranslationError(Kind::keychainMissing); }
     // The key holds a control character, so it can never go into a request.
     static TranslationError invalidAPIKey() { return TranslationError(Kind::invalidAPIKey); }
     static TranslationError emptyText() { return TranslationError(Kind::emptyText); }

@@ -92,7 +92,7 @@ TranslationRequest makeRequest(const QString &text, const QString &sourceLanguag
     // A key with control characters in it comes back empty: it can never be sent.
     const QString key = credentials.apiKey.trimmed();
     if (requiresAPIKey(credentials.provider) && credentials.apiKeyUnreadable)
-        throw TranslationError::keychainLocked();
+        throw credentials.keychainMissing ? TranslationError::keychainMissing() : TranslationError::keychainLocked();
     if (requiresAPIKey(credentials.provider) && credentials.apiKeyRejected)
         throw TranslationError::invalidAPIKey();
     if (requiresAPIKey(credentials.provider) && key.isEmpty())

@@ -35,6 +35,8 @@ constexpr int kPlatformPickerMaxWidth = 320;
 constexpr int kPromptWellLines = 5;
 constexpr int kFocusDropDelayMs = 80;
 constexpr int kBusyIndicatorWidth = 48;
+// The key well keeps room for a few words when a sentence in it wraps.
+constexpr int kKeyWellMinimumWidth = 160;
 
 enum ProviderPage { onlinePage = 0, offlinePage = 1, ownKeyPage = 2 };
 
@@ -55,6 +57,14 @@ public:
         setTextFormat(Qt::PlainText);
         setFont(velarix::font(StyleFontRole::monospacedBody));
         setContentsMargins(10, 6, 10, 6);
+    }
+
+    // A key in the monospaced font on one line; a sentence about the key in the body font,
+    // wrapped where the row is narrow.
+    void showSentence(bool sentence)
+    {
+        setFont(velarix::font(sentence ? StyleFontRole::body : StyleFontRole::monospacedBody));
+        setWordWrap(sentence);
     }
 
 protected:
@@ -190,8 +200,11 @@ TranslationCategoryView::TranslationCategoryView(TranslationSettingsModel &model
 
 bool TranslationCategoryView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_providerSection && event->type() == QEvent::Show)
+    if (watched == m_providerSection && event->type() == QEvent::Show) {
+        // Back on the page: a key the keychain could not give before is asked for again.
+        m_model.readKeyAgain();
         m_model.startLoadingModels(false);
+    }
     if (watched == m_holder && event->type() == QEvent::ChildRemoved
         && m_holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
         m_holder->deleteLater();
@@ -239,11 +252,15 @@ QWidget *TranslationCategoryView::buildOwnKeyRows()
     layout->addWidget(m_keyLink);
 
     m_maskedKey = new TextWell(rows);
+    m_maskedKey->setMinimumWidth(kKeyWellMinimumWidth);
     m_maskedKey->setAccessibleName(L("API Key status"));
     m_maskedKey->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_editKey = new QPushButton(rows);
     connect(m_editKey, &QPushButton::clicked, this, &TranslationCategoryView::openAPIKeyEditor);
-    layout->addWidget(row(rows, {m_maskedKey, m_editKey}));
+    // Reading the key again opens the keychain's unlock prompt.
+    m_unlockKey = new QPushButton(L("Unlock…"), rows);
+    connect(m_unlockKey, &QPushButton::clicked, this, [this] { m_model.readKeyAgain(); });
+    layout->addWidget(row(rows, {m_maskedKey, m_unlockKey, m_editKey}));
     m_keyStorageError = makeMessageLabel(warningColour(), rows);
     layout->addWidget(m_keyStorageError);
 
@@ -357,14 +374,21 @@ void TranslationCategoryView::update()
     }
 
     // Own-key rows.
-    const bool hasKey = !settings.apiKey().trimmed().isEmpty();
-    const QString masked = m_model.maskedAPIKey();
-    m_maskedKey->setText(masked);
-    m_maskedKey->setForegroundRole(hasKey ? QPalette::WindowText : QPalette::PlaceholderText);
+    using KeyRowState = TranslationSettingsModel::KeyRowState;
+    const KeyRowState keyRow = m_model.keyRowState();
+    const bool hasKey = keyRow == KeyRowState::set;
+    const QString keyText = m_model.keyRowText();
+    static_cast<TextWell *>(m_maskedKey)->showSentence(keyRow == KeyRowState::reading || keyRow == KeyRowState::locked
+                              || keyRow == KeyRowState::noService);
+    m_maskedKey->setText(keyText);
+    m_maskedKey->setForegroundRole(keyRow == KeyRowState::none || keyRow == KeyRowState::reading
+                                       ? QPalette::PlaceholderText
+                                       : QPalette::WindowText);
     // The wells' names say what they are; a screen reader reads what they show from the
     // description: whether a key is set and its masked form (never the key itself).
-    m_maskedKey->setAccessibleDescription(hasKey ? localizedFormat(QStringLiteral("API key set: %@"), {masked}) : masked);
-    m_editKey->setText(hasKey ? L("Edit Key…") : L("Add Key…"));
+    m_maskedKey->setAccessibleDescription(hasKey ? localizedFormat(QStringLiteral("API key set: %@"), {keyText}) : keyText);
+    m_unlockKey->setVisible(keyRow == KeyRowState::locked);
+    m_editKey->setText(m_model.keyButtonText());
     m_keyStorageError->setText(m_model.keyStorageError().value_or(QString()));
     m_keyStorageError->setVisible(m_model.keyStorageError().has_value());
 

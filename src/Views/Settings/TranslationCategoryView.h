@@ -43,7 +43,8 @@ public:
     void openGlobalPromptEditor();
 
 protected:
-    // Loads the model list each time the "AI Provider" section comes on screen.
+    // Reads again a key the keychain could not give and loads the model list each time the
+    // "AI Provider" section comes on screen.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -78,6 +79,7 @@ private:
     LinkLabel *m_keyLink = nullptr;
     QLabel *m_maskedKey = nullptr;
     QPushButton *m_editKey = nullptr;
+    QPushButton *m_unlockKey = nullptr;
     QLabel *m_keyStorageError = nullptr;
     QWidget *m_modelRow = nullptr;
     QWidget *m_customModelRow = nullptr;

@@ -36,6 +36,8 @@ TranslationSettingsModel::TranslationSettingsModel(AppSettings &settings, Offlin
         m_fetcher = [](AIProvider provider, QString apiKey) { return fetchModels(provider, std::move(apiKey)); };
     connect(&m_settings, &AppSettings::providerChanged, this,
             [this] { platformDidChange(m_settings.provider()); });
+    // The key row follows the read of the key.
+    connect(&m_settings, &AppSettings::apiKeyStateChanged, this, &TranslationSettingsModel::changed);
     // The settings window needs the key: read it again when the keychain could not be read
     // before; the key field follows when it arrives.
     m_settings.ensureAPIKey();
@@ -192,6 +194,8 @@ QCoro::Task<void> TranslationSettingsModel::loadModels(bool force)
     m_verifiedKey = apiKey;
     if (stored)
         m_keyStorageError.reset();
+    else if (m_settings.keychainMissingAtLastSave())
+        m_keyStorageError = L("No keychain service is running, so the API key cannot be saved.");
     else
         m_keyStorageError = L("API key works, but it could not be saved to Keychain. Try saving the key again.");
     if (models->isEmpty()) {
@@ -247,10 +251,58 @@ QCoro::Task<void> TranslationSettingsModel::storeKeyChange(KeyChange change)
     // A later save or provider change reports its own outcome.
     if (!*alive || generation != m_generation || done)
         co_return;
-    m_keyStorageError = change == KeyChange::remove
-                            ? L("The API key could not be removed from Keychain.")
-                            : L("The API key could not be saved to Keychain. Try saving the key again.");
+    if (change == KeyChange::remove)
+        m_keyStorageError = L("The API key could not be removed from Keychain.");
+    else if (m_settings.keychainMissingAtLastSave())
+        m_keyStorageError = L("No keychain service is running, so the API key cannot be saved.");
+    else
+        m_keyStorageError = L("The API key could not be saved to Keychain. Try saving the key again.");
     Q_EMIT changed();
+}
+
+TranslationSettingsModel::KeyRowState TranslationSettingsModel::keyRowState() const
+{
+    if (!m_settings.apiKey().trimmed().isEmpty())
+        return KeyRowState::set;
+    if (!m_settings.apiKeyStored())
+        return KeyRowState::none;
+    switch (m_settings.apiKeyState()) {
+    case APIKeyState::known:
+        return KeyRowState::none;
+    case APIKeyState::reading:
+        return KeyRowState::reading;
+    case APIKeyState::unreadable:
+        return KeyRowState::locked;
+    case APIKeyState::noService:
+        return KeyRowState::noService;
+    }
+    return KeyRowState::none;
+}
+
+QString TranslationSettingsModel::keyRowText() const
+{
+    switch (keyRowState()) {
+    case KeyRowState::none:
+    case KeyRowState::set:
+        return maskedAPIKey();
+    case KeyRowState::reading:
+        return L("Reading the API key from the keychain…");
+    case KeyRowState::locked:
+        return L("An API key is stored, but the keychain is locked.");
+    case KeyRowState::noService:
+        return L("An API key is stored, but no keychain service is running.");
+    }
+    return maskedAPIKey();
+}
+
+QString TranslationSettingsModel::keyButtonText() const
+{
+    return keyRowState() == KeyRowState::none ? L("Add Key…") : L("Edit Key…");
+}
+
+void TranslationSettingsModel::readKeyAgain()
+{
+    m_settings.ensureAPIKey();
 }
 
 QString TranslationSettingsModel::maskedAPIKey() const

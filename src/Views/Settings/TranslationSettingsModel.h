@@ -83,6 +83,18 @@ public:
     // What the key sheet saved: kept in memory and checked (DeepL, which has no model list,
     // is stored at once); an empty key deletes the stored one.
     void saveAPIKey(const QString &apiKey);
+    // What the key row stands for: no key; a key known (set); a stored key being read, or
+    // that cannot be read because the keychain is locked or no keychain service runs.
+    enum class KeyRowState { none, set, reading, locked, noService };
+    KeyRowState keyRowState() const;
+    // The key row's text: the masked key, "No API key set", or one sentence on why a stored key
+    // is not shown.
+    QString keyRowText() const;
+    // "Edit Key…" wherever a key is set or stored, "Add Key…" only where none is.
+    QString keyButtonText() const;
+    // Reads the key again when it could not be read (the page came back on screen, or the user
+    // asked to unlock the keychain: the read opens the keychain's unlock prompt).
+    void readKeyAgain();
     // The current key with all but at most its last 4 characters hidden.
     QString maskedAPIKey() const;
     static QString maskedAPIKey(const QString &apiKey);

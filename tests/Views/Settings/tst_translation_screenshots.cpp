@@ -1,6 +1,6 @@
 // The Translation category rendered for each kind of provider, in the run's interface
 // language: the online service, an own-key provider with a verified key and its model list,
-// DeepL, and an offline engine not installed, installing (with the download figures) and
+// one whose stored key the locked keychain does not give, DeepL, and an offline engine not installed, installing (with the download figures) and
 // ready.
 #include "../../Offline/OfflineTestKit.h"
 
@@ -42,6 +42,7 @@ private Q_SLOTS:
     void onlineService();
     void ownKeyVerified();
     void ownKeyRejected();
+    void ownKeyLocked();
     void deepL();
     void offlineEngine();
 
@@ -113,6 +114,18 @@ void TranslationScreenshots::ownKeyRejected()
     QTRY_VERIFY(m_model->apiKeyVerified());
     m_model->setAllowCustomModel(true);
     QVERIFY(capture(QStringLiteral("settings-translation-own-key-keychain-failed")));
+}
+
+void TranslationScreenshots::ownKeyLocked()
+{
+    // A key is stored, but the keychain is locked.
+    QVERIFY(KeychainStore(*m_fixture->stores.defaults, *m_fixture->stores.secrets)
+                .save(QStringLiteral("sk-proj-0123456789abcdefWXYZ"), apiKeyAccount(AIProvider::chatGPT)));
+    m_fixture->stores.secrets->failReads(SecretStore::Status::Locked);
+    m_settings->setUseOwnAI(true);
+    m_settings->setProvider(AIProvider::chatGPT);
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::unreadable);
+    QVERIFY(capture(QStringLiteral("settings-translation-own-key-locked")));
 }
 
 void TranslationScreenshots::deepL()

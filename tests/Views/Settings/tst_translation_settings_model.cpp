@@ -20,6 +20,9 @@
 using namespace velarix;
 using namespace velarix::test;
 
+Q_DECLARE_METATYPE(velarix::SecretStore::Status)
+Q_DECLARE_METATYPE(velarix::TranslationSettingsModel::KeyRowState)
+
 namespace {
 
 // One model-list request of the fake; the test settles it.
@@ -102,9 +105,12 @@ private Q_SLOTS:
     void keyChangedOnTheSettingsDuringItsCheck();
     void nonForcedLoadJoinsTheRunningOne();
     void failedCheckShowsNoKey();
+    void keychainFailureAndEmptyListBothShown_data();
     void keychainFailureAndEmptyListBothShown();
     void deepLKeyIsStored();
     void openingReadsAKeyTheKeychainCouldNotRead();
+    void keyRowTellsAStoredKeyItCannotRead_data();
+    void keyRowTellsAStoredKeyItCannotRead();
     void emptyListTurnsOnCustomModel();
     void savedModelMissingFromList();
     void emptyStoredModelTakesTheDefault();
@@ -462,15 +468,30 @@ void TranslationSettingsModelTest::failedCheckShowsNoKey()
     QVERIFY(model().remoteModels().isEmpty());
 }
 
+void TranslationSettingsModelTest::keychainFailureAndEmptyListBothShown_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("keychain failed")
+        << SecretStore::Status::Failed
+        << QStringLiteral("API key works, but it could not be saved to Keychain. Try saving the key again.");
+    // Trying again cannot help: the sentence says why.
+    QTest::newRow("no keychain service") << SecretStore::Status::NoService
+                                         << QStringLiteral("No keychain service is running, so the API key cannot be saved.");
+}
+
 void TranslationSettingsModelTest::keychainFailureAndEmptyListBothShown()
 {
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(QString, message);
+
     selectWithStoredKey(AIProvider::gemini, QString());
-    m_fixture->stores.secrets->failWrites(SecretStore::Status::Failed);
+    m_fixture->stores.secrets->failWrites(failure);
     model().saveAPIKey(kGeminiKey);
     lastRequest()->reply({});
     QVERIFY(model().apiKeyVerified());
-    QCOMPARE(model().keyStorageError(),
-             QStringLiteral("API key works, but it could not be saved to Keychain. Try saving the key again."));
+    QCOMPARE(model().keyStorageError(), message);
     QCOMPARE(model().modelsError(), QStringLiteral("No models returned. You can type a model ID manually."));
 
     // Saving again repeats the check and the write; the message goes once the key is stored.
@@ -494,8 +515,13 @@ void TranslationSettingsModelTest::deepLKeyIsStored()
     // A refused write is shown, not hidden behind a closed sheet.
     m_fixture->stores.secrets->failWrites(SecretStore::Status::Failed);
     model().saveAPIKey(QStringLiteral("another-deepl-key-000"));
-    QVERIFY(model().keyStorageError().has_value());
+    QCOMPARE(model().keyStorageError(),
+             QStringLiteral("The API key could not be saved to Keychain. Try saving the key again."));
     QCOMPARE(storedKey(AIProvider::deepL), key);
+    m_fixture->stores.secrets->failWrites(SecretStore::Status::NoService);
+    model().saveAPIKey(QStringLiteral("third-deepl-key-0000"));
+    QCOMPARE(model().keyStorageError(),
+             QStringLiteral("No keychain service is running, so the API key cannot be saved."));
 }
 
 void TranslationSettingsModelTest::openingReadsAKeyTheKeychainCouldNotRead()
@@ -519,6 +545,60 @@ void TranslationSettingsModelTest::openingReadsAKeyTheKeychainCouldNotRead()
     QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
     QCOMPARE(m_settings->apiKey(), QStringLiteral("sk-ant-api03-unlocked"));
     QVERIFY(model().maskedAPIKey().endsWith(QStringLiteral("cked")));
+}
+
+void TranslationSettingsModelTest::keyRowTellsAStoredKeyItCannotRead_data()
+{
+    QTest::addColumn<SecretStore::Status>("failure");
+    QTest::addColumn<TranslationSettingsModel::KeyRowState>("state");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("keychain locked") << SecretStore::Status::Locked << TranslationSettingsModel::KeyRowState::locked
+                                     << QStringLiteral("An API key is stored, but the keychain is locked.");
+    QTest::newRow("no keychain service")
+        << SecretStore::Status::NoService << TranslationSettingsModel::KeyRowState::noService
+        << QStringLiteral("An API key is stored, but no keychain service is running.");
+}
+
+void TranslationSettingsModelTest::keyRowTellsAStoredKeyItCannotRead()
+{
+    QFETCH(SecretStore::Status, failure);
+    QFETCH(TranslationSettingsModel::KeyRowState, state);
+    QFETCH(QString, text);
+
+    // No key at all: the row offers to add one.
+    m_settings->setUseOwnAI(true);
+    m_settings->setProvider(AIProvider::claude);
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
+    QCOMPARE(model().keyRowState(), TranslationSettingsModel::KeyRowState::none);
+    QCOMPARE(model().keyRowText(), QStringLiteral("No API key set"));
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Add Key…"));
+
+    // A key stored in the keychain, which cannot be read now.
+    m_settings->setProvider(AIProvider::gemini);
+    storeKey(AIProvider::claude, QStringLiteral("sk-ant-api03-stored"));
+    m_fixture->stores.secrets->failReads(failure);
+    QSignalSpy changed(&model(), &TranslationSettingsModel::changed);
+    m_settings->setProvider(AIProvider::claude);
+    QTRY_VERIFY(m_settings->apiKeyState() != APIKeyState::reading);
+    QCOMPARE(model().keyRowState(), state);
+    QCOMPARE(model().keyRowText(), text);
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Edit Key…"));
+    QVERIFY(!changed.isEmpty());
+    // Asked again while it still cannot be read: the same.
+    model().readKeyAgain();
+    QTRY_VERIFY(m_settings->apiKeyState() != APIKeyState::reading);
+    QCOMPARE(model().keyRowState(), state);
+
+    // Unlocked meanwhile (or the service started): back on the page, the key shows as stored.
+    m_fixture->stores.secrets->failReads(std::nullopt);
+    changed.clear();
+    model().readKeyAgain();
+    QTRY_COMPARE(m_settings->apiKeyState(), APIKeyState::known);
+    QCOMPARE(model().keyRowState(), TranslationSettingsModel::KeyRowState::set);
+    QCOMPARE(model().keyRowText(), TranslationSettingsModel::maskedAPIKey(QStringLiteral("sk-ant-api03-stored")));
+    QCOMPARE(model().keyButtonText(), QStringLiteral("Edit Key…"));
+    QVERIFY(!changed.isEmpty());
 }
 
 void TranslationSettingsModelTest::emptyListTurnsOnCustomModel()

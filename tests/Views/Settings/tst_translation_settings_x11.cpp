@@ -1,7 +1,8 @@
 // End to end under a private X server and D-Bus session with a gnome-keyring of its own and
 // a fake provider: a key typed into the key sheet is checked against the provider's model
 // list, stored in the keyring, and the model chosen from the list is what the next
-// translation request carries.
+// translation request carries. A key stored in a keyring that is locked is said to be there,
+// and shows once the keyring is unlocked and the page read again.
 #include "../../platform/X11TestSession.h"
 
 #include "Models/AppSettings.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "support/AwaitTask.h"
 #include "support/FakeHttpServer.h"
+#include "support/SecretServiceLock.h"
 #include "support/TestKeyring.h"
 #include "support/StateWait.h"
 
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -73,6 +76,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void keyTypedIsVerifiedStoredAndItsModelUsed();
+    void storedKeyInALockedKeyring_data();
+    void storedKeyInALockedKeyring();
 
 private:
     QTemporaryDir m_home;
@@ -218,6 +223,82 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
         QCOMPARE(request.header("Authorization"), "Bearer " + kKey.toUtf8());
         QCOMPARE(QJsonDocument::fromJson(request.body).object().value("model").toString(), QStringLiteral("gpt-4.1"));
     }
+}
+
+void TranslationSettingsX11Test::storedKeyInALockedKeyring_data()
+{
+    QTest::addColumn<bool>("byButton");
+
+    // The user unlocks the keyring elsewhere and comes back to the page.
+    QTest::newRow("back on the page") << false;
+    // The user asks from the page: the keyring's prompt opens and is answered.
+    QTest::newRow("unlock from the page") << true;
+}
+
+void TranslationSettingsX11Test::storedKeyInALockedKeyring()
+{
+    QFETCH(bool, byButton);
+
+    // A key stored in an earlier session; the keyring is locked at start and its prompt dismissed.
+    const QString settingsFile = m_home.filePath(QStringLiteral("config/locked-%1.ini").arg(QTest::currentDataTag()));
+    IniKeyValueStore defaults(settingsFile);
+    QtKeychainSecretStore secrets;
+    const QString stored = QStringLiteral("sk-locked-0123456789abcdefLCKD");
+    const QString account = apiKeyAccount(AIProvider::chatGPT);
+    QCOMPARE(secrets.write(QString::fromLatin1(kKeychainService), account, stored.toUtf8()), SecretStore::Status::Ok);
+    defaults.setBool(keychainPresenceKey(account), true);
+    defaults.setBool(QString::fromLatin1(kKeychainPresenceMigratedKey), true);
+    defaults.setBool(QString::fromLatin1(SettingsKey::useOwnAI), true);
+    defaults.setString(QString::fromLatin1(SettingsKey::provider), rawValue(AIProvider::chatGPT));
+    QVERIFY(SecretServiceLock::claimPrompter());
+    QVERIFY(SecretServiceLock::lock());
+    const auto unlockAtEnd = qScopeGuard([] { SecretServiceLock::unlock(); });
+    AppSettings settings(defaults, secrets);
+    QTRY_COMPARE_WITH_TIMEOUT(settings.apiKeyState(), APIKeyState::unreadable, kWaitMs);
+    OfflineEngineConfig engines;
+    engines.dataDirectory = m_home.filePath(QStringLiteral("data"));
+    OfflineEngineGroup group(engines);
+    TranslationSettingsModel model(settings, group, [](AIProvider, QString) -> QCoro::Task<QList<RemoteModel>> {
+        co_return QList<RemoteModel>{};
+    });
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(buildSettingsForm((new TranslationCategoryView(model))->sections(), nullptr, &window));
+    window.resize(600, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The row says the key is there and locked away; nothing offers to add a key.
+    auto *keyWell = findByName<QLabel>(&window, QStringLiteral("API Key status"));
+    QVERIFY(keyWell);
+    QTRY_COMPARE_WITH_TIMEOUT(keyWell->text(), QStringLiteral("An API key is stored, but the keychain is locked."),
+                              kWaitMs);
+    QCOMPARE(findByName<QPushButton>(&window, QStringLiteral("Add Key…")), nullptr);
+    QVERIFY(findByName<QPushButton>(&window, QStringLiteral("Edit Key…")));
+
+    if (byButton) {
+        HeldPrompter prompter;
+        QVERIFY(prompter.serve());
+        auto *unlock = findByName<QPushButton>(&window, QStringLiteral("Unlock…"));
+        QVERIFY(unlock);
+        QTest::mouseClick(unlock, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(prompter.isOpen(), kWaitMs);
+        QVERIFY(SecretServiceLock::unlock());
+        prompter.close();
+    } else {
+        QVERIFY(SecretServiceLock::unlock());
+        window.hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(settings.apiKeyState(), APIKeyState::unreadable);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(settings.apiKeyState(), APIKeyState::known, kWaitMs);
+    QCOMPARE(settings.apiKey(), stored);
+    QTRY_COMPARE(keyWell->text(), TranslationSettingsModel::maskedAPIKey(stored));
+    QVERIFY(findByName<QPushButton>(&window, QStringLiteral("Edit Key…")));
+    QCOMPARE(findByName<QPushButton>(&window, QStringLiteral("Unlock…")), nullptr);
 }
 
 int main(int argc, char *argv[])
