@@ -256,7 +256,7 @@ void LockedKeyringTest::unlockedDuringPress()
 
     // The prompt at start-up is dismissed (the stand-in prompter fails it at once).
     fixture.settings = std::make_unique<AppSettings>(*fixture.defaults, keyring);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.settings->apiKeyState() != APIKeyState::reading, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.settings->apiKeyState() != APIKeyState::reading, kStateWaitMs);
     QCOMPARE(fixture.settings->apiKeyState(), APIKeyState::unreadable);
 
     // Later the user presses the hot key over a selection; the keyring's prompt opens and takes

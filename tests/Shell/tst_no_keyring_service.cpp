@@ -84,7 +84,7 @@ void NoKeyringServiceTest::pressAndSaveSayNoService()
     fixture.defaults->setBool(QString::fromLatin1(kKeychainPresenceMigratedKey), true);
     fixture.settings = std::make_unique<AppSettings>(*fixture.defaults, m_keyring);
     fixture.settings->setAppLanguage(language);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.settings->apiKeyState() != APIKeyState::reading, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.settings->apiKeyState() != APIKeyState::reading, kStateWaitMs);
     QCOMPARE(fixture.settings->apiKeyState(), APIKeyState::noService);
 
     // The press: one sentence saying no keychain service runs; the clipboard is not touched.
@@ -130,7 +130,7 @@ void NoKeyringServiceTest::pressAndSaveSayNoService()
         co_return QList<RemoteModel>{};
     });
     model.saveAPIKey(QStringLiteral("deepl-key-0123456789:fx"));
-    QTRY_VERIFY_WITH_TIMEOUT(model.keyStorageError().has_value(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.keyStorageError().has_value(), kStateWaitMs);
     QCOMPARE(*model.keyStorageError(), localizedText(language, kSaveSentence));
     if (language == AppLanguage::english)
         verifyNoLockNorRetry(*model.keyStorageError());

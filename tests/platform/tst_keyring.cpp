@@ -182,7 +182,7 @@ void KeyringTest::readWaitsForOpenPrompt()
     SecretStore::ReadResult result;
     std::unique_ptr<QThread> thread(QThread::create([&] { result = store.read(m_service, account); }));
     thread->start();
-    QVERIFY(QTest::qWaitFor([&] { return prompter.isOpen(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return prompter.isOpen(); }, test::kStateWaitMs));
     // The prompt stays open well past the bound of an answer: the read goes on waiting.
     QElapsedTimer open;
     open.start();
@@ -199,7 +199,7 @@ void KeyringTest::readWaitsForOpenPrompt()
         QVERIFY(test::SecretServiceLock::unlock());
         prompter.close();
     }
-    const bool ended = QTest::qWaitFor([&] { return thread->isFinished(); }, 30000);
+    const bool ended = QTest::qWaitFor([&] { return thread->isFinished(); }, test::kStateWaitMs);
     if (serviceStops)
         ::kill(pid_t(daemon), SIGCONT);
     QVERIFY2(ended, "the read did not end");

@@ -267,7 +267,7 @@ void TranslationSettingsX11Test::storedKeyInALockedKeyring()
     layout->addWidget(buildSettingsForm((new TranslationCategoryView(model))->sections(), nullptr, &window));
     window.resize(600, 700);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kStateWaitMs));
 
     // The row says the key is there and locked away; nothing offers to add a key.
     auto *keyWell = findByName<QLabel>(&window, QStringLiteral("API Key status"));
@@ -292,7 +292,7 @@ void TranslationSettingsX11Test::storedKeyInALockedKeyring()
         QCoreApplication::processEvents();
         QCOMPARE(settings.apiKeyState(), APIKeyState::unreadable);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kStateWaitMs));
     }
     QTRY_COMPARE_WITH_TIMEOUT(settings.apiKeyState(), APIKeyState::known, kWaitMs);
     QCOMPARE(settings.apiKey(), stored);
