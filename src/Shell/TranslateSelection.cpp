@@ -339,13 +339,17 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     reached(PasteStep::clipboardRead);
     const SelectionTimings &timings = services.timings;
     // The pre-paste wait runs from here, while the offer is made and the server confirms it.
+    // The offer is the target's: only its reads of the paste take it.
     const QCoro::Task<void> prePasteWait = services.timers.sleep(timings.prePasteWait);
     std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(
-        translated, {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()),
-                     int(timings.pasteAskBound.count())});
+        translated,
+        {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()), int(timings.pasteAskBound.count())},
+        copyWindow);
     reached(PasteStep::offered);
     co_await prePasteWait;
     trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
+    // Reads of the offer from here on may be the paste's.
+    clipboard.pasteKeystrokeGoesOut();
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
     const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, nullptr, copyWindow);
     if (posted == Posted::focusElsewhere) {

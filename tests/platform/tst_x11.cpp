@@ -422,9 +422,10 @@ void X11Test::pasteFillsTheTarget()
     const auto owned = makeClipboard(clipboardKind);
     Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Good morning, world");
-    auto offer = clipboard.setTextForPaste(translation, kWaitMs);
+    auto offer = clipboard.setTextForPaste(translation, kWaitMs, std::nullopt);
     QSignalSpy taken(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
+    clipboard.pasteKeystrokeGoesOut();
     auto posted = synth.post(KeySynth::Command::Paste);
     QSignalSpy done(posted.get(), &PendingOperation::finished);
     QByteArray line;
@@ -543,7 +544,8 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 
     // The paste: the key that types "v" there.
     const QString translation = QStringLiteral("Dvorak Worte");
-    auto offer = clipboard->setTextForPaste(translation, kWaitMs);
+    auto offer = clipboard->setTextForPaste(translation, kWaitMs, std::nullopt);
+    clipboard->pasteKeystrokeGoesOut();
     auto paste = synth.post(KeySynth::Command::Paste);
     QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
@@ -699,7 +701,7 @@ void X11Test::ownContentIsServedInEveryForm()
 void X11Test::anotherOwnerEndsOurs()
 {
     X11Clipboard clipboard;
-    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs, std::nullopt);
     QSignalSpy ended(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
 
@@ -762,7 +764,7 @@ void X11Test::clipboardChangeIsInPlaceOnReturn()
 
     std::unique_ptr<PendingOperation> offer;
     if (pasteOffer)
-        offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs);
+        offer = clipboard.setTextForPaste(QStringLiteral("offered"), kWaitMs, std::nullopt);
     else
         clipboard.clear();
     // What the server says now, the holder being the one client it serves, is what the
