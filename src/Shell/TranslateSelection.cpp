@@ -319,8 +319,19 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
         trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
     };
+    // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
+    // the translation comes back after the paste.
+    ClipboardSnapshot beforePaste;
     if (result.replaced) {
         reached(PasteStep::answered);
+        const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
+        beforePaste = current.content;
+        trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
+        reached(PasteStep::clipboardRead);
+        // The translation goes on the clipboard only while the user is still where the press
+        // was made: elsewhere it would sit there, through the wait before the keystroke, while
+        // they copy and paste in another program. Nothing is awaited between this look and the
+        // offer.
         if (!focusStayed())
             showInstead();
     }
@@ -331,12 +342,6 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         co_return result;
     }
 
-    // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
-    // the translation comes back after the paste.
-    const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
-    const ClipboardSnapshot &beforePaste = current.content;
-    trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
-    reached(PasteStep::clipboardRead);
     const SelectionTimings &timings = services.timings;
     // The pre-paste wait runs from here, while the offer is made and the server confirms it.
     // The offer is the target's: only its reads of the paste take it.

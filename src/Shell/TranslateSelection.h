@@ -86,9 +86,9 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // is read and the translation request is out), translates it and, when decided, pastes the
 // translation over the selection (putting back what the clipboard held just before, once the
 // target has stopped reading it). The paste keystroke goes out only while the window of the
-// copy holds the keyboard focus, checked when the answer comes and as the keystroke goes out:
-// when the focus is elsewhere at any point from the answer to the keystroke, nothing is
-// pasted and the result asks for the result window instead. A terminal never gets a paste (its
+// copy holds the keyboard focus, checked right before the translation goes on the clipboard
+// and as the keystroke goes out: when the focus is elsewhere at any point from the answer to
+// the keystroke, nothing is pasted and the result asks for the result window instead. A terminal never gets a paste (its
 // translation shows in the result window), and where it has no copy keystroke its selection is
 // read without one, the clipboard left alone. Throws TranslationError
 // (accessibilityDenied, emptyText) or whatever the translation throws.

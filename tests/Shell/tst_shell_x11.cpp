@@ -721,17 +721,24 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent_data()
     // Where on the road the user turns to another program (-1: while the provider thinks).
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("pasted");  // the translation replaces the selection all the same
-    QTest::newRow("before the answer") << -1 << false;
-    QTest::newRow("right after the answer") << int(PasteStep::answered) << false;
-    QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false;
-    QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false;
-    QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true;
+    // The translation was on the clipboard already when the user turned away; otherwise it
+    // never goes there.
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("before the answer") << -1 << false << false;
+    QTest::newRow("right after the answer") << int(PasteStep::answered) << false << false;
+    QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false << false;
+    QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false << true;
+    QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true << true;
 }
 
 void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
 {
     QFETCH(int, step);
     QFETCH(bool, pasted);
+    QFETCH(bool, offered);
+    // A clipboard history sees everything that goes on the clipboard.
+    FakeClipboardHistory history;
+    QVERIFY(history.start());
     // Another program with a text field of its own.
     TargetApp other;
     QVERIFY(other.start(QStringLiteral("velarix-other")));
@@ -805,6 +812,15 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
         closeResultWindowAfterKeys();
     }
     checkClipboardIsTheUsers();
+    // The history has read the user's clipboard as it came back; before that, the translation
+    // was never on the clipboard while the user typed elsewhere (unless it was offered before
+    // they turned away).
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return !(seen = history.seen()).isEmpty() && seen.last() == "users clipboard"; },
+                             kWaitMs),
+             seen.join(", "));
+    if (!offered)
+        QVERIFY2(!seen.contains("Hallo Welt [10]"), seen.join(", "));
 }
 
 void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste_data()
