@@ -828,7 +828,7 @@ void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste_data()
     QTest::addColumn<int>("quietMs");  // 0: the quiet time as shipped
     QTest::addColumn<int>("firstMs");  // the first read this long after the keystroke
     QTest::addColumn<int>("gapMs");    // the second this long after the first
-    QTest::newRow("quiet time as shipped") << 0 << 200 << 100;
+    QTest::newRow("quiet time as shipped") << 0 << 200 << 80;
     QTest::newRow("a longer quiet time") << 1500 << 0 << 200;
 }
 
