@@ -88,10 +88,11 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // target has stopped reading it). The paste keystroke goes out only while the window of the
 // copy holds the keyboard focus, checked right before the translation goes on the clipboard
 // and as the keystroke goes out: when the focus is elsewhere at any point from the answer to
-// the keystroke, nothing is pasted and the result asks for the result window instead. A terminal never gets a paste (its
-// translation shows in the result window), and where it has no copy keystroke its selection is
-// read without one, the clipboard left alone. Throws TranslationError
-// (accessibilityDenied, emptyText) or whatever the translation throws.
+// the keystroke, nothing is pasted and the result asks for the result window instead. Only
+// the target's reads after the keystroke count as the paste taking the translation. A
+// terminal never gets a paste (its translation shows in the result window), and where it has
+// no copy keystroke its selection is read without one, the clipboard left alone. Throws
+// TranslationError (accessibilityDenied, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);
 

@@ -45,7 +45,8 @@ protected:
     // Called as Qt answers a request, in the order the requests came.
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (g_ownReads == 0 && m_afterKeystroke && (mimeType == QLatin1String("text/plain") || mimeType.startsWith(QLatin1String("text/plain;"))))
+        const bool text = mimeType == QLatin1String("text/plain") || mimeType.startsWith(QLatin1String("text/plain;"));
+        if (g_ownReads == 0 && m_afterKeystroke && text)
             QMetaObject::invokeMethod(const_cast<PasteOfferMimeData *>(this), &PasteOfferMimeData::textRequested,
                                       Qt::QueuedConnection);
         return QMimeData::retrieveData(mimeType, type);
