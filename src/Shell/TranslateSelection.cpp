@@ -356,8 +356,19 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
         trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
     };
+    // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
+    // the translation comes back after the paste.
+    ClipboardSnapshot beforePaste;
     if (result.replaced) {
         reached(PasteStep::answered);
+        const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
+        beforePaste = current.content;
+        trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
+        reached(PasteStep::clipboardRead);
+        // The translation goes on the clipboard only while the user is still where the press
+        // was made: elsewhere it would sit there, through the wait before the keystroke, while
+        // they copy and paste in another program. Nothing is awaited between this look and the
+        // offer.
         if (!focusStayed())
             showInstead();
     }
@@ -368,21 +379,19 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         co_return result;
     }
 
-    // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
-    // the translation comes back after the paste.
-    const ClipboardReadResult current = co_await readClipboard(clipboard.readAll(), trace);
-    const ClipboardSnapshot &beforePaste = current.content;
-    trace.mark(QStringLiteral("pasteboard backed up"), QStringLiteral("before paste"));
-    reached(PasteStep::clipboardRead);
     const SelectionTimings &timings = services.timings;
     // The pre-paste wait runs from here, while the offer is made and the server confirms it.
+    // The offer is the target's: only its reads of the paste take it.
     const QCoro::Task<void> prePasteWait = services.timers.sleep(timings.prePasteWait);
     std::unique_ptr<PendingOperation> offer = clipboard.setTextForPaste(
-        translated, {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()),
-                     int(timings.pasteAskBound.count())});
+        translated,
+        {int(timings.pasteTakeTimeout.count()), int(timings.pasteQuietTime.count()), int(timings.pasteAskBound.count())},
+        copyWindow);
     reached(PasteStep::offered);
     co_await prePasteWait;
     trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
+    // Reads of the offer from here on may be the paste's.
+    clipboard.pasteKeystrokeGoesOut();
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
     const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, nullptr, copyWindow);
     if (posted == Posted::focusElsewhere) {

@@ -89,16 +89,17 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // is read and the translation request is out), translates it and, when decided, pastes the
 // translation over the selection (putting back what the clipboard held just before, once the
 // target has stopped reading it). The paste keystroke goes out only while the window of the
-// copy holds the keyboard focus, checked when the answer comes and as the keystroke goes out:
-// when the focus is elsewhere at any point from the answer to the keystroke, nothing is
-// pasted and the result asks for the result window instead. A terminal never gets a paste (its
-// translation shows in the result window), and where it has no copy keystroke its selection is
-// read without one, the clipboard left alone. The copy keystroke goes only into the window that
-// had the focus when the run started: when the focus left it while the API key was read (an
-// unlock prompt of the keychain), the copy waits, at most `focusReturnWait`, for it to come back;
-// when it does not, nothing is copied and the result is empty with `focusMoved` set. Throws
-// TranslationError (accessibilityDenied, keychainLocked, keychainMissing, emptyText) or whatever
-// the translation throws.
+// copy holds the keyboard focus, checked right before the translation goes on the clipboard
+// and as the keystroke goes out: when the focus is elsewhere at any point from the answer to
+// the keystroke, nothing is pasted and the result asks for the result window instead. Only
+// the target's reads after the keystroke count as the paste taking the translation. A
+// terminal never gets a paste (its translation shows in the result window), and where it has
+// no copy keystroke its selection is read without one, the clipboard left alone. The copy
+// keystroke goes only into the window that had the focus when the run started: when the focus
+// left it while the API key was read (an unlock prompt of the keychain), the copy waits, at
+// most `focusReturnWait`, for it to come back; when it does not, nothing is copied and the
+// result is empty with `focusMoved` set. Throws TranslationError (accessibilityDenied,
+// keychainLocked, keychainMissing, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);
 

@@ -100,11 +100,20 @@ public:
     // Puts every saved format back; an empty snapshot leaves the clipboard cleared.
     virtual void restore(const ClipboardSnapshot &snapshot) = 0;
     virtual void clear() = 0;
-    // Offers the text for one paste. The text is marked as transient so that clipboard
-    // managers do not record it. The operation succeeds once another application has taken
-    // the text and has then stopped asking for it (see PasteOfferTimes), and fails when our
-    // content was replaced before the text was taken or the time to take it passed.
-    virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) = 0;
+    // Offers the text for one paste into `target` (a top-level window as
+    // FocusProbe::focusWindow() names it; none: whichever program pastes). The text is marked
+    // as transient so that clipboard managers do not record it. The operation succeeds once
+    // the target has taken the text and has then stopped asking for it (see PasteOfferTimes),
+    // and fails when our content was replaced before the text was taken or the time to take it
+    // passed. Only reads by the program that made `target`, and only once the paste keystroke
+    // goes out (pasteKeystrokeGoesOut), take the offer: other programs that read every new
+    // content (clipboard histories) neither start nor end it. Where the backend cannot tell
+    // who reads, any program's reads after the keystroke count.
+    virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                              std::optional<quint64> target) = 0;
+    // The paste keystroke of the offer in force goes out now: called right before it is
+    // posted. Without an offer, nothing.
+    virtual void pasteKeystrokeGoesOut() = 0;
     // True while the clipboard holds content this process put there.
     virtual bool ownsContent() const = 0;
     // True when the clipboard is known to hold nothing: nobody has put anything there since it

@@ -4,6 +4,7 @@
 // OpenAI-compatible fake on 127.0.0.1 translates.
 
 #include "AccessibilityBridge.h"
+#include "FakeClipboardHistory.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -21,6 +22,7 @@
 #include "support/ProcessLog.h"
 #include "support/TestStores.h"
 #include "platform/Desktop.h"
+#include "platform/KeySynth.h"
 #include "platform/PlatformServices.h"
 #include "platform/SandboxLookup.h"
 #include "platform/x11/AtSpiFocusProbe.h"
@@ -196,7 +198,10 @@ private Q_SLOTS:
     void hotKeyReadsALateCopy();
     void hotKeyNeverPastesWhereTheFocusWent_data();
     void hotKeyNeverPastesWhereTheFocusWent();
+    void hotKeyKeepsTheTranslationForEveryReadOfThePaste_data();
     void hotKeyKeepsTheTranslationForEveryReadOfThePaste();
+    void hotKeyPasteIsTheTargetsWhileAHistoryReads_data();
+    void hotKeyPasteIsTheTargetsWhileAHistoryReads();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -717,17 +722,24 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent_data()
     // Where on the road the user turns to another program (-1: while the provider thinks).
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("pasted");  // the translation replaces the selection all the same
-    QTest::newRow("before the answer") << -1 << false;
-    QTest::newRow("right after the answer") << int(PasteStep::answered) << false;
-    QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false;
-    QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false;
-    QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true;
+    // The translation was on the clipboard already when the user turned away; otherwise it
+    // never goes there.
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("before the answer") << -1 << false << false;
+    QTest::newRow("right after the answer") << int(PasteStep::answered) << false << false;
+    QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false << false;
+    QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false << true;
+    QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true << true;
 }
 
 void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
 {
     QFETCH(int, step);
     QFETCH(bool, pasted);
+    QFETCH(bool, offered);
+    // A clipboard history sees everything that goes on the clipboard.
+    FakeClipboardHistory history;
+    QVERIFY(history.start());
     // Another program with a text field of its own.
     TargetApp other;
     QVERIFY(other.start(QStringLiteral("velarix-other")));
@@ -801,16 +813,38 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
         closeResultWindowAfterKeys();
     }
     checkClipboardIsTheUsers();
+    // The history has read the user's clipboard as it came back; before that, the translation
+    // was never on the clipboard while the user typed elsewhere (unless it was offered before
+    // they turned away).
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return !(seen = history.seen()).isEmpty() && seen.last() == "users clipboard"; },
+                             kWaitMs),
+             seen.join(", "));
+    if (!offered)
+        QVERIFY2(!seen.contains("Hallo Welt [10]"), seen.join(", "));
+}
+
+void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste_data()
+{
+    QTest::addColumn<int>("quietMs");  // 0: the quiet time as shipped
+    QTest::addColumn<int>("firstMs");  // the first read this long after the keystroke
+    QTest::addColumn<int>("gapMs");    // the second this long after the first
+    QTest::newRow("quiet time as shipped") << 0 << 200 << 80;
+    QTest::newRow("a longer quiet time") << 1500 << 0 << 200;
 }
 
 void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
 {
+    QFETCH(int, quietMs);
+    QFETCH(int, firstMs);
+    QFETCH(int, gapMs);
     // The target reads the clipboard twice for one paste, a while apart; the clipboard
     // comes back only once it has stopped asking.
-    QVERIFY(m_target->command("paste-reads 2 200"));
-    const auto oneRead = qScopeGuard([this] { m_target->command("paste-reads 1 0"); });
+    QVERIFY(m_target->command("paste-reads 2 " + QByteArray::number(gapMs) + ' ' + QByteArray::number(firstMs)));
+    const auto oneRead = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
     SelectionTimings timings;
-    timings.pasteQuietTime = std::chrono::milliseconds(1500);
+    if (quietMs > 0)
+        timings.pasteQuietTime = std::chrono::milliseconds(quietMs);
     m_delegate->setSelectionTimings(timings);
     const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
 
@@ -824,6 +858,76 @@ void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     const QString report = TranslationTrace::shared().report();
     QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads_data()
+{
+    // When a clipboard history reads the paste offer: as it appears (before the keystroke), as
+    // the keystroke goes out, or right after it. Whether the target itself reads every new
+    // content too (before the keystroke), and how late it reads the paste.
+    QTest::addColumn<int>("historyReads");
+    QTest::addColumn<bool>("targetLooks");
+    QTest::addColumn<int>("lateMs");
+    enum { atOnce, atKeystroke, afterKeystroke };
+    for (int late : {300, 400, 500})
+        QTest::addRow("history reads the offer at once, paste read %d ms late", late) << int(atOnce) << false << late;
+    QTest::newRow("history reads as the keystroke goes out") << int(atKeystroke) << false << 400;
+    QTest::newRow("history reads just after the keystroke") << int(afterKeystroke) << false << 400;
+    QTest::newRow("target reads the offer before the keystroke") << int(atOnce) << true << 400;
+}
+
+void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads()
+{
+    QFETCH(int, historyReads);
+    QFETCH(bool, targetLooks);
+    QFETCH(int, lateMs);
+    enum { atOnce, atKeystroke, afterKeystroke };
+    // The reads of another program neither start nor end the paste: the target gets the
+    // translation however late it reads it within the offer's time, and the user's clipboard
+    // comes back after that.
+    FakeClipboardHistory history(historyReads == atOnce ? FakeClipboardHistory::Reads::everyNewContent
+                                                        : FakeClipboardHistory::Reads::whenTold);
+    QVERIFY(history.start());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(lateMs)));
+    QVERIFY(m_target->command(targetLooks ? "watch-clipboard on" : "watch-clipboard off"));
+    const auto ordinary = qScopeGuard([this] {
+        m_target->command("paste-reads 1 0 0");
+        m_target->command("watch-clipboard off");
+    });
+    const QMetaObject::Connection atTheKeystroke = connect(
+        m_delegate->platform().keySynth.get(), &KeySynth::keysReleased, this, [&](KeySynth::Command command) {
+            if (historyReads == atKeystroke && command == KeySynth::Command::Paste)
+                history.readNow();
+        });
+    // The shipped timings.
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (historyReads == afterKeystroke && step == PasteStep::pasted)
+            history.readNow();
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([&] {
+        disconnect(atTheKeystroke);
+        m_delegate->setSelectionTimings({});
+    });
+
+    QVERIFY(selectInTarget(QStringLiteral("Read it late")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QByteArray reads;
+    QVERIFY(m_target->waitFor("pasted", &reads));
+    const QByteArray translation("Hallo Welt [12]");
+    QCOMPARE(reads, "pasted " + translation.toHex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    // The other reads did reach the offer.
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).contains(translation); }, kWaitMs), seen.join(", "));
+    if (targetLooks)
+        QVERIFY(m_target->count("seen " + translation.toHex()) >= 1);
     checkClipboardIsTheUsers();
 }
 

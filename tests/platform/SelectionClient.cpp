@@ -36,9 +36,15 @@ bool SelectionClient::hold(const QByteArray &selection)
         = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom), nullptr);
     const bool ours = owner && owner->owner == m_window;
     std::free(owner);
-    if (ours && !m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
+    if (ours)
+        listen();
     return ours;
+}
+
+void SelectionClient::listen()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
 }
 
 void SelectionClient::run()

@@ -23,6 +23,8 @@ protected:
     // Takes the selection; true once the server has given it. From then on the thread hands
     // every event to `handle`.
     bool hold(const QByteArray &selection);
+    // Starts handing every event to `handle` without holding a selection.
+    void listen();
     // Ends the thread; a subclass calls it first in its destructor.
     void stop();
     virtual void handle(const xcb_generic_event_t *event) = 0;

@@ -6,15 +6,19 @@
 //            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
 //            -1: never; 0: at once, the default), primary (puts the selected text on the primary
 //            selection, as selecting with the mouse does),
-//            paste-reads <count> <gap ms> (the line edit reads the clipboard's text `count` times
-//            for one Ctrl+V, `gap ms` apart, as some programs do, and pastes the last read;
-//            1: an ordinary paste, the default), quit
+//            paste-reads <count> <gap ms> [<first ms>] (the line edit reads the clipboard's text
+//            `count` times for one Ctrl+V, `gap ms` apart, as some programs do, the first read
+//            `first ms` after the keystroke, as a busy program does, and pastes the last read;
+//            1 0 0: an ordinary paste, the default),
+//            watch-clipboard on|off (reads the clipboard's text whenever another program puts
+//            something there, as programs that show what a paste would bring do), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
 //            state <window id> <the window's focus widget|none> <selected text hex>,
-//            pasted <text hex of each read, comma-separated> (after paste-reads)
+//            pasted <text hex of each read, comma-separated> (after paste-reads),
+//            seen <text hex> (after watch-clipboard on)
 //
 // "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
 
@@ -110,18 +114,22 @@ private:
 class PasteReads final : public QObject {
 public:
     explicit PasteReads(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
-    void set(int count, int gapMs)
+    void set(int count, int gapMs, int firstMs)
     {
         m_count = count;
         m_gapMs = gapMs;
+        m_firstMs = firstMs;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_count <= 1 || watched != m_edit || event->type() != QEvent::KeyPress
+        if ((m_count <= 1 && m_firstMs <= 0) || watched != m_edit || event->type() != QEvent::KeyPress
             || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
-        read({});
+        if (m_firstMs > 0)
+            QTimer::singleShot(m_firstMs, Qt::PreciseTimer, m_edit, [this] { read({}); });
+        else
+            read({});
         return true;
     }
 
@@ -141,6 +149,7 @@ private:
     QLineEdit *m_edit;
     int m_count = 1;
     int m_gapMs = 0;
+    int m_firstMs = 0;
 };
 
 // A pop-up that says when it hides.
@@ -206,6 +215,14 @@ int main(int argc, char *argv[])
             report("focus none");
     });
 
+    bool watchClipboard = false;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &app, [&](QClipboard::Mode mode) {
+        if (!watchClipboard || mode != QClipboard::Clipboard || QGuiApplication::clipboard()->ownsClipboard())
+            return;
+        // Read as the event loop comes round, as a program updating its paste preview does.
+        QTimer::singleShot(0, &app, [] { report("seen " + QGuiApplication::clipboard()->text().toUtf8().toHex()); });
+    });
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -248,7 +265,9 @@ int main(int argc, char *argv[])
             } else if (command == "copy-delay") {
                 copyDelay.setDelay(words.value(1).toInt());
             } else if (command == "paste-reads") {
-                pasteReads.set(words.value(1).toInt(), words.value(2).toInt());
+                pasteReads.set(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
+            } else if (command == "watch-clipboard") {
+                watchClipboard = words.value(1) == "on";
             } else if (command == "state") {
                 // The window's X id, the widget its keys go to, and the line edit's selection.
                 const QWidget *focused = window.focusWidget();

@@ -476,22 +476,32 @@ void SeamsTest::memoryClipboardPasteOffer_data()
     QTest::newRow("we restore before anyone read") << QStringLiteral("restore") << false;
     QTest::newRow("nobody comes") << QStringLiteral("timeout") << false;
     QTest::newRow("the offer marker is not the text") << QStringLiteral("reads-marker") << false;
+    // Only the paste takes it: the target's read before the keystroke, or another program's
+    // read after it (a clipboard history), does not.
+    QTest::newRow("target reads before the keystroke") << QStringLiteral("reads-early") << false;
+    QTest::newRow("another program reads after the keystroke") << QStringLiteral("other-reads") << false;
 }
 
 void SeamsTest::memoryClipboardPasteOffer()
 {
     QFETCH(QString, receiver);
     QFETCH(bool, taken);
+    constexpr quint64 target = 7;
     MemoryClipboard clipboard;
-    auto offer = clipboard.setTextForPaste(QStringLiteral("Hallo Welt"), 200);
+    auto offer = clipboard.setTextForPaste(QStringLiteral("Hallo Welt"), 200, target);
     QSignalSpy spy(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
     QCOMPARE(clipboard.text(), std::optional<QString>(QStringLiteral("Hallo Welt")));
     // Clipboard managers are told not to record it.
     QCOMPARE(clipboard.readAsOther(QStringLiteral("x-kde-passwordManagerHint")),
              std::optional<QByteArray>("secret"));
+    if (receiver == QLatin1String("reads-early"))
+        QCOMPARE(clipboard.readAsOther(QStringLiteral("text/plain"), target), std::optional<QByteArray>("Hallo Welt"));
+    clipboard.pasteKeystrokeGoesOut();
     if (receiver == QLatin1String("reads"))
-        QCOMPARE(clipboard.readAsOther(QStringLiteral("text/plain")), std::optional<QByteArray>("Hallo Welt"));
+        QCOMPARE(clipboard.readAsOther(QStringLiteral("text/plain"), target), std::optional<QByteArray>("Hallo Welt"));
+    else if (receiver == QLatin1String("other-reads"))
+        QCOMPARE(clipboard.readAsOther(QStringLiteral("text/plain"), target + 1), std::optional<QByteArray>("Hallo Welt"));
     else if (receiver == QLatin1String("replaces"))
         clipboard.writeAsOther({{{QStringLiteral("text/plain"), "other"}}});
     else if (receiver == QLatin1String("restore"))

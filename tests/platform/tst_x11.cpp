@@ -2,6 +2,7 @@
 // session and, for the focus probe, the accessibility bus. A small Qt window (target_app)
 // plays the application in front; xdotool plays the user.
 
+#include "FakeClipboardHistory.h"
 #include "FakeClipboardManager.h"
 #include "FakeSelectionOwner.h"
 #include "TargetApp.h"
@@ -58,6 +59,7 @@ Q_DECLARE_METATYPE(velarix::test::FakeClipboardManager::Behaviour)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace velarix;
+using velarix::test::FakeClipboardHistory;
 using velarix::test::FakeClipboardManager;
 using velarix::test::FakeSelectionOwner;
 using velarix::test::TargetApp;
@@ -170,6 +172,8 @@ private Q_SLOTS:
     void copyTakesTheSelection();
     void pasteFillsTheTarget_data();
     void pasteFillsTheTarget();
+    void pasteOfferIsTheTargets_data();
+    void pasteOfferIsTheTargets();
     void keystrokeChordFollowsTheWindow_data();
     void keystrokeChordFollowsTheWindow();
     void keystrokesTypeTheLettersOfTheActiveGroup();
@@ -423,9 +427,10 @@ void X11Test::pasteFillsTheTarget()
     const auto owned = makeClipboard(clipboardKind);
     Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Good morning, world");
-    auto offer = clipboard.setTextForPaste(translation, int(kWaitMs));
+    auto offer = clipboard.setTextForPaste(translation, int(kWaitMs), std::nullopt);
     QSignalSpy taken(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
+    clipboard.pasteKeystrokeGoesOut();
     auto posted = synth.post(KeySynth::Command::Paste);
     QSignalSpy done(posted.get(), &PendingOperation::finished);
     QByteArray line;
@@ -435,6 +440,72 @@ void X11Test::pasteFillsTheTarget()
     QVERIFY(offer->succeeded());
     QVERIFY(done.count() == 1 || done.wait(kWaitMs));
     QVERIFY(posted->succeeded());
+}
+
+void X11Test::pasteOfferIsTheTargets_data()
+{
+    // When a clipboard history reads the offer: as it appears (before the keystroke), or right
+    // after the keystroke; whether the target itself reads the offer as it appears. Qt's
+    // clipboard cannot tell who reads: there only the reads before the keystroke are left
+    // aside.
+    QTest::addColumn<QString>("clipboardKind");
+    QTest::addColumn<bool>("historyAfterKeystroke");
+    QTest::addColumn<bool>("targetLooks");
+    for (const QString &kind : {QStringLiteral("X11"), QStringLiteral("Qt")}) {
+        QTest::addRow("%s, history before the keystroke", qPrintable(kind)) << kind << false << false;
+        QTest::addRow("%s, target reads before the keystroke", qPrintable(kind)) << kind << false << true;
+    }
+    QTest::newRow("X11, history after the keystroke") << QStringLiteral("X11") << true << false;
+}
+
+void X11Test::pasteOfferIsTheTargets()
+{
+    QFETCH(QString, clipboardKind);
+    QFETCH(bool, historyAfterKeystroke);
+    QFETCH(bool, targetLooks);
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    QVERIFY(m_target->waitForKeyboard());
+    // A busy target: it reads the paste 400 ms after the keystroke.
+    QVERIFY(m_target->command("paste-reads 1 0 400"));
+    if (targetLooks)
+        QVERIFY(m_target->command("watch-clipboard on"));
+    const X11FocusOwner focus;
+    std::optional<quint32> targetWindow;
+    QTRY_VERIFY_WITH_TIMEOUT((targetWindow = focus.window()).has_value(), kWaitMs);
+    FakeClipboardHistory history(historyAfterKeystroke ? FakeClipboardHistory::Reads::whenTold
+                                                       : FakeClipboardHistory::Reads::everyNewContent);
+    QVERIFY(history.start());
+    X11KeySynth synth(m_connection);
+
+    const auto owned = makeClipboard(clipboardKind);
+    Clipboard &clipboard = *owned;
+    const QString translation = QStringLiteral("Read late");
+    // As the paste does: the user's content goes back once the offer is over.
+    auto offer = clipboard.setTextForPaste(translation, {kWaitMs, 100, kWaitMs}, targetWindow);
+    connect(offer.get(), &PendingOperation::finished, this,
+            [&clipboard] { clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("users")}}}); });
+    QSignalSpy ended(offer.get(), &PendingOperation::finished);
+    if (!historyAfterKeystroke)
+        QTRY_VERIFY_WITH_TIMEOUT(history.seen().contains(translation.toUtf8()), kWaitMs);
+    if (targetLooks)
+        QVERIFY(m_target->waitFor("seen " + translation.toUtf8().toHex()));
+    clipboard.pasteKeystrokeGoesOut();
+    auto posted = synth.post(KeySynth::Command::Paste);
+    QVERIFY(m_target->waitFor("key V"));
+    if (historyAfterKeystroke) {
+        history.readNow();
+        QTRY_VERIFY_WITH_TIMEOUT(history.seen().contains(translation.toUtf8()), kWaitMs);
+    }
+    // The history's read neither took the offer nor ended it: the target read the text.
+    QByteArray line;
+    QVERIFY(m_target->waitFor("pasted", &line));
+    QCOMPARE(line, "pasted " + translation.toUtf8().toHex());
+    QVERIFY(ended.count() == 1 || ended.wait(kWaitMs));
+    QVERIFY(offer->succeeded());
+    QTRY_VERIFY_WITH_TIMEOUT(posted->isFinished(), kWaitMs);
 }
 
 void X11Test::keystrokeChordFollowsTheWindow_data()
@@ -544,7 +615,8 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 
     // The paste: the key that types "v" there.
     const QString translation = QStringLiteral("Dvorak Worte");
-    auto offer = clipboard->setTextForPaste(translation, int(kWaitMs));
+    auto offer = clipboard->setTextForPaste(translation, int(kWaitMs), std::nullopt);
+    clipboard->pasteKeystrokeGoesOut();
     auto paste = synth.post(KeySynth::Command::Paste);
     QByteArray line;
     QVERIFY(m_target->waitFor("key", &line));
@@ -700,7 +772,7 @@ void X11Test::ownContentIsServedInEveryForm()
 void X11Test::anotherOwnerEndsOurs()
 {
     X11Clipboard clipboard;
-    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs));
+    auto offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs), std::nullopt);
     QSignalSpy ended(offer.get(), &PendingOperation::finished);
     QVERIFY(clipboard.ownsContent());
 
@@ -763,7 +835,7 @@ void X11Test::clipboardChangeIsInPlaceOnReturn()
 
     std::unique_ptr<PendingOperation> offer;
     if (pasteOffer)
-        offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs));
+        offer = clipboard.setTextForPaste(QStringLiteral("offered"), int(kWaitMs), std::nullopt);
     else
         clipboard.clear();
     // What the server says now, the holder being the one client it serves, is what the

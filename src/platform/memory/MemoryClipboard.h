@@ -20,7 +20,9 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                      std::optional<quint64> target) override;
+    void pasteKeystrokeGoesOut() override;
     bool ownsContent() const override { return m_ownedByUs && !m_content.isEmpty(); }
     bool knownEmpty() const override { return m_content.isEmpty(); }
 
@@ -31,20 +33,28 @@ public:
     void writeAsOther(const ClipboardSnapshot &content);
     // How long another owner is reported to take to answer a read (0 by default).
     void setOwnerAnswerNanoseconds(qint64 nanoseconds) { m_ownerAnswerNanoseconds = nanoseconds; }
-    // The data of one format as another application would receive it; a read of the text of
-    // a paste offer completes that offer.
-    std::optional<QByteArray> readAsOther(const QString &mimeType);
+    // The data of one format as another application would receive it. `reader` names that
+    // application by its window (a program has one window here); none: the paste's target.
+    // A read of the text of a paste offer by its target, once the keystroke went out, takes
+    // the offer.
+    std::optional<QByteArray> readAsOther(const QString &mimeType, std::optional<quint64> reader = std::nullopt);
 
 private:
     std::unique_ptr<ClipboardRead> startRead(const ClipboardSnapshot &content);
     void replace(const ClipboardSnapshot &content, bool ours);
+    void offerAsked();
     void endPasteOffer(bool taken);
 
     ClipboardSnapshot m_content;
     bool m_ownedByUs = false;
     qint64 m_ownerAnswerNanoseconds = 0;
     QPointer<PendingOperation> m_pasteOffer;
-    QTimer *m_pasteTimer = nullptr;
+    std::optional<quint64> m_offerTarget;
+    PasteOfferTimes m_offerTimes{0};
+    bool m_offerKeystroke = false;
+    bool m_offerTaken = false;
+    QTimer *m_pasteTimer = nullptr;  // the time to take the offer, then its bound once taken
+    QTimer *m_quietTimer = nullptr;
 };
 
 } // namespace velarix

@@ -35,17 +35,25 @@ class PasteOfferMimeData final : public QMimeData {
 public:
     PasteOfferMimeData() = default;
 
+    // From now on a request of the text is the paste's.
+    void keystrokeGoesOut() { m_afterKeystroke = true; }
+
 Q_SIGNALS:
     void textRequested();
 
 protected:
+    // Called as Qt answers a request, in the order the requests came.
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (g_ownReads == 0 && (mimeType == QLatin1String("text/plain") || mimeType.startsWith(QLatin1String("text/plain;"))))
+        const bool text = mimeType == QLatin1String("text/plain") || mimeType.startsWith(QLatin1String("text/plain;"));
+        if (g_ownReads == 0 && m_afterKeystroke && text)
             QMetaObject::invokeMethod(const_cast<PasteOfferMimeData *>(this), &PasteOfferMimeData::textRequested,
                                       Qt::QueuedConnection);
         return QMimeData::retrieveData(mimeType, type);
     }
+
+private:
+    bool m_afterKeystroke = false;
 };
 
 QtClipboard::QtClipboard(QObject *parent)
@@ -133,7 +141,8 @@ void QtClipboard::clear()
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
-std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &text, PasteOfferTimes times)
+std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                              std::optional<quint64>)
 {
     endPasteOffer(false);
     auto operation = std::make_unique<PendingOperation>();
@@ -153,7 +162,7 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
             qCInfo(lcPlatform) << "no application took the paste offer in time";
         endPasteOffer(m_offerTaken);
     });
-    // Taken at the first request of the text; over once the requests stop.
+    // Taken at the first request of the text after the keystroke; over once the requests stop.
     connect(data, &PasteOfferMimeData::textRequested, this, [this, times] {
         if (times.quietMs <= 0) {
             endPasteOffer(true);
@@ -174,6 +183,12 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
     });
     m_pasteTimer->start(times.takeTimeoutMs);
     return operation;
+}
+
+void QtClipboard::pasteKeystrokeGoesOut()
+{
+    if (m_pasteOffer && m_offerData)
+        m_offerData->keystrokeGoesOut();
 }
 
 bool QtClipboard::ownsContent() const

@@ -25,7 +25,11 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
+    // Qt does not tell which program reads: the target is not known, and any program's
+    // reads after the keystroke take the offer.
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                      std::optional<quint64> target) override;
+    void pasteKeystrokeGoesOut() override;
     bool ownsContent() const override;
 
 private:

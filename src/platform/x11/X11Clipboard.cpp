@@ -27,10 +27,11 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
     , m_pasteTimer(new QTimer(this))
     , m_quietTimer(new QTimer(this))
 {
-    connect(m_owner, &X11SelectionOwner::requested, this, [this](quint64 ownership, bool text) {
-        if (m_pasteOffer && ownership == m_offerOwnership)
-            offerAsked(text);
-    });
+    connect(m_owner, &X11SelectionOwner::requested, this,
+            [this](quint64 ownership, bool text, quint64 requestor, bool afterKeystroke) {
+                if (m_pasteOffer && ownership == m_offerOwnership)
+                    offerAsked(text, requestor, afterKeystroke);
+            });
     connect(m_owner, &X11SelectionOwner::lost, this, [this](quint64 ownership) {
         if (ownership == m_ownership)
             loseContent();
@@ -129,7 +130,8 @@ void X11Clipboard::clear()
     loseContent();
 }
 
-std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, PasteOfferTimes times)
+std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                               std::optional<quint64> target)
 {
     auto operation = std::make_unique<PendingOperation>();
     own(ClipboardSnapshot::pasteOffer(text), true);
@@ -141,6 +143,7 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     }
     m_pasteOffer = operation.get();
     m_offerOwnership = m_ownership;
+    m_offerTarget = target;
     m_offerTaken = false;
     m_offerQuietMs = times.quietMs;
     m_askBoundMs = times.askBoundMs;
@@ -148,8 +151,24 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     return operation;
 }
 
-void X11Clipboard::offerAsked(bool text)
+void X11Clipboard::pasteKeystrokeGoesOut()
 {
+    if (!m_pasteOffer)
+        return;
+    m_owner->markKeystroke();
+    // The keystroke goes out on another connection: the mark must be in place before any
+    // request the keystroke leads to.
+    m_owner->settle();
+}
+
+void X11Clipboard::offerAsked(bool text, quint64 requestor, bool afterKeystroke)
+{
+    // Only the paste takes the offer: a program that reads every new content of the
+    // clipboard (a clipboard history) reads it too, before the keystroke or after it.
+    if (!afterKeystroke || (m_offerTarget && !m_owner->sameClient(requestor, *m_offerTarget))) {
+        qCDebug(lcPlatform) << "a read of the paste offer by another program than the paste, or before it, left aside";
+        return;
+    }
     if (!m_offerTaken && !text)
         return;  // what it offers, asked before the text: not taken yet
     if (m_offerQuietMs <= 0) {
@@ -192,6 +211,7 @@ void X11Clipboard::endPasteOffer(bool taken)
         m_pasteOffer->finishLater(taken);
     m_pasteOffer.clear();
     m_offerOwnership = 0;
+    m_offerTarget.reset();
 }
 
 } // namespace velarix

@@ -28,7 +28,9 @@ public:
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
     void clear() override;
-    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times) override;
+    std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
+                                                      std::optional<quint64> target) override;
+    void pasteKeystrokeGoesOut() override;
     bool ownsContent() const override;
     bool knownEmpty() const override;
 
@@ -39,7 +41,7 @@ private:
     void loseContent();
     void endPasteOffer(bool taken);
     // Another application asked the paste offer for something.
-    void offerAsked(bool text);
+    void offerAsked(bool text, quint64 requestor, bool afterKeystroke);
 
     X11ClipboardReader *m_reader = nullptr;
     X11SelectionOwner *m_owner = nullptr;
@@ -48,6 +50,7 @@ private:
     ClipboardSnapshot m_ownContent;
     QPointer<PendingOperation> m_pasteOffer;
     quint64 m_offerOwnership = 0;
+    std::optional<quint64> m_offerTarget;
     bool m_offerTaken = false;
     int m_offerQuietMs = 0;
     int m_askBoundMs = 0;

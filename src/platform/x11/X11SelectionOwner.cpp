@@ -87,7 +87,7 @@ void notify(xcb_connection_t *connection, const xcb_selection_request_event_t &r
 class X11SelectionOwner::Worker final {
 public:
     struct Reports {
-        std::function<void(quint64, bool)> requested;
+        std::function<void(quint64, bool, quint64, bool)> requested;
         std::function<void(quint64)> lost;
         std::function<void()> ownerChanged;
     };
@@ -102,6 +102,17 @@ public:
     }
 
     bool knownEmpty() const { return m_ownerKnown.load() && m_clipboardOwner.load() == XCB_NONE; }
+
+    // From the GUI thread, once connected.
+    bool sameClient(quint64 window, quint64 other) const
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_connectDone || !m_connection)
+                return false;
+        }
+        return (window & m_clientBits) == (other & m_clientBits);
+    }
 
     // From the GUI thread: whether the server names the owner's window as the clipboard's
     // owner now.
@@ -160,7 +171,7 @@ public:
         if (!m_connection)
             return 0;
         const quint64 id = ++m_lastChange;
-        m_changes.push_back({ id, owned, reportText, content });
+        m_changes.push_back({ id, owned, reportText, false, content });
         xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms[CHANGE_MARK], XCB_ATOM_INTEGER, 8, 0,
             nullptr);
         xcb_set_selection_owner(m_connection, owned ? m_window : XCB_NONE, m_atoms[CLIPBOARD], XCB_CURRENT_TIME);
@@ -168,11 +179,26 @@ public:
         return id;
     }
 
+    // From the GUI thread: marks the keystroke in the server's order of requests, like a
+    // change.
+    void markKeystroke()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
+        if (!m_connection)
+            return;
+        m_changes.push_back({ 0, false, false, true, {} });
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms[CHANGE_MARK], XCB_ATOM_INTEGER, 8, 0,
+            nullptr);
+        xcb_flush(m_connection);
+    }
+
 private:
     struct Change {
         quint64 id = 0;
         bool owned = false;
         bool reportText = false;
+        bool keystroke = false; // not a change of owner: the mark of a keystroke
         ClipboardSnapshot content;
     };
 
@@ -189,6 +215,7 @@ private:
         quint64 id = 0;
         bool owned = false;
         bool reportText = false;
+        bool afterKeystroke = false;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         QList<Offer> offers;
     };
@@ -283,6 +310,7 @@ private:
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
             XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         followOwner(connection);
+        m_clientBits = ~xcb_get_setup(connection)->resource_id_mask;
         const qint64 largestRequest = qint64(xcb_get_maximum_request_length(connection)) * 4;
         m_chunkBytes = m_limits.chunkBytes > 0 ? m_limits.chunkBytes
                                                : std::max<qint64>(4096, largestRequest - kRequestHeaderBytes);
@@ -361,6 +389,10 @@ private:
                     return;
                 next = std::move(m_changes.front());
                 m_changes.pop_front();
+            }
+            if (next.keystroke) {
+                m_served.afterKeystroke = true;
+                return;
             }
             m_served = {};
             m_served.id = next.id;
@@ -448,12 +480,12 @@ private:
                     send(request.requestor, property, offer);
                     ok = true;
                     if (m_served.reportText)
-                        m_reports.requested(m_served.id, offer.text);
+                        m_reports.requested(m_served.id, offer.text, request.requestor, m_served.afterKeystroke);
                     break;
                 }
             }
             if (ok && m_served.reportText && (request.target == m_atoms[TARGETS] || request.target == m_atoms[TIMESTAMP]))
-                m_reports.requested(m_served.id, false);
+                m_reports.requested(m_served.id, false, request.requestor, m_served.afterKeystroke);
         }
         notify(m_connection, request, ok ? property : XCB_NONE);
         xcb_flush(m_connection);
@@ -559,6 +591,7 @@ private:
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_atoms[AtomNameCount] = {};
     qint64 m_chunkBytes = 0;
+    quint32 m_clientBits = 0;
     uint8_t m_ownerNotifyEvent = 0; // 0 without XFixes
 
     // Who owns the clipboard, as the server's notifications told the thread.
@@ -571,7 +604,7 @@ private:
     QList<Transfer> m_transfers;
     bool m_handedOver = false;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     bool m_connectDone = false;
     bool m_stop = false;
@@ -591,8 +624,10 @@ X11SelectionOwner::X11SelectionOwner(const QByteArray &displayName, Limits limit
 {
     // Reports go back to this object's thread, and are dropped with the object.
     Worker::Reports reports;
-    reports.requested = [this](quint64 id, bool text) {
-        QMetaObject::invokeMethod(this, [this, id, text] { Q_EMIT requested(id, text); }, Qt::QueuedConnection);
+    reports.requested = [this](quint64 id, bool text, quint64 requestor, bool afterKeystroke) {
+        QMetaObject::invokeMethod(
+            this, [this, id, text, requestor, afterKeystroke] { Q_EMIT requested(id, text, requestor, afterKeystroke); },
+            Qt::QueuedConnection);
     };
     reports.lost = [this](quint64 id) {
         QMetaObject::invokeMethod(this, [this, id] { Q_EMIT lost(id); }, Qt::QueuedConnection);
@@ -616,6 +651,16 @@ quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportText
 void X11SelectionOwner::clear()
 {
     m_worker->change(false, {}, false);
+}
+
+void X11SelectionOwner::markKeystroke()
+{
+    m_worker->markKeystroke();
+}
+
+bool X11SelectionOwner::sameClient(quint64 window, quint64 other) const
+{
+    return m_worker->sameClient(window, other);
 }
 
 void X11SelectionOwner::settle()

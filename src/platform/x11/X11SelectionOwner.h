@@ -42,6 +42,14 @@ public:
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
     // Leaves the selection without an owner, whoever holds it now.
     void clear();
+    // Marks the point, in the server's order of requests, where a keystroke to another
+    // application goes out (called right before it is posted): the requests the server
+    // handles from then on are reported as following it, until the selection is taken again.
+    void markKeystroke();
+    // True when two windows were made by the same X client (a program's windows share the
+    // high bits of their ids, those outside the server's resource mask). False while there is
+    // no connection.
+    bool sameClient(quint64 window, quint64 other) const;
     // Returns once the server has carried out every change asked for so far. The server
     // orders the requests of one connection only: a keystroke sent on another connection
     // right after `clear` may reach the application before the clear does, so that its copy
@@ -56,9 +64,10 @@ public:
     bool holdsNow() const;
 
 Q_SIGNALS:
-    // Another application asked `ownership` for its text (`text`), or for what it offers or
-    // since when it holds the clipboard.
-    void requested(quint64 ownership, bool text);
+    // Another application (its window `requestor`) asked `ownership` for its text (`text`),
+    // or for what it offers or since when it holds the clipboard; `afterKeystroke`: the server
+    // handled the request after the latest markKeystroke() of this ownership.
+    void requested(quint64 ownership, bool text, quint64 requestor, bool afterKeystroke);
     // Another client took the selection while `ownership` held it.
     void lost(quint64 ownership);
     // The server told the owner's thread of a new owner of the selection (or of none);
