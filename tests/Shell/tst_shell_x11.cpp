@@ -10,6 +10,7 @@
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
+#include "Shell/HotKeyManager.h"
 #include "Shell/ShellWindows.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/TranslateSelection.h"
@@ -24,6 +25,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/SandboxLookup.h"
 #include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "Models/KeychainStore.h"
@@ -55,7 +58,14 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -182,6 +192,8 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void hotKeyReplacesTheSelection();
+    void hotKeysAreHeldAcrossAKeyboardMappingChange_data();
+    void hotKeysAreHeldAcrossAKeyboardMappingChange();
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data();
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
@@ -342,6 +354,134 @@ void ShellX11Test::hotKeyReplacesTheSelection()
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-test-key"));
     checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeysAreHeldAcrossAKeyboardMappingChange_data()
+{
+    QTest::addColumn<bool>("modifierMap");
+    // Another client gives a key of no hot key another symbol (as a program that types a
+    // symbol the layout lacks does), or moves Num Lock to another modifier.
+    QTest::newRow("a key of no hot key remapped") << false;
+    QTest::newRow("Num Lock moved to another modifier") << true;
+}
+
+void ShellX11Test::hotKeysAreHeldAcrossAKeyboardMappingChange()
+{
+    QFETCH(bool, modifierMap);
+    // Velarix's grabber and hot keys as the application makes them, with a pair's chord of
+    // their own (Control+Alt+G), while the user works in the target.
+    const std::shared_ptr<X11Connection> connection = X11Connection::open();
+    QVERIFY(connection);
+    X11HotKeyGrabber grabber(connection);
+    HotKeyManager hotKeys(grabber);
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = QStringLiteral("English (US)");
+    pair.target = QStringLiteral("French");
+    pair.hotKey = KeyChord{5, KeyChord::control | KeyChord::option};
+    hotKeys.registerHotKeys({pair}, std::nullopt);
+    QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
+    int taken = 0;
+    hotKeys.onHotKey = [&](const QUuid &id) { taken += id == pair.id ? 1 : 0; };
+    QVERIFY(m_target->command("focus edit") && m_target->waitForKeyboard());
+    const int reachedBefore = m_target->count("key G ");
+
+    Display *display = connection->display();
+    // A key that types nothing, for the remapping.
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    KeyCode spare = 0;
+    {
+        int perKeycode = 0;
+        KeySym *map = XGetKeyboardMapping(display, KeyCode(minKeycode), maxKeycode - minKeycode + 1, &perKeycode);
+        QVERIFY(map);
+        for (int keycode = maxKeycode; keycode >= minKeycode && spare == 0; --keycode) {
+            const KeySym *syms = map + (keycode - minKeycode) * perKeycode;
+            if (std::all_of(syms, syms + perKeycode, [](KeySym sym) { return sym == NoSymbol; }))
+                spare = KeyCode(keycode);
+        }
+        XFree(map);
+    }
+    QVERIFY(spare != 0);
+    const unsigned numLock = connection->numLockMask();
+    QVERIFY(numLock);
+    const int numLockIndex = __builtin_ctz(numLock);
+    const int otherIndex = numLock == Mod3Mask ? Mod5MapIndex : Mod3MapIndex;
+
+    // The user presses the chord again and again while the mapping changes now and then: at
+    // each change, the next press comes at once, or 0.1 ms later, ... up to 1.1 ms, and then
+    // every half millisecond.
+    constexpr int kChanges = 12;
+    constexpr int kPressesPerChange = 20;
+    constexpr int kPresses = kChanges * kPressesPerChange;
+    constexpr auto kPressGap = std::chrono::microseconds(500);
+    constexpr auto kSweepStep = std::chrono::microseconds(100);
+    std::atomic<bool> userDone = false;
+    std::atomic<int> refused = 0;
+    std::thread user([&] {
+        Display *keys = XOpenDisplay(nullptr);
+        Display *other = XOpenDisplay(nullptr);
+        if (!keys || !other) {
+            refused = -1;
+            userDone = true;
+            return;
+        }
+        const KeyCode control = XKeysymToKeycode(keys, XK_Control_L);
+        const KeyCode alt = XKeysymToKeycode(keys, XK_Alt_L);
+        const KeyCode g = XKeysymToKeycode(keys, XK_g);
+        const KeyCode numLockKey = XKeysymToKeycode(other, XK_Num_Lock);
+        for (int change = 0; change < kChanges; ++change) {
+            if (modifierMap) {
+                const bool away = change % 2 == 0;
+                XModifierKeymap *map = XGetModifierMapping(other);
+                map = XDeleteModifiermapEntry(map, numLockKey, away ? numLockIndex : otherIndex);
+                map = XInsertModifiermapEntry(map, numLockKey, away ? otherIndex : numLockIndex);
+                if (XSetModifierMapping(other, map) != MappingSuccess)
+                    ++refused;
+                XFreeModifiermap(map);
+            } else {
+                KeySym symbol = change % 2 == 0 ? XK_F20 : XK_F21;
+                XChangeKeyboardMapping(other, spare, 1, &symbol, 1);
+            }
+            XSync(other, False);
+            std::this_thread::sleep_for(kSweepStep * change);
+            // The whole chord each time: the modifier map cannot change while a modifier is down.
+            for (int press = 0; press < kPressesPerChange; ++press) {
+                for (const auto &[key, down] : {std::pair{control, True}, std::pair{alt, True}, std::pair{g, True},
+                                                std::pair{g, False}, std::pair{alt, False}, std::pair{control, False}})
+                    XTestFakeKeyEvent(keys, key, down, CurrentTime);
+                XSync(keys, False);
+                std::this_thread::sleep_for(kPressGap);
+            }
+        }
+        // The map as it was: the spare key types nothing, Num Lock is where it was (the
+        // changes alternate, and their number is even).
+        KeySym nothing = NoSymbol;
+        XChangeKeyboardMapping(other, spare, 1, &nothing, 1);
+        XSync(other, False);
+        XSync(keys, False);
+        XCloseDisplay(other);
+        XCloseDisplay(keys);
+        userDone = true;
+    });
+    static_assert(kChanges % 2 == 0);
+    const bool finished = QTest::qWaitFor([&] { return userDone.load(); }, kRunMs);
+    user.join();
+    QVERIFY(finished);
+    QCOMPARE(refused.load(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(connection->numLockMask(), numLock, kWaitMs);
+
+    // A key typed now reaches the target after every press before it.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+    QVERIFY(m_target->waitFor("key F9 none"));
+    const int reached = m_target->count("key G ") - reachedBefore;
+    // Every press was taken as the hot key; none reached the program with the focus.
+    QVERIFY2(QTest::qWaitFor([&] { return taken + reached >= kPresses; }, kWaitMs),
+             qPrintable(QStringLiteral("%1 taken, %2 reached the target").arg(taken).arg(reached)));
+    QCOMPARE(reached, 0);
+    QCOMPARE(taken, kPresses);
+    QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
 }
 
 void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data()
