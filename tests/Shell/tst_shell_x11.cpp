@@ -1083,13 +1083,36 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
     QTest::addColumn<QStringList>("windowClass");  // instance, class
     QTest::addColumn<bool>("copyChord");     // Control+Shift+C copies in it (else: no copy keystroke)
     QTest::addColumn<bool>("selected");      // the user selected text in it
+    QTest::addColumn<QStringList>("arguments");  // the real terminal's own, before its program
+    QTest::addColumn<QString>("startedAs");  // a link of this name the real terminal is started through
     // The terminals the suite runs, each hosting a program that records every byte and signal.
-    QTest::newRow("xterm") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << true;
-    QTest::newRow("uxterm") << QStringLiteral("uxterm") << QStringList{"xterm", "UXTerm"} << false << true;
-    QTest::newRow("urxvt") << QStringLiteral("urxvt") << QStringList{"urxvt", "URxvt"} << false << true;
-    QTest::newRow("st") << QStringLiteral("stterm") << QStringList{"st-256color", "st-256color"} << true << true;
+    QTest::newRow("xterm") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << true << QStringList()
+                           << QString();
+    QTest::newRow("uxterm") << QStringLiteral("uxterm") << QStringList{"xterm", "UXTerm"} << false << true
+                            << QStringList() << QString();
+    QTest::newRow("urxvt") << QStringLiteral("urxvt") << QStringList{"urxvt", "URxvt"} << false << true << QStringList()
+                           << QString();
+    QTest::newRow("st") << QStringLiteral("stterm") << QStringList{"st-256color", "st-256color"} << true << true
+                        << QStringList() << QString();
     // Nothing selected in the terminal; another program holds the primary selection.
-    QTest::newRow("xterm, nothing selected") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << false;
+    QTest::newRow("xterm, nothing selected") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << false
+                                             << QStringList() << QString();
+    // Started under a class of the user's choosing, as drop-down and scratchpad set-ups start
+    // terminals: known by the program that made the window (urxvt keeps its class).
+    const QStringList scratchpad{"scratchpad", "Scratchpad"};
+    QTest::newRow("xterm under another class")
+        << QStringLiteral("xterm") << scratchpad << false << true
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QString();
+    QTest::newRow("xterm under another class, through a link of another name")
+        << QStringLiteral("xterm") << scratchpad << false << true
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QStringLiteral("dropdown-terminal-emulator");
+    QTest::newRow("xterm under another class, nothing selected")
+        << QStringLiteral("xterm") << scratchpad << false << false
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QString();
+    QTest::newRow("st under another class") << QStringLiteral("stterm") << scratchpad << true << true
+                                            << QStringList{"-n", "scratchpad", "-c", "Scratchpad"} << QString();
+    QTest::newRow("urxvt under another name") << QStringLiteral("urxvt") << QStringList{"scratchpad", "URxvt"} << false
+                                              << true << QStringList{"-name", "scratchpad"} << QString();
     // Stand-ins with the classes of the others.
     const QList<QStringList> copyChordClasses{
         {"kitty", "kitty"},           {"Alacritty", "Alacritty"},         {"lxterminal", "Lxterminal"},
@@ -1099,9 +1122,11 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
         {"tilda", "Tilda"},           {"kgx", "kgx"},                     {"cool-retro-term", "cool-retro-term"},
     };
     for (const QStringList &windowClass : copyChordClasses)
-        QTest::addRow("%s stand-in", qPrintable(windowClass.at(0))) << QString() << windowClass << true << true;
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(0)))
+            << QString() << windowClass << true << true << QStringList() << QString();
     for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}, {"Eterm", "Eterm"}})
-        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1))) << QString() << windowClass << false << true;
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1)))
+            << QString() << windowClass << false << true << QStringList() << QString();
 }
 
 void ShellX11Test::terminalsGetNoKeystroke()
@@ -1110,6 +1135,8 @@ void ShellX11Test::terminalsGetNoKeystroke()
     QFETCH(QStringList, windowClass);
     QFETCH(bool, copyChord);
     QFETCH(bool, selected);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, startedAs);
     // The user's clipboard, and a selection of theirs in another program (on the primary
     // selection).
     QVERIFY(selectInTarget(QStringLiteral("Elsewhere")));
@@ -1129,15 +1156,22 @@ void ShellX11Test::terminalsGetNoKeystroke()
         return log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
     };
     if (!program.isEmpty()) {
-        QVERIFY2(!QStandardPaths::findExecutable(program).isEmpty(),
+        QString executable = QStandardPaths::findExecutable(program);
+        QVERIFY2(!executable.isEmpty(),
                  qPrintable(program + QStringLiteral(" is not installed (scripts/deps.sh installs it)")));
+        if (!startedAs.isEmpty()) {
+            const QString link = logDir.filePath(startedAs);
+            QVERIFY(QFile::link(executable, link));
+            executable = link;
+        }
         words = QStringLiteral("Terminalwords");
         terminal = std::make_unique<QProcess>();
         terminal->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // st names the geometry option otherwise.
         const QString geometry = program == QLatin1String("stterm") ? QStringLiteral("-g") : QStringLiteral("-geometry");
-        terminal->start(program, {geometry, QStringLiteral("60x8+620+450"), QStringLiteral("-e"), QStringLiteral("python3"),
-                                  QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, words});
+        terminal->start(executable, QStringList{geometry, QStringLiteral("60x8+620+450")} + arguments
+                                        + QStringList{QStringLiteral("-e"), QStringLiteral("python3"),
+                                                      QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, words});
         QVERIFY(terminal->waitForStarted(kWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("ready"), kWaitMs);
         QProcess search;
