@@ -2,11 +2,15 @@
 
 #include "platform/HotKeyGrabber.h"
 
+#include <algorithm>
+
 namespace velarix {
 
 HotKeyManager::HotKeyManager(HotKeyGrabber &grabber, QObject *parent) : QObject(parent), m_grabber(grabber)
 {
-    // Another layout may put the copy and paste keystrokes on other keys.
+    // Another layout may put the copy and paste keystrokes on other keys. The grabber has
+    // moved the grabs that must move: only a pair whose chord became or stopped being one of
+    // those keystrokes changes here.
     connect(&m_grabber, &HotKeyGrabber::keyboardMappingChanged, this, [this] {
         if (m_installed && !isSuspended())
             registerHotKeys(m_pairs, m_manualChord);
@@ -56,6 +60,7 @@ void HotKeyManager::unregisterAll()
     for (quint32 id : std::as_const(m_registered))
         m_grabber.unregisterChord(id);
     m_registered.clear();
+    m_registeredChords.clear();
     m_pairByHotKeyId.clear();
 }
 
@@ -64,16 +69,23 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
     installHandlerIfNeeded();
     m_pairs = pairs;
     m_manualChord = manualChord;
-    unregisterAll();
-    if (isSuspended())
+    if (isSuspended()) {
+        unregisterAll();
         return;
+    }
 
-    // Grabbed, one of these would catch the keystroke Velarix sends and take copy or paste
-    // from every application: one found in the settings (an earlier version, a hand edit)
-    // stays there, unused, until the user binds another.
+    // What should be registered, in order; of several ids with one chord, the first has it. A
+    // chord of Velarix's own copy and paste keystrokes never is: grabbed, it would catch the
+    // keystroke Velarix sends and take copy or paste from every application. One found in the
+    // settings (an earlier version, a hand edit) stays there, unused, until the user binds
+    // another.
     const QSet<KeyChord> keyStrokes = keyStrokeChords();
-    QSet<QUuid> takenByOthers;
+    QList<std::pair<quint32, KeyChord>> wanted;
+    QHash<quint32, QUuid> pairByHotKeyId;
     QSet<QUuid> keyStrokePairs;
+    const auto isWanted = [&wanted](const KeyChord &chord) {
+        return std::any_of(wanted.cbegin(), wanted.cend(), [&chord](const auto &entry) { return entry.second == chord; });
+    };
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const LanguagePair &pair = pairs.at(index);
         if (!pair.enabled || !pair.hotKey || !pair.hotKey->isUsableHotKey())
@@ -82,15 +94,50 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
             keyStrokePairs.insert(pair.id);
             continue;
         }
-        const auto id = quint32(index + 1);
-        const HotKeyGrabber::Result result = m_grabber.registerChord(id, pair.hotKey->keyCode, pair.hotKey->carbonModifiers);
-        if (result == HotKeyGrabber::Result::TakenByOther)
-            takenByOthers.insert(pair.id);
-        if (result != HotKeyGrabber::Result::Ok)
+        if (isWanted(*pair.hotKey))
             continue;
-        m_registered.append(id);
-        m_pairByHotKeyId.insert(id, pair.id);
+        const auto id = quint32(index + 1);
+        wanted.append({id, *pair.hotKey});
+        pairByHotKeyId.insert(id, pair.id);
     }
+    const bool manualIsAPairsChord = std::any_of(pairs.cbegin(), pairs.cend(), [&manualChord](const LanguagePair &pair) {
+        return pair.enabled && pair.hotKey == manualChord;
+    });
+    if (manualChord && manualChord->isUsableHotKey() && !keyStrokes.contains(*manualChord) && !manualIsAPairsChord
+        && !isWanted(*manualChord))
+        wanted.append({manualTranslationHotKeyId, *manualChord});
+
+    // A registration whose chord stays is left as it is (a change of keyboard layout, another
+    // pair edited): its hot key keeps working throughout. The others go before the new ones
+    // come, so that a chord may pass from one id to another.
+    const QList<quint32> held = m_grabber.registeredIds();
+    for (auto it = m_registeredChords.begin(); it != m_registeredChords.end();) {
+        const auto stays = std::find_if(wanted.cbegin(), wanted.cend(), [&it](const auto &entry) {
+            return entry.first == it.key() && entry.second == it.value();
+        });
+        if (stays != wanted.cend() && held.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_grabber.unregisterChord(it.key());
+        it = m_registeredChords.erase(it);
+    }
+    QSet<QUuid> takenByOthers;
+    m_registered.clear();
+    for (const auto &[id, chord] : std::as_const(wanted)) {
+        if (!m_registeredChords.contains(id)) {
+            const HotKeyGrabber::Result result = m_grabber.registerChord(id, chord.keyCode, chord.carbonModifiers);
+            if (result == HotKeyGrabber::Result::TakenByOther && pairByHotKeyId.contains(id))
+                takenByOthers.insert(pairByHotKeyId.value(id));
+            if (result != HotKeyGrabber::Result::Ok) {
+                pairByHotKeyId.remove(id);
+                continue;
+            }
+            m_registeredChords.insert(id, chord);
+        }
+        m_registered.append(id);
+    }
+    m_pairByHotKeyId = pairByHotKeyId;
     if (takenByOthers != m_takenByOthers) {
         m_takenByOthers = takenByOthers;
         Q_EMIT takenByOthersChanged();
@@ -99,16 +146,6 @@ void HotKeyManager::registerHotKeys(const QList<LanguagePair> &pairs, const std:
         m_keyStrokePairs = keyStrokePairs;
         Q_EMIT keyStrokePairsChanged();
     }
-
-    if (!manualChord || !manualChord->isUsableHotKey() || keyStrokes.contains(*manualChord))
-        return;
-    for (const LanguagePair &pair : pairs) {
-        if (pair.enabled && pair.hotKey == manualChord)
-            return;
-    }
-    if (m_grabber.registerChord(manualTranslationHotKeyId, manualChord->keyCode, manualChord->carbonModifiers)
-        == HotKeyGrabber::Result::Ok)
-        m_registered.append(manualTranslationHotKeyId);
 }
 
 void HotKeyManager::suspend()

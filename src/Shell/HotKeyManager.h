@@ -31,8 +31,9 @@ public:
     // Replaces every registration by those of the pairs and the manual chord. Refused
     // registrations are skipped; a pair whose chord another program holds is noted
     // (isTakenByOther). A chord of Velarix's own copy and paste keystrokes is never
-    // registered, whatever the settings hold; such a pair is noted (isKeyStrokeChord). While
-    // suspended, only remembers them. A change of keyboard layout registers them again.
+    // registered, whatever the settings hold; such a pair is noted (isKeyStrokeChord). A
+    // registration that stays the same is left in place. While suspended, only remembers
+    // them. A change of keyboard layout registers them again where its keystrokes moved.
     void registerHotKeys(const QList<LanguagePair> &pairs, const std::optional<KeyChord> &manualChord);
 
     // Releases every hot key until the matching resume(), so that their chords reach the
@@ -83,6 +84,7 @@ private:
 
     HotKeyGrabber &m_grabber;
     QList<quint32> m_registered;
+    QHash<quint32, KeyChord> m_registeredChords;  // what each registered id was registered with
     QHash<quint32, QUuid> m_pairByHotKeyId;
     QSet<QUuid> m_takenByOthers;
     QSet<QUuid> m_keyStrokePairs;

@@ -61,7 +61,9 @@ public:
 
 Q_SIGNALS:
     void pressed(quint32 id);
-    // The keyboard layout or modifier map changed: keyStrokeChords() may differ.
+    // The keyboard layout or modifier map changed: keyStrokeChords() may differ. Each grab has
+    // followed its key by then; a hot key whose key is gone, or taken by another client where
+    // it moved, is no longer registered.
     void keyboardMappingChanged();
     // The window given to holdKeyboard() lost the input focus, and with it the keyboard
     // (false), or has the focus again (true). Emitted as the desktop reports it, before the

@@ -9,39 +9,58 @@ namespace velarix {
 
 namespace {
 
-// Terminal emulators by their WM_CLASS names (lower case), as the programs set them. Those
-// whose Control+Shift+C copies the selection and never reaches the program they run (each
-// one tried)...
-const QStringList &copyChordTerminals()
-{
-    static const QStringList classes{
-        QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"), QStringLiteral("xfce4-terminal"),
-        QStringLiteral("mate-terminal"),  QStringLiteral("lxterminal"),            QStringLiteral("qterminal"),
-        QStringLiteral("tilix"),          QStringLiteral("terminator"),            QStringLiteral("sakura"),
-        QStringLiteral("guake"),          QStringLiteral("tilda"),                 QStringLiteral("kgx"),
-        QStringLiteral("konsole"),        QStringLiteral("cool-retro-term"),       QStringLiteral("kitty"),
-        QStringLiteral("alacritty"),      QStringLiteral("st-256color"),
-    };
-    return classes;
-}
+// A terminal emulator by the names it goes by: the WM_CLASS names of its windows (lower case),
+// as the program sets them, and the file names of its programs, as they run (the program
+// that makes the windows: a daemon, a server, the script a terminal is written as).
+struct KnownTerminal {
+    TerminalKind kind;
+    QStringList classes;
+    QStringList programs;
+};
 
-// ...and the others: those where no keystroke copies (xterm's family and Eterm hand
+// Those whose Control+Shift+C copies the selection and never reaches the program they run (each
+// one tried); then those where no keystroke copies (xterm's family and Eterm hand
 // Control+Shift+C to their program as Control+C, urxvt as a byte of its own; terminology copies
 // nothing with it), and terminals whose copy chord could not be tried. No keystroke goes to
-// them.
-const QStringList &selectionOnlyTerminals()
+// those.
+const QList<KnownTerminal> &knownTerminals()
 {
-    static const QStringList classes{
-        QStringLiteral("xterm"),     QStringLiteral("uxterm"),  QStringLiteral("urxvt"),
-        QStringLiteral("rxvt"),      QStringLiteral("rxvt-unicode"), QStringLiteral("terminology"),
-        QStringLiteral("eterm"),
+    using L = QStringList;
+    constexpr TerminalKind chord = TerminalKind::copyChord;
+    constexpr TerminalKind selection = TerminalKind::selectionOnly;
+    static const QList<KnownTerminal> terminals{
+        {chord, L{"gnome-terminal", "gnome-terminal-server"}, L{"gnome-terminal-server"}},
+        {chord, L{"xfce4-terminal"}, L{"xfce4-terminal"}},
+        {chord, L{"mate-terminal"}, L{"mate-terminal"}},
+        {chord, L{"lxterminal"}, L{"lxterminal"}},
+        {chord, L{"qterminal"}, L{"qterminal"}},
+        {chord, L{"tilix"}, L{"tilix"}},
+        {chord, L{"terminator"}, L{"terminator"}},
+        {chord, L{"sakura"}, L{"sakura"}},
+        {chord, L{"guake"}, L{"guake"}},
+        {chord, L{"tilda"}, L{"tilda"}},
+        {chord, L{"kgx"}, L{"kgx"}},
+        {chord, L{"konsole"}, L{"konsole"}},
+        {chord, L{"cool-retro-term"}, L{"cool-retro-term"}},
+        {chord, L{"kitty"}, L{"kitty"}},
+        {chord, L{"alacritty"}, L{"alacritty"}},
+        {chord, L{"st-256color"}, L{"st", "stterm"}},
+        {selection, L{"xterm", "uxterm"}, L{"xterm"}},
+        {selection, L{"urxvt", "rxvt", "rxvt-unicode"}, L{"urxvt", "urxvtd", "rxvt", "rxvt-unicode"}},
+        {selection, L{"terminology"}, L{"terminology"}},
+        {selection, L{"eterm"}, L{"eterm"}},
         // Not tried.
-        QStringLiteral("yakuake"),   QStringLiteral("roxterm"),
-        QStringLiteral("wezterm"),   QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("ghostty"),
-        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("org.gnome.console"),
+        {selection, L{"yakuake"}, L{"yakuake"}},
+        {selection, L{"roxterm"}, L{"roxterm"}},
+        {selection, L{"wezterm", "org.wezfurlong.wezterm"}, L{"wezterm-gui"}},
+        {selection, L{"ghostty", "com.mitchellh.ghostty"}, L{"ghostty"}},
+        {selection, L{"org.gnome.console"}, L{}},
     };
-    return classes;
+    return terminals;
 }
+
+// The kernel keeps a process's own name to this many characters.
+constexpr qsizetype kProcessNameLength = 15;
 
 } // namespace
 
@@ -50,9 +69,13 @@ TerminalKind terminalKindOf(const QString &windowClass)
     const QString name = windowClass.trimmed().toLower();
     if (name.isEmpty())
         return TerminalKind::none;
-    if (copyChordTerminals().contains(name))
-        return TerminalKind::copyChord;
-    if (selectionOnlyTerminals().contains(name) || name.contains(QLatin1String("terminal")))
+    for (const KnownTerminal &terminal : knownTerminals()) {
+        if (terminal.classes.contains(name))
+            return terminal.kind;
+    }
+    // A name that says "terminal" without being one of the known ones is taken as a terminal
+    // without a copy chord.
+    if (name.contains(QLatin1String("terminal")))
         return TerminalKind::selectionOnly;
     return TerminalKind::none;
 }
@@ -62,6 +85,33 @@ TerminalKind terminalKindOf(const QStringList &windowClassNames)
     TerminalKind kind = TerminalKind::none;
     for (const QString &name : windowClassNames) {
         const TerminalKind named = terminalKindOf(name);
+        if (named == TerminalKind::selectionOnly)
+            return named;
+        if (named == TerminalKind::copyChord)
+            kind = named;
+    }
+    return kind;
+}
+
+TerminalKind terminalKindOfProgram(const QStringList &programNames)
+{
+    // Only the known programs: a program's name says nothing more.
+    const auto kindOf = [](const QString &program) {
+        const QString name = program.toLower();
+        if (name.isEmpty())
+            return TerminalKind::none;
+        for (const KnownTerminal &terminal : knownTerminals()) {
+            for (const QString &known : terminal.programs) {
+                // A process's own name may be the first characters of a longer one.
+                if (name == known || (name.size() == kProcessNameLength && known.startsWith(name)))
+                    return terminal.kind;
+            }
+        }
+        return TerminalKind::none;
+    };
+    TerminalKind kind = TerminalKind::none;
+    for (const QString &program : programNames) {
+        const TerminalKind named = kindOf(program);
         if (named == TerminalKind::selectionOnly)
             return named;
         if (named == TerminalKind::copyChord)

@@ -34,6 +34,10 @@ TerminalKind terminalKindOf(const QString &windowClass);
 // The kind of a window by all its WM_CLASS names: the most careful one any of them names.
 TerminalKind terminalKindOf(const QStringList &windowClassNames);
 bool isTerminalWindowClass(const QString &windowClass);
+// The kind of a window by the names of the program that made it (a process's own name, which
+// the kernel cuts to 15 characters, and its executable's file name), for a terminal started
+// under a class of the user's choosing: the known terminals' programs only.
+TerminalKind terminalKindOfProgram(const QStringList &programNames);
 
 // The keystroke that performs `command` in a window of that kind: Control+C / Control+V, the
 // terminal's own copy chord, or none where no keystroke may go (a paste into any terminal, a

@@ -188,6 +188,7 @@ private Q_SLOTS:
     void manualChord_data();
     void manualChord();
     void hotKeyRegistrationIsRepeatable();
+    void hotKeysStayGrabbedWhereTheirChordStays();
     void chordsHeldByOthersAreNoted();
     void hotKeyDispatch();
 
@@ -440,9 +441,12 @@ void AppTest::hotKeyIdsArePositions()
     QCOMPARE(f.grabber.registeredIds(), QList<quint32>{3});
 
     // A chord another client holds is skipped silently; later pairs keep their positions.
-    f.grabber.holdByOther(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers);
+    const KeyChord heldElsewhere = chord(11, KeyChord::control | KeyChord::option);
+    f.grabber.holdByOther(heldElsewhere.keyCode, heldElsewhere.carbonModifiers);
+    LanguagePair thirdRebound = third;
+    thirdRebound.hotKey = heldElsewhere;
     const LanguagePair fifth = makePair("English (US)", "Polish", kCtrlAltY);
-    manager.registerHotKeys({disabled, noChord, third, noModifier, fifth}, std::nullopt);
+    manager.registerHotKeys({disabled, noChord, thirdRebound, noModifier, fifth}, std::nullopt);
     QCOMPARE(manager.pairByHotKeyId(), (QHash<quint32, QUuid>{{5, fifth.id}}));
 }
 
@@ -527,6 +531,53 @@ void AppTest::hotKeyRegistrationIsRepeatable()
     // Fewer pairs: the earlier registrations are gone.
     manager.registerHotKeys({pairs.first()}, std::nullopt);
     QCOMPARE(f.grabber.registeredIds(), QList<quint32>{1});
+}
+
+void AppTest::hotKeysStayGrabbedWhereTheirChordStays()
+{
+    ShellFixture f;
+    HotKeyManager manager(f.grabber);
+    QSignalSpy keyStrokePairs(&manager, &HotKeyManager::keyStrokePairsChanged);
+    const LanguagePair german = makePair("English (US)", "German", kCtrlAltT);
+    LanguagePair french = makePair("English (US)", "French", chord(16, KeyChord::control));
+    const KeyChord manual = chord(45, KeyChord::command);
+    manager.registerHotKeys({german, french}, manual);
+    const QList<quint32> all{1, 2, HotKeyManager::manualTranslationHotKeyId};
+    QCOMPARE(f.grabber.registeredIds(), all);
+    int changes = f.grabber.grabChanges();
+
+    // The keyboard mapping changes and the copy and paste keystrokes stay where they were:
+    // no hot key is let go of, not even for a moment.
+    f.grabber.changeKeyboardMapping(std::nullopt);
+    QCOMPARE(f.grabber.registeredIds(), all);
+    QCOMPARE(f.grabber.grabChanges(), changes);
+
+    // A layout whose copy keystroke lies where the French pair's chord is: that one alone goes,
+    // and comes back with the old layout.
+    QList<HotKeyGrabber::Chord> copyOnY = usLayoutKeyStrokeChords();
+    copyOnY.append({16, KeyChord::control});
+    f.grabber.changeKeyboardMapping(copyOnY);
+    QCOMPARE(f.grabber.registeredIds(), (QList<quint32>{1, HotKeyManager::manualTranslationHotKeyId}));
+    QVERIFY(manager.isKeyStrokeChord(french.id));
+    QCOMPARE(keyStrokePairs.count(), 1);
+    QCOMPARE(f.grabber.grabChanges(), changes + 1);
+    f.grabber.changeKeyboardMapping(std::nullopt);
+    QCOMPARE(f.grabber.registeredIds(), all);
+    QVERIFY(!manager.isKeyStrokeChord(french.id));
+    QCOMPARE(f.grabber.grabChanges(), changes + 2);
+    changes = f.grabber.grabChanges();
+
+    // The user binds another chord to one pair: the others keep their grabs, and a press of
+    // each reaches its pair.
+    french.hotKey = kCtrlAltY;
+    manager.registerHotKeys({german, french}, manual);
+    QCOMPARE(f.grabber.grabChanges(), changes + 2);
+    QCOMPARE(f.grabber.chordOf(2), std::make_pair(kCtrlAltY.keyCode, kCtrlAltY.carbonModifiers));
+    QList<QUuid> pressed;
+    manager.onHotKey = [&](const QUuid &id) { pressed << id; };
+    QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
+    QVERIFY(f.grabber.pressChord(kCtrlAltY.keyCode, kCtrlAltY.carbonModifiers));
+    QTRY_COMPARE(pressed, (QList<QUuid>{german.id, french.id}));
 }
 
 void AppTest::hotKeyDispatch()

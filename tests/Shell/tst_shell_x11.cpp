@@ -11,6 +11,7 @@
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
+#include "Shell/HotKeyManager.h"
 #include "Shell/ShellWindows.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/TranslateSelection.h"
@@ -26,6 +27,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/SandboxLookup.h"
 #include "platform/x11/AtSpiFocusProbe.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/qt/IniKeyValueStore.h"
 #include "platform/qt/QtKeychainSecretStore.h"
 #include "Models/KeychainStore.h"
@@ -58,7 +61,14 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -185,6 +195,8 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void hotKeyReplacesTheSelection();
+    void hotKeysAreHeldAcrossAKeyboardMappingChange_data();
+    void hotKeysAreHeldAcrossAKeyboardMappingChange();
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data();
     void hotKeyReplacesAfterAnElementElsewhereHadTheFocus();
     void altRightClickMenuTranslatesWithThePair();
@@ -348,6 +360,134 @@ void ShellX11Test::hotKeyReplacesTheSelection()
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-test-key"));
     checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeysAreHeldAcrossAKeyboardMappingChange_data()
+{
+    QTest::addColumn<bool>("modifierMap");
+    // Another client gives a key of no hot key another symbol (as a program that types a
+    // symbol the layout lacks does), or moves Num Lock to another modifier.
+    QTest::newRow("a key of no hot key remapped") << false;
+    QTest::newRow("Num Lock moved to another modifier") << true;
+}
+
+void ShellX11Test::hotKeysAreHeldAcrossAKeyboardMappingChange()
+{
+    QFETCH(bool, modifierMap);
+    // Velarix's grabber and hot keys as the application makes them, with a pair's chord of
+    // their own (Control+Alt+G), while the user works in the target.
+    const std::shared_ptr<X11Connection> connection = X11Connection::open();
+    QVERIFY(connection);
+    X11HotKeyGrabber grabber(connection);
+    HotKeyManager hotKeys(grabber);
+    LanguagePair pair;
+    pair.id = QUuid::createUuid();
+    pair.source = QStringLiteral("English (US)");
+    pair.target = QStringLiteral("French");
+    pair.hotKey = KeyChord{5, KeyChord::control | KeyChord::option};
+    hotKeys.registerHotKeys({pair}, std::nullopt);
+    QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
+    int taken = 0;
+    hotKeys.onHotKey = [&](const QUuid &id) { taken += id == pair.id ? 1 : 0; };
+    QVERIFY(m_target->command("focus edit") && m_target->waitForKeyboard());
+    const int reachedBefore = m_target->count("key G ");
+
+    Display *display = connection->display();
+    // A key that types nothing, for the remapping.
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    KeyCode spare = 0;
+    {
+        int perKeycode = 0;
+        KeySym *map = XGetKeyboardMapping(display, KeyCode(minKeycode), maxKeycode - minKeycode + 1, &perKeycode);
+        QVERIFY(map);
+        for (int keycode = maxKeycode; keycode >= minKeycode && spare == 0; --keycode) {
+            const KeySym *syms = map + (keycode - minKeycode) * perKeycode;
+            if (std::all_of(syms, syms + perKeycode, [](KeySym sym) { return sym == NoSymbol; }))
+                spare = KeyCode(keycode);
+        }
+        XFree(map);
+    }
+    QVERIFY(spare != 0);
+    const unsigned numLock = connection->numLockMask();
+    QVERIFY(numLock);
+    const int numLockIndex = __builtin_ctz(numLock);
+    const int otherIndex = numLock == Mod3Mask ? Mod5MapIndex : Mod3MapIndex;
+
+    // The user presses the chord again and again while the mapping changes now and then: at
+    // each change, the next press comes at once, or 0.1 ms later, ... up to 1.1 ms, and then
+    // every half millisecond.
+    constexpr int kChanges = 12;
+    constexpr int kPressesPerChange = 20;
+    constexpr int kPresses = kChanges * kPressesPerChange;
+    constexpr auto kPressGap = std::chrono::microseconds(500);
+    constexpr auto kSweepStep = std::chrono::microseconds(100);
+    std::atomic<bool> userDone = false;
+    std::atomic<int> refused = 0;
+    std::thread user([&] {
+        Display *keys = XOpenDisplay(nullptr);
+        Display *other = XOpenDisplay(nullptr);
+        if (!keys || !other) {
+            refused = -1;
+            userDone = true;
+            return;
+        }
+        const KeyCode control = XKeysymToKeycode(keys, XK_Control_L);
+        const KeyCode alt = XKeysymToKeycode(keys, XK_Alt_L);
+        const KeyCode g = XKeysymToKeycode(keys, XK_g);
+        const KeyCode numLockKey = XKeysymToKeycode(other, XK_Num_Lock);
+        for (int change = 0; change < kChanges; ++change) {
+            if (modifierMap) {
+                const bool away = change % 2 == 0;
+                XModifierKeymap *map = XGetModifierMapping(other);
+                map = XDeleteModifiermapEntry(map, numLockKey, away ? numLockIndex : otherIndex);
+                map = XInsertModifiermapEntry(map, numLockKey, away ? otherIndex : numLockIndex);
+                if (XSetModifierMapping(other, map) != MappingSuccess)
+                    ++refused;
+                XFreeModifiermap(map);
+            } else {
+                KeySym symbol = change % 2 == 0 ? XK_F20 : XK_F21;
+                XChangeKeyboardMapping(other, spare, 1, &symbol, 1);
+            }
+            XSync(other, False);
+            std::this_thread::sleep_for(kSweepStep * change);
+            // The whole chord each time: the modifier map cannot change while a modifier is down.
+            for (int press = 0; press < kPressesPerChange; ++press) {
+                for (const auto &[key, down] : {std::pair{control, True}, std::pair{alt, True}, std::pair{g, True},
+                                                std::pair{g, False}, std::pair{alt, False}, std::pair{control, False}})
+                    XTestFakeKeyEvent(keys, key, down, CurrentTime);
+                XSync(keys, False);
+                std::this_thread::sleep_for(kPressGap);
+            }
+        }
+        // The map as it was: the spare key types nothing, Num Lock is where it was (the
+        // changes alternate, and their number is even).
+        KeySym nothing = NoSymbol;
+        XChangeKeyboardMapping(other, spare, 1, &nothing, 1);
+        XSync(other, False);
+        XSync(keys, False);
+        XCloseDisplay(other);
+        XCloseDisplay(keys);
+        userDone = true;
+    });
+    static_assert(kChanges % 2 == 0);
+    const bool finished = QTest::qWaitFor([&] { return userDone.load(); }, kRunMs);
+    user.join();
+    QVERIFY(finished);
+    QCOMPARE(refused.load(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(connection->numLockMask(), numLock, kWaitMs);
+
+    // A key typed now reaches the target after every press before it.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+    QVERIFY(m_target->waitFor("key F9 none"));
+    const int reached = m_target->count("key G ") - reachedBefore;
+    // Every press was taken as the hot key; none reached the program with the focus.
+    QVERIFY2(QTest::qWaitFor([&] { return taken + reached >= kPresses; }, kWaitMs),
+             qPrintable(QStringLiteral("%1 taken, %2 reached the target").arg(taken).arg(reached)));
+    QCOMPARE(reached, 0);
+    QCOMPARE(taken, kPresses);
+    QCOMPARE(hotKeys.registeredIds(), QList<quint32>{1});
 }
 
 void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus_data()
@@ -1048,13 +1188,36 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
     QTest::addColumn<QStringList>("windowClass");  // instance, class
     QTest::addColumn<bool>("copyChord");     // Control+Shift+C copies in it (else: no copy keystroke)
     QTest::addColumn<bool>("selected");      // the user selected text in it
+    QTest::addColumn<QStringList>("arguments");  // the real terminal's own, before its program
+    QTest::addColumn<QString>("startedAs");  // a link of this name the real terminal is started through
     // The terminals the suite runs, each hosting a program that records every byte and signal.
-    QTest::newRow("xterm") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << true;
-    QTest::newRow("uxterm") << QStringLiteral("uxterm") << QStringList{"xterm", "UXTerm"} << false << true;
-    QTest::newRow("urxvt") << QStringLiteral("urxvt") << QStringList{"urxvt", "URxvt"} << false << true;
-    QTest::newRow("st") << QStringLiteral("stterm") << QStringList{"st-256color", "st-256color"} << true << true;
+    QTest::newRow("xterm") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << true << QStringList()
+                           << QString();
+    QTest::newRow("uxterm") << QStringLiteral("uxterm") << QStringList{"xterm", "UXTerm"} << false << true
+                            << QStringList() << QString();
+    QTest::newRow("urxvt") << QStringLiteral("urxvt") << QStringList{"urxvt", "URxvt"} << false << true << QStringList()
+                           << QString();
+    QTest::newRow("st") << QStringLiteral("stterm") << QStringList{"st-256color", "st-256color"} << true << true
+                        << QStringList() << QString();
     // Nothing selected in the terminal; another program holds the primary selection.
-    QTest::newRow("xterm, nothing selected") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << false;
+    QTest::newRow("xterm, nothing selected") << QStringLiteral("xterm") << QStringList{"xterm", "XTerm"} << false << false
+                                             << QStringList() << QString();
+    // Started under a class of the user's choosing, as drop-down and scratchpad set-ups start
+    // terminals: known by the program that made the window (urxvt keeps its class).
+    const QStringList scratchpad{"scratchpad", "Scratchpad"};
+    QTest::newRow("xterm under another class")
+        << QStringLiteral("xterm") << scratchpad << false << true
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QString();
+    QTest::newRow("xterm under another class, through a link of another name")
+        << QStringLiteral("xterm") << scratchpad << false << true
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QStringLiteral("dropdown-terminal-emulator");
+    QTest::newRow("xterm under another class, nothing selected")
+        << QStringLiteral("xterm") << scratchpad << false << false
+        << QStringList{"-name", "scratchpad", "-class", "Scratchpad"} << QString();
+    QTest::newRow("st under another class") << QStringLiteral("stterm") << scratchpad << true << true
+                                            << QStringList{"-n", "scratchpad", "-c", "Scratchpad"} << QString();
+    QTest::newRow("urxvt under another name") << QStringLiteral("urxvt") << QStringList{"scratchpad", "URxvt"} << false
+                                              << true << QStringList{"-name", "scratchpad"} << QString();
     // Stand-ins with the classes of the others.
     const QList<QStringList> copyChordClasses{
         {"kitty", "kitty"},           {"Alacritty", "Alacritty"},         {"lxterminal", "Lxterminal"},
@@ -1064,9 +1227,11 @@ void ShellX11Test::terminalsGetNoKeystroke_data()
         {"tilda", "Tilda"},           {"kgx", "kgx"},                     {"cool-retro-term", "cool-retro-term"},
     };
     for (const QStringList &windowClass : copyChordClasses)
-        QTest::addRow("%s stand-in", qPrintable(windowClass.at(0))) << QString() << windowClass << true << true;
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(0)))
+            << QString() << windowClass << true << true << QStringList() << QString();
     for (const QStringList &windowClass : QList<QStringList>{{"rxvt-unicode", "URxvt"}, {"main", "terminology"}, {"Eterm", "Eterm"}})
-        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1))) << QString() << windowClass << false << true;
+        QTest::addRow("%s stand-in", qPrintable(windowClass.at(1)))
+            << QString() << windowClass << false << true << QStringList() << QString();
 }
 
 void ShellX11Test::terminalsGetNoKeystroke()
@@ -1075,6 +1240,8 @@ void ShellX11Test::terminalsGetNoKeystroke()
     QFETCH(QStringList, windowClass);
     QFETCH(bool, copyChord);
     QFETCH(bool, selected);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, startedAs);
     // The user's clipboard, and a selection of theirs in another program (on the primary
     // selection).
     QVERIFY(selectInTarget(QStringLiteral("Elsewhere")));
@@ -1094,15 +1261,22 @@ void ShellX11Test::terminalsGetNoKeystroke()
         return log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
     };
     if (!program.isEmpty()) {
-        QVERIFY2(!QStandardPaths::findExecutable(program).isEmpty(),
+        QString executable = QStandardPaths::findExecutable(program);
+        QVERIFY2(!executable.isEmpty(),
                  qPrintable(program + QStringLiteral(" is not installed (scripts/deps.sh installs it)")));
+        if (!startedAs.isEmpty()) {
+            const QString link = logDir.filePath(startedAs);
+            QVERIFY(QFile::link(executable, link));
+            executable = link;
+        }
         words = QStringLiteral("Terminalwords");
         terminal = std::make_unique<QProcess>();
         terminal->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // st names the geometry option otherwise.
         const QString geometry = program == QLatin1String("stterm") ? QStringLiteral("-g") : QStringLiteral("-geometry");
-        terminal->start(program, {geometry, QStringLiteral("60x8+620+450"), QStringLiteral("-e"), QStringLiteral("python3"),
-                                  QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, words});
+        terminal->start(executable, QStringList{geometry, QStringLiteral("60x8+620+450")} + arguments
+                                        + QStringList{QStringLiteral("-e"), QStringLiteral("python3"),
+                                                      QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, words});
         QVERIFY(terminal->waitForStarted(kWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("ready"), kWaitMs);
         QProcess search;

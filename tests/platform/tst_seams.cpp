@@ -9,6 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PreciseTimer.h"
 #include "platform/ProcessWatch.h"
+#include "platform/ProcessNames.h"
 #include "platform/SandboxLookup.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/memory/MemoryClipboard.h"
@@ -81,6 +82,10 @@ private Q_SLOTS:
     void modifierMapping();
     void terminalChords_data();
     void terminalChords();
+    void terminalPrograms_data();
+    void terminalPrograms();
+    void processNamesAreRead_data();
+    void processNamesAreRead();
     void logicalCoordinates_data();
     void logicalCoordinates();
     void pendingOperationFinishesFromTheEventLoop();
@@ -251,6 +256,78 @@ void SeamsTest::terminalChords()
         if (stroke)
             QVERIFY(everyKeyStroke().contains(*stroke));
     }
+}
+
+void SeamsTest::terminalPrograms_data()
+{
+    QTest::addColumn<QStringList>("names");  // a process's own name, then its executable's
+    QTest::addColumn<TerminalKind>("kind");
+    const TerminalKind chord = TerminalKind::copyChord;
+    const TerminalKind selection = TerminalKind::selectionOnly;
+    QTest::newRow("xterm") << QStringList{"xterm"} << selection;
+    QTest::newRow("urxvt's daemon") << QStringList{"urxvtd"} << selection;
+    QTest::newRow("st by its Debian name") << QStringList{"stterm", "st"} << chord;
+    QTest::newRow("Eterm") << QStringList{"Eterm"} << selection;
+    QTest::newRow("wezterm's window program") << QStringList{"wezterm-gui"} << selection;
+    // The kernel keeps 15 characters of a process's own name.
+    QTest::newRow("gnome-terminal-server, its name cut") << QStringList{"gnome-terminal-", "gnome-terminal-server"} << chord;
+    QTest::newRow("gnome-terminal-server, only its cut name") << QStringList{"gnome-terminal-"} << chord;
+    QTest::newRow("cut name no known one starts with") << QStringList{"xfce4-terminalx"} << TerminalKind::none;
+    QTest::newRow("uncut name a known one starts with") << QStringList{"gnome-terminal"} << TerminalKind::none;
+    QTest::newRow("a few first letters") << QStringList{"xte"} << TerminalKind::none;
+    // Started through a link of another name (the alternatives' x-terminal-emulator).
+    QTest::newRow("through a link") << QStringList{"x-terminal-emul", "xterm"} << selection;
+    // A terminal written as a script runs an interpreter, under the script's name.
+    QTest::newRow("script") << QStringList{"terminator", "python3.11"} << chord;
+    QTest::newRow("interpreter") << QStringList{"python3.11"} << TerminalKind::none;
+    // Only the known programs: a name that looks like a terminal's is not one.
+    QTest::newRow("shell") << QStringList{"bash"} << TerminalKind::none;
+    QTest::newRow("unknown terminal") << QStringList{"someterminal"} << TerminalKind::none;
+    QTest::newRow("name starting with a known one") << QStringList{"kittycat"} << TerminalKind::none;
+    QTest::newRow("no names") << QStringList() << TerminalKind::none;
+    QTest::newRow("mixed names") << QStringList{"kitty", "xterm"} << selection;
+}
+
+void SeamsTest::terminalPrograms()
+{
+    QFETCH(QStringList, names);
+    QFETCH(TerminalKind, kind);
+    QCOMPARE(terminalKindOfProgram(names), kind);
+}
+
+void SeamsTest::processNamesAreRead_data()
+{
+    QTest::addColumn<QByteArray>("ownName");     // the process folder's "comm"; none: not there
+    QTest::addColumn<QString>("executable");     // where its "exe" link leads; none: not readable
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("both the same") << QByteArray("xterm\n") << QStringLiteral("/usr/bin/xterm") << QStringList{"xterm"};
+    QTest::newRow("started through a link") << QByteArray("x-terminal-emul\n") << QStringLiteral("/usr/bin/xterm")
+                                            << QStringList{"x-terminal-emul", "xterm"};
+    QTest::newRow("executable replaced since")
+        << QByteArray("x-terminal-emul\n") << QStringLiteral("/usr/bin/xterm (deleted)")
+        << QStringList{"x-terminal-emul", "xterm"};
+    // Another user's setgid program keeps its executable to itself.
+    QTest::newRow("executable unreadable") << QByteArray("urxvt\n") << QString() << QStringList{"urxvt"};
+    QTest::newRow("longer than any name") << QByteArray(200, 'x') << QStringLiteral("/usr/bin/st") << QStringList{"st"};
+    QTest::newRow("no such process") << QByteArray() << QString() << QStringList();
+}
+
+void SeamsTest::processNamesAreRead()
+{
+    QFETCH(QByteArray, ownName);
+    QFETCH(QString, executable);
+    QFETCH(QStringList, names);
+    QTemporaryDir processes;
+    QVERIFY(processes.isValid());
+    const QString folder = processes.filePath(QStringLiteral("4242"));
+    if (!ownName.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile comm(folder + QStringLiteral("/comm"));
+        QVERIFY(comm.open(QIODevice::WriteOnly) && comm.write(ownName) == ownName.size());
+    }
+    if (!executable.isEmpty())
+        QVERIFY(QFile::link(executable, folder + QStringLiteral("/exe")));
+    QCOMPARE(ProcessNames(processes.path()).of(4242), names);
 }
 
 void SeamsTest::logicalCoordinates_data()

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void hotKeyReadDuringARoundTripArrives();
     void hotKeyHeldByAnotherClientFails();
     void hotKeysFollowAModifierMapChange();
+    void hotKeyFollowsItsKeyToAnotherKeycode();
     void copyTakesTheSelection();
     void pasteFillsTheTarget_data();
     void pasteFillsTheTarget();
@@ -373,6 +374,62 @@ void X11Test::hotKeysFollowAModifierMapChange()
     XFreeModifiermap(map);
     XSync(other.display, False);
     QTRY_COMPARE_WITH_TIMEOUT(m_connection->numLockMask(), before, kWaitMs);
+}
+
+void X11Test::hotKeyFollowsItsKeyToAnotherKeycode()
+{
+    const auto setKeycodes = [](const QString &keycodes) {
+        QProcess setxkbmap;
+        setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-keycodes"), keycodes});
+        return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
+            && setxkbmap.exitCode() == 0;
+    };
+    const auto evdevAgain = qScopeGuard([&] { setKeycodes(QStringLiteral("evdev")); });
+    QVERIFY2(setKeycodes(QStringLiteral("evdev")), "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+    m_connection->dispatchPending();
+    Display *display = m_connection->display();
+    const KeyCode homeBefore = XKeysymToKeycode(display, XK_Home);
+    const KeyCode tBefore = XKeysymToKeycode(display, XK_t);
+
+    // Control+Alt+Home, whose key the other numbering puts elsewhere, and Control+Alt+T, whose
+    // key stays.
+    X11HotKeyGrabber grabber(m_connection);
+    QSignalSpy spy(&grabber, &HotKeyGrabber::pressed);
+    QSignalSpy mapped(&grabber, &HotKeyGrabber::keyboardMappingChanged);
+    const quint32 ctrlAlt = CarbonMask::control | CarbonMask::option;
+    QCOMPARE(grabber.registerChord(4, 115, ctrlAlt), HotKeyGrabber::Result::Ok);
+    QCOMPARE(grabber.registerChord(7, 17, ctrlAlt), HotKeyGrabber::Result::Ok);
+    QVERIFY(setKeycodes(QStringLiteral("xfree86")));
+    QTRY_VERIFY_WITH_TIMEOUT(mapped.count() > 0, kWaitMs);
+    const KeyCode homeAfter = XKeysymToKeycode(display, XK_Home);
+    QVERIFY2(homeAfter != homeBefore, qPrintable(QString::number(homeAfter)));
+    QCOMPARE(XKeysymToKeycode(display, XK_t), tBefore);
+    QCOMPARE(grabber.registeredIds(), (QList<quint32>{4, 7}));
+
+    // Both chords work where their keys are now...
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Home"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kWaitMs);
+    QCOMPARE(spy.at(0).at(0).value<quint32>(), 4u);
+    QCOMPARE(spy.at(1).at(0).value<quint32>(), 7u);
+    // ...and the key Home left is no longer ours: another client may take it with the same
+    // modifiers, whatever lock is on.
+    OtherClient other;
+    QVERIFY(other.display);
+    for (const unsigned locks : m_connection->lockCombinations()) {
+        X11ErrorTrap trap(other.display);
+        XGrabKey(other.display, homeBefore, ControlMask | Mod1Mask | locks, DefaultRootWindow(other.display), False,
+                 GrabModeAsync, GrabModeAsync);
+        QCOMPARE(trap.sync(), 0);
+        XUngrabKey(other.display, homeBefore, ControlMask | Mod1Mask | locks, DefaultRootWindow(other.display));
+    }
+    XSync(other.display, False);
+    // The one at the new place is held.
+    {
+        X11ErrorTrap trap(other.display);
+        XGrabKey(other.display, homeAfter, ControlMask | Mod1Mask, DefaultRootWindow(other.display), False,
+                 GrabModeAsync, GrabModeAsync);
+        QCOMPARE(trap.sync(), BadAccess);
+    }
 }
 
 void X11Test::copyTakesTheSelection()

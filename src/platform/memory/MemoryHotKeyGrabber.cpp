@@ -21,16 +21,21 @@ HotKeyGrabber::Result MemoryHotKeyGrabber::registerChord(quint32 id, quint32 key
     if (m_heldByOthers.contains(chord))
         return Result::TakenByOther;
     m_chords.insert(id, chord);
+    ++m_grabChanges;
     return Result::Ok;
 }
 
 bool MemoryHotKeyGrabber::unregisterChord(quint32 id)
 {
-    return m_chords.remove(id) > 0;
+    if (m_chords.remove(id) == 0)
+        return false;
+    ++m_grabChanges;
+    return true;
 }
 
 void MemoryHotKeyGrabber::unregisterAll()
 {
+    m_grabChanges += int(m_chords.size());
     m_chords.clear();
 }
 
@@ -68,6 +73,12 @@ bool MemoryHotKeyGrabber::pressChord(quint32 keyCode, quint32 carbonModifiers)
             return press(it.key());
     }
     return false;
+}
+
+void MemoryHotKeyGrabber::changeKeyboardMapping(std::optional<QList<Chord>> keyStrokeChords)
+{
+    m_keyStrokeChords = std::move(keyStrokeChords);
+    Q_EMIT keyboardMappingChanged();
 }
 
 } // namespace velarix

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 #include <utility>
 
 namespace velarix {
@@ -21,8 +22,8 @@ public:
     void unregisterAll() override;
     QList<quint32> registeredIds() const override;
     bool isHeldByOther(quint32 keyCode, quint32 carbonModifiers) override;
-    // Those of a US layout.
-    QList<Chord> keyStrokeChords() const override { return usLayoutKeyStrokeChords(); }
+    // Those of a US layout, unless a test set others.
+    QList<Chord> keyStrokeChords() const override { return m_keyStrokeChords.value_or(usLayoutKeyStrokeChords()); }
     bool holdKeyboard(QWindow *window) override;
     void releaseKeyboard() override { m_keyboardHolder = nullptr; }
     bool isHoldingKeyboard() const override { return m_keyboardHolder != nullptr; }
@@ -37,11 +38,18 @@ public:
     bool press(quint32 id);
     // Presses whatever id holds this chord; false when none does.
     bool pressChord(quint32 keyCode, quint32 carbonModifiers);
+    // Another keyboard layout: its copy and paste keystrokes (none: a US layout's), told
+    // as a mapping change is.
+    void changeKeyboardMapping(std::optional<QList<Chord>> keyStrokeChords);
+    // How often a chord was registered or let go of so far.
+    int grabChanges() const { return m_grabChanges; }
 
 private:
     QHash<quint32, std::pair<quint32, quint32>> m_chords;
     QSet<std::pair<quint32, quint32>> m_heldByOthers;
     QWindow *m_keyboardHolder = nullptr;
+    std::optional<QList<Chord>> m_keyStrokeChords;
+    int m_grabChanges = 0;
 };
 
 } // namespace velarix

@@ -247,18 +247,68 @@ void X11HotKeyGrabber::ungrab(const Grab &entry)
     trap.sync();
 }
 
-void X11HotKeyGrabber::regrabAll()
+QSet<X11HotKeyGrabber::Variant> X11HotKeyGrabber::variantsOf(const Grab &entry, const QList<unsigned> &locks)
 {
+    QSet<Variant> variants;
+    for (unsigned lock : locks)
+        variants.insert({entry.keycode, entry.modifiers | lock});
+    return variants;
+}
+
+void X11HotKeyGrabber::followMappingChange()
+{
+    // Grabs are made by keycode, and a new map mostly leaves every hot key's key where it
+    // was: such a grab is left as it is. A key that moved (or a lock modifier that moved) is
+    // grabbed where it is now before the grab where it was is let go of, so that no press
+    // during the change goes to the program with the focus.
+    QSet<Variant> before;
     for (const Grab &entry : std::as_const(m_grabs))
-        ungrab(entry);
+        before.unite(variantsOf(entry, m_lockCombinations));
     m_keyMap.reload(m_connection->display());
     m_lockCombinations = m_connection->lockCombinations();
+
+    Display *display = m_connection->display();
+    const Window root = m_connection->root();
+    QSet<Variant> wanted;
+    QSet<Variant> tried;
+    QList<quint32> lost;
     for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
-        if (const auto keycode = m_keyMap.keycodeForMacKey(it->keyCode))
-            it->keycode = *keycode;
-        it->held = false;
-        if (!grab(*it))
-            qCWarning(lcPlatform) << "hot key" << it.key() << "lost after a keyboard mapping change";
+        const auto keycode = m_keyMap.keycodeForMacKey(it->keyCode);
+        if (!keycode) {
+            lost.append(it.key());
+            continue;
+        }
+        Grab moved = *it;
+        moved.keycode = *keycode;
+        const QSet<Variant> variants = variantsOf(moved, m_lockCombinations);
+        const QSet<Variant> fresh = QSet<Variant>(variants).subtract(before);
+        if (!fresh.isEmpty()) {
+            X11ErrorTrap trap(display);
+            for (const Variant &variant : fresh)
+                XGrabKey(display, int(variant.first), variant.second, root, False, GrabModeAsync, GrabModeAsync);
+            tried.unite(fresh);
+            if (trap.sync() != 0) {
+                lost.append(it.key());
+                continue;
+            }
+        }
+        if (moved.keycode != it->keycode)
+            moved.held = false;
+        *it = moved;
+        wanted.unite(variants);
+    }
+    // Then what no hot key has any longer: the keys that moved away, and the grabs of a hot key
+    // whose new key another client holds (a part of it alone would work with some locks only).
+    const QSet<Variant> released = before.unite(tried).subtract(wanted);
+    if (!released.isEmpty()) {
+        X11ErrorTrap trap(display);
+        for (const Variant &variant : released)
+            XUngrabKey(display, int(variant.first), variant.second, root);
+        trap.sync();
+    }
+    for (quint32 id : std::as_const(lost)) {
+        qCWarning(lcPlatform) << "hot key" << id << "lost after a keyboard mapping change";
+        m_grabs.remove(id);
     }
 }
 
@@ -266,7 +316,7 @@ void X11HotKeyGrabber::handleXEvent(const XEvent &event)
 {
     if (event.type == MappingNotify) {
         if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
-            regrabAll();
+            followMappingChange();
             QMetaObject::invokeMethod(this, &HotKeyGrabber::keyboardMappingChanged, Qt::QueuedConnection);
         }
         return;

@@ -7,13 +7,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 namespace velarix {
 
 // Hot keys as passive key grabs on the root window, one per combination of the lock
-// modifiers so that Caps Lock or Num Lock do not disable them. Grabs are renewed when the
-// keyboard mapping changes. While a window of ours records a chord, the whole keyboard can be
+// modifiers so that Caps Lock or Num Lock do not disable them. When the keyboard mapping
+// changes, a grab follows its key only where the key moved; the others stay as they are. While a window of ours records a chord, the whole keyboard can be
 // held for it (an active grab) while it has the input focus: the focus events of Qt's own
 // connection end the hold the moment the focus moves elsewhere.
 class X11HotKeyGrabber final : public HotKeyGrabber,
@@ -50,7 +51,11 @@ private:
     void ungrabKeyboard();
     bool grab(const Grab &grab);
     void ungrab(const Grab &grab);
-    void regrabAll();
+    // An X keycode with a full modifier state (the lock bits included): one passive grab.
+    using Variant = std::pair<unsigned, unsigned>;
+    static QSet<Variant> variantsOf(const Grab &entry, const QList<unsigned> &locks);
+    // Moves the grabs to where the hot keys' keys are under the new keyboard map.
+    void followMappingChange();
 
     std::shared_ptr<X11Connection> m_connection;
     X11KeyMap m_keyMap;

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLog.h"
 #include "platform/PreciseTimer.h"
+#include "platform/x11/X11ClientProcess.h"
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11WindowClass.h"
 #include "platform/x11/XcbDisplay.h"
@@ -49,6 +50,7 @@ X11KeySynth::X11KeySynth(std::shared_ptr<X11Connection> connection, Timing timin
             m_stateAtom = atoms[2];
             const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(m_query, &xtestExtension);
             m_hasXTest = xtest && xtest->present;
+            x11PrefetchClientProcess(m_query);
         }
     }
     m_timer = new PreciseTimer(this);
@@ -130,20 +132,25 @@ QStringList X11KeySynth::focusedWindowClass() const
     return windowClass(look().focus);
 }
 
+unsigned X11KeySynth::programWindow(unsigned focus) const
+{
+    if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT)
+        return focus;
+    // No window has the focus itself: the one the window manager calls active.
+    const XcbReply<xcb_get_property_reply_t> active(xcb_get_property_reply(
+        m_query, xcb_get_property(m_query, 0, m_connection->root(), m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4
+        ? *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()))
+        : xcb_window_t(XCB_NONE);
+}
+
 QStringList X11KeySynth::windowClass(unsigned focus) const
 {
     if (!m_query)
         return {};
-    xcb_window_t window = focus;
+    const xcb_window_t window = programWindow(focus);
     const xcb_window_t root = m_connection->root();
-    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT) {
-        // No window has the focus itself: the one the window manager calls active.
-        const XcbReply<xcb_get_property_reply_t> active(xcb_get_property_reply(
-            m_query, xcb_get_property(m_query, 0, root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        window = active && active->format == 32 && xcb_get_property_value_length(active.get()) == 4
-            ? *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()))
-            : XCB_NONE;
-    }
     xcb_window_t holder = XCB_NONE;
     const QStringList names = x11ClassAbove(m_query, window, root, &holder);
     if (!names.isEmpty()) {
@@ -272,8 +279,12 @@ void X11KeySynth::sendStroke(const Look &look, bool guarded)
     };
     const QStringList names = look.focusClass.isEmpty() ? windowClass(look.focus) : look.focusClass;
     // Decided by the window that has the focus now: a terminal never gets a keystroke it
-    // would hand to its program, whatever the caller expected to find there.
-    const std::optional<KeyStroke> chosen = keyStrokeFor(job.command, terminalKindOf(names));
+    // would hand to its program, whatever the caller expected to find there. One started
+    // under a class of the user's choosing is known by its program.
+    TerminalKind kind = terminalKindOf(names);
+    if (kind == TerminalKind::none)
+        kind = x11TerminalProgramOf(m_query, programWindow(look.focus));
+    const std::optional<KeyStroke> chosen = keyStrokeFor(job.command, kind);
     if (!chosen) {
         endGrab();
         qCInfo(lcPlatform) << "no" << job.command << "keystroke for the terminal" << names;

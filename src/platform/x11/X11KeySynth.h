@@ -64,6 +64,9 @@ private:
     void finishJob(bool ok, Finish when = Finish::later);
     Look look() const;
     QStringList windowClass(unsigned focus) const;
+    // The window whose program the focus `focus` is in: it, or the active window when no
+    // window has the focus itself.
+    unsigned programWindow(unsigned focus) const;
     void fakeKey(unsigned keycode, bool press);
     void handleXEvent(const XEvent &event) override;
     // Whether the keyboard focus, on `focus` now, is in the top-level window `top` (it or a

@@ -1,6 +1,7 @@
 #include "platform/x11/X11TerminalSelection.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/X11ClientProcess.h"
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11WindowClass.h"
 #include "platform/x11/XcbDisplay.h"
@@ -18,6 +19,7 @@ X11TerminalSelection::X11TerminalSelection(const QByteArray &displayName, QObjec
         return;
     static const char *const names[] = {"_NET_ACTIVE_WINDOW"};
     XcbDisplay::intern(m_connection, names, 1, &m_activeAtom);
+    x11PrefetchClientProcess(m_connection);
 }
 
 X11TerminalSelection::~X11TerminalSelection()
@@ -47,6 +49,13 @@ xcb_window_t X11TerminalSelection::focusWindowFrom(const xcb_get_input_focus_rep
 
 QStringList X11TerminalSelection::focusedWindowClass()
 {
+    xcb_window_t window = XCB_NONE;
+    return focusedWindowClass(&window);
+}
+
+QStringList X11TerminalSelection::focusedWindowClass(xcb_window_t *window)
+{
+    *window = XCB_NONE;
     if (!m_connection)
         return {};
     const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(m_connection);
@@ -60,21 +69,29 @@ QStringList X11TerminalSelection::focusedWindowClass()
     if (guessed) {
         const XcbReply<xcb_get_property_reply_t> names(xcb_get_property_reply(m_connection, *guessed, nullptr));
         if (focus && focus->focus == guess) {
-            if (QStringList found = x11ClassNames(names.get()); !found.isEmpty())
+            if (QStringList found = x11ClassNames(names.get()); !found.isEmpty()) {
+                *window = guess;
                 return found;
+            }
         }
     }
-    const xcb_window_t window = focusWindowFrom(focus.get());
+    const xcb_window_t focused = focusWindowFrom(focus.get());
     xcb_window_t holder = XCB_NONE;
-    QStringList names = x11ClassAbove(m_connection, window, m_root, &holder);
+    QStringList names = x11ClassAbove(m_connection, focused, m_root, &holder);
     // Only a focus window of its own that names its class is asked about next time.
-    m_lastFocus = focus && focus->focus == window && holder == window ? window : XCB_NONE;
+    m_lastFocus = focus && focus->focus == focused && holder == focused ? focused : XCB_NONE;
+    *window = holder != XCB_NONE ? holder : focused;
     return names;
 }
 
 TerminalKind X11TerminalSelection::focusedTerminal()
 {
-    return terminalKindOf(focusedWindowClass());
+    xcb_window_t window = XCB_NONE;
+    if (const TerminalKind kind = terminalKindOf(focusedWindowClass(&window)); kind != TerminalKind::none)
+        return kind;
+    // A terminal started under a class of the user's choosing (a drop-down or scratchpad
+    // terminal) is known by its program.
+    return x11TerminalProgramOf(m_connection, window);
 }
 
 std::unique_ptr<ClipboardRead> X11TerminalSelection::readFocusedSelection()

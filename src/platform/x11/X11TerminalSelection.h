@@ -12,7 +12,8 @@ namespace velarix {
 class X11ClipboardReader;
 
 // The terminal with the X keyboard focus, known by the WM_CLASS of the focus window (or of
-// the window above it that names one), and the primary selection, read only while the focus
+// the window above it that names one), else by the program that made that window, and the
+// primary selection, read only while the focus
 // window's X client owns it. Asked on an X connection of its own; the selection is read on the
 // reader's connection and thread, so the GUI thread never waits for the terminal.
 class X11TerminalSelection final : public TerminalSelection {
@@ -33,6 +34,9 @@ private:
     // no window of its own.
     xcb_window_t focusWindow();
     xcb_window_t focusWindowFrom(const xcb_get_input_focus_reply_t *focus);
+    // The same, and the window whose program to ask about: the one that named the class, else
+    // the focus window.
+    QStringList focusedWindowClass(xcb_window_t *window);
 
     QByteArray m_displayName;
     xcb_connection_t *m_connection = nullptr;
