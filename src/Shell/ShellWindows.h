@@ -46,6 +46,14 @@ public:
     // The "Translation failed" alert with the error's description; completes once the user
     // has dismissed it. With `offerPermission` it offers the permission request and relaunch.
     virtual QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) = 0;
+    // The same for a user who has gone on to another window: the alert shows in front without
+    // activating and takes the keyboard only when clicked (nothing typed elsewhere reaches its
+    // buttons); it stays until the user dismisses it.
+    virtual QCoro::Task<TranslationAlertChoice> presentTranslationErrorWithoutFocus(QString description,
+                                                                                   bool offerPermission)
+    {
+        return presentTranslationError(std::move(description), offerPermission);
+    }
     // Brings the "Translation failed" alert to the front and gives it the keyboard when it is
     // open (wherever it is stacked); false when none is open.
     virtual bool bringTranslationAlertToFrontIfOpen() { return false; }

@@ -74,6 +74,7 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
 
 WindowHost::~WindowHost()
 {
+    watchAlertClicks(false);
     delete m_onboarding;
     ShellWindows::unregisterShared(this);
 }
@@ -184,6 +185,13 @@ bool WindowHost::bringTranslationAlertToFrontIfOpen()
 
 void WindowHost::frontAlert()
 {
+    if (std::exchange(m_alertWaitsForClick, false)) {
+        watchAlertClicks(false);
+        // Told to the window system alone: changing the widget's flags would hide the window.
+        m_alert->overrideWindowFlags(m_alert->windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
+        if (QWindow *window = m_alert->windowHandle())
+            window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    }
     // Shown at a press of the user's, or as the answer to one: ahead of other programs.
     if (QWindow *window = m_alert->windowHandle()) {
         m_desktop.activateAtUsersRequest(window);
@@ -193,7 +201,46 @@ void WindowHost::frontAlert()
     m_alert->activateWindow();
 }
 
+void WindowHost::watchAlertClicks(bool watch)
+{
+    if (watch == m_alertClicksWatched || !qApp)
+        return;
+    m_alertClicksWatched = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool WindowHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_alertWaitsForClick && m_alert && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_alert) {
+        // The user turned to the alert: it takes the keyboard, after the click has reached its
+        // widget (a button still gets it).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_alert && m_alertWaitsForClick)
+                    frontAlert();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
 QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
+{
+    return presentAlert(std::move(description), offerPermission, true);
+}
+
+QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationErrorWithoutFocus(QString description,
+                                                                                    bool offerPermission)
+{
+    return presentAlert(std::move(description), offerPermission, false);
+}
+
+QCoro::Task<TranslationAlertChoice> WindowHost::presentAlert(QString description, bool offerPermission, bool takeFocus)
 {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, L("Translation failed"), L("Translation failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -223,9 +270,25 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     // on the box still being there when the run goes on.
     SignalAwaiter closed(box.data(), &QDialog::finished);
     m_alert = box;
-    box->open();
-    frontAlert();
+    if (takeFocus) {
+        box->open();
+        frontAlert();
+    } else {
+        // In front, but unable to take the focus (the window manager is told that it takes no
+        // input) until clicked: every key the user types keeps going to their window, and none
+        // can press the alert's buttons.
+        box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_alertWaitsForClick = true;
+        watchAlertClicks(true);
+        box->open();
+        box->raise();
+    }
     co_await closed;
+    if (!m_alert || m_alert == box) {
+        m_alertWaitsForClick = false;
+        watchAlertClicks(false);
+    }
     if (request && clicked == request)
         co_return TranslationAlertChoice::requestPermission;
     if (relaunch && clicked == relaunch)
