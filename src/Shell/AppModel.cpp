@@ -283,10 +283,13 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
         return takes;
     };
     if (!failure) {
-        if (result.showWindow && !result.focusMoved && takesFocus("result window"))
+        if (result.showWindow && !result.focusMoved && takesFocus("result window")) {
+            // Asked again as the window is about to take the keyboard.
+            m_windows.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
             m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
-        else if (result.showWindow)
+        } else if (result.showWindow) {
             m_windows.showResultWindowWithoutFocus(result.original, result.translated, result.diagnostics);
+        }
         setStatus(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"), {pairLabel(pair)});
         setBusy(false);
         co_return;
@@ -308,7 +311,7 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     }
     TranslationAlertChoice choice = TranslationAlertChoice::dismissed;
     if (takesFocus("failure alert")) {
-        m_windows.activateApplication();
+        m_windows.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
         choice = co_await m_windows.presentTranslationError(description, offerPermission);
     } else {
         choice = co_await m_windows.presentTranslationErrorWithoutFocus(description, offerPermission);

@@ -67,9 +67,16 @@ protected:
 
 private:
     void front(VelarixKeyablePanel *panel);
+    // The application's windows that are shown.
+    QList<QWidget *> applicationWindows() const;
+    void raiseApplicationWindows();
     // Fronts the alert and gives it the keyboard (an alert shown without it takes it now).
     void frontAlert();
-    QCoro::Task<TranslationAlertChoice> presentAlert(QString description, bool offerPermission, bool takeFocus);
+    // `takeFocus`: asked once the alert is on screen whether it takes the keyboard; none: it
+    // waits for a click.
+    QCoro::Task<TranslationAlertChoice> presentAlert(QString description, bool offerPermission, FocusCheck takeFocus);
+    // The alert (shown or about to be) no longer takes the keyboard until it is clicked.
+    void leaveAlertFocus();
     // Follows clicks on an alert shown without the keyboard, or no longer.
     void watchAlertClicks(bool watch);
     void buildOnboardingPanel();

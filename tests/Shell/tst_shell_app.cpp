@@ -78,7 +78,7 @@ public:
         return onboardingVisible;
     }
     bool isOnboardingVisible() const override { return false; }
-    void activateApplication() override { events << QStringLiteral("application activated"); }
+    void activateApplication() override {}
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override
     {
         events << QStringLiteral("alert");
@@ -438,7 +438,7 @@ void AppTest::outcomeTakesTheKeyboardOnlyWhereThePressWas_data()
     const int denied = int(RunOutcome::deniedAccess);
     const QStringList taken{"result window: b"};
     const QStringList left{"result window without focus: b"};
-    const QStringList alert{"application activated", "alert"};
+    const QStringList alert{"alert"};
     const QStringList quietAlert{"alert without focus"};
     QTest::newRow("result window, focus stays") << hotKey << window << true << 11LL << 11LL << taken;
     QTest::newRow("result window, focus moved") << hotKey << window << true << 11LL << 22LL << left;
