@@ -1026,8 +1026,8 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         QVERIFY(QTest::qWaitForWindowActive(outcome, kWaitMs));
     } else {
         // Every key the user typed reached their program, and the outcome is still on screen
-        // without the keyboard.
-        QVERIFY(typing.waitForFinished(kWaitMs));
+        // without the keyboard. (Velarix goes on handling its events while the keys go out.)
+        QTRY_COMPARE_WITH_TIMEOUT(typing.state(), QProcess::NotRunning, kWaitMs);
         QCOMPARE(typing.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: ") + typed, kWaitMs);
         QVERIFY(other.waitForKeyboard());
