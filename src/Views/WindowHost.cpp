@@ -313,8 +313,9 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentAlert(QString description
     box->show();
     box->raise();
     if (takeFocus) {
-        whenExposed(box, [this, shown = QPointer<QMessageBox>(box), takeFocus = std::move(takeFocus)] {
-            if (!shown || shown != m_alert || m_alertWaitsForClick)
+        whenExposed(box, [this, self = QPointer<WindowHost>(this), shown = QPointer<QMessageBox>(box),
+                          takeFocus = std::move(takeFocus)] {
+            if (!self || !shown || shown != m_alert || m_alertWaitsForClick)
                 return;
             if (takeFocus()) {
                 // The application's windows come ahead of other programs with it, beneath it.
