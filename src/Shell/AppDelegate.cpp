@@ -106,6 +106,7 @@ void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)
     };
     m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,
                                          std::move(runner));
+    m_model->setFocusProbe(m_platform.focusProbe.get());
 
     m_settingsWindow->setWindowFactory(
         [this]() -> QWidget * { return m_views.settingsWindow ? m_views.settingsWindow(*this) : nullptr; });

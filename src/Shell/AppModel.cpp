@@ -9,6 +9,7 @@
 #include "Shell/OptionClickMenuManager.h"
 #include "Shell/ShellLog.h"
 #include "Shell/ShellWindows.h"
+#include "platform/FocusProbe.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -159,6 +160,11 @@ QString AppModel::pairLabel(const LanguagePair &pair) const
     return languageShortLabel(pair.source) + QLatin1Char('-') + languageShortLabel(pair.target);
 }
 
+void AppModel::setFocusProbe(const FocusProbe *probe)
+{
+    m_focusWindow = probe ? PressFocus::FocusWindow([probe] { return probe->focusWindow(); }) : PressFocus::FocusWindow();
+}
+
 void AppModel::startHotKeys()
 {
     if (!m_hotKeysStarted) {
@@ -247,11 +253,15 @@ void AppModel::translate(const LanguagePair &pair, TranslateOutputMode mode)
         m_lastError.reset();
         Q_EMIT lastErrorChanged();
     }
+    // The press is made where the focus is now: the copy keystroke goes there.
+    PressFocus press(m_focusWindow);
+    press.notePress();
     // Nobody holds the task: it runs to its end on its own.
-    runTranslation(pair, mode, m_settings.autoReplace());
+    runTranslation(pair, mode, m_settings.autoReplace(), std::move(press));
 }
 
-QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace)
+QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
+                                           PressFocus press)
 {
     QPointer<AppModel> self(this);
     std::exception_ptr failure;
@@ -264,11 +274,22 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     if (!self)
         co_return;
 
+    // The user may have gone on to another window while the translation ran, and be typing
+    // there: what the press shows then leaves them the keyboard.
+    const auto takesFocus = [&press](const char *outcome) {
+        const bool takes = press.outcomeTakesFocus();
+        if (!takes)
+            qCInfo(lcShell, "the focus left the window of the press: the %s shows without the keyboard", outcome);
+        return takes;
+    };
     if (!failure) {
-        if (result.showWindow && result.focusMoved)
-            m_windows.showResultWindowWithoutFocus(result.original, result.translated, result.diagnostics);
-        else if (result.showWindow)
+        if (result.showWindow && !result.focusMoved && takesFocus("result window")) {
+            // Asked again as the window is about to take the keyboard.
+            m_windows.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
             m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
+        } else if (result.showWindow) {
+            m_windows.showResultWindowWithoutFocus(result.original, result.translated, result.diagnostics);
+        }
         setStatus(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"), {pairLabel(pair)});
         setBusy(false);
         co_return;
@@ -280,7 +301,6 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     m_lastError = description;
     Q_EMIT lastErrorChanged();
     setStatus(QStringLiteral("Error"));
-    m_windows.activateApplication();
 
     bool offerPermission = false;
     try {
@@ -289,7 +309,13 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
         offerPermission = error.kind() == TranslationError::Kind::accessibilityDenied;
     } catch (...) {
     }
-    const TranslationAlertChoice choice = co_await m_windows.presentTranslationError(description, offerPermission);
+    TranslationAlertChoice choice = TranslationAlertChoice::dismissed;
+    if (takesFocus("failure alert")) {
+        m_windows.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
+        choice = co_await m_windows.presentTranslationError(description, offerPermission);
+    } else {
+        choice = co_await m_windows.presentTranslationErrorWithoutFocus(description, offerPermission);
+    }
     if (!self)
         co_return;
     if (choice == TranslationAlertChoice::requestPermission)

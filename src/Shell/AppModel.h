@@ -2,6 +2,7 @@
 
 #include "Models/LanguagePair.h"
 #include "Shell/AccessibilityPermission.h"
+#include "Shell/PressFocus.h"
 #include "Shell/ShellTimers.h"
 #include "Shell/TranslateOutputMode.h"
 #include "Shell/TranslateSelectionResult.h"
@@ -19,6 +20,7 @@
 namespace velarix {
 
 class AppSettings;
+class FocusProbe;
 class HotKeyManager;
 class OptionClickMenuManager;
 class ShellWindows;
@@ -55,6 +57,11 @@ public:
     AccessibilityPermission::State accessibilityState() const { return m_accessibilityState; }
     bool hasPendingPress(const QUuid &pairId) const { return m_pendingHotKey.contains(pairId); }
 
+    // Where the input focus is (none set: never known, and every outcome of a press takes the
+    // keyboard). A press notes the window that holds the focus; its result window and its
+    // failure alert take the keyboard only while the focus is still there.
+    void setFocusProbe(const FocusProbe *probe);
+
     void startHotKeys();
     void reloadHotKeys();
     // The global hot keys (a binding sheet suspends them while it is open).
@@ -89,7 +96,7 @@ private:
     // A trigger while the failure alert is open brings the alert to the front instead (the run
     // it ends is still waiting for the user); true when it did.
     bool frontOpenAlert(const char *trigger);
-    QCoro::Task<void> runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace);
+    QCoro::Task<void> runTranslation(LanguagePair pair, TranslateOutputMode mode, bool autoReplace, PressFocus press);
     QString pairLabel(const LanguagePair &pair) const;
     bool isIdleMenuStatus() const;
 
@@ -100,6 +107,7 @@ private:
     ShellTimers &m_timers;
     ShellWindows &m_windows;
     SelectionRunner m_runner;
+    PressFocus::FocusWindow m_focusWindow;
 
     QString m_status;
     QString m_statusEnglish;

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace velarix {
 
@@ -43,12 +45,35 @@ public:
     virtual bool isOnboardingVisible() const = 0;
     // Brings the application's windows to the front, ahead of other applications.
     virtual void activateApplication() = 0;
-    // The "Translation failed" alert with the error's description; completes once the user
-    // has dismissed it. With `offerPermission` it offers the permission request and relaunch.
+    // The "Translation failed" alert with the error's description, in front of the
+    // application's windows (brought ahead of other programs) and with the keyboard; completes
+    // once the user has dismissed it. With `offerPermission` it offers the permission request
+    // and relaunch.
     virtual QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) = 0;
+    // The same for a user who has gone on to another window: the alert shows in front without
+    // activating and takes the keyboard only when clicked (nothing typed elsewhere reaches its
+    // buttons); it stays until the user dismisses it.
+    virtual QCoro::Task<TranslationAlertChoice> presentTranslationErrorWithoutFocus(QString description,
+                                                                                   bool offerPermission)
+    {
+        return presentTranslationError(std::move(description), offerPermission);
+    }
     // Brings the "Translation failed" alert to the front and gives it the keyboard when it is
     // open (wherever it is stacked); false when none is open.
     virtual bool bringTranslationAlertToFrontIfOpen() { return false; }
+
+    // Asked again when the next result window or alert that is to take the keyboard is on
+    // screen and about to be activated (the user may have turned to another window since that
+    // was decided): false, and it waits for a click instead as the variants without the focus
+    // do. Set just before the call that shows it, which consumes it; none: it takes the keyboard.
+    using FocusCheck = std::function<bool()>;
+    void setOutcomeFocusCheck(FocusCheck check) { m_outcomeFocusCheck = std::move(check); }
+
+protected:
+    FocusCheck takeOutcomeFocusCheck() { return std::exchange(m_outcomeFocusCheck, {}); }
+
+private:
+    FocusCheck m_outcomeFocusCheck;
 };
 
 // The calls the rest of the application makes into the registered windows; each does

@@ -4,6 +4,7 @@
 #include "Views/ScreenWatch.h"
 #include "Views/StyleTweaker.h"
 #include "Views/TranslationResultView.h"
+#include "Views/WindowExposure.h"
 #include "Views/WindowOrigins.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ QSize ResultWindowPresenter::contentSize(const std::optional<QRect> &area)
     return fittedWindowSize(size, area);
 }
 
-void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated, Focus focus)
+void ResultWindowPresenter::showResultWindow(const QString &original, const QString &translated, Focus focus,
+                                             std::function<bool()> stillTaken)
 {
     closeResultWindow();
     auto *panel = new VelarixKeyablePanel(false);
@@ -91,6 +93,20 @@ void ResultWindowPresenter::showResultWindow(const QString &original, const QStr
         panel->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         panel->show();
         panel->raise();
+    } else if (m_front && stillTaken) {
+        // Not activated as it maps (the window manager would give it the keyboard whenever it
+        // gets to it): once it is on screen, activated if the user is still where they were.
+        panel->setAttribute(Qt::WA_ShowWithoutActivating);
+        panel->show();
+        panel->raise();
+        whenExposed(panel, [this, shown = QPointer<VelarixKeyablePanel>(panel), stillTaken = std::move(stillTaken)] {
+            if (!shown || shown != m_panel || m_waitsForClick)
+                return;
+            if (stillTaken())
+                m_front(shown);
+            else
+                leaveFocus();
+        });
     } else if (m_front) {
         m_front(panel);
     } else {
@@ -117,6 +133,17 @@ void ResultWindowPresenter::closeResultWindow()
     m_panel.clear();
     m_view.clear();
     m_waitsForClick = false;
+}
+
+void ResultWindowPresenter::leaveFocus()
+{
+    if (!m_panel)
+        return;
+    m_waitsForClick = true;
+    // Told to the window system alone: changing the widget's flags would hide the window.
+    m_panel->overrideWindowFlags(m_panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
+    if (QWindow *window = m_panel->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
 void ResultWindowPresenter::takeFocusOnClick()

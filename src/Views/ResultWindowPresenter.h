@@ -32,9 +32,12 @@ public:
 
     // Whether the new window takes the keyboard: `taken` fronts and activates it; `left`
     // shows it in front without activating it or taking the focus (the user is at work in
-    // another window), until the user clicks it.
+    // another window), until the user clicks it. With `stillTaken`, a window to be `taken` shows
+    // without activating and is activated once it is on screen if `stillTaken` says so then,
+    // else left.
     enum class Focus { taken, left };
-    void showResultWindow(const QString &original, const QString &translated, Focus focus = Focus::taken);
+    void showResultWindow(const QString &original, const QString &translated, Focus focus = Focus::taken,
+                          std::function<bool()> stillTaken = {});
     void closeResultWindow();
     // After the size setting changed: resizes an open window on the next turn of the event
     // loop, keeping its corner where it was unless that leaves it partly off screen.
@@ -54,6 +57,8 @@ private Q_SLOTS:
     void takeFocusOnClick();
 
 private:
+    // The shown window no longer takes the keyboard until it is clicked.
+    void leaveFocus();
     // The content size at the size setting, fitted into `area` (a screen's work area): the
     // view narrows and its text areas give up height (and scroll) until the window fits.
     QSize contentSize(const std::optional<QRect> &area);

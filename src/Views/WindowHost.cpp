@@ -9,6 +9,7 @@
 #include "Views/OnboardingModel.h"
 #include "Views/OnboardingView.h"
 #include "Views/StyleTweaker.h"
+#include "Views/WindowExposure.h"
 #include "platform/Desktop.h"
 #include "platform/SignalAwaiter.h"
 
@@ -74,6 +75,7 @@ WindowHost::WindowHost(AppSettings &settings, Desktop &desktop, ActivationPolicy
 
 WindowHost::~WindowHost()
 {
+    watchAlertClicks(false);
     delete m_onboarding;
     ShellWindows::unregisterShared(this);
 }
@@ -87,21 +89,35 @@ void WindowHost::front(VelarixKeyablePanel *panel)
         m_desktop.raiseAndActivate(panel->windowHandle());
 }
 
-void WindowHost::activateApplication()
+QList<QWidget *> WindowHost::applicationWindows() const
 {
+    QList<QWidget *> shown;
     for (QWidget *window : {static_cast<QWidget *>(m_onboarding), static_cast<QWidget *>(m_manual->panel()),
                             static_cast<QWidget *>(m_result->panel()), m_settingsWindow.window()}) {
-        if (window && window->isVisible()) {
-            window->raise();
-            window->activateWindow();
-        }
+        if (window && window->isVisible())
+            shown.append(window);
     }
+    return shown;
+}
+
+void WindowHost::activateApplication()
+{
+    for (QWidget *window : applicationWindows()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void WindowHost::raiseApplicationWindows()
+{
+    for (QWidget *window : applicationWindows())
+        window->raise();
 }
 
 void WindowHost::showResultWindow(const QString &original, const QString &translated, const QString &)
 {
     // The timing report stays in the trace; the window shows the two texts.
-    m_result->showResultWindow(original, translated);
+    m_result->showResultWindow(original, translated, ResultWindowPresenter::Focus::taken, takeOutcomeFocusCheck());
 }
 
 void WindowHost::showResultWindowWithoutFocus(const QString &original, const QString &translated, const QString &)
@@ -184,6 +200,13 @@ bool WindowHost::bringTranslationAlertToFrontIfOpen()
 
 void WindowHost::frontAlert()
 {
+    if (std::exchange(m_alertWaitsForClick, false)) {
+        watchAlertClicks(false);
+        // Told to the window system alone: changing the widget's flags would hide the window.
+        m_alert->overrideWindowFlags(m_alert->windowFlags() & ~Qt::WindowDoesNotAcceptFocus);
+        if (QWindow *window = m_alert->windowHandle())
+            window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    }
     // Shown at a press of the user's, or as the answer to one: ahead of other programs.
     if (QWindow *window = m_alert->windowHandle()) {
         m_desktop.activateAtUsersRequest(window);
@@ -193,7 +216,65 @@ void WindowHost::frontAlert()
     m_alert->activateWindow();
 }
 
+void WindowHost::leaveAlertFocus()
+{
+    // In front, but unable to take the focus (the window manager is told that it takes no
+    // input) until clicked: every key the user types keeps going to their window, and none can
+    // press the alert's buttons.
+    m_alertWaitsForClick = true;
+    watchAlertClicks(true);
+    if (!m_alert->isVisible()) {
+        m_alert->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        return;
+    }
+    // Told to the window system alone: changing the widget's flags would hide the window.
+    m_alert->overrideWindowFlags(m_alert->windowFlags() | Qt::WindowDoesNotAcceptFocus);
+    if (QWindow *window = m_alert->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
+void WindowHost::watchAlertClicks(bool watch)
+{
+    if (watch == m_alertClicksWatched || !qApp)
+        return;
+    m_alertClicksWatched = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool WindowHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_alertWaitsForClick && m_alert && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_alert) {
+        // The user turned to the alert: it takes the keyboard, after the click has reached its
+        // widget (a button still gets it).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_alert && m_alertWaitsForClick)
+                    frontAlert();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
 QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString description, bool offerPermission)
+{
+    FocusCheck stillTaken = takeOutcomeFocusCheck();
+    return presentAlert(std::move(description), offerPermission, stillTaken ? std::move(stillTaken) : [] { return true; });
+}
+
+QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationErrorWithoutFocus(QString description,
+                                                                                    bool offerPermission)
+{
+    return presentAlert(std::move(description), offerPermission, {});
+}
+
+QCoro::Task<TranslationAlertChoice> WindowHost::presentAlert(QString description, bool offerPermission,
+                                                             FocusCheck takeFocus)
 {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, L("Translation failed"), L("Translation failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -223,9 +304,33 @@ QCoro::Task<TranslationAlertChoice> WindowHost::presentTranslationError(QString 
     // on the box still being there when the run goes on.
     SignalAwaiter closed(box.data(), &QDialog::finished);
     m_alert = box;
-    box->open();
-    frontAlert();
+    // Not modal: the window system activates a modal window whenever it maps it. Shown without
+    // activating; once on screen, it is fronted with the keyboard if it is to take it still.
+    box->setModal(false);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!takeFocus)
+        leaveAlertFocus();
+    box->show();
+    box->raise();
+    if (takeFocus) {
+        whenExposed(box, [this, self = QPointer<WindowHost>(this), shown = QPointer<QMessageBox>(box),
+                          takeFocus = std::move(takeFocus)] {
+            if (!self || !shown || shown != m_alert || m_alertWaitsForClick)
+                return;
+            if (takeFocus()) {
+                // The application's windows come ahead of other programs with it, beneath it.
+                raiseApplicationWindows();
+                frontAlert();
+                return;
+            }
+            leaveAlertFocus();
+        });
+    }
     co_await closed;
+    if (!m_alert || m_alert == box) {
+        m_alertWaitsForClick = false;
+        watchAlertClicks(false);
+    }
     if (request && clicked == request)
         co_return TranslationAlertChoice::requestPermission;
     if (relaunch && clicked == relaunch)

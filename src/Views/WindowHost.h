@@ -43,6 +43,8 @@ public:
     bool isOnboardingVisible() const override { return m_onboardingPresenter->isOnboardingVisible(); }
     void activateApplication() override;
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override;
+    QCoro::Task<TranslationAlertChoice> presentTranslationErrorWithoutFocus(QString description,
+                                                                           bool offerPermission) override;
     bool bringTranslationAlertToFrontIfOpen() override;
 
     void finishOnboarding() { m_onboardingPresenter->finishOnboarding(); }
@@ -60,9 +62,23 @@ public:
     // Tells the Translation Window whether a hot-key translation is running.
     void setHotKeyTranslationRunning(std::function<bool()> running);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void front(VelarixKeyablePanel *panel);
+    // The application's windows that are shown.
+    QList<QWidget *> applicationWindows() const;
+    void raiseApplicationWindows();
+    // Fronts the alert and gives it the keyboard (an alert shown without it takes it now).
     void frontAlert();
+    // `takeFocus`: asked once the alert is on screen whether it takes the keyboard; none: it
+    // waits for a click.
+    QCoro::Task<TranslationAlertChoice> presentAlert(QString description, bool offerPermission, FocusCheck takeFocus);
+    // The alert (shown or about to be) no longer takes the keyboard until it is clicked.
+    void leaveAlertFocus();
+    // Follows clicks on an alert shown without the keyboard, or no longer.
+    void watchAlertClicks(bool watch);
     void buildOnboardingPanel();
     void releaseOnboardingPanel();
 
@@ -79,6 +95,9 @@ private:
     QPointer<OnboardingView> m_onboardingView;
     // The "Translation failed" alert while it is open.
     QPointer<QMessageBox> m_alert;
+    // The alert was shown without the keyboard and takes it when clicked.
+    bool m_alertWaitsForClick = false;
+    bool m_alertClicksWatched = false;
 };
 
 void closeResultWindow();

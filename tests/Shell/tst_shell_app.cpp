@@ -82,13 +82,26 @@ public:
     void activateApplication() override {}
     QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override
     {
-        alerts.append({description, offerPermission});
-        const int choice = co_await qCoro(this, &FakeWindows::dismissed);
-        co_return TranslationAlertChoice(choice);
+        events << QStringLiteral("alert");
+        return alert(std::move(description), offerPermission);
+    }
+    QCoro::Task<TranslationAlertChoice> presentTranslationErrorWithoutFocus(QString description,
+                                                                           bool offerPermission) override
+    {
+        events << QStringLiteral("alert without focus");
+        return alert(std::move(description), offerPermission);
     }
 
 Q_SIGNALS:
     void dismissed(int choice);
+
+private:
+    QCoro::Task<TranslationAlertChoice> alert(QString description, bool offerPermission)
+    {
+        alerts.append({description, offerPermission});
+        const int choice = co_await qCoro(this, &FakeWindows::dismissed);
+        co_return TranslationAlertChoice(choice);
+    }
 };
 
 struct Run {
@@ -182,6 +195,8 @@ private Q_SLOTS:
     void successOutcome();
     void failureKeepsBusyUntilAlertIsDismissed_data();
     void failureKeepsBusyUntilAlertIsDismissed();
+    void outcomeTakesTheKeyboardOnlyWhereThePressWas_data();
+    void outcomeTakesTheKeyboardOnlyWhereThePressWas();
     void hotKeyPressReachesModel();
 
     void hotKeyIdsArePositions();
@@ -407,6 +422,96 @@ void AppTest::failureKeepsBusyUntilAlertIsDismissed()
     QVERIFY(!f.model->isBusy());
     QCOMPARE(f.access.promptsShown(), prompts);
     QCOMPARE(f.desktop.relaunches().size(), relaunches);
+}
+
+enum class Trigger { hotKey, hotKeyAfterTheDoublePressWait, altRightClickWindowOnly };
+
+void AppTest::outcomeTakesTheKeyboardOnlyWhereThePressWas_data()
+{
+    QTest::addColumn<int>("trigger");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("probe");       // the model is told where the focus is
+    QTest::addColumn<qint64>("atPress");   // the focus window as the press is made (0: none)
+    QTest::addColumn<qint64>("atOutcome"); // ... and as its outcome shows
+    QTest::addColumn<QStringList>("shown");
+    const int hotKey = int(Trigger::hotKey);
+    const int window = int(RunOutcome::shownInWindow);
+    const int fails = int(RunOutcome::fails);
+    const int denied = int(RunOutcome::deniedAccess);
+    const QStringList taken{"result window: b"};
+    const QStringList left{"result window without focus: b"};
+    const QStringList alert{"alert"};
+    const QStringList quietAlert{"alert without focus"};
+    QTest::newRow("result window, focus stays") << hotKey << window << true << 11LL << 11LL << taken;
+    QTest::newRow("result window, focus moved") << hotKey << window << true << 11LL << 22LL << left;
+    QTest::newRow("pasted and shown, focus moved")
+        << hotKey << int(RunOutcome::pastedAndWindow) << true << 11LL << 22LL << left;
+    // The run saw the focus move before its paste, and the focus is back by the end.
+    QTest::newRow("the run saw the focus move") << hotKey << int(RunOutcome::focusMoved) << true << 11LL << 11LL << left;
+    QTest::newRow("Alt + right-click, window only, focus stays")
+        << int(Trigger::altRightClickWindowOnly) << window << true << 11LL << 11LL << taken;
+    QTest::newRow("Alt + right-click, window only, focus moved")
+        << int(Trigger::altRightClickWindowOnly) << window << true << 11LL << 22LL << left;
+    // The press is made where the copy keystroke goes, once the wait for a second press is over.
+    QTest::newRow("focus moved in the double-press wait, then stays")
+        << int(Trigger::hotKeyAfterTheDoublePressWait) << window << true << 11LL << 22LL << taken;
+    QTest::newRow("no program's window at the press, one at the outcome")
+        << hotKey << window << true << 0LL << 22LL << left;
+    QTest::newRow("a program's window at the press, none at the outcome")
+        << hotKey << window << true << 11LL << 0LL << left;
+    QTest::newRow("focus not known") << hotKey << window << false << 11LL << 22LL << taken;
+    QTest::newRow("provider fails, focus stays") << hotKey << fails << true << 11LL << 11LL << alert;
+    QTest::newRow("provider fails, focus moved") << hotKey << fails << true << 11LL << 22LL << quietAlert;
+    QTest::newRow("no access, focus stays") << hotKey << denied << true << 11LL << 11LL << alert;
+    QTest::newRow("no access, focus moved") << hotKey << denied << true << 11LL << 22LL << quietAlert;
+}
+
+void AppTest::outcomeTakesTheKeyboardOnlyWhereThePressWas()
+{
+    QFETCH(int, trigger);
+    QFETCH(int, outcome);
+    QFETCH(bool, probe);
+    QFETCH(qint64, atPress);
+    QFETCH(qint64, atOutcome);
+    QFETCH(QStringList, shown);
+    const auto focusWindow = [](qint64 id) { return id ? std::optional<quint64>(quint64(id)) : std::nullopt; };
+
+    ModelFixture f(true, Trigger(trigger) == Trigger::hotKeyAfterTheDoublePressWait);
+    f.outcome = RunOutcome(outcome);
+    if (probe)
+        f.model->setFocusProbe(&f.focus);
+    f.focus.setFocusWindow(focusWindow(atPress));
+    switch (Trigger(trigger)) {
+    case Trigger::hotKey:
+        f.press(f.first);
+        break;
+    case Trigger::hotKeyAfterTheDoublePressWait:
+        // The user presses once and turns to another window before the wait is over.
+        f.press(f.first);
+        f.timers.advanceBy(AppModel::doublePressWindow / 2);
+        QVERIFY(f.runs.isEmpty());
+        f.focus.setFocusWindow(focusWindow(atOutcome));
+        f.timers.advanceBy(AppModel::doublePressWindow / 2);
+        break;
+    case Trigger::altRightClickWindowOnly:
+        f.model->handleOptionClickSelection(f.first, TranslateOutputMode::windowOnly);
+        break;
+    }
+    QCOMPARE(f.runs.size(), 1);
+    f.windows.events.clear();
+    // While the translation runs, the focus goes where the row says.
+    f.timers.advanceBy(f.runTime / 2);
+    f.focus.setFocusWindow(focusWindow(atOutcome));
+    f.timers.advanceBy(f.runTime);
+    QStringList events = f.windows.events;
+    events.removeIf([](const QString &event) { return event.startsWith(QLatin1String("status: ")); });
+    QCOMPARE(events, shown);
+    if (!f.windows.alerts.isEmpty()) {
+        QCOMPARE(f.windows.alerts.first().second, RunOutcome(outcome) == RunOutcome::deniedAccess);
+        Q_EMIT f.windows.dismissed(int(TranslationAlertChoice::dismissed));
+        f.timers.advanceBy(0ms);
+    }
+    QVERIFY(!f.model->isBusy());
 }
 
 void AppTest::hotKeyPressReachesModel()

@@ -53,6 +53,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -63,12 +64,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 using namespace velarix;
 using namespace velarix::test;
@@ -76,17 +79,18 @@ using namespace velarix::test;
 namespace {
 
 // The application's own result window, counted; no other window shows, and the alert is
-// dismissed at once.
+// dismissed at once (unless `realAlerts`: then the application's own alert waits for the user).
 class QuietWindows final : public ShellWindows {
 public:
-    QuietWindows(int &results, QString &lastTranslation, std::unique_ptr<WindowHost> host)
-        : m_results(results), m_lastTranslation(lastTranslation), m_host(std::move(host))
+    QuietWindows(int &results, QString &lastTranslation, const bool &realAlerts, std::unique_ptr<WindowHost> host)
+        : m_results(results), m_lastTranslation(lastTranslation), m_realAlerts(realAlerts), m_host(std::move(host))
     {
     }
     void showResultWindow(const QString &original, const QString &translated, const QString &diagnostics) override
     {
         ++m_results;
         m_lastTranslation = translated;
+        m_host->setOutcomeFocusCheck(takeOutcomeFocusCheck());
         m_host->showResultWindow(original, translated, diagnostics);
     }
     void showResultWindowWithoutFocus(const QString &original, const QString &translated,
@@ -102,14 +106,25 @@ public:
     bool bringOnboardingToFrontIfVisible() override { return false; }
     bool isOnboardingVisible() const override { return false; }
     void activateApplication() override {}
-    QCoro::Task<TranslationAlertChoice> presentTranslationError(QString, bool) override
+    QCoro::Task<TranslationAlertChoice> presentTranslationError(QString description, bool offerPermission) override
     {
+        m_host->setOutcomeFocusCheck(takeOutcomeFocusCheck());
+        if (m_realAlerts)
+            co_return co_await m_host->presentTranslationError(std::move(description), offerPermission);
+        co_return TranslationAlertChoice::dismissed;
+    }
+    QCoro::Task<TranslationAlertChoice> presentTranslationErrorWithoutFocus(QString description,
+                                                                           bool offerPermission) override
+    {
+        if (m_realAlerts)
+            co_return co_await m_host->presentTranslationErrorWithoutFocus(std::move(description), offerPermission);
         co_return TranslationAlertChoice::dismissed;
     }
 
 private:
     int &m_results;
     QString &m_lastTranslation;
+    const bool &m_realAlerts;
     std::unique_ptr<WindowHost> m_host;
 };
 
@@ -185,6 +200,73 @@ std::optional<FocusedElement> ask(FocusProbe &probe)
     return probe.focusedElement();
 }
 
+// The failure alert while it is on screen.
+QMessageBox *shownAlert()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("VelarixTranslationFailed") && widget->isVisible())
+            return qobject_cast<QMessageBox *>(widget);
+    }
+    return nullptr;
+}
+
+// The user turns to the program through the window manager (as a click on its window or its
+// task bar entry does): its line edit takes the keyboard.
+bool turnTo(TargetApp &program)
+{
+    QByteArray state;
+    program.send("state");
+    return program.waitFor("state ", &state)
+        && xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(state.split(' ').value(1))})
+        && program.command("focus edit") && program.waitForKeyboard();
+}
+
+// A click of the user's at a point of the widget.
+bool clickAt(const QWidget *widget, QPoint point)
+{
+    const QPoint global = widget->mapToGlobal(point);
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Whether a window manager has announced itself on the display.
+bool windowManagerRuns()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    bool found = false;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+        if (atom && atom->atom != XCB_NONE) {
+            xcb_get_property_reply_t *property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            found = property && xcb_get_property_value_length(property) == 4;
+            std::free(property);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return found;
+}
+
+// Starts openbox, a desktop's window manager (which gives a new window the keyboard, where the
+// stand-in never does), and waits until it has taken the display.
+bool startOpenbox(QProcess &openbox)
+{
+    openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!openbox.waitForStarted(kWaitMs))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!windowManagerRuns()) {
+        if (std::chrono::steady_clock::now() > deadline || openbox.state() != QProcess::Running)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -210,6 +292,8 @@ private Q_SLOTS:
     void hotKeyReadsALateCopy();
     void hotKeyNeverPastesWhereTheFocusWent_data();
     void hotKeyNeverPastesWhereTheFocusWent();
+    void outcomeNeverTakesTheKeyboardFromAnotherProgram_data();
+    void outcomeNeverTakesTheKeyboardFromAnotherProgram();
     void hotKeyKeepsTheTranslationForEveryReadOfThePaste_data();
     void hotKeyKeepsTheTranslationForEveryReadOfThePaste();
     void hotKeyPasteIsTheTargetsWhileAHistoryReads_data();
@@ -242,6 +326,8 @@ private:
     LanguagePair m_pair;
     int m_resultWindows = 0;
     QString m_lastResultTranslation;
+    // The failure alert is the application's own, waiting for the user.
+    bool m_realAlerts = false;
     bool m_accessibilityBus;
 };
 
@@ -294,7 +380,7 @@ void ShellX11Test::initTestCase()
     ShellViews views;
     views.windows = [this](AppDelegate &app) -> std::unique_ptr<ShellWindows> {
         return std::make_unique<QuietWindows>(
-            m_resultWindows, m_lastResultTranslation,
+            m_resultWindows, m_lastResultTranslation, m_realAlerts,
             std::make_unique<WindowHost>(app.settings(), *app.platform().desktop, app.policy(), app.settingsWindow(),
                                          app.permission(), app.timers()));
     };
@@ -973,6 +1059,170 @@ void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste_data()
     QTest::newRow("a longer quiet time") << 1500 << 0 << 200;
 }
 
+void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram_data()
+{
+    // The road of the press: a line selected in xterm (its translation shows in the result
+    // window), a selection in a program with "replace the selection" off, or a provider that
+    // fails (the failure alert).
+    QTest::addColumn<QString>("road");
+    // When the user turns to another program and types there: -1 never (the keyboard stays
+    // where the press was made), 0 while the provider thinks, 1 as it answers, 2 just after
+    // the outcome showed.
+    QTest::addColumn<int>("moment");
+    const QList<std::pair<const char *, int>> moments{
+        {"stays", -1}, {"turns before the answer", 0}, {"turns at the answer", 1}, {"turns just after", 2}};
+    for (const char *road : {"xterm", "replace off", "provider fails"}) {
+        for (const auto &[name, moment] : moments)
+            QTest::addRow("%s, %s", road, name) << QString::fromLatin1(road) << moment;
+    }
+}
+
+void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
+{
+    QFETCH(QString, road);
+    QFETCH(int, moment);
+    const bool xterm = road == QLatin1String("xterm");
+    const bool fails = road == QLatin1String("provider fails");
+    // Another program with a text field of its own.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()));
+
+    m_realAlerts = fails;
+    AppSettings::shared().setAutoReplace(road != QLatin1String("replace off"));
+    std::unique_ptr<QProcess> terminal;
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    const QString logPath = logDir.filePath(QStringLiteral("terminal.log"));
+    const auto logLines = [&logPath] {
+        QFile log(logPath);
+        QList<QByteArray> lines = log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
+        lines.removeAll(QByteArray());
+        return lines;
+    };
+    const auto restore = qScopeGuard([&] {
+        m_heldText.clear();
+        for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+            answer();
+        if (QPointer<QMessageBox> alert = shownAlert()) {
+            alert->reject();
+            QVERIFY(QTest::qWaitFor([&] { return !alert; }, kWaitMs));
+        }
+        QVERIFY(QTest::qWaitFor([this] { return !m_delegate->model()->isBusy(); }, kWaitMs));
+        closeResultWindowAfterKeys();
+        m_realAlerts = false;
+        AppSettings::shared().setAutoReplace(true);
+        if (terminal) {
+            terminal->terminate();
+            if (!terminal->waitForFinished(5000))
+                terminal->kill();
+        }
+    });
+
+    // The selection the press is made over, in the program that has the keyboard.
+    m_heldFails = fails;
+    m_heldAnswers.clear();
+    if (xterm) {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty(),
+                 "xterm is not installed (scripts/deps.sh installs it)");
+        closeResultWindowAfterKeys();
+        m_heldText = QStringLiteral("Terminalwords");
+        terminal = std::make_unique<QProcess>();
+        terminal->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        terminal->start(QStringLiteral("xterm"),
+                        {QStringLiteral("-geometry"), QStringLiteral("60x8+620+450"), QStringLiteral("-e"),
+                         QStringLiteral("python3"), QStringLiteral(VELARIX_TERMINAL_RECORDER), logPath, m_heldText});
+        QVERIFY(terminal->waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("ready"), kWaitMs);
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--pid"), QString::number(terminal->processId())});
+        QVERIFY(search.waitForFinished(kWaitMs));
+        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+        // The user double-clicks the word.
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
+                         QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), m_heldText,
+                                  kWaitMs);
+    } else {
+        m_heldText = fails ? QStringLiteral("Slow failure") : QStringLiteral("Slow window");
+        QVERIFY(turnTo(*m_target));
+        QVERIFY(selectInTarget(m_heldText));
+    }
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kRunMs);
+
+    // The user turns to the other program and types a sentence there, a key every few
+    // milliseconds, across whatever Velarix shows meanwhile.
+    const QString typed = QStringLiteral("the quick brown fox jumps over me");
+    QProcess typing;
+    const auto turnAndType = [&] {
+        if (!turnTo(other))
+            return false;
+        typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"),
+                                                 typed});
+        return true;
+    };
+    const auto outcomeShown = [&] { return fails ? shownAlert() != nullptr : resultPanel() != nullptr; };
+    if (moment == 0)
+        QVERIFY(turnAndType());
+    QVERIFY(m_delegate->model()->isBusy());
+    m_heldAnswers.takeFirst()();
+    if (moment == 1)
+        QVERIFY(turnAndType());
+    QVERIFY2(QTest::qWaitFor(outcomeShown, kWaitMs),
+             qPrintable(QStringLiteral("busy: %1, status: %2, typed: %3")
+                            .arg(m_delegate->model()->isBusy())
+                            .arg(m_delegate->model()->status(), other.lastText())));
+    if (moment == 2) {
+        // The outcome took the keyboard (the user had not left), and the user goes on elsewhere.
+        QVERIFY(QTest::qWaitForWindowActive(fails ? static_cast<QWidget *>(shownAlert()) : resultPanel(), kWaitMs));
+        QVERIFY(turnAndType());
+    }
+    if (!fails)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_resultWindows, results + (fails ? 0 : 1));
+    QWidget *outcome = fails ? static_cast<QWidget *>(shownAlert()) : resultPanel();
+    QVERIFY(outcome);
+
+    if (moment < 0) {
+        // The keyboard stayed where the press was made: the outcome takes it, as ever, and
+        // the user closes it with the keyboard.
+        QVERIFY(QTest::qWaitForWindowActive(outcome, kWaitMs));
+    } else {
+        // Every key the user typed reached their program, and the outcome is still on screen
+        // without the keyboard. (Velarix goes on handling its events while the keys go out.)
+        QTRY_COMPARE_WITH_TIMEOUT(typing.state(), QProcess::NotRunning, kWaitMs);
+        QCOMPARE(typing.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: ") + typed, kWaitMs);
+        QVERIFY(other.waitForKeyboard());
+        QVERIFY(outcome->isVisible());
+        QVERIFY(!outcome->isActiveWindow());
+        QCOMPARE(outcome, fails ? static_cast<QWidget *>(shownAlert()) : resultPanel());
+        if (fails)
+            QVERIFY(m_delegate->model()->isBusy());
+        // It takes the keyboard once the user clicks it (the alert away from its buttons).
+        QVERIFY(clickAt(outcome, fails ? QPoint(outcome->width() / 2, 8) : outcome->rect().center()));
+        QVERIFY(QTest::qWaitForWindowActive(outcome, kWaitMs));
+    }
+    QPointer<QWidget> shown = outcome;
+    AccessibilityBridge::settleKeys();
+    QVERIFY(xdotool({QStringLiteral("key"), fails ? QStringLiteral("Return") : QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), fails ? QStringLiteral("Error") : QStringLiteral("Translated · EN-US-DE"));
+    if (moment < 0)
+        QCOMPARE(other.lastText(), QStringLiteral("Notes: "));
+    if (xterm)
+        QCOMPARE(logLines(), QList<QByteArray>{"ready"});
+    else
+        QCOMPARE(m_target->lastText(), m_heldText);
+}
+
 void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
 {
     QFETCH(int, quietMs);
@@ -1372,10 +1622,17 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Velarix joins the accessibility bus (the target application started here does not),
-    // and windows are activated through a window manager, as on a desktop.
+    // and windows are activated through a window manager, as on a desktop: the stand-in, or
+    // with VELARIX_TEST_WINDOW_MANAGER=openbox a real one.
     const bool accessibilityBus = session.startAccessibilityBus();
     FakeWindowManager windowManager;
-    if (!windowManager.start()) {
+    QProcess openbox;
+    if (qEnvironmentVariable("VELARIX_TEST_WINDOW_MANAGER") == QLatin1String("openbox")) {
+        if (!startOpenbox(openbox)) {
+            fprintf(stderr, "cannot start openbox (is the openbox package installed?)\n");
+            return 1;
+        }
+    } else if (!windowManager.start()) {
         fprintf(stderr, "cannot start the window manager\n");
         return 1;
     }
@@ -1389,6 +1646,10 @@ int main(int argc, char *argv[])
     // Input still on its way to this process (the last keystrokes) is taken up before the
     // application goes: Qt drops the input it has queued at exit without freeing it.
     AccessibilityBridge::settleKeys();
+    if (openbox.state() != QProcess::NotRunning) {
+        openbox.terminate();
+        openbox.waitForFinished(kWaitMs);
+    }
     return result;
 }
 

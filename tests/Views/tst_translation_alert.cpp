@@ -126,6 +126,8 @@ void TranslationAlertTest::lateTriggersFrontTheOpenAlert()
     QVERIFY(f.grabber.pressChord(kCtrlAltT.keyCode, kCtrlAltT.carbonModifiers));
     QTRY_VERIFY(shownAlert());
     QPointer<QMessageBox> box = shownAlert();
+    // It is fronted once on screen.
+    QTRY_VERIFY(!f.desktop.raisedWindows().isEmpty() && f.desktop.raisedWindows().constLast() == box->windowHandle());
     f.settings->setDoubleHotKeyWindow(true);
     const LanguagePair pair = f.settings->pairs().constFirst();
     const qsizetype raised = f.desktop.raisedWindows().size();
