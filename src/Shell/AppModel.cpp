@@ -282,6 +282,16 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
             qCInfo(lcShell, "the focus left the window of the press: the %s shows without the keyboard", outcome);
         return takes;
     };
+    if (!failure && result.original.isEmpty()) {
+        // Nothing was copied: the user went on to another window before the copy keystroke
+        // could reach the window of the press. Nothing was translated, and there is nothing to
+        // show: the status goes back to idle.
+        qCInfo(lcShell, "the focus left the window of the press before the copy: nothing was translated");
+        setStatus(kReady);
+        refreshIdleStatus();
+        setBusy(false);
+        co_return;
+    }
     if (!failure) {
         if (result.showWindow && !result.focusMoved && takesFocus("result window")) {
             // Asked again as the window is about to take the keyboard.

@@ -126,7 +126,7 @@ std::optional<T> awaitWithTimers(VirtualTimers &timers, QCoro::Task<T> task)
     return *result;
 }
 
-enum class RunOutcome { pasted, shownInWindow, pastedAndWindow, focusMoved, fails, deniedAccess };
+enum class RunOutcome { pasted, shownInWindow, pastedAndWindow, focusMoved, focusMovedBeforeCopy, fails, deniedAccess };
 
 struct ModelFixture : ShellFixture {
     FakeWindows windows;
@@ -165,6 +165,8 @@ struct ModelFixture : ShellFixture {
                     co_return TranslateSelectionResult{"a", "b", true, true, "d"};
                 case RunOutcome::focusMoved:
                     co_return TranslateSelectionResult{"a", "b", false, true, "d", true};
+                case RunOutcome::focusMovedBeforeCopy:
+                    co_return TranslateSelectionResult{{}, {}, false, false, "d", true};
                 }
                 co_return TranslateSelectionResult{};
             });
@@ -349,6 +351,9 @@ void AppTest::successOutcome_data()
     // The user went on to another window: the result window leaves them the keyboard.
     QTest::newRow("focus moved") << int(RunOutcome::focusMoved)
                                  << QStringList{"result window without focus: b", "status: Translated · EN-US-DE"};
+    // ... before the copy: nothing was copied, nothing translated, nothing shown.
+    QTest::newRow("focus moved before the copy") << int(RunOutcome::focusMovedBeforeCopy)
+                                                 << QStringList{"status: Ready"};
 }
 
 void AppTest::successOutcome()
