@@ -121,6 +121,18 @@ void logTrace(const TranslationTrace &trace)
     qCDebug(lcTrace).noquote() << trace.report();
 }
 
+// The focus left the window of the press before the copy keystroke could reach it: nothing is
+// copied from anywhere else, and the run ends with an empty result.
+TranslateSelectionResult nothingCopied(TranslationTrace &trace)
+{
+    trace.mark(QStringLiteral("focus moved"), QStringLiteral("before copy"));
+    TranslateSelectionResult result;
+    result.focusMoved = true;
+    result.diagnostics = trace.report();
+    logTrace(trace);
+    return result;
+}
+
 } // namespace
 
 QString outputModeName(TranslateOutputMode mode)
@@ -219,14 +231,8 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         while (services.focus.focusWindow() != pressWindow
                && services.timers.nowMs() - start < services.timings.focusReturnWait.count())
             co_await services.timers.sleep(kFocusReturnPoll);
-        if (services.focus.focusWindow() != pressWindow) {
-            trace.mark(QStringLiteral("focus moved"), QStringLiteral("before copy"));
-            TranslateSelectionResult result;
-            result.focusMoved = true;
-            result.diagnostics = trace.report();
-            logTrace(trace);
-            co_return result;
-        }
+        if (services.focus.focusWindow() != pressWindow)
+            co_return nothingCopied(trace);
         trace.mark(QStringLiteral("focus back"), QString::number(services.timers.nowMs() - start) + QStringLiteral(" ms"));
     }
     // A terminal turns the copy and paste keystrokes into input for the program it runs: its
@@ -263,12 +269,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         const Posted copyPosted = co_await postKey(services.keys, KeySynth::Command::Copy, &trace, pressWindow);
         if (copyPosted == Posted::focusElsewhere) {
             clipboard.restore(userClipboard);
-            trace.mark(QStringLiteral("focus moved"), QStringLiteral("before copy"));
-            TranslateSelectionResult result;
-            result.focusMoved = true;
-            result.diagnostics = trace.report();
-            logTrace(trace);
-            co_return result;
+            co_return nothingCopied(trace);
         }
         trace.mark(QStringLiteral("Cmd+C posted"));
         // The copy wait runs from here; meanwhile note the window the selection is copied from
