@@ -5,9 +5,9 @@
 #include "Models/SettingsLog.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SecretStore.h"
+#include "platform/SignalAwaiter.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -225,8 +225,12 @@ QCoro::Task<void> AppSettings::ensureAPIKey()
     const bool unreadable = m_apiKeyState == APIKeyState::unreadable || m_apiKeyState == APIKeyState::noService;
     if (unreadable && requiresAPIKey(m_provider))
         readAPIKey(m_provider); // runs on its own; waited for below
-    while (self && m_apiKeyState == APIKeyState::reading)
-        co_await qCoro(self.data(), &AppSettings::apiKeyStateChanged);
+    // Resumed from the event loop, never inside the signal's emission: a caller that does not
+    // await this task may be gone by the time the state changes.
+    while (self && m_apiKeyState == APIKeyState::reading) {
+        SignalAwaiter changed(self.data(), &AppSettings::apiKeyStateChanged);
+        co_await changed;
+    }
 }
 
 void AppSettings::load()
