@@ -6,6 +6,7 @@
 #include "platform/CarbonMask.h"
 #include "platform/InputAccessDialog.h"
 #include "platform/KeyStroke.h"
+#include "platform/PasteOfferClock.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreciseTimer.h"
 #include "platform/ProcessWatch.h"
@@ -94,6 +95,9 @@ private Q_SLOTS:
     void processWatchWaitsForTheEnd();
     void sandboxInstanceIsReadSafely_data();
     void sandboxInstanceIsReadSafely();
+    void pasteOfferClockTimings_data();
+    void pasteOfferClockTimings();
+    void pasteOfferClockStopsAndRestarts();
     void memoryHotKeysRefuseConflicts();
     void memoryHotKeysDeliverPresses();
     void memoryClipboardPasteOffer_data();
@@ -506,6 +510,87 @@ void SeamsTest::pendingOperationFinishesFromTheEventLoop()
     QCOMPARE(spy.at(0).at(0).toBool(), true);
     QTest::qWait(0);
     QCOMPARE(spy.count(), 1);
+}
+
+namespace {
+
+// Times for the paste offer's clock: one that runs out within the test, one that never does.
+constexpr int kSoonMs = 20;
+constexpr int kNeverMs = 3'600'000;
+
+} // namespace
+
+void SeamsTest::pasteOfferClockTimings_data()
+{
+    QTest::addColumn<int>("takeMs");
+    QTest::addColumn<int>("quietMs");
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<PasteOfferClock::End>("end");
+    QTest::addColumn<bool>("atOnce");  // ended inside the read that took it
+
+    using End = PasteOfferClock::End;
+    QTest::newRow("nobody takes it in time") << kSoonMs << kNeverMs << kNeverMs << false << End::NotTaken << false;
+    QTest::newRow("taken, then quiet") << kNeverMs << kSoonMs << kNeverMs << true << End::Taken << false;
+    QTest::newRow("no quiet time: over at the first read") << kNeverMs << 0 << kNeverMs << true << End::Taken << true;
+    QTest::newRow("still asked at the bound") << kNeverMs << kNeverMs << kSoonMs << true << End::AtBound << false;
+    // Once taken, the time to take it no longer counts; without a bound only the quiet time ends it.
+    QTest::newRow("no bound") << kSoonMs << 10 * kSoonMs << 0 << true << End::Taken << false;
+    QTest::newRow("negative bound: none") << kSoonMs << 10 * kSoonMs << -1 << true << End::Taken << false;
+}
+
+void SeamsTest::pasteOfferClockTimings()
+{
+    QFETCH(int, takeMs);
+    QFETCH(int, quietMs);
+    QFETCH(int, boundMs);
+    QFETCH(bool, asked);
+    QFETCH(PasteOfferClock::End, end);
+    QFETCH(bool, atOnce);
+    PasteOfferClock clock;
+    QSignalSpy ended(&clock, &PasteOfferClock::ended);
+    clock.start({takeMs, quietMs, boundMs});
+    QVERIFY(!clock.taken());
+    if (asked) {
+        clock.asked();
+        QCOMPARE(clock.taken(), !atOnce);
+    }
+    QCOMPARE(ended.count(), atOnce ? 1 : 0);
+    if (!atOnce)
+        QVERIFY(ended.wait(test::kStateWaitMs));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.at(0).at(0).value<PasteOfferClock::End>(), end);
+    QVERIFY(!clock.taken());
+    clock.asked();  // a read once it is over is nothing
+    QCOMPARE(ended.count(), 1);
+}
+
+void SeamsTest::pasteOfferClockStopsAndRestarts()
+{
+    using End = PasteOfferClock::End;
+    PasteOfferClock stopped;
+    QSignalSpy stoppedEnded(&stopped, &PasteOfferClock::ended);
+    stopped.asked();  // before any offer: nothing
+    QVERIFY(!stopped.taken());
+    stopped.start({kSoonMs, kSoonMs, kSoonMs});
+    stopped.asked();
+    QVERIFY(stopped.taken());
+    stopped.stop();
+    QVERIFY(!stopped.taken());
+
+    // A receiver may start the next offer from the signal that ended the last one.
+    PasteOfferClock clock;
+    QList<End> ends;
+    connect(&clock, &PasteOfferClock::ended, &clock, [&](End end) {
+        ends.append(end);
+        if (ends.size() == 1)
+            clock.start({kSoonMs, kNeverMs, kNeverMs});
+    });
+    clock.start({kSoonMs, kNeverMs, kNeverMs});
+    QTRY_COMPARE(ends.size(), 2);
+    QCOMPARE(ends, (QList<End>{End::NotTaken, End::NotTaken}));
+    // The stopped clock's times, as short, had come due by now: it stayed silent.
+    QCOMPARE(stoppedEnded.count(), 0);
 }
 
 void SeamsTest::memoryHotKeysRefuseConflicts()

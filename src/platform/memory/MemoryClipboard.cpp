@@ -1,6 +1,6 @@
 #include "platform/memory/MemoryClipboard.h"
 
-#include <QTimer>
+#include "platform/PasteOfferClock.h"
 
 namespace velarix {
 
@@ -9,6 +9,14 @@ namespace {
 const QString kTextPlain = QStringLiteral("text/plain");
 
 } // namespace
+
+MemoryClipboard::MemoryClipboard(QObject *parent)
+    : Clipboard(parent)
+    , m_offerClock(new PasteOfferClock(this))
+{
+    connect(m_offerClock, &PasteOfferClock::ended, this,
+            [this](PasteOfferClock::End end) { endPasteOffer(end != PasteOfferClock::End::NotTaken); });
+}
 
 MemoryClipboard::~MemoryClipboard() = default;
 
@@ -53,13 +61,8 @@ std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString
     auto operation = std::make_unique<PendingOperation>();
     m_pasteOffer = operation.get();
     m_offerTarget = target;
-    m_offerTimes = times;
     m_offerKeystroke = false;
-    m_offerTaken = false;
-    m_pasteTimer = new QTimer(this);
-    m_pasteTimer->setSingleShot(true);
-    connect(m_pasteTimer, &QTimer::timeout, this, [this] { endPasteOffer(m_offerTaken); });
-    m_pasteTimer->start(times.takeTimeoutMs);
+    m_offerClock->start(times);
     return operation;
 }
 
@@ -81,36 +84,16 @@ std::optional<QByteArray> MemoryClipboard::readAsOther(const QString &mimeType, 
             continue;
         const bool target = !reader || !m_offerTarget || *reader == *m_offerTarget;
         if (mimeType == kTextPlain && m_pasteOffer && m_offerKeystroke && target)
-            offerAsked();
+            m_offerClock->asked();
         return format.data;
     }
     return std::nullopt;
 }
 
-void MemoryClipboard::offerAsked()
-{
-    if (m_offerTimes.quietMs <= 0) {
-        endPasteOffer(true);
-        return;
-    }
-    if (!std::exchange(m_offerTaken, true)) {
-        if (m_offerTimes.askBoundMs > 0)
-            m_pasteTimer->start(m_offerTimes.askBoundMs);
-        else
-            m_pasteTimer->stop();
-    }
-    if (!m_quietTimer) {
-        m_quietTimer = new QTimer(this);
-        m_quietTimer->setSingleShot(true);
-        connect(m_quietTimer, &QTimer::timeout, this, [this] { endPasteOffer(true); });
-    }
-    m_quietTimer->start(m_offerTimes.quietMs);
-}
-
 void MemoryClipboard::replace(const ClipboardSnapshot &content, bool ours)
 {
     // Whatever replaces a paste offer ends it: taken when the target had read it.
-    endPasteOffer(m_offerTaken);
+    endPasteOffer(m_offerClock->taken());
     m_content = content;
     m_ownedByUs = ours;
     Q_EMIT changed();
@@ -118,15 +101,7 @@ void MemoryClipboard::replace(const ClipboardSnapshot &content, bool ours)
 
 void MemoryClipboard::endPasteOffer(bool taken)
 {
-    if (m_pasteTimer) {
-        m_pasteTimer->deleteLater();
-        m_pasteTimer = nullptr;
-    }
-    if (m_quietTimer) {
-        m_quietTimer->deleteLater();
-        m_quietTimer = nullptr;
-    }
-    m_offerTaken = false;
+    m_offerClock->stop();
     m_offerKeystroke = false;
     m_offerTarget.reset();
     if (m_pasteOffer)

@@ -4,16 +4,16 @@
 
 #include <QPointer>
 
-class QTimer;
-
 namespace velarix {
+
+class PasteOfferClock;
 
 // A clipboard without a display. Tests play the other applications: writeAsOther() puts
 // content there as another owner would, readAsOther() reads it as a pasting application does.
 class MemoryClipboard final : public Clipboard {
     Q_OBJECT
 public:
-    using Clipboard::Clipboard;
+    explicit MemoryClipboard(QObject *parent = nullptr);
     ~MemoryClipboard() override;
 
     std::unique_ptr<ClipboardRead> readAll() override;
@@ -42,7 +42,6 @@ public:
 private:
     std::unique_ptr<ClipboardRead> startRead(const ClipboardSnapshot &content);
     void replace(const ClipboardSnapshot &content, bool ours);
-    void offerAsked();
     void endPasteOffer(bool taken);
 
     ClipboardSnapshot m_content;
@@ -50,11 +49,8 @@ private:
     qint64 m_ownerAnswerNanoseconds = 0;
     QPointer<PendingOperation> m_pasteOffer;
     std::optional<quint64> m_offerTarget;
-    PasteOfferTimes m_offerTimes{0};
     bool m_offerKeystroke = false;
-    bool m_offerTaken = false;
-    QTimer *m_pasteTimer = nullptr;  // the time to take the offer, then its bound once taken
-    QTimer *m_quietTimer = nullptr;
+    PasteOfferClock *m_offerClock = nullptr;
 };
 
 } // namespace velarix

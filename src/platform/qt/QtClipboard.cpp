@@ -1,11 +1,11 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/PasteOfferClock.h"
 #include "platform/PlatformLog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
 
 namespace velarix {
 
@@ -58,8 +58,14 @@ private:
 
 QtClipboard::QtClipboard(QObject *parent)
     : Clipboard(parent)
+    , m_offerClock(new PasteOfferClock(this))
 {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboard::onClipboardChanged);
+    connect(m_offerClock, &PasteOfferClock::ended, this, [this](PasteOfferClock::End end) {
+        if (end == PasteOfferClock::End::NotTaken)
+            qCInfo(lcPlatform) << "no application took the paste offer in time";
+        endPasteOffer(end != PasteOfferClock::End::NotTaken);
+    });
 }
 
 QtClipboard::~QtClipboard() = default;
@@ -155,33 +161,9 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
     // Set after the clipboard took the data: our own change signal must not end the offer.
     m_offerData = data;
     m_pasteOffer = operation.get();
-    m_pasteTimer = new QTimer(this);
-    m_pasteTimer->setSingleShot(true);
-    connect(m_pasteTimer, &QTimer::timeout, this, [this] {
-        if (!m_offerTaken)
-            qCInfo(lcPlatform) << "no application took the paste offer in time";
-        endPasteOffer(m_offerTaken);
-    });
     // Taken at the first request of the text after the keystroke; over once the requests stop.
-    connect(data, &PasteOfferMimeData::textRequested, this, [this, times] {
-        if (times.quietMs <= 0) {
-            endPasteOffer(true);
-            return;
-        }
-        if (!std::exchange(m_offerTaken, true)) {
-            if (times.askBoundMs > 0)
-                m_pasteTimer->start(times.askBoundMs);
-            else
-                m_pasteTimer->stop();
-        }
-        if (!m_quietTimer) {
-            m_quietTimer = new QTimer(this);
-            m_quietTimer->setSingleShot(true);
-            connect(m_quietTimer, &QTimer::timeout, this, [this] { endPasteOffer(true); });
-        }
-        m_quietTimer->start(times.quietMs);
-    });
-    m_pasteTimer->start(times.takeTimeoutMs);
+    connect(data, &PasteOfferMimeData::textRequested, m_offerClock, &PasteOfferClock::asked);
+    m_offerClock->start(times);
     return operation;
 }
 
@@ -206,23 +188,15 @@ void QtClipboard::onClipboardChanged()
     if (m_pasteOffer
         && (!clipboard->ownsClipboard() || !m_offerData
             || clipboard->mimeData(QClipboard::Clipboard) != m_offerData.data()))
-        endPasteOffer(m_offerTaken);
+        endPasteOffer(m_offerClock->taken());
     Q_EMIT changed();
 }
 
 void QtClipboard::endPasteOffer(bool taken)
 {
-    if (m_pasteTimer) {
-        m_pasteTimer->deleteLater();
-        m_pasteTimer = nullptr;
-    }
-    if (m_quietTimer) {
-        m_quietTimer->deleteLater();
-        m_quietTimer = nullptr;
-    }
-    m_offerTaken = false;
+    m_offerClock->stop();
     if (m_offerData)
-        disconnect(m_offerData, nullptr, this, nullptr);
+        disconnect(m_offerData, nullptr, m_offerClock, nullptr);
     if (m_pasteOffer)
         m_pasteOffer->finishLater(taken);
     m_pasteOffer.clear();

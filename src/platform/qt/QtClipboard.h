@@ -5,10 +5,10 @@
 #include <QPointer>
 
 class QMimeData;
-class QTimer;
 
 namespace velarix {
 
+class PasteOfferClock;
 class PasteOfferMimeData;
 
 // The system clipboard through QClipboard, where no clipboard of the platform layer's own
@@ -46,9 +46,7 @@ private:
     bool m_putting = false;
     QPointer<PendingOperation> m_pasteOffer;
     QPointer<PasteOfferMimeData> m_offerData;
-    QTimer *m_pasteTimer = nullptr;
-    QTimer *m_quietTimer = nullptr;
-    bool m_offerTaken = false;
+    PasteOfferClock *m_offerClock = nullptr;
 };
 
 } // namespace velarix

@@ -1,10 +1,10 @@
 #include "platform/x11/X11Clipboard.h"
 
+#include "platform/PasteOfferClock.h"
 #include "platform/PlatformLog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTimer>
 
 namespace velarix {
 
@@ -24,8 +24,7 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
     : Clipboard(parent)
     , m_reader(new X11ClipboardReader(displayName, readLimits, this))
     , m_owner(new X11SelectionOwner(displayName, ownLimits, this))
-    , m_pasteTimer(new QTimer(this))
-    , m_quietTimer(new QTimer(this))
+    , m_offerClock(new PasteOfferClock(this))
 {
     connect(m_owner, &X11SelectionOwner::requested, this,
             [this](quint64 ownership, bool text, quint64 requestor, bool afterKeystroke) {
@@ -37,16 +36,13 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
             loseContent();
     });
     connect(m_owner, &X11SelectionOwner::ownerChanged, this, &Clipboard::changed);
-    m_pasteTimer->setSingleShot(true);
-    connect(m_pasteTimer, &QTimer::timeout, this, [this] {
-        if (m_offerTaken)
+    connect(m_offerClock, &PasteOfferClock::ended, this, [this](PasteOfferClock::End end) {
+        if (end == PasteOfferClock::End::AtBound)
             qCInfo(lcPlatform) << "the paste offer was still being asked for at its bound";
-        else
+        else if (end == PasteOfferClock::End::NotTaken)
             qCInfo(lcPlatform) << "no application took the paste offer in time";
-        endPasteOffer(m_offerTaken);
+        endPasteOffer(end != PasteOfferClock::End::NotTaken);
     });
-    m_quietTimer->setSingleShot(true);
-    connect(m_quietTimer, &QTimer::timeout, this, [this] { endPasteOffer(true); });
     // Another part of this process may put something on the clipboard through Qt: from then
     // on our record is not what the clipboard holds, even before the server tells us. Qt's
     // word alone does not settle it: Qt goes on believing it holds the clipboard after we
@@ -104,7 +100,7 @@ std::unique_ptr<ClipboardRead> X11Clipboard::startRead(bool textOnly)
 
 void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer)
 {
-    endPasteOffer(m_offerTaken);
+    endPasteOffer(m_offerClock->taken());
     m_ownership = m_owner->own(content, pasteOffer);
     m_ownContent = m_ownership ? content : ClipboardSnapshot{};
     Q_EMIT changed();
@@ -144,10 +140,7 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     m_pasteOffer = operation.get();
     m_offerOwnership = m_ownership;
     m_offerTarget = target;
-    m_offerTaken = false;
-    m_offerQuietMs = times.quietMs;
-    m_askBoundMs = times.askBoundMs;
-    m_pasteTimer->start(times.takeTimeoutMs);
+    m_offerClock->start(times);
     return operation;
 }
 
@@ -169,19 +162,9 @@ void X11Clipboard::offerAsked(bool text, quint64 requestor, bool afterKeystroke)
         qCDebug(lcPlatform) << "a read of the paste offer by another program than the paste, or before it, left aside";
         return;
     }
-    if (!m_offerTaken && !text)
+    if (!m_offerClock->taken() && !text)
         return;  // what it offers, asked before the text: not taken yet
-    if (m_offerQuietMs <= 0) {
-        endPasteOffer(true);
-        return;
-    }
-    if (!std::exchange(m_offerTaken, true)) {
-        if (m_askBoundMs > 0)
-            m_pasteTimer->start(m_askBoundMs);
-        else
-            m_pasteTimer->stop();
-    }
-    m_quietTimer->start(m_offerQuietMs);
+    m_offerClock->asked();
 }
 
 bool X11Clipboard::ownsContent() const
@@ -198,15 +181,13 @@ void X11Clipboard::loseContent()
 {
     m_ownership = 0;
     m_ownContent = {};
-    endPasteOffer(m_offerTaken);
+    endPasteOffer(m_offerClock->taken());
     Q_EMIT changed();
 }
 
 void X11Clipboard::endPasteOffer(bool taken)
 {
-    m_pasteTimer->stop();
-    m_quietTimer->stop();
-    m_offerTaken = false;
+    m_offerClock->stop();
     if (m_pasteOffer)
         m_pasteOffer->finishLater(taken);
     m_pasteOffer.clear();

@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-class QTimer;
-
 namespace velarix {
+
+class PasteOfferClock;
 
 // The CLIPBOARD selection of an X11 session. Another application's content is read by an
 // `X11ClipboardReader`; what this object puts there is served by an `X11SelectionOwner`. Each
@@ -51,11 +51,7 @@ private:
     QPointer<PendingOperation> m_pasteOffer;
     quint64 m_offerOwnership = 0;
     std::optional<quint64> m_offerTarget;
-    bool m_offerTaken = false;
-    int m_offerQuietMs = 0;
-    int m_askBoundMs = 0;
-    QTimer *m_pasteTimer = nullptr;   // the time to take the offer, then its bound once taken
-    QTimer *m_quietTimer = nullptr;   // no request for the quiet time: the paste is over
+    PasteOfferClock *m_offerClock = nullptr;
 };
 
 } // namespace velarix
