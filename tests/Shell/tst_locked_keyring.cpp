@@ -106,17 +106,7 @@ LockedKeyringTest::startPress(ShellFixture &fixture, TranslationTrace &trace, Tr
     });
     SelectionServices services{fixture.clipboard, fixture.keys, fixture.focus, *fixture.permission, fixture.timers,
                                *fixture.settings, trace, {}, {}};
-    auto outcome = std::make_shared<TaskOutcome<TranslateSelectionResult>>();
-    [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
-       QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
-        try {
-            out->value = co_await std::move(inner);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->finished = true;
-    }(outcome, translateSelection(germanPair(), mode, true, services));
-    return outcome;
+    return startTask(translateSelection(germanPair(), mode, true, services));
 }
 
 TaskOutcome<TranslateSelectionResult> LockedKeyringTest::press(ShellFixture &fixture, TranslationTrace &trace)

@@ -100,16 +100,7 @@ void NoKeyringServiceTest::pressAndSaveSayNoService()
     pair.id = QUuid::createUuid();
     pair.source = QStringLiteral("English (US)");
     pair.target = QStringLiteral("German");
-    auto outcome = std::make_shared<TaskOutcome<TranslateSelectionResult>>();
-    [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
-       QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
-        try {
-            out->value = co_await std::move(inner);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->finished = true;
-    }(outcome, translateSelection(pair, TranslateOutputMode::windowOnly, false, services));
+    auto outcome = startTask(translateSelection(pair, TranslateOutputMode::windowOnly, false, services));
     QVERIFY(fixture.timers.runUntil([&] { return outcome->finished; }, 60000));
     const std::optional<TranslationError> error = outcome->errorAs<TranslationError>();
     QVERIFY(error);

@@ -132,16 +132,7 @@ struct Scenario : ShellFixture {
 
     TaskOutcome<TranslateSelectionResult> run(TranslateOutputMode mode, bool autoReplace = true)
     {
-        auto outcome = std::make_shared<TaskOutcome<TranslateSelectionResult>>();
-        auto task = [](std::shared_ptr<TaskOutcome<TranslateSelectionResult>> out,
-                       QCoro::Task<TranslateSelectionResult> inner) -> QCoro::Task<void> {
-            try {
-                out->value = co_await std::move(inner);
-            } catch (...) {
-                out->error = std::current_exception();
-            }
-            out->finished = true;
-        }(outcome, translateSelection(germanPair(), mode, autoReplace, services()));
+        const auto outcome = startTask(translateSelection(germanPair(), mode, autoReplace, services()));
         if (!timers.runUntil([&] { return outcome->finished; }))
             qWarning("the selection translation did not finish");
         if (outcome->error)

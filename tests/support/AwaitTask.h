@@ -63,6 +63,16 @@ TaskOutcome<T> awaitTask(QCoro::Task<T> task, int timeoutMs = stateWaitMs())
     return *outcome;
 }
 
+// Starts the task and hands back where its outcome will be, for a test that drives the run
+// itself (a virtual clock, the desktop) while it is under way.
+template<typename T>
+std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<TaskOutcome<T>>();
+    detail::settle<T>(outcome, std::move(task));
+    return outcome;
+}
+
 // Runs the task to its end, however long that takes: for a task whose own time-out bounds
 // it, on a machine whose load no fixed wait can foresee.
 template<typename T>
