@@ -282,7 +282,7 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
             qCInfo(lcShell, "the focus left the window of the press: the %s shows without the keyboard", outcome);
         return takes;
     };
-    if (!failure && result.original.isEmpty()) {
+    if (!failure && result.focusMoved && result.original.isEmpty()) {
         // Nothing was copied: the user went on to another window before the copy keystroke
         // could reach the window of the press. Nothing was translated, and there is nothing to
         // show: the status goes back to idle.
