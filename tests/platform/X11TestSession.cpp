@@ -22,6 +22,8 @@ namespace {
 
 constexpr auto kStartTimeoutMs = velarix::test::kStateWaitMs;
 constexpr int kStopTimeoutMs = 3000;
+// More processes than a session ever starts.
+constexpr std::size_t kMaxWatchedChildren = 64;
 constexpr long kReadyPollNs = 50L * 1000 * 1000;
 
 const char *kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -42,6 +44,7 @@ const char *kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bu
 
 X11TestSession::X11TestSession()
 {
+    startWatcher();
     m_display = startDisplay();
     if (m_display.isEmpty()) {
         m_error = QStringLiteral("Xvfb did not start (is the xvfb package installed?)");
@@ -81,35 +84,52 @@ X11TestSession::~X11TestSession()
 {
     if (!m_configPath.isEmpty())
         QFile::remove(QString::fromLocal8Bit(m_configPath));
-    if (m_children.empty())
+    // The session's processes end once this process has exited (see startWatcher): when the
+    // bus goes away under a live process, GLib's D-Bus clients in it (the keyring client) raise
+    // SIGTERM, and the exit of a process built with the leak checker takes long enough for
+    // that to happen.
+}
+
+void X11TestSession::startWatcher()
+{
+    // A watcher process learns the pid of every process the session starts and ends them all
+    // once this process has exited, however it exits: a test that crashes or is stopped by a
+    // sanitizer report runs no destructor, and its Xvfb, its bus and what runs on the bus would
+    // otherwise live on (holding the test's output open, which keeps CTest waiting for good).
+    // It waits for the end of a pipe whose other end only this process holds.
+    int watch[2];
+    if (pipe2(watch, O_CLOEXEC) != 0)
         return;
-    // The session's processes end only after this process has exited: when the bus goes away
-    // under a live process, GLib's D-Bus clients in it (the keyring client) raise SIGTERM, and
-    // the exit of a process built with the leak checker takes long enough for that to happen.
-    // A watcher waits for the end of a pipe whose other end only this process holds.
-    int exited[2];
-    if (pipe2(exited, O_CLOEXEC) != 0) {
-        stopChildren(m_children);
+    // Allocated before the fork: the watcher makes only calls that are safe after fork() in a
+    // threaded process.
+    std::vector<pid_t> children;
+    children.reserve(kMaxWatchedChildren);
+    const pid_t watcher = fork();
+    if (watcher < 0) {
+        close(watch[0]);
+        close(watch[1]);
         return;
     }
-    const pid_t watcher = fork();
     if (watcher == 0) {
-        close(exited[1]);
+        close(watch[1]);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        char byte;
-        while (read(exited[0], &byte, 1) != 0 && errno == EINTR) {
+        pid_t child = 0;
+        for (;;) {
+            const ssize_t count = read(watch[0], &child, sizeof child);
+            if (count == sizeof child) {
+                if (children.size() < kMaxWatchedChildren)
+                    children.push_back(child);
+            } else if (count == 0 || errno != EINTR) {
+                break;
+            }
         }
-        stopChildren(m_children);
+        stopChildren(children);
         _exit(0);
     }
-    close(exited[0]);
-    if (watcher < 0) {
-        close(exited[1]);
-        stopChildren(m_children);
-    }
-    // exited[1] stays open until this process exits.
+    close(watch[0]);
+    m_watchFd = watch[1];
 }
 
 void X11TestSession::stopChildren(const std::vector<pid_t> &children)
@@ -224,7 +244,10 @@ pid_t X11TestSession::spawn(const std::vector<std::string> &argv, int keepFd)
     posix_spawnattr_destroy(&attributes);
     if (result != 0)
         return -1;
-    m_children.push_back(pid);
+    if (m_watchFd >= 0) {
+        while (write(m_watchFd, &pid, sizeof pid) < 0 && errno == EINTR) {
+        }
+    }
     return pid;
 }
 

@@ -34,6 +34,7 @@ private:
     pid_t spawn(const std::vector<std::string> &argv, int keepFd);
     // Runs a command to its end, its output dropped; its exit status (-1: it did not run).
     static int runQuietly(const std::vector<std::string> &argv);
+    void startWatcher();
     static void stopChildren(const std::vector<pid_t> &children);
     bool readLine(int fd, int timeoutMs, QByteArray &line);
 
@@ -41,5 +42,6 @@ private:
     QString m_error;
     QByteArray m_display;
     QByteArray m_configPath;
-    std::vector<pid_t> m_children;
+    // The watcher's pipe: each process the session starts is written to it.
+    int m_watchFd = -1;
 };
