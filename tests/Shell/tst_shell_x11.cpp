@@ -1211,7 +1211,16 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
     }
     QPointer<QWidget> shown = outcome;
     AccessibilityBridge::settleKeys();
-    QVERIFY(xdotool({QStringLiteral("key"), fails ? QStringLiteral("Return") : QStringLiteral("Escape")}));
+    if (fails) {
+        // The user answers the alert with its button. (A key would go to the accessibility
+        // bridge as well, and the alert, deleted as it closes, would leave the bridge's copy of
+        // that key behind.)
+        const QList<QAbstractButton *> buttons = shownAlert()->buttons();
+        QCOMPARE(buttons.size(), 1);  // "OK"
+        QVERIFY(clickAt(buttons.first(), buttons.first()->rect().center()));
+    } else {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), fails ? QStringLiteral("Error") : QStringLiteral("Translated · EN-US-DE"));
