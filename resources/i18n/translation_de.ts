@@ -72,6 +72,10 @@
       <translation>Die Daten konnten nicht gelesen werden, da sie nicht das richtige Format haben.</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>Die Tastaturbelegung hat keine Taste für das Tastenkürzel zum Kopieren. Fügen Sie eine Belegung mit lateinischen Buchstaben hinzu, etwa Englisch (USA), und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>Der Schlüsselbund ist gesperrt, daher kann der API-Schlüssel nicht gelesen werden; entsperren Sie ihn und versuchen Sie es erneut.</translation>
     </message>

@@ -72,6 +72,10 @@
       <translation>No se pudieron leer los datos porque no tienen el formato correcto.</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>La distribución del teclado no tiene ninguna tecla para el atajo de copiar. Añade una distribución con letras latinas, como Inglés (EE. UU.), e inténtalo de nuevo.</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>El llavero está bloqueado, así que no se puede leer la clave de API; desbloquéalo e inténtalo de nuevo.</translation>
     </message>

@@ -72,6 +72,10 @@
       <translation>Impossible de lire les données, car leur format est incorrect.</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>La disposition du clavier n’a aucune touche pour le raccourci de copie. Ajoutez une disposition avec des lettres latines, comme Anglais (États-Unis), puis réessayez.</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>Le trousseau est verrouillé, la clé d’API ne peut donc pas être lue ; déverrouillez-le et réessayez.</translation>
     </message>

@@ -72,6 +72,10 @@
       <translation>डेटा पढ़ा नहीं जा सका क्योंकि यह सही प्रारूप में नहीं है।</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>कीबोर्ड लेआउट में कॉपी कीस्ट्रोक के लिए कोई कुंजी नहीं है। लैटिन अक्षरों वाला कोई लेआउट जोड़ें, जैसे अंग्रेज़ी (अमेरिका), और फिर से कोशिश करें।</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>कीचेन लॉक है, इसलिए API कुंजी पढ़ी नहीं जा सकती; उसे अनलॉक करें और फिर से कोशिश करें।</translation>
     </message>

@@ -72,6 +72,10 @@
       <translation>Не удалось прочитать данные, так как их формат неверен.</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>В раскладке клавиатуры нет клавиши для сочетания копирования. Добавьте раскладку с латинскими буквами, например «Английская (США)», и попробуйте ещё раз.</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>Связка ключей заблокирована, поэтому API-ключ не удаётся прочитать; разблокируйте её и попробуйте ещё раз.</translation>
     </message>

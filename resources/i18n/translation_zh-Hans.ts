@@ -72,6 +72,10 @@
       <translation>无法读取数据，因为其格式不正确。</translation>
     </message>
     <message>
+      <source>The keyboard layout has no key for the copy keystroke. Add a layout with Latin letters, such as English (US), and try again.</source>
+      <translation>当前键盘布局中没有用于复制快捷键的按键。请添加一个含拉丁字母的布局（例如“英语（美国）”），然后重试。</translation>
+    </message>
+    <message>
       <source>The keychain is locked, so the API key cannot be read; unlock it and try again.</source>
       <translation>钥匙串已锁定，无法读取 API 密钥；请解锁后重试。</translation>
     </message>

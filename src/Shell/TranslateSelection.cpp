@@ -42,43 +42,62 @@ QString charsDetail(const QString &text)
     return QString::number(graphemeCount(text)) + QStringLiteral(" chars");
 }
 
-enum class Posted { sent, failed, focusElsewhere };
+enum class Posted { sent, failed, focusElsewhere, noKeys };
 
 // How often the focus is looked at while the copy waits for it to come back to the press's window.
 constexpr std::chrono::milliseconds kFocusReturnPoll{20};
 
+QString keystrokeName(KeySynth::Command command)
+{
+    return command == KeySynth::Command::Copy ? QStringLiteral("Cmd+C") : QStringLiteral("Cmd+V");
+}
+
+// Marks that the keyboard's layout has no key for the keystroke of `command`.
+void markNoKeys(TranslationTrace &trace, KeySynth::Command command)
+{
+    trace.mark(QStringLiteral("no key for ") + keystrokeName(command), QStringLiteral("not in the keyboard layout"));
+}
+
 // Posts the keystroke (only into `into` when given) and waits until it went out; a keystroke
-// that cannot be sent is skipped (an empty capture then ends as an empty selection). With a
-// trace, marks "hot key released" once, when the keys of the hot key are up and the keystroke
-// goes out, with how long the user was waited for.
-QCoro::Task<Posted> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace *trace = nullptr,
+// that cannot be sent is skipped (an empty capture then ends as an empty selection). Marks
+// "hot key released" once, when the keys of the hot key are up and the copy keystroke goes
+// out, with how long the user was waited for; and why a keystroke had no keys.
+QCoro::Task<Posted> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace &trace,
                             std::optional<quint64> into = std::nullopt)
 {
     QMetaObject::Connection released;
-    if (trace) {
+    if (command == KeySynth::Command::Copy) {
         auto marked = std::make_shared<bool>(false);
         released = QObject::connect(&keys, &KeySynth::keysReleased, &keys,
-                                    [command, trace, marked](KeySynth::Command which, std::chrono::nanoseconds waited) {
+                                    [command, &trace, marked](KeySynth::Command which, std::chrono::nanoseconds waited) {
                                         if (which == command && !std::exchange(*marked, true))
-                                            trace->mark(QStringLiteral("hot key released"),
-                                                        QStringLiteral("waited ") + nanosecondsDetail(waited));
+                                            trace.mark(QStringLiteral("hot key released"),
+                                                       QStringLiteral("waited ") + nanosecondsDetail(waited));
                                     });
     }
-    auto elsewhere = std::make_shared<bool>(false);
-    const QMetaObject::Connection refused = QObject::connect(
-        &keys, &KeySynth::focusElsewhere, &keys, [command, elsewhere](KeySynth::Command which) {
+    auto refusal = std::make_shared<Posted>(Posted::failed);
+    const QMetaObject::Connection elsewhere = QObject::connect(
+        &keys, &KeySynth::focusElsewhere, &keys, [command, refusal](KeySynth::Command which) {
             if (which == command)
-                *elsewhere = true;
+                *refusal = Posted::focusElsewhere;
+        });
+    const QMetaObject::Connection noKeys =
+        QObject::connect(&keys, &KeySynth::noKeys, &keys, [command, refusal](KeySynth::Command which) {
+            if (which == command)
+                *refusal = Posted::noKeys;
         });
     std::unique_ptr<PendingOperation> operation = keys.post(command, into);
     Posted posted = Posted::sent;
     if (!operation || !co_await awaitPending(*operation)) {
-        posted = *elsewhere ? Posted::focusElsewhere : Posted::failed;
+        posted = *refusal;
         if (posted == Posted::failed)
             qCWarning(lcShell) << "the keystroke could not be sent:" << command;
+        else if (posted == Posted::noKeys)
+            markNoKeys(trace, command);
     }
     QObject::disconnect(released);
-    QObject::disconnect(refused);
+    QObject::disconnect(elsewhere);
+    QObject::disconnect(noKeys);
     co_return posted;
 }
 
@@ -131,6 +150,14 @@ TranslateSelectionResult nothingCopied(TranslationTrace &trace)
     result.diagnostics = trace.report();
     logTrace(trace);
     return result;
+}
+
+// The copy keystroke has no keys in the keyboard's layout: nothing can be copied, and the
+// user is told why (not that nothing was selected).
+TranslationError noKeyForCopy(TranslationTrace &trace)
+{
+    logTrace(trace);
+    return TranslationError::noKeyForCopy();
 }
 
 } // namespace
@@ -261,15 +288,27 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         text = selected.content.text().value_or(QString()).trimmed();
         trace.mark(QStringLiteral("primary selection read"));
     } else {
+        // A keyboard whose layouts have no Latin letters has no copy keystroke: said before the
+        // user's clipboard is touched.
+        if (!services.keys.hasKeysFor(KeySynth::Command::Copy)) {
+            markNoKeys(trace, KeySynth::Command::Copy);
+            throw noKeyForCopy(trace);
+        }
         const ClipboardReadResult backup = co_await readClipboard(clipboard.readAll(), trace);
         userClipboard = backup.content;
         trace.mark(QStringLiteral("pasteboard backed up"));
         clipboard.clear();
         // The last look at the focus goes with the keystroke itself.
-        const Posted copyPosted = co_await postKey(services.keys, KeySynth::Command::Copy, &trace, pressWindow);
+        const Posted copyPosted = co_await postKey(services.keys, KeySynth::Command::Copy, trace, pressWindow);
         if (copyPosted == Posted::focusElsewhere) {
             clipboard.restore(userClipboard);
             co_return nothingCopied(trace);
+        }
+        if (copyPosted == Posted::noKeys) {
+            // The layout changed since the look above.
+            clipboard.restore(userClipboard);
+            trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("no copy keystroke"));
+            throw noKeyForCopy(trace);
         }
         trace.mark(QStringLiteral("Cmd+C posted"));
         // The copy wait runs from here; meanwhile note the window the selection is copied from
@@ -394,7 +433,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // Reads of the offer from here on may be the paste's.
     clipboard.pasteKeystrokeGoesOut();
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
-    const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, nullptr, copyWindow);
+    const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, trace, copyWindow);
     if (posted == Posted::focusElsewhere) {
         showInstead();
         if (clipboard.ownsContent()) {

@@ -98,8 +98,10 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // keystroke goes only into the window that had the focus when the run started: when the focus
 // left it while the API key was read (an unlock prompt of the keychain), the copy waits, at
 // most `focusReturnWait`, for it to come back; when it does not, nothing is copied and the
-// result is empty with `focusMoved` set. Throws TranslationError (accessibilityDenied,
-// keychainLocked, keychainMissing, emptyText) or whatever the translation throws.
+// result is empty with `focusMoved` set. Where the keyboard's layout has no key for the copy
+// keystroke (no layout with Latin letters), nothing is copied and the user's clipboard is left
+// as it was. Throws TranslationError (accessibilityDenied, keychainLocked, keychainMissing,
+// noKeyForCopy, emptyText) or whatever the translation throws.
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
                                                          SelectionServices services);
 

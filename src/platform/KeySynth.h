@@ -26,6 +26,11 @@ public:
     // reach the display server with no other client's request between them. When the focus
     // is elsewhere nothing is sent, `focusElsewhere` is emitted and the operation fails.
     virtual std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) = 0;
+    // Whether the keyboard, as it is laid out now, has keys for the keystroke of `command`
+    // (Control and the letter C or V, from any of its layouts). One whose layouts have no Latin
+    // letters has none. Asked before the copy empties the clipboard, so that a keystroke that
+    // cannot be made leaves it alone; one posted all the same fails, and `noKeys` says why.
+    virtual bool hasKeysFor(Command command) = 0;
 
 Q_SIGNALS:
     // No key of the hot key is down any more (the user let go, or the wait ran out and they
@@ -35,6 +40,9 @@ Q_SIGNALS:
     void keysReleased(KeySynth::Command command, std::chrono::nanoseconds waited);
     // The keystroke was not sent: the keyboard focus was not in the window it was meant for.
     void focusElsewhere(KeySynth::Command command);
+    // The keystroke was not sent: the keyboard's layout has no key for it (no layout with
+    // Latin letters, or the user switched to such a layout since the last look).
+    void noKeys(KeySynth::Command command);
 };
 
 } // namespace velarix

@@ -156,6 +156,10 @@ private Q_SLOTS:
     void clipboardComesBackOnEveryOutcome();
     void deniedPermissionNeverTouchesClipboard_data();
     void deniedPermissionNeverTouchesClipboard();
+    void keyboardWithoutCopyKeysSaysSo_data();
+    void keyboardWithoutCopyKeysSaysSo();
+    void pasteWithoutKeysSaysWhy_data();
+    void pasteWithoutKeysSaysWhy();
     void decisionTable_data();
     void decisionTable();
     void outcomeFollowsDecisionAndFocus_data();
@@ -267,6 +271,92 @@ void SelectionTest::deniedPermissionNeverTouchesClipboard()
     // The memory backend counts a prompt only for a process that is not trusted.
     QCOMPARE(s.access.promptsShown(), prompts);
     QCOMPARE(timelineLabels(s.trace.report()), (QStringList{QStringLiteral("start"), QStringLiteral("accessibility denied")}));
+}
+
+enum class LayoutSwitch { beforeThePress, asTheClipboardIsEmptied };
+
+void SelectionTest::keyboardWithoutCopyKeysSaysSo_data()
+{
+    QTest::addColumn<ClipboardSnapshot>("before");
+    QTest::addColumn<int>("switched");  // LayoutSwitch: when the layout without Latin letters came
+    QTest::addColumn<QStringList>("timeline");
+    const QStringList atThePress{"start", "accessibility ok", "no key for Cmd+C"};
+    const QStringList meanwhile{"start", "accessibility ok", "pasteboard backed up", "no key for Cmd+C",
+                                "pasteboard restored"};
+    const struct {
+        const char *name;
+        ClipboardSnapshot before;
+    } clipboards[] = {{"rich", richClipboard()}, {"empty", ClipboardSnapshot{}}};
+    for (const auto &c : clipboards) {
+        const QByteArray n(c.name);
+        QTest::newRow(n + " / no Latin layout at the press")
+            << c.before << int(LayoutSwitch::beforeThePress) << atThePress;
+        QTest::newRow(n + " / switched as the clipboard is emptied for the copy")
+            << c.before << int(LayoutSwitch::asTheClipboardIsEmptied) << meanwhile;
+    }
+}
+
+void SelectionTest::keyboardWithoutCopyKeysSaysSo()
+{
+    QFETCH(ClipboardSnapshot, before);
+    QFETCH(int, switched);
+    QFETCH(QStringList, timeline);
+
+    Scenario s;
+    s.clipboard.writeAsOther(before);
+    int changes = 0;
+    connect(&s.clipboard, &Clipboard::changed, this, [&] {
+        // The user switches to a layout without Latin letters between the look at the
+        // keyboard and the keystroke.
+        if (++changes == 1 && switched == int(LayoutSwitch::asTheClipboardIsEmptied))
+            s.keys.setKeysMissing(true);
+    });
+    if (switched == int(LayoutSwitch::beforeThePress))
+        s.keys.setKeysMissing(true);
+    const qint64 pressedAt = s.timers.nowMs();
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    // The cause, not "No text selected.", and at once: no wait for a copy that cannot come.
+    const auto error = outcome.errorAs<TranslationError>();
+    QVERIFY(error.has_value());
+    QCOMPARE(error->kind(), TranslationError::Kind::noKeyForCopy);
+    QCOMPARE(s.timers.nowMs(), pressedAt);
+    QVERIFY(s.keys.posted().isEmpty());
+    // Untouched where the layout was known at the press; else put back as it was.
+    QCOMPARE(changes, switched == int(LayoutSwitch::beforeThePress) ? 0 : 2);
+    QCOMPARE(s.clipboard.snapshot(), before);
+    const QString report = s.trace.report();
+    QCOMPARE(timelineLabels(report), timeline);
+    QVERIFY2(report.contains(QStringLiteral("no key for Cmd+C · not in the keyboard layout")), qPrintable(report));
+}
+
+void SelectionTest::pasteWithoutKeysSaysWhy_data()
+{
+    QTest::addColumn<int>("switchedAt");  // PasteStep reached when the layout changes; -1: during the translation
+    QTest::newRow("during the translation") << -1;
+    QTest::newRow("as the translation is offered") << int(PasteStep::offered);
+}
+
+void SelectionTest::pasteWithoutKeysSaysWhy()
+{
+    QFETCH(int, switchedAt);
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    if (switchedAt < 0)
+        s.duringTranslation = [&] { s.keys.setKeysMissing(true); };
+    s.timings.pasteStepReached = [&](PasteStep step) {
+        if (int(step) == switchedAt)
+            s.keys.setKeysMissing(true);
+    };
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(outcome.value->translated, QStringLiteral("[DE] Hello world"));
+    QVERIFY(s.pasted.isEmpty());
+    QVERIFY(!s.pastePosted());
+    const QString report = outcome.value->diagnostics;
+    QVERIFY2(report.contains(QStringLiteral("no key for Cmd+V · not in the keyboard layout")), qPrintable(report));
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
 }
 
 void SelectionTest::decisionTable_data()

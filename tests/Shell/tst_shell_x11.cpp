@@ -68,6 +68,7 @@
 #include <memory>
 #include <thread>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -267,6 +268,35 @@ bool startOpenbox(QProcess &openbox)
     return true;
 }
 
+// Lays out the keyboard as `setxkbmap -layout <layouts>` does, with the first group active.
+bool setKeyboardLayout(const QString &layouts)
+{
+    QProcess setxkbmap;
+    setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts});
+    if (!setxkbmap.waitForFinished(kWaitMs) || setxkbmap.exitStatus() != QProcess::NormalExit
+        || setxkbmap.exitCode() != 0)
+        return false;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XkbLockGroup(display, XkbUseCoreKbd, 0);
+    XkbStateRec state{};
+    const bool first = XkbGetState(display, XkbUseCoreKbd, &state) == Success && state.group == 0;
+    XCloseDisplay(display);
+    return first;
+}
+
+// The window that owns the clipboard now.
+Window clipboardOwner()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return None;
+    const Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
+    XCloseDisplay(display);
+    return owner;
+}
+
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -302,6 +332,8 @@ private Q_SLOTS:
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
     void terminalsGetNoKeystroke();
+    void hotKeyOverALayoutWithoutLatinLetters_data();
+    void hotKeyOverALayoutWithoutLatinLetters();
     void cleanupTestCase();
 
 private:
@@ -1613,6 +1645,76 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QCOMPARE(standIn->count("key C ctrl+shift"), copyChord ? 1 : 0);
         QCOMPARE(standIn->lastText(), words);
     }
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyOverALayoutWithoutLatinLetters_data()
+{
+    QTest::addColumn<QString>("layouts");  // as setxkbmap takes them; the first is active
+    QTest::addColumn<bool>("copies");
+    // No layout has the letter C: the copy keystroke cannot be made.
+    QTest::newRow("Russian alone") << QStringLiteral("ru") << false;
+    // The Latin letters of the second layout make the keystroke while the first is active.
+    QTest::newRow("Russian, then English") << QStringLiteral("ru,us") << true;
+}
+
+void ShellX11Test::hotKeyOverALayoutWithoutLatinLetters()
+{
+    QFETCH(QString, layouts);
+    QFETCH(bool, copies);
+    const QString selection = QStringLiteral("Hello world");
+    {
+        m_realAlerts = true;
+        const auto restore = qScopeGuard([this] {
+            if (QPointer<QMessageBox> alert = shownAlert()) {
+                alert->reject();
+                QVERIFY(QTest::qWaitFor([&] { return !alert; }, kWaitMs));
+            }
+            QVERIFY(QTest::qWaitFor([this] { return !m_delegate->model()->isBusy(); }, kWaitMs));
+            m_realAlerts = false;
+            QVERIFY2(setKeyboardLayout(QStringLiteral("us")), "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+        });
+        QVERIFY(selectInTarget(selection));
+        QVERIFY2(setKeyboardLayout(layouts), "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+        const Window owner = clipboardOwner();
+        QVERIFY(owner != None);
+        const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+        // The user presses the hot key where the layout has put its letter (Control+Alt+T's key).
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Cyrillic_ie")}));
+        if (copies) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kRunMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+            QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        } else {
+            // The alert says why nothing was copied, and nothing else was done: nothing was
+            // asked, the selection is as it was and the clipboard was never taken from its owner.
+            QTRY_VERIFY_WITH_TIMEOUT(shownAlert(), kRunMs);
+            QCOMPARE(shownAlert()->informativeText(),
+                     QStringLiteral("The keyboard layout has no key for the copy keystroke. Add a layout with Latin "
+                                    "letters, such as English (US), and try again."));
+            QCOMPARE(m_delegate->model()->status(), QStringLiteral("Error"));
+            QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
+            QCOMPARE(m_target->lastText(), selection);
+            QCOMPARE(clipboardOwner(), owner);
+            const QString report = TranslationTrace::shared().report();
+            QVERIFY2(report.contains(QStringLiteral("no key for Cmd+C")), qPrintable(report));
+            // The user answers the alert with its button.
+            AccessibilityBridge::settleKeys();
+            const QList<QAbstractButton *> buttons = shownAlert()->buttons();
+            QCOMPARE(buttons.size(), 1);  // "OK"
+            QVERIFY(clickAt(buttons.first(), buttons.first()->rect().center()));
+            QTRY_VERIFY_WITH_TIMEOUT(!shownAlert(), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+        }
+        checkClipboardIsTheUsers();
+    }
+
+    // With a Latin layout back, a press translates again.
+    QVERIFY(selectInTarget(selection));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kRunMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     checkClipboardIsTheUsers();
 }
 

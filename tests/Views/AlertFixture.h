@@ -1,7 +1,8 @@
 #pragma once
 
 // The shell with the real window host, whose every selection run fails: the provider cannot
-// be reached, or input access is missing. Shared by the alert's tests and its screenshots.
+// be reached, input access is missing, or the keyboard has no key for the copy keystroke.
+// Shared by the alert's tests and its screenshots.
 
 #include "ShellFixture.h"
 #include "Services/Translation/NetworkError.h"
@@ -22,8 +23,10 @@ namespace velarix::test {
 
 inline const KeyChord kCtrlAltT{17, KeyChord::control | KeyChord::option};
 
-// The shell with the real window host; every selection run fails, unreachable provider or
-// missing input access.
+// How every selection run fails.
+enum class AlertFailure { unreachableProvider, accessDenied, noKeyForCopy };
+
+// The shell with the real window host; every selection run fails as told.
 struct AlertFixture : ShellFixture {
     HotKeyManager hotKeys{grabber};
     OptionClickMenuManager optionClick{pointer, *permission, timers, *settings};
@@ -34,6 +37,11 @@ struct AlertFixture : ShellFixture {
     int runs = 0;
 
     explicit AlertFixture(bool accessDenied)
+        : AlertFixture(accessDenied ? AlertFailure::accessDenied : AlertFailure::unreachableProvider)
+    {
+    }
+
+    explicit AlertFixture(AlertFailure failure)
     {
         LanguagePair pair;
         pair.id = QUuid::createUuid();
@@ -45,13 +53,15 @@ struct AlertFixture : ShellFixture {
         settings->setDoubleHotKeyWindow(false);
         settings->setHasSeenOnboarding(true);
         settings->setOptionRightClickMenu(false);
-        access.setTrusted(!accessDenied);
+        access.setTrusted(failure != AlertFailure::accessDenied);
         model = std::make_unique<AppModel>(
             *settings, hotKeys, optionClick, *permission, timers, host,
-            [this, accessDenied](LanguagePair, TranslateOutputMode, bool) -> QCoro::Task<TranslateSelectionResult> {
+            [this, failure](LanguagePair, TranslateOutputMode, bool) -> QCoro::Task<TranslateSelectionResult> {
                 ++runs;
-                if (accessDenied)
+                if (failure == AlertFailure::accessDenied)
                     throw TranslationError::accessibilityDenied();
+                if (failure == AlertFailure::noKeyForCopy)
+                    throw TranslationError::noKeyForCopy();
                 throw NetworkError(NetworkError::Kind::cannotConnect);
                 co_return TranslateSelectionResult{};
             });

@@ -153,19 +153,24 @@ void TranslationAlertTest::lateTriggersFrontTheOpenAlert()
 void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage_data()
 {
     QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("longText");
     for (AppLanguage language : allAppLanguages) {
-        if (language != AppLanguage::system)
-            QTest::newRow(qPrintable(rawValue(language))) << int(language);
+        if (language == AppLanguage::system)
+            continue;
+        QTest::newRow(qPrintable(rawValue(language))) << int(language) << false;
+        QTest::addRow("%s, long description", qPrintable(rawValue(language))) << int(language) << true;
     }
 }
 
 void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage()
 {
     QFETCH(int, language);
+    QFETCH(bool, longText);
     InterfaceLanguageGuard guard{AppLanguage(language)};
 
-    // The narrowest alert: a short description and the single button.
-    AlertFixture f(false);
+    // The narrowest alert: a short description and the single button; and a description of
+    // two sentences (the keyboard has no key for the copy keystroke).
+    AlertFixture f(longText ? AlertFailure::noKeyForCopy : AlertFailure::unreachableProvider);
     f.settings->setAppLanguage(AppLanguage(language));
     if (AppLanguage(language) != AppLanguage::english)
         QVERIFY(L("Translation failed") != QLatin1String("Translation failed"));
@@ -174,6 +179,12 @@ void TranslationAlertTest::titleAndTextAreWholeInEveryLanguage()
     QPointer<QMessageBox> box = shownAlert();
     const QString title = box->windowTitle();
     QCOMPARE(title, L("Translation failed"));
+    if (longText) {
+        const QString english = QStringLiteral("The keyboard layout has no key for the copy keystroke. Add a layout with "
+                                               "Latin letters, such as English (US), and try again.");
+        QCOMPARE(box->informativeText(), localizedFormat(english));
+        QVERIFY((AppLanguage(language) == AppLanguage::english) == (box->informativeText() == english));
+    }
     // The window manager draws the title in its title bar beside the window icon and the
     // minimise, maximise and close buttons, commonly in a bold face: at least 24 px a button.
     QFont titleFont = QApplication::font();

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void keystrokeChordFollowsTheWindow_data();
     void keystrokeChordFollowsTheWindow();
     void keystrokesTypeTheLettersOfTheActiveGroup();
+    void keystrokesNeedALayoutWithLatinLetters_data();
+    void keystrokesNeedALayoutWithLatinLetters();
     void heldModifiersAreReleasedFirst();
     void snapshotRestoresEveryFormat();
     void ownContentIsServedInEveryForm();
@@ -704,6 +706,82 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
                                               HotKeyGrabber::Chord{34, control}, HotKeyGrabber::Chord{47, control}})
         QVERIFY2(refused.contains(chord), qPrintable(QString::number(chord.first)));
     QCOMPARE(activeGroup(), 1);
+}
+
+void X11Test::keystrokesNeedALayoutWithLatinLetters_data()
+{
+    QTest::addColumn<QString>("layouts");  // as setxkbmap takes them
+    QTest::addColumn<int>("group");        // the active one
+    QTest::addColumn<bool>("keys");        // the keystrokes can be made
+    QTest::newRow("English") << QStringLiteral("us") << 0 << true;
+    QTest::newRow("Russian alone") << QStringLiteral("ru") << 0 << false;
+    QTest::newRow("Russian active, English second") << QStringLiteral("ru,us") << 0 << true;
+    QTest::newRow("English first, Russian active") << QStringLiteral("us,ru") << 1 << true;
+    QTest::newRow("English third and active") << QStringLiteral("ru,ua,us") << 2 << true;
+    QTest::newRow("English third, Russian active") << QStringLiteral("ru,ua,us") << 0 << true;
+}
+
+void X11Test::keystrokesNeedALayoutWithLatinLetters()
+{
+    QFETCH(QString, layouts);
+    QFETCH(int, group);
+    QFETCH(bool, keys);
+    const auto setLayout = [](const QString &layout) {
+        QProcess setxkbmap;
+        setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout});
+        return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
+            && setxkbmap.exitCode() == 0;
+    };
+    Display *display = m_connection->display();
+    const auto activeGroup = [display] {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return int(state.group);
+    };
+    const auto usAgain = qScopeGuard([&] {
+        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
+        XSync(m_connection->display(), False);
+        setLayout(QStringLiteral("us"));
+    });
+    QVERIFY2(setLayout(QStringLiteral("us")), "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    const QString selection = QStringLiteral("Latin words");
+    QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + selection.toUtf8().toHex())
+            && m_target->command("select-all") && m_target->waitForKeyboard(selection));
+    // The synth has read the keyboard's map before the user switches layouts.
+    X11KeySynth synth(m_connection);
+    QVERIFY(synth.hasKeysFor(KeySynth::Command::Copy));
+    QVERIFY(setLayout(layouts));
+    XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
+    XSync(display, False);
+    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), group, kWaitMs);
+
+    QCOMPARE(synth.hasKeysFor(KeySynth::Command::Copy), keys);
+    QCOMPARE(synth.hasKeysFor(KeySynth::Command::Paste), keys);
+    const auto clipboard = std::make_unique<X11Clipboard>();
+    clipboard->clear();
+    QSignalSpy noKeys(&synth, &KeySynth::noKeys);
+    auto copied = synth.post(KeySynth::Command::Copy);
+    QTRY_VERIFY_WITH_TIMEOUT(copied->isFinished(), kWaitMs);
+    QCOMPARE(copied->succeeded(), keys);
+    if (keys) {
+        QVERIFY(noKeys.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(await(clipboard->readText()).content.text(), std::optional<QString>(selection),
+                                  kWaitMs);
+    } else {
+        // Said as such, and nothing reached the program.
+        QCOMPARE(noKeys.size(), 1);
+        QCOMPARE(noKeys.at(0).at(0).value<KeySynth::Command>(), KeySynth::Command::Copy);
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+        QByteArray line;
+        QVERIFY(m_target->waitFor("key", &line));
+        QCOMPARE(line, QByteArray("key F9 none"));
+        QVERIFY(clipboard->knownEmpty());
+    }
+    // Neither look nor keystroke moved the keyboard to another group.
+    QCOMPARE(activeGroup(), group);
 }
 
 void X11Test::heldModifiersAreReleasedFirst()

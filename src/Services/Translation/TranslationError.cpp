@@ -51,6 +51,9 @@ QString TranslationError::englishText(Kind kind)
                               "tab. Open Settings and enter your key again.");
     case Kind::emptyText:
         return QStringLiteral("No text selected.");
+    case Kind::noKeyForCopy:
+        return QStringLiteral("The keyboard layout has no key for the copy keystroke. Add a layout with Latin "
+                              "letters, such as English (US), and try again.");
     case Kind::invalidURL:
         return QStringLiteral("Invalid API URL.");
     case Kind::badResponse:

@@ -18,6 +18,7 @@ public:
         keychainMissing,
         invalidAPIKey,
         emptyText,
+        noKeyForCopy,
         invalidURL,
         badResponse,
         accessibilityDenied,
@@ -37,6 +38,9 @@ public:
     // The key holds a control character, so it can never go into a request.
     static TranslationError invalidAPIKey() { return TranslationError(Kind::invalidAPIKey); }
     static TranslationError emptyText() { return TranslationError(Kind::emptyText); }
+    // The keyboard's layout has no key for the copy keystroke (no layout with Latin letters),
+    // so the selection cannot be copied.
+    static TranslationError noKeyForCopy() { return TranslationError(Kind::noKeyForCopy); }
     static TranslationError invalidURL() { return TranslationError(Kind::invalidURL); }
     static TranslationError badResponse() { return TranslationError(Kind::badResponse); }
     static TranslationError accessibilityDenied() { return TranslationError(Kind::accessibilityDenied); }

@@ -9,6 +9,12 @@ std::unique_ptr<PendingOperation> MemoryKeySynth::post(Command command, std::opt
         operation->finishLater(false);
         return operation;
     }
+    // As on a display: the keys are chosen before the last look at the focus.
+    if (m_keysMissing) {
+        Q_EMIT noKeys(command);
+        operation->finishLater(false);
+        return operation;
+    }
     if (into && m_focusWindow && m_focusWindow() != into) {
         Q_EMIT focusElsewhere(command);
         operation->finishLater(false);

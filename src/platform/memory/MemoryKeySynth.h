@@ -22,6 +22,7 @@ public:
     using KeySynth::KeySynth;
 
     std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) override;
+    bool hasKeysFor(Command) override { return !m_keysMissing; }
 
     void setFocusedWindowClass(const QString &windowClass) { m_windowClass = windowClass; }
     // Where a keystroke meant for one window finds the focus window at the moment it goes
@@ -29,6 +30,9 @@ public:
     void setFocusWindow(std::function<std::optional<quint64>()> focusWindow) { m_focusWindow = std::move(focusWindow); }
     // While set, posting fails and nothing is recorded.
     void setFailing(bool failing) { m_failing = failing; }
+    // While set, the keyboard plays one whose layouts have no Latin letters: no keystroke has
+    // keys, and posting one fails with `noKeys`, nothing recorded.
+    void setKeysMissing(bool missing) { m_keysMissing = missing; }
     // Called with each posted keystroke before its operation finishes (the focused
     // application reacting to it, e.g. copying its selection).
     void setReaction(std::function<void(const Posted &)> reaction) { m_reaction = std::move(reaction); }
@@ -40,6 +44,7 @@ private:
     QString m_windowClass;
     std::function<std::optional<quint64>()> m_focusWindow;
     bool m_failing = false;
+    bool m_keysMissing = false;
     std::function<void(const Posted &)> m_reaction;
     QList<Posted> m_posted;
 };

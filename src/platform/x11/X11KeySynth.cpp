@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xmd.h>
 #include <X11/extensions/xtestproto.h>
@@ -89,6 +90,20 @@ std::unique_ptr<PendingOperation> X11KeySynth::post(Command command, std::option
     if (!m_running)
         startNext();
     return operation;
+}
+
+bool X11KeySynth::hasKeysFor(Command command)
+{
+    Display *display = m_connection ? m_connection->display() : nullptr;
+    if (!display)
+        return true;
+    // The active group, in a round trip that also reads in a change of the keyboard mapping
+    // made before it: prepareKeys() then loads the new map.
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    prepareKeys();
+    const std::optional<KeyStroke> stroke = keyStrokeFor(command, TerminalKind::none);
+    return stroke && !m_strokeKeys.keycodes(*stroke, state.group).isEmpty();
 }
 
 X11KeySynth::Look X11KeySynth::look() const
@@ -296,7 +311,8 @@ void X11KeySynth::sendStroke(const Look &look, bool guarded)
     m_pressedKeys = m_strokeKeys.keycodes(*chosen, look.group);
     if (m_pressedKeys.isEmpty()) {
         endGrab();
-        qCWarning(lcPlatform) << "no key for the keystroke" << job.command;
+        qCWarning(lcPlatform) << "no key for the keystroke" << job.command << "in the keyboard layout";
+        Q_EMIT noKeys(job.command);
         finishJob(false);
         return;
     }

@@ -32,6 +32,9 @@ public:
     ~X11KeySynth() override;
 
     std::unique_ptr<PendingOperation> post(Command command, std::optional<quint64> into = std::nullopt) override;
+    // Without a display nothing is known of the keyboard: true, and the keystroke's own
+    // failure tells.
+    bool hasKeysFor(Command command) override;
 
     bool hasXTest() const { return m_hasXTest; }
     // WM_CLASS (class, then instance name) of the window that has the focus; empty when none.
