@@ -5,6 +5,7 @@
 
 #include "AccessibilityBridge.h"
 #include "FakeClipboardHistory.h"
+#include "FakeSelectionOwner.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -302,6 +303,8 @@ private Q_SLOTS:
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
     void terminalsGetNoKeystroke();
+    void hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup_data();
+    void hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup();
     void cleanupTestCase();
 
 private:
@@ -1613,6 +1616,86 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QCOMPARE(standIn->count("key C ctrl+shift"), copyChord ? 1 : 0);
         QCOMPARE(standIn->lastText(), words);
     }
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup_data()
+{
+    // The request of the clipboard's backup that its owner (another program, busy) holds while
+    // the user turns to another program: 1 the list of its formats, 2 the data of the first.
+    QTest::addColumn<int>("heldRequest");
+    QTest::addColumn<bool>("comesBack");  // the user is back where the press was before the read ends
+    QTest::newRow("turns away while the owner lists its formats") << 1 << false;
+    QTest::newRow("turns away while the owner hands over its data") << 2 << false;
+    QTest::newRow("turns away and back while the owner lists its formats") << 1 << true;
+}
+
+void ShellX11Test::hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup()
+{
+    QFETCH(int, heldRequest);
+    QFETCH(bool, comesBack);
+    // Another program with a selection of its own: a copy keystroke there would copy it.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()) && other.command("focus edit")
+            && other.command("select-all") && other.waitForKeyboard(QStringLiteral("Notes: ")));
+    const auto windowOf = [](TargetApp &program) {
+        QByteArray state;
+        program.send("state");
+        return program.waitFor("state ", &state) ? QString::fromLatin1(state.split(' ').value(1)) : QString();
+    };
+    const QString otherWindow = windowOf(other);
+    QVERIFY(!otherWindow.isEmpty());
+
+    const QString selection = QStringLiteral("Backup first");
+    QVERIFY(selectInTarget(selection));
+    const QString targetWindow = windowOf(*m_target);
+    QVERIFY(!targetWindow.isEmpty());
+    // What the user copied last, in a program that answers late.
+    FakeSelectionOwner owner({{"UTF8_STRING", "UTF8_STRING", "users clipboard"},
+                              {"application/x-velarix-user", "application/x-velarix-user", "\x01\x02user"}});
+    owner.holdFrom(heldRequest);
+    QVERIFY(owner.takeOwnership());
+
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    // The backup read is under way: the owner holds its answer while the user turns to the
+    // other program (through the window manager, as a click on it does), and maybe back.
+    QTRY_VERIFY_WITH_TIMEOUT(owner.requestsHeld() > 0, kWaitMs);
+    QVERIFY(m_delegate->model()->isBusy());
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
+    if (comesBack)
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), targetWindow}));
+    owner.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kRunMs);
+
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QStringLiteral("pasteboard backed up")), qPrintable(report));
+    if (comesBack) {
+        // The selection is replaced as ever.
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [%1]").arg(selection.size()), kWaitMs);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
+    } else {
+        // No copy keystroke reached the other program, nothing was copied from it or sent,
+        // nothing shows, and Velarix is idle again.
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Alt‑menu: active"));
+        QVERIFY(!m_delegate->model()->lastError());
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
+        QCOMPARE(m_resultWindows, results);
+        QCOMPARE(m_target->lastText(), selection);
+        // A key the user types now reaches the other program after anything sent before it.
+        QVERIFY(other.waitForKeyboard(QStringLiteral("Notes: ")));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+        QVERIFY(other.waitFor("key F9 none"));
+        QCOMPARE(other.count("key C ctrl"), 0);
+        QCOMPARE(other.count("key V ctrl"), 0);
+        QVERIFY2(report.contains(QString::fromUtf8("focus moved · before copy"))
+                     && !report.contains(QStringLiteral("Cmd+C posted")),
+                 qPrintable(report));
+    }
+    QCOMPARE(other.lastText(), QStringLiteral("Notes: "));
     checkClipboardIsTheUsers();
 }
 
