@@ -1690,11 +1690,13 @@ void ShellX11Test::terminalsGetNoKeystroke()
 void ShellX11Test::hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup_data()
 {
     // The request of the clipboard's backup that its owner (another program, busy) holds while
-    // the user turns to another program: 1 the list of its formats, 2 the data of the first.
+    // the user turns to another program: 1 the list of its formats, 2 the data of the first,
+    // 3 that of the last (the read's end).
     QTest::addColumn<int>("heldRequest");
     QTest::addColumn<bool>("comesBack");  // the user is back where the press was before the read ends
     QTest::newRow("turns away while the owner lists its formats") << 1 << false;
     QTest::newRow("turns away while the owner hands over its data") << 2 << false;
+    QTest::newRow("turns away while the owner hands over its last format") << 3 << false;
     QTest::newRow("turns away and back while the owner lists its formats") << 1 << true;
 }
 
