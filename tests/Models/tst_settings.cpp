@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -101,6 +103,55 @@ void runQueuedWork()
     QCoreApplication::sendPostedEvents();
 }
 
+// A keychain whose reads, once held, wait until the test lets them through, as a keychain does
+// while its unlock prompt is open; its calls may block, so they are made off the test's thread.
+// A held read that is never let through gives up after the test's own bound, so that a fault
+// fails the test instead of hanging it.
+class SlowReadSecretStore final : public SecretStore {
+public:
+    explicit SlowReadSecretStore(std::shared_ptr<MemorySecretStore> inner)
+        : m_inner(std::move(inner)), m_boundMs(velarix::test::stateWaitMs())
+    {
+    }
+
+    ReadResult read(const QString &service, const QString &account) override
+    {
+        ++m_unanswered;
+        if (m_held) {
+            ++m_waitingReads;
+            m_gate.tryAcquire(1, m_boundMs);
+        }
+        const ReadResult result = m_inner->read(service, account);
+        --m_unanswered;
+        return result;
+    }
+    Status write(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        return m_inner->write(service, account, data);
+    }
+    Status remove(const QString &service, const QString &account) override { return m_inner->remove(service, account); }
+    bool mayBlock() const override { return true; }
+
+    void hold() { m_held = true; }
+    int waitingReads() const { return m_waitingReads; }
+    // Reads that have not answered yet.
+    int unansweredReads() const { return m_unanswered; }
+    // Lets every held read through, and the later ones at once.
+    void open()
+    {
+        m_held = false;
+        m_gate.release(1 << 20);
+    }
+
+private:
+    std::shared_ptr<MemorySecretStore> m_inner;
+    const int m_boundMs;
+    QSemaphore m_gate;
+    std::atomic<bool> m_held{false};
+    std::atomic<int> m_waitingReads{0};
+    std::atomic<int> m_unanswered{0};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setter)
@@ -133,6 +184,8 @@ private Q_SLOTS:
 
     void unreadableKeyIsReadAgain_data();
     void unreadableKeyIsReadAgain();
+    void keyReadOutlivesTheCallerThatStartedIt_data();
+    void keyReadOutlivesTheCallerThatStartedIt();
     void writeThrough_data();
     void writeThrough();
     void unchangedValueNotifiesNobody();
@@ -699,6 +752,64 @@ void SettingsTest::unreadableKeyIsReadAgain()
     QCOMPARE(keyChanged.size(), keyAfterwards.isEmpty() ? 0 : 1);
     if (!keyAfterwards.isEmpty())
         QCOMPARE(stores.secrets->get(kService, account), QByteArray("sk-kept"));
+}
+
+void SettingsTest::keyReadOutlivesTheCallerThatStartedIt_data()
+{
+    // What happens while the read of the key waits for the keychain (its unlock prompt open).
+    QTest::addColumn<Setter>("meanwhile");
+    QTest::addColumn<QString>("keyAfterwards");
+
+    QTest::newRow("nothing: the read ends") << Setter() << QStringLiteral("sk-claude");
+    // The key of the new provider is read next; the first read's answer no longer counts.
+    QTest::newRow("the user picks another provider")
+        << Setter([](AppSettings &s) { s.setProvider(AIProvider::chatGPT); }) << QStringLiteral("sk-chatgpt");
+    QTest::newRow("the user types a key") << Setter([](AppSettings &s) { s.setApiKey(QStringLiteral("sk-typed")); })
+                                          << QStringLiteral("sk-typed");
+}
+
+void SettingsTest::keyReadOutlivesTheCallerThatStartedIt()
+{
+    QFETCH(Setter, meanwhile);
+    QFETCH(QString, keyAfterwards);
+
+    // Keys of two providers, unreadable at start-up (the keychain was locked).
+    TestStores stores;
+    stores.defaults->setString(k(SettingsKey::provider), rawValue(AIProvider::claude));
+    stores.defaults->setBool(k(kKeychainPresenceMigratedKey), true);
+    for (const auto &[provider, key] : {std::pair{AIProvider::claude, "sk-claude"}, std::pair{AIProvider::chatGPT, "sk-chatgpt"}}) {
+        stores.defaults->setBool(flagOf(apiKeyAccount(provider)), true);
+        stores.secrets->put(kService, apiKeyAccount(provider), key);
+    }
+    stores.secrets->failReads(SecretStore::Status::Locked);
+    SlowReadSecretStore keychain(stores.secrets);
+    AppSettings settings(*stores.defaults, keychain);
+    QTRY_COMPARE(settings.apiKeyState(), APIKeyState::unreadable);
+
+    // The keychain answers again, slowly. A caller that does not wait for the read (as the
+    // settings window opening) starts it and is gone at once.
+    stores.secrets->failReads(std::nullopt);
+    keychain.hold();
+    settings.ensureAPIKey();
+    QCOMPARE(settings.apiKeyState(), APIKeyState::reading);
+    QTRY_COMPARE(keychain.waitingReads(), 1);
+    if (meanwhile)
+        meanwhile(settings);
+    // A press needs the key now and waits for it.
+    const auto press = test::startTask([](AppSettings &s) -> QCoro::Task<QString> {
+        co_await s.ensureAPIKey();
+        co_return s.apiKey();
+    }(settings));
+
+    keychain.open();
+    QTRY_VERIFY(press->finished);
+    QCOMPARE(press->value, std::optional<QString>(keyAfterwards));
+    // Every read has answered, and everything the reads left queued runs, with nobody left to
+    // resume: the key stays.
+    QTRY_COMPARE(keychain.unansweredReads(), 0);
+    runQueuedWork();
+    QCOMPARE(settings.apiKeyState(), APIKeyState::known);
+    QCOMPARE(settings.apiKey(), keyAfterwards);
 }
 
 void SettingsTest::writeThrough_data()

@@ -205,6 +205,9 @@ enum class FocusReturn { withPromptClosing, afterCopyWaits, elsewhere };
 constexpr quint64 kPressWindow = 0x1400007;
 constexpr quint64 kPromptWindow = 0x2600003;
 constexpr quint64 kOtherWindow = 0x3200005;
+// The bound of a single answer of the keyring in the press tests: short, so that the prompt is
+// open many times longer than any one answer takes.
+constexpr int kPromptAnswerBoundMs = 300;
 
 bool traceHas(const TranslationTrace &trace, const QString &label)
 {
@@ -219,20 +222,28 @@ Q_DECLARE_METATYPE(FocusReturn)
 void LockedKeyringTest::unlockedDuringPress_data()
 {
     QTest::addColumn<FocusReturn>("focusReturn");
+    // How long the user takes over the prompt, counted in single answers of the keyring.
+    QTest::addColumn<int>("promptOpenAnswers");
 
-    QTest::newRow("focus back as the prompt closes") << FocusReturn::withPromptClosing;
+    QTest::newRow("focus back as the prompt closes") << FocusReturn::withPromptClosing << 10;
     // The window manager hands the keyboard back a moment after the prompt went.
-    QTest::newRow("focus back after the prompt closed") << FocusReturn::afterCopyWaits;
+    QTest::newRow("focus back after the prompt closed") << FocusReturn::afterCopyWaits << 10;
     // The user went on to another window: nothing is copied from it.
-    QTest::newRow("focus goes elsewhere") << FocusReturn::elsewhere;
+    QTest::newRow("focus goes elsewhere") << FocusReturn::elsewhere << 10;
+    // The user takes longer over the password than the keyring store waits for any answer as
+    // shipped (the longest bound it knows), many times the bound this test gives it.
+    QTest::newRow("prompt open past every bound of the keyring's")
+        << FocusReturn::withPromptClosing
+        << 10 + QtKeychainSecretStore::Timings{}.answerBoundMs / kPromptAnswerBoundMs;
 }
 
 void LockedKeyringTest::unlockedDuringPress()
 {
     QFETCH(FocusReturn, focusReturn);
+    QFETCH(int, promptOpenAnswers);
 
     // Short bounds for single answers of the keyring: the prompt stays open many times longer.
-    const QtKeychainSecretStore::Timings timings{300, 50};
+    const QtKeychainSecretStore::Timings timings{kPromptAnswerBoundMs, 50};
     QtKeychainSecretStore keyring(timings);
     m_provider->clearRequests();
     ShellFixture fixture;
@@ -264,7 +275,8 @@ void LockedKeyringTest::unlockedDuringPress()
     fixture.focus.setFocusWindow(kPromptWindow);
     QElapsedTimer open;
     open.start();
-    fixture.timers.runUntil([&] { return outcome->finished || open.elapsed() > 10 * timings.answerBoundMs; }, 30000);
+    const int promptOpenMs = promptOpenAnswers * timings.answerBoundMs;
+    fixture.timers.runUntil([&] { return outcome->finished || open.elapsed() > promptOpenMs; }, promptOpenMs + 30000);
     // Nothing ended the press meanwhile, so no alert of it can stand over the prompt.
     QVERIFY2(!outcome->finished, qPrintable(errorDescription(outcome->error)));
     QVERIFY(fixture.keys.posted().isEmpty());

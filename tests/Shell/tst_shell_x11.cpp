@@ -5,6 +5,7 @@
 
 #include "AccessibilityBridge.h"
 #include "FakeClipboardHistory.h"
+#include "FakeSelectionOwner.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
@@ -12,6 +13,7 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/AppModel.h"
 #include "Shell/HotKeyManager.h"
+#include "Shell/PressFocus.h"
 #include "Shell/ShellWindows.h"
 #include "Services/Translation/TranslationTrace.h"
 #include "Shell/TranslateSelection.h"
@@ -49,6 +51,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +67,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -297,6 +301,69 @@ Window clipboardOwner()
     return owner;
 }
 
+// What a mapped window tells the window manager about the keyboard (ICCCM): whether it takes
+// input (the input field of its WM_HINTS; a window without one is given the keyboard), and
+// whether it asks to be offered the focus (WM_TAKE_FOCUS among its WM_PROTOCOLS). Read from the
+// X server, on a connection of the test's own.
+struct InputHints {
+    bool viewable = false;
+    bool input = true;
+    bool takeFocus = false;
+};
+
+InputHints inputHintsOf(quint64 window)
+{
+    InputHints hints;
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x)) {
+        xcb_disconnect(x);
+        return hints;
+    }
+    const auto atom = [x](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    };
+    if (xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, xcb_window_t(window)), nullptr)) {
+        hints.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+    }
+    constexpr uint32_t kInputHint = 1;  // InputHint in WM_HINTS' flags
+    if (xcb_get_property_reply_t *wmHints = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, xcb_window_t(window), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr)) {
+        const auto *fields = static_cast<const uint32_t *>(xcb_get_property_value(wmHints));
+        if (wmHints->format == 32 && xcb_get_property_value_length(wmHints) >= int(2 * sizeof(uint32_t))
+            && (fields[0] & kInputHint))
+            hints.input = fields[1] != 0;
+        std::free(wmHints);
+    }
+    const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+    if (xcb_get_property_reply_t *protocols = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, xcb_window_t(window), atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 0, 32), nullptr)) {
+        const auto *list = static_cast<const xcb_atom_t *>(xcb_get_property_value(protocols));
+        const int count = xcb_get_property_value_length(protocols) / int(sizeof(xcb_atom_t));
+        hints.takeFocus = std::find(list, list + count, takeFocus) != list + count;
+        std::free(protocols);
+    }
+    xcb_disconnect(x);
+    return hints;
+}
+
+// Sends what this process has queued for the X server and waits until the server has handled
+// it (one round trip on Qt's own connection).
+bool syncWithTheServer()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return true;
+}
+
 } // namespace
 
 class ShellX11Test final : public QObject {
@@ -334,6 +401,10 @@ private Q_SLOTS:
     void terminalsGetNoKeystroke();
     void hotKeyOverALayoutWithoutLatinLetters_data();
     void hotKeyOverALayoutWithoutLatinLetters();
+    void hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup_data();
+    void hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup();
+    void outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput_data();
+    void outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput();
     void cleanupTestCase();
 
 private:
@@ -1716,6 +1787,178 @@ void ShellX11Test::hotKeyOverALayoutWithoutLatinLetters()
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup_data()
+{
+    // The request of the clipboard's backup that its owner (another program, busy) holds while
+    // the user turns to another program: 1 the list of its formats, 2 the data of the first,
+    // 3 that of the last (the read's end).
+    QTest::addColumn<int>("heldRequest");
+    QTest::addColumn<bool>("comesBack");  // the user is back where the press was before the read ends
+    QTest::newRow("turns away while the owner lists its formats") << 1 << false;
+    QTest::newRow("turns away while the owner hands over its data") << 2 << false;
+    QTest::newRow("turns away while the owner hands over its last format") << 3 << false;
+    QTest::newRow("turns away and back while the owner lists its formats") << 1 << true;
+}
+
+void ShellX11Test::hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup()
+{
+    QFETCH(int, heldRequest);
+    QFETCH(bool, comesBack);
+    // Another program with a selection of its own: a copy keystroke there would copy it.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()) && other.command("focus edit")
+            && other.command("select-all") && other.waitForKeyboard(QStringLiteral("Notes: ")));
+    const auto windowOf = [](TargetApp &program) {
+        QByteArray state;
+        program.send("state");
+        return program.waitFor("state ", &state) ? QString::fromLatin1(state.split(' ').value(1)) : QString();
+    };
+    const QString otherWindow = windowOf(other);
+    QVERIFY(!otherWindow.isEmpty());
+
+    const QString selection = QStringLiteral("Backup first");
+    QVERIFY(selectInTarget(selection));
+    const QString targetWindow = windowOf(*m_target);
+    QVERIFY(!targetWindow.isEmpty());
+    // What the user copied last, in a program that answers late.
+    FakeSelectionOwner owner({{"UTF8_STRING", "UTF8_STRING", "users clipboard"},
+                              {"application/x-velarix-user", "application/x-velarix-user", "\x01\x02user"}});
+    owner.holdFrom(heldRequest);
+    QVERIFY(owner.takeOwnership());
+
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    // The backup read is under way: the owner holds its answer while the user turns to the
+    // other program (through the window manager, as a click on it does), and maybe back.
+    QTRY_VERIFY_WITH_TIMEOUT(owner.requestsHeld() > 0, kWaitMs);
+    QVERIFY(m_delegate->model()->isBusy());
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
+    if (comesBack)
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), targetWindow}));
+    owner.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kRunMs);
+
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QStringLiteral("pasteboard backed up")), qPrintable(report));
+    if (comesBack) {
+        // The selection is replaced as ever.
+        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [%1]").arg(selection.size()), kWaitMs);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
+    } else {
+        // No copy keystroke reached the other program, nothing was copied from it or sent,
+        // nothing shows, and Velarix is idle again.
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Alt‑menu: active"));
+        QVERIFY(!m_delegate->model()->lastError());
+        QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
+        QCOMPARE(m_resultWindows, results);
+        QCOMPARE(m_target->lastText(), selection);
+        // A key the user types now reaches the other program after anything sent before it.
+        QVERIFY(other.waitForKeyboard(QStringLiteral("Notes: ")));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+        QVERIFY(other.waitFor("key F9 none"));
+        QCOMPARE(other.count("key C ctrl"), 0);
+        QCOMPARE(other.count("key V ctrl"), 0);
+        QVERIFY2(report.contains(QString::fromUtf8("focus moved · before copy"))
+                     && !report.contains(QStringLiteral("Cmd+C posted")),
+                 qPrintable(report));
+    }
+    QCOMPARE(other.lastText(), QStringLiteral("Notes: "));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput_data()
+{
+    QTest::addColumn<bool>("alert");  // the failure alert, else the result window
+    // How the outcome is shown: 0 without the keyboard (the user had gone on before it was
+    // asked for); 1 to take it, the user turning to another program after it was asked for but
+    // before it is on screen; 2 to take it, the user staying where the press was made.
+    QTest::addColumn<int>("road");
+    for (const bool alert : {false, true}) {
+        const char *outcome = alert ? "alert" : "result window";
+        QTest::addRow("%s shown without the keyboard", outcome) << alert << 0;
+        QTest::addRow("%s, the user turns away before it is on screen", outcome) << alert << 1;
+        QTest::addRow("%s, the user stays", outcome) << alert << 2;
+    }
+}
+
+void ShellX11Test::outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput()
+{
+    QFETCH(bool, alert);
+    QFETCH(int, road);
+    // Another program the user may turn to.
+    TargetApp other;
+    QVERIFY(other.start(QStringLiteral("velarix-other")));
+    QVERIFY(other.command("set-text " + QByteArray("Notes: ").toHex()));
+    QByteArray state;
+    other.send("state");
+    QVERIFY(other.waitFor("state ", &state));
+    const QString otherWindow = QString::fromLatin1(state.split(' ').value(1));
+
+    // The press is made in the target; the outcome asks, as it shows, whether the keyboard is
+    // still there (as the application's press does).
+    QVERIFY(selectInTarget(QStringLiteral("Outcome")));
+    FocusProbe *probe = m_delegate->platform().focusProbe.get();
+    PressFocus press([probe] { return probe->focusWindow(); });
+    press.notePress();
+    AppDelegate &app = *m_delegate;
+    WindowHost host(app.settings(), *app.platform().desktop, app.policy(), app.settingsWindow(), app.permission(),
+                    app.timers());
+    if (road > 0)
+        host.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
+
+    // Shown while this test holds the event loop: nothing of the window's mapping or exposure
+    // is handled until the test lets the events through.
+    std::optional<QCoro::Task<TranslationAlertChoice>> alertShown;
+    if (alert)
+        alertShown.emplace(road == 0 ? host.presentTranslationErrorWithoutFocus(QStringLiteral("It failed."), false)
+                                     : host.presentTranslationError(QStringLiteral("It failed."), false));
+    else if (road == 0)
+        host.showResultWindowWithoutFocus(QStringLiteral("Outcome"), QStringLiteral("Ergebnis"), {});
+    else
+        host.showResultWindow(QStringLiteral("Outcome"), QStringLiteral("Ergebnis"), {});
+    QWidget *shown = alert ? static_cast<QWidget *>(shownAlert()) : host.resultWindow();
+    QVERIFY(shown && shown->windowHandle());
+    // Closed before the host goes; the alert's wait ends with it.
+    const auto closeShown = qScopeGuard([&] {
+        if (QMessageBox *box = shownAlert())
+            box->reject();
+        if (alertShown && !QTest::qWaitFor([&] { return alertShown->isReady(); }, kWaitMs))
+            qWarning("the alert's wait did not end");
+        host.resultWindows().closeResultWindow();
+    });
+    // The user turns to the other program before Velarix has seen its window on screen.
+    if (road == 1)
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
+    TargetApp &user = road == 1 ? other : *m_target;
+
+    // On screen: whatever it was to do once there is done by the time the work it posted has
+    // run, and what it told the X server has reached it.
+    QTRY_VERIFY_WITH_TIMEOUT(shown->windowHandle()->isExposed(), kWaitMs);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(syncWithTheServer());
+    InputHints hints = inputHintsOf(shown->winId());
+    QVERIFY(hints.viewable);
+    if (road == 2) {
+        // It takes the keyboard, as ever.
+        QVERIFY(hints.input);
+        QVERIFY(QTest::qWaitForWindowActive(shown, kWaitMs));
+        return;
+    }
+    // The window manager is told that it takes no input (Qt still lists WM_TAKE_FOCUS, which it
+    // answers without taking the keyboard).
+    QVERIFY2(!hints.input, qPrintable(QStringLiteral("input hint set; WM_TAKE_FOCUS %1").arg(hints.takeFocus)));
+    // The keyboard stays with the user's program: a key typed now reaches it.
+    QVERIFY(user.waitForKeyboard());
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F9")}));
+    QVERIFY(user.waitFor("key F9 none"));
+    QVERIFY(!shown->isActiveWindow());
+    hints = inputHintsOf(shown->winId());
+    QVERIFY(hints.viewable && !hints.input);
 }
 
 void ShellX11Test::cleanupTestCase()

@@ -1,6 +1,7 @@
 #include "FakeSelectionOwner.h"
 
 #include <thread>
+#include <utility>
 
 namespace velarix::test {
 
@@ -32,13 +33,43 @@ bool FakeSelectionOwner::takeOwnership()
     return hold("CLIPBOARD");
 }
 
+void FakeSelectionOwner::release()
+{
+    m_released = true;
+    // Wakes the owner's thread, which answers what it held.
+    xcb_client_message_event_t wake {};
+    wake.response_type = XCB_CLIENT_MESSAGE;
+    wake.format = 32;
+    wake.window = m_window;
+    wake.type = intern("VELARIX_TEST_RELEASE");
+    xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&wake));
+    xcb_flush(m_connection);
+}
+
+void FakeSelectionOwner::answerHeld()
+{
+    for (const xcb_selection_request_event_t &request : std::exchange(m_heldRequests, {}))
+        answer(request);
+}
+
 void FakeSelectionOwner::handle(const xcb_generic_event_t *event)
 {
     const int type = event->response_type & 0x7f;
     if (type == XCB_SELECTION_REQUEST) {
-        ++m_requests;
-        if (m_behaviour == Behaviour::answers)
-            answer(*reinterpret_cast<const xcb_selection_request_event_t *>(event));
+        const int number = ++m_requests;
+        if (m_behaviour != Behaviour::answers)
+            return;
+        const auto &request = *reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        if (m_holdFrom > 0 && number >= m_holdFrom && !m_released) {
+            m_heldRequests.append(request);
+            ++m_held;
+            return;
+        }
+        answerHeld();
+        answer(request);
+    } else if (type == XCB_CLIENT_MESSAGE) {
+        if (m_released)
+            answerHeld();
     } else if (type == XCB_PROPERTY_NOTIFY) {
         continueTransfer(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
     }

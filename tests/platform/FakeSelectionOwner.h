@@ -31,6 +31,13 @@ public:
 
     // Takes the selection; true once the server has given it.
     bool takeOwnership();
+    // From its `request`th conversion request on (counted from 1), the owner answers nothing
+    // until release(), as a program busy elsewhere does; then it answers every held request in
+    // order, and later ones at once. Call before taking the selection.
+    void holdFrom(int request) { m_holdFrom = request; }
+    void release();
+    // Requests held unanswered so far (answered ones included once released).
+    int requestsHeld() const { return m_held; }
     // Conversion requests seen so far.
     int requestsSeen() const { return m_requests; }
     // INCR transfers finished so far.
@@ -44,6 +51,7 @@ private:
     void handle(const xcb_generic_event_t *event) override;
     void answer(const xcb_selection_request_event_t &request);
     void continueTransfer(const xcb_property_notify_event_t &change);
+    void answerHeld();
 
     QList<Format> m_formats;
     Behaviour m_behaviour;
@@ -53,6 +61,11 @@ private:
     std::atomic<int> m_chunksSent { 0 };
     std::atomic<int> m_chunked { 0 };
     QList<std::shared_ptr<Transfer>> m_transfers;
+    std::atomic<int> m_holdFrom { 0 };
+    std::atomic<bool> m_released { false };
+    std::atomic<int> m_held { 0 };
+    // Only the owner's thread touches these.
+    QList<xcb_selection_request_event_t> m_heldRequests;
 };
 
 } // namespace velarix::test
