@@ -42,9 +42,11 @@ struct SelectionTimings final {
     std::chrono::milliseconds prePasteWait{80};
     // The least time between posting the paste keystroke and putting the clipboard back.
     std::chrono::milliseconds postPasteWait{120};
-    // How long the offered translation waits to be taken, counted from the offer; the
-    // clipboard is put back then at the latest.
-    std::chrono::milliseconds pasteTakeTimeout{1500};
+    // How long the offered translation waits to be taken, counted from the paste keystroke:
+    // a busy program (or one on a loaded machine) reads the clipboard seconds after the
+    // keystroke, and must get the translation, not the user's clipboard. Where it never reads,
+    // the clipboard is put back then, and the translation shows in the result window instead.
+    std::chrono::milliseconds pasteTakeTimeout{4000};
     // Once taken, the translation stays on the clipboard until the target has not asked for
     // it for this long (a program may read it more than once for one paste) ...
     std::chrono::milliseconds pasteQuietTime{250};

@@ -298,6 +298,8 @@ private Q_SLOTS:
     void hotKeyKeepsTheTranslationForEveryReadOfThePaste();
     void hotKeyPasteIsTheTargetsWhileAHistoryReads_data();
     void hotKeyPasteIsTheTargetsWhileAHistoryReads();
+    void hotKeyPasteWaitsForATargetThatReadsLate_data();
+    void hotKeyPasteWaitsForATargetThatReadsLate();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -1327,6 +1329,54 @@ void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads()
     QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).contains(translation); }, kWaitMs), seen.join(", "));
     if (targetLooks)
         QVERIFY(m_target->count("seen " + translation.toHex()) >= 1);
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate_data()
+{
+    // How long after the paste keystroke the target reads the clipboard (a busy program, a
+    // loaded machine).
+    QTest::addColumn<int>("readMs");
+    for (int late : {0, 700, 1400, 2000, 2500, 3000})
+        QTest::addRow("read %d ms after the keystroke", late) << late;
+}
+
+void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate()
+{
+    QFETCH(int, readMs);
+    // A clipboard history reads every new content, and once more right after the keystroke:
+    // its reads neither take nor end the offer.
+    FakeClipboardHistory history;
+    QVERIFY(history.start());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
+    const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
+    // The shipped timings.
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (step == PasteStep::pasted)
+            history.readNow();
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(QStringLiteral("Read it late")));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    const QByteArray translation("Hallo Welt [12]");
+    if (readMs > 0) {
+        QByteArray reads;
+        QVERIFY(m_target->waitFor("pasted", &reads));
+        QCOMPARE(reads, "pasted " + translation.toHex());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    QCOMPARE(m_resultWindows, results);
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).count(translation) >= 2; }, kWaitMs),
+             seen.join(", "));
     checkClipboardIsTheUsers();
 }
 
