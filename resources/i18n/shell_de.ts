@@ -60,6 +60,10 @@
       <translation>Tastenkürzel → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>Nicht eingefügt · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>Okay</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>Atajo → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>No pegado · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>Aceptar</translation>
     </message>

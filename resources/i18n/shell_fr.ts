@@ -60,6 +60,10 @@
       <translation>Raccourci → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>Non collé · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>D’accord</translation>
     </message>

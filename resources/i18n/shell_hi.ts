@@ -60,6 +60,10 @@
       <translation>हॉटकी → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>चिपकाया नहीं गया · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>ठीक है</translation>
     </message>

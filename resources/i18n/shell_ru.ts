@@ -60,6 +60,10 @@
       <translation>Горячая клавиша → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>Не вставлено · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>ОК</translation>
     </message>

@@ -60,6 +60,10 @@
       <translation>快捷键 → %@</translation>
     </message>
     <message>
+      <source>Not pasted · %@</source>
+      <translation>未粘贴 · %@</translation>
+    </message>
+    <message>
       <source>OK</source>
       <translation>好</translation>
     </message>

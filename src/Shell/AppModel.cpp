@@ -293,14 +293,22 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
         co_return;
     }
     if (!failure) {
-        if (result.showWindow && !result.focusMoved && takesFocus("result window")) {
+        // A paste that did not happen leaves the keyboard too: the user may be typing in the
+        // program that did not take it.
+        const bool withoutFocus = result.focusMoved || result.notPasted;
+        if (result.notPasted)
+            qCInfo(lcShell, "the translation was not pasted: the result window shows it without the keyboard");
+        if (result.showWindow && !withoutFocus && takesFocus("result window")) {
             // Asked again as the window is about to take the keyboard.
             m_windows.setOutcomeFocusCheck([press] { return press.outcomeTakesFocus(); });
             m_windows.showResultWindow(result.original, result.translated, result.diagnostics);
         } else if (result.showWindow) {
             m_windows.showResultWindowWithoutFocus(result.original, result.translated, result.diagnostics);
         }
-        setStatus(result.replaced ? QStringLiteral("Done · %@") : QStringLiteral("Translated · %@"), {pairLabel(pair)});
+        const QString outcome = result.notPasted ? QStringLiteral("Not pasted · %@")
+                                : result.replaced ? QStringLiteral("Done · %@")
+                                                  : QStringLiteral("Translated · %@");
+        setStatus(outcome, {pairLabel(pair)});
         setBusy(false);
         co_return;
     }

@@ -434,14 +434,30 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     clipboard.pasteKeystrokeGoesOut();
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
     const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, trace, copyWindow);
-    if (posted == Posted::focusElsewhere) {
-        showInstead();
+    // The translation was offered but reached nothing: it shows in the result window instead,
+    // without taking the keyboard from the program the user may be typing in.
+    const auto notPasted = [&](const QString &why) {
+        trace.mark(QStringLiteral("not pasted"), why);
+        result.replaced = false;
+        result.showWindow = true;
+        result.notPasted = true;
+        trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
+        trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+    };
+    if (posted != Posted::sent) {
+        // Nothing went out: nobody will read the offer, and the user's clipboard goes back now.
+        if (posted == Posted::focusElsewhere)
+            showInstead();
+        else
+            trace.mark(QStringLiteral("Cmd+V failed"));
         if (clipboard.ownsContent()) {
             clipboard.restore(beforePaste);
             trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("not pasted"));
         } else {
             trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed before paste"));
         }
+        if (posted == Posted::failed)
+            notPasted(QStringLiteral("keystroke not sent"));
         trace.mark(QStringLiteral("done"));
         result.diagnostics = trace.report();
         logTrace(trace);
@@ -477,6 +493,10 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     } else {
         trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste") + offerDetail);
     }
+    // Nobody read the translation in time: a read from now on gets whatever the clipboard
+    // holds (the user's own content), and the translation must not be lost without a word.
+    if (!taken)
+        notPasted(QStringLiteral("not taken"));
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();
     logTrace(trace);

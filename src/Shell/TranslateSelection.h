@@ -42,9 +42,11 @@ struct SelectionTimings final {
     std::chrono::milliseconds prePasteWait{80};
     // The least time between posting the paste keystroke and putting the clipboard back.
     std::chrono::milliseconds postPasteWait{120};
-    // How long the offered translation waits to be taken, counted from the offer; the
-    // clipboard is put back then at the latest.
-    std::chrono::milliseconds pasteTakeTimeout{1500};
+    // How long the offered translation waits to be taken, counted from the paste keystroke:
+    // a busy program (or one on a loaded machine) reads the clipboard seconds after the
+    // keystroke, and must get the translation, not the user's clipboard. Where it never reads,
+    // the clipboard is put back then, and the translation shows in the result window instead.
+    std::chrono::milliseconds pasteTakeTimeout{4000};
     // Once taken, the translation stays on the clipboard until the target has not asked for
     // it for this long (a program may read it more than once for one paste) ...
     std::chrono::milliseconds pasteQuietTime{250};
@@ -92,8 +94,10 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // copy holds the keyboard focus, checked right before the translation goes on the clipboard
 // and as the keystroke goes out: when the focus is elsewhere at any point from the answer to
 // the keystroke, nothing is pasted and the result asks for the result window instead. Only
-// the target's reads after the keystroke count as the paste taking the translation. A
-// terminal never gets a paste (its translation shows in the result window), and where it has
+// the target's reads after the keystroke count as the paste taking the translation; when the
+// target has not taken it `pasteTakeTimeout` after the keystroke, or the keystroke could not
+// be sent, the user's clipboard goes back and the result asks for the result window with
+// `notPasted` set. A terminal never gets a paste (its translation shows in the result window), and where it has
 // no copy keystroke its selection is read without one, the clipboard left alone. The copy
 // keystroke goes only into the window that had the focus when the run started: when the focus
 // left it while the API key was read (an unlock prompt of the keychain), the copy waits, at

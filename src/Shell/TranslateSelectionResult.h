@@ -13,6 +13,10 @@ struct TranslateSelectionResult final {
     // The keyboard focus left the window of the selection before the paste: the result
     // window shows without taking the keyboard from wherever the user went.
     bool focusMoved = false;
+    // The translation was to replace the selection, but the paste did not happen: the target
+    // never read it in time, or the paste keystroke could not be sent. The result window shows
+    // it instead, without taking the keyboard (the user may be typing in that program).
+    bool notPasted = false;
 
     bool operator==(const TranslateSelectionResult &) const = default;
 };

@@ -47,7 +47,9 @@ struct PasteOfferTimes final {
     // NOLINTNEXTLINE(google-explicit-constructor): a bare time to be taken reads naturally.
     PasteOfferTimes(int takeTimeoutMs, int quietMs = 0, int askBoundMs = 0)
         : takeTimeoutMs(takeTimeoutMs), quietMs(quietMs), askBoundMs(askBoundMs) {}
-    // How long the text waits to be taken, from the offer.
+    // How long the text waits to be taken, counted from the paste keystroke
+    // (Clipboard::pasteKeystrokeGoesOut), and from the offer until the keystroke goes out: a
+    // busy program answers the keystroke late.
     int takeTimeoutMs;
     // Once taken, the offer ends when nobody has asked for it for this long (a program may
     // read the clipboard more than once for one paste); 0: at the first request.
@@ -112,7 +114,7 @@ public:
     virtual std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
                                                               std::optional<quint64> target) = 0;
     // The paste keystroke of the offer in force goes out now: called right before it is
-    // posted. Without an offer, nothing.
+    // posted. The time to take the offer starts again from here. Without an offer, nothing.
     virtual void pasteKeystrokeGoesOut() = 0;
     // True while the clipboard holds content this process put there.
     virtual bool ownsContent() const = 0;

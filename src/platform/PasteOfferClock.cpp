@@ -23,6 +23,12 @@ void PasteOfferClock::start(PasteOfferTimes times)
     m_deadline->start(times.takeTimeoutMs);
 }
 
+void PasteOfferClock::keystrokeGoesOut()
+{
+    if (m_running && !m_taken)
+        m_deadline->start(m_times.takeTimeoutMs);
+}
+
 void PasteOfferClock::asked()
 {
     if (!m_running)

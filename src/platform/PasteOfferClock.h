@@ -10,10 +10,11 @@ namespace velarix {
 
 // The timings of one paste offer, shared by the clipboard backends; each backend decides which
 // reads count and tells them here. The offer waits `takeTimeoutMs` to be taken by a counted
-// read; once taken it ends `quietMs` after the last counted read (at the first one when
-// `quietMs` <= 0), and `askBoundMs` after the first one at the latest (no bound when it is
-// <= 0). `ended` is emitted once an offer ends by these times, with the clock already stopped:
-// a receiver may stop or restart it.
+// read, counted from the paste keystroke (until the keystroke goes out, from the start); once
+// taken it ends `quietMs` after the last counted read (at the first one when `quietMs` <= 0),
+// and `askBoundMs` after the first one at the latest (no bound when it is <= 0). `ended` is
+// emitted once an offer ends by these times, with the clock already stopped: a receiver may
+// stop or restart it.
 class PasteOfferClock final : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
 
     // Starts the clock of a new offer (a running one is dropped without `ended`).
     void start(PasteOfferTimes times);
+    // The paste keystroke goes out now: the time to take the offer starts again from here.
+    // Nothing once the offer was taken, or while the clock is stopped.
+    void keystrokeGoesOut();
     // A counted read of the offer. Nothing while the clock is stopped.
     void asked();
     // Stops the clock without `ended`.

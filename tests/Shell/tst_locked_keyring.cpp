@@ -96,12 +96,17 @@ LockedKeyringTest::startPress(ShellFixture &fixture, TranslationTrace &trace, Tr
 {
     const std::optional<quint64> pressWindow = fixture.focus.focusWindow();
     // The application copies its selection when the keystroke reaches its window; a copy
-    // keystroke that went to another window (the prompt) copies nothing.
+    // keystroke that went to another window (the prompt) copies nothing. It pastes by reading
+    // the clipboard.
     fixture.keys.setReaction([&fixture, pressWindow](const MemoryKeySynth::Posted &posted) {
-        if (posted.command == KeySynth::Command::Copy && fixture.focus.focusWindow() == pressWindow) {
+        if (fixture.focus.focusWindow() != pressWindow)
+            return;
+        if (posted.command == KeySynth::Command::Copy) {
             ClipboardSnapshot selection;
             selection.formats = {{kText, QByteArrayLiteral("Hello world")}};
             fixture.clipboard.writeAsOther(selection);
+        } else {
+            fixture.clipboard.readAsOther(kText);
         }
     });
     SelectionServices services{fixture.clipboard, fixture.keys, fixture.focus, *fixture.permission, fixture.timers,

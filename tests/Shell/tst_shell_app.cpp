@@ -126,7 +126,16 @@ std::optional<T> awaitWithTimers(VirtualTimers &timers, QCoro::Task<T> task)
     return *result;
 }
 
-enum class RunOutcome { pasted, shownInWindow, pastedAndWindow, focusMoved, focusMovedBeforeCopy, fails, deniedAccess };
+enum class RunOutcome {
+    pasted,
+    shownInWindow,
+    pastedAndWindow,
+    focusMoved,
+    focusMovedBeforeCopy,
+    notPasted,
+    fails,
+    deniedAccess,
+};
 
 struct ModelFixture : ShellFixture {
     FakeWindows windows;
@@ -167,6 +176,8 @@ struct ModelFixture : ShellFixture {
                     co_return TranslateSelectionResult{"a", "b", false, true, "d", true};
                 case RunOutcome::focusMovedBeforeCopy:
                     co_return TranslateSelectionResult{{}, {}, false, false, "d", true};
+                case RunOutcome::notPasted:
+                    co_return TranslateSelectionResult{"a", "b", false, true, "d", false, true};
                 }
                 co_return TranslateSelectionResult{};
             });
@@ -351,6 +362,10 @@ void AppTest::successOutcome_data()
     // The user went on to another window: the result window leaves them the keyboard.
     QTest::newRow("focus moved") << int(RunOutcome::focusMoved)
                                  << QStringList{"result window without focus: b", "status: Translated · EN-US-DE"};
+    // The paste did not happen (nobody read it, or its keystroke could not go out): the
+    // translation shows without taking the keyboard, and the status says so.
+    QTest::newRow("not pasted") << int(RunOutcome::notPasted)
+                                << QStringList{"result window without focus: b", "status: Not pasted · EN-US-DE"};
     // ... before the copy: nothing was copied, nothing translated, nothing shown.
     QTest::newRow("focus moved before the copy") << int(RunOutcome::focusMovedBeforeCopy)
                                                  << QStringList{"status: Ready"};
@@ -453,6 +468,8 @@ void AppTest::outcomeTakesTheKeyboardOnlyWhereThePressWas_data()
         << hotKey << int(RunOutcome::pastedAndWindow) << true << 11LL << 22LL << left;
     // The run saw the focus move before its paste, and the focus is back by the end.
     QTest::newRow("the run saw the focus move") << hotKey << int(RunOutcome::focusMoved) << true << 11LL << 11LL << left;
+    // The user may be typing in the program that did not take the paste.
+    QTest::newRow("not pasted, focus stays") << hotKey << int(RunOutcome::notPasted) << true << 11LL << 11LL << left;
     QTest::newRow("Alt + right-click, window only, focus stays")
         << int(Trigger::altRightClickWindowOnly) << window << true << 11LL << 11LL << taken;
     QTest::newRow("Alt + right-click, window only, focus moved")

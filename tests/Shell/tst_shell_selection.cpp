@@ -173,6 +173,8 @@ private Q_SLOTS:
     void restoreWaitsForThePaste_data();
     void restoreWaitsForThePaste();
     void copyDuringPasteIsNotOverwritten();
+    void pasteThatDidNotHappenShowsTheTranslation_data();
+    void pasteThatDidNotHappenShowsTheTranslation();
     void traceOfPasteBack();
     void lateCopyIsStillRead_data();
     void lateCopyIsStillRead();
@@ -619,6 +621,94 @@ void SelectionTest::copyDuringPasteIsNotOverwritten()
     QVERIFY(outcome.value.has_value());
     QCOMPARE(s.clipboard.snapshot(), textClipboard(QStringLiteral("new copy")));
     QVERIFY(outcome.value->diagnostics.contains(QStringLiteral("pasteboard kept")));
+}
+
+namespace {
+
+// How the paste of the translation ends.
+enum class PasteEnd {
+    read,            // the target reads it
+    neverRead,       // the target never reads it
+    copiedOver,      // the user copies something else before anyone read it
+    keystrokeFails,  // the paste keystroke cannot be sent at all
+};
+
+} // namespace
+
+void SelectionTest::pasteThatDidNotHappenShowsTheTranslation_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("notPastedMark");  // the trace's "not pasted" detail; empty: pasted
+    QTest::addColumn<ClipboardSnapshot>("after");
+    const int automatic = int(TranslateOutputMode::automatic);
+    const int both = int(TranslateOutputMode::autoAndWindow);
+    const ClipboardSnapshot copied = textClipboard(QStringLiteral("new copy"));
+    QTest::newRow("the target reads it") << automatic << int(PasteEnd::read) << QString() << richClipboard();
+    QTest::newRow("the target never reads it") << automatic << int(PasteEnd::neverRead) << QStringLiteral("not taken")
+                                               << richClipboard();
+    QTest::newRow("the target never reads it, the window wanted too")
+        << both << int(PasteEnd::neverRead) << QStringLiteral("not taken") << richClipboard();
+    QTest::newRow("the user copies before anyone read it")
+        << automatic << int(PasteEnd::copiedOver) << QStringLiteral("not taken") << copied;
+    QTest::newRow("the paste keystroke cannot be sent")
+        << automatic << int(PasteEnd::keystrokeFails) << QStringLiteral("keystroke not sent") << richClipboard();
+    QTest::newRow("the paste keystroke cannot be sent, the window wanted too")
+        << both << int(PasteEnd::keystrokeFails) << QStringLiteral("keystroke not sent") << richClipboard();
+}
+
+void SelectionTest::pasteThatDidNotHappenShowsTheTranslation()
+{
+    QFETCH(int, mode);
+    QFETCH(int, end);
+    QFETCH(QString, notPastedMark);
+    QFETCH(ClipboardSnapshot, after);
+    const bool pasted = notPastedMark.isEmpty();
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.target = PasteEnd(end) == PasteEnd::read ? Target::takesPaste : Target::ignoresPaste;
+    if (PasteEnd(end) == PasteEnd::keystrokeFails) {
+        // No read can come: the run does not wait for the offer's time (far beyond the run's
+        // own limit here) before it puts the user's clipboard back.
+        s.timings.pasteTakeTimeout = 3'600'000ms;
+        s.timings.pasteStepReached = [&s](PasteStep step) {
+            if (step == PasteStep::offered)
+                s.keys.setFailing(true);
+        };
+    }
+    if (PasteEnd(end) == PasteEnd::copiedOver) {
+        s.keys.setReaction([&s](const MemoryKeySynth::Posted &posted) {
+            if (posted.command == KeySynth::Command::Copy)
+                s.clipboard.writeAsOther(textClipboard(s.selection));
+            else
+                s.timers.schedule(50ms, [&s] { s.clipboard.writeAsOther(textClipboard(QStringLiteral("new copy"))); });
+        });
+    }
+    const auto outcome = s.run(TranslateOutputMode(mode));
+
+    QVERIFY(outcome.value.has_value());
+    const TranslateSelectionResult &result = *outcome.value;
+    QCOMPARE(result.translated, QStringLiteral("[DE] Hello world"));
+    QCOMPARE(s.pasted, pasted ? QStringList{QStringLiteral("[DE] Hello world")} : QStringList{});
+    QCOMPARE(result.replaced, pasted);
+    QCOMPARE(result.notPasted, !pasted);
+    // The translation is not lost: the result window shows it.
+    QCOMPARE(result.showWindow, !pasted || mode == int(TranslateOutputMode::autoAndWindow));
+    QVERIFY(!result.focusMoved);
+    QCOMPARE(s.clipboard.snapshot(), after);
+    const QString report = result.diagnostics;
+    QVERIFY2(report.contains(QStringLiteral("replaced: ") + (pasted ? "true" : "false")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("showWindow: ") + (result.showWindow ? "true" : "false")),
+             qPrintable(report));
+    const QStringList labels = timelineLabels(report);
+    if (pasted) {
+        QVERIFY2(!labels.contains(QStringLiteral("not pasted")), qPrintable(report));
+        QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    } else {
+        QVERIFY2(report.contains(QString::fromUtf8("not pasted · ") + notPastedMark), qPrintable(report));
+        QCOMPARE(labels.indexOf(QStringLiteral("not pasted")), labels.indexOf(QStringLiteral("done")) - 1);
+    }
 }
 
 void SelectionTest::traceOfPasteBack()

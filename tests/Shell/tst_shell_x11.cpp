@@ -395,6 +395,9 @@ private Q_SLOTS:
     void hotKeyKeepsTheTranslationForEveryReadOfThePaste();
     void hotKeyPasteIsTheTargetsWhileAHistoryReads_data();
     void hotKeyPasteIsTheTargetsWhileAHistoryReads();
+    void hotKeyPasteWaitsForATargetThatReadsLate_data();
+    void hotKeyPasteWaitsForATargetThatReadsLate();
+    void hotKeyPasteNobodyTookShowsTheTranslation();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -845,8 +848,9 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
     QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
     // The Translation Window holds the X input focus, its keyboard on a push button (an
     // element that cannot take text). Velarix's own elements are never asked: nothing is
-    // known of the focused element, so the translation is pasted where the keyboard is, and
-    // no result window shows.
+    // known of the focused element, so the paste keystroke goes where the keyboard is. The
+    // button takes no paste: the translation shows in the result window instead, which leaves
+    // the keyboard where it is.
     std::unique_ptr<ManualWindowPresenter> manual = translateInTranslationWindow(QStringLiteral("Own window"));
     QVERIFY(manual);
     QPushButton *button = manual->view()->copyButton();
@@ -861,9 +865,14 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     const QString report = TranslationTrace::shared().report();
     QVERIFY2(report.contains(QStringLiteral("editable detect · editable")), qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("replaced: true")) && report.contains(QStringLiteral("Cmd+V posted")),
+    QVERIFY2(report.contains(QStringLiteral("Cmd+V posted"))
+                 && report.contains(QString::fromUtf8("not pasted · not taken")),
              qPrintable(report));
-    QCOMPARE(m_resultWindows, results);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
+    QCOMPARE(m_resultWindows, results + 1);
+    QVERIFY(resultPanel());
+    QVERIFY(button->hasFocus() && QApplication::activeWindow() == manual->panel());
+    closeResultWindowAfterKeys();
     closeTranslationWindow(*manual);
 }
 
@@ -1431,6 +1440,101 @@ void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads()
     if (targetLooks)
         QVERIFY(m_target->count("seen " + translation.toHex()) >= 1);
     checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate_data()
+{
+    // How long after the paste keystroke the target reads the clipboard (a busy program, a
+    // loaded machine).
+    QTest::addColumn<int>("readMs");
+    for (int late : {0, 700, 1400, 2000, 2500, 3000})
+        QTest::addRow("read %d ms after the keystroke", late) << late;
+}
+
+void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate()
+{
+    QFETCH(int, readMs);
+    // A clipboard history reads every new content, and once more right after the keystroke:
+    // its reads neither take nor end the offer.
+    FakeClipboardHistory history;
+    QVERIFY(history.start());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
+    const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
+    // The shipped timings.
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (step == PasteStep::pasted)
+            history.readNow();
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(QStringLiteral("Read it late")));
+    const int results = m_resultWindows;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    const QByteArray translation("Hallo Welt [12]");
+    if (readMs > 0) {
+        QByteArray reads;
+        QVERIFY(m_target->waitFor("pasted", &reads));
+        QCOMPARE(reads, "pasted " + translation.toHex());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    QCOMPARE(m_resultWindows, results);
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).count(translation) >= 2; }, kWaitMs),
+             seen.join(", "));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
+{
+    // The target answers the paste keystroke only after the offer has run out: the user's
+    // clipboard is back by then, and that is what the late read gets. The translation is not
+    // lost: the result window shows it, leaving the keyboard in the target.
+    const SelectionTimings shipped;
+    const auto readMs = shipped.pasteTakeTimeout + std::chrono::milliseconds(1000);
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(qint64(readMs.count()))));
+    const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
+    FakeClipboardHistory history;
+    QVERIFY(history.start());
+
+    QVERIFY(selectInTarget(QStringLiteral("Nobody reads")));
+    const int results = m_resultWindows;
+    const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1,
+                              kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
+    QCOMPARE(m_resultWindows, results + 1);
+    QCOMPARE(m_lastResultTranslation, QStringLiteral("Hallo Welt [12]"));
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · not taken"))
+                 && report.contains(QString::fromUtf8("not pasted · not taken")),
+             qPrintable(report));
+    checkClipboardIsTheUsers();
+
+    // The target's late read.
+    QByteArray reads;
+    QVERIFY(m_target->waitFor("pasted", &reads));
+    QCOMPARE(reads, "pasted " + QByteArray("users clipboard").toHex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("users clipboard"), kWaitMs);
+    // The result window is still there, and the keyboard still in the target.
+    VelarixKeyablePanel *panel = resultPanel();
+    QVERIFY(panel);
+    QVERIFY(m_target->waitForKeyboard());
+    QVERIFY(!panel->isActiveWindow());
+    checkClipboardIsTheUsers();
+    // The history saw the translation offered, then the user's clipboard back.
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return !(seen = history.seen()).isEmpty() && seen.last() == "users clipboard"; },
+                             kWaitMs),
+             seen.join(", "));
+    QVERIFY2(seen.contains("Hallo Welt [12]"), seen.join(", "));
 }
 
 void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()

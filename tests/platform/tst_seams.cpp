@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <csignal>
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void memoryHotKeysDeliverPresses();
     void memoryClipboardPasteOffer_data();
     void memoryClipboardPasteOffer();
+    void memoryClipboardTimeToTakeCountsFromTheKeystroke();
     void memoryClipboardSnapshotRoundTrip();
     void memoryKeySynthPlaysTheFocusedApplication();
     void memoryPointerHook();
@@ -526,17 +528,31 @@ void SeamsTest::pasteOfferClockTimings_data()
     QTest::addColumn<int>("quietMs");
     QTest::addColumn<int>("boundMs");
     QTest::addColumn<bool>("asked");
+    // When the paste keystroke goes out: -1 never; 0 right after the start, before the read;
+    // later, this long after the start (after the read, when there is one).
+    QTest::addColumn<int>("keystrokeMs");
     QTest::addColumn<PasteOfferClock::End>("end");
     QTest::addColumn<bool>("atOnce");  // ended inside the read that took it
 
     using End = PasteOfferClock::End;
-    QTest::newRow("nobody takes it in time") << kSoonMs << kNeverMs << kNeverMs << false << End::NotTaken << false;
-    QTest::newRow("taken, then quiet") << kNeverMs << kSoonMs << kNeverMs << true << End::Taken << false;
-    QTest::newRow("no quiet time: over at the first read") << kNeverMs << 0 << kNeverMs << true << End::Taken << true;
-    QTest::newRow("still asked at the bound") << kNeverMs << kNeverMs << kSoonMs << true << End::AtBound << false;
+    QTest::newRow("nobody takes it in time") << kSoonMs << kNeverMs << kNeverMs << false << -1 << End::NotTaken
+                                             << false;
+    QTest::newRow("taken, then quiet") << kNeverMs << kSoonMs << kNeverMs << true << -1 << End::Taken << false;
+    QTest::newRow("no quiet time: over at the first read") << kNeverMs << 0 << kNeverMs << true << -1 << End::Taken
+                                                           << true;
+    QTest::newRow("still asked at the bound") << kNeverMs << kNeverMs << kSoonMs << true << -1 << End::AtBound << false;
     // Once taken, the time to take it no longer counts; without a bound only the quiet time ends it.
-    QTest::newRow("no bound") << kSoonMs << 10 * kSoonMs << 0 << true << End::Taken << false;
-    QTest::newRow("negative bound: none") << kSoonMs << 10 * kSoonMs << -1 << true << End::Taken << false;
+    QTest::newRow("no bound") << kSoonMs << 10 * kSoonMs << 0 << true << -1 << End::Taken << false;
+    QTest::newRow("negative bound: none") << kSoonMs << 10 * kSoonMs << -1 << true << -1 << End::Taken << false;
+    // The time to take it runs again from the keystroke: a program answers the keystroke, not
+    // the offer.
+    QTest::newRow("nobody takes it after a late keystroke")
+        << 10 * kSoonMs << kNeverMs << kNeverMs << false << 4 * kSoonMs << End::NotTaken << false;
+    QTest::newRow("keystroke, then taken and quiet") << kSoonMs << kSoonMs << kNeverMs << true << 0 << End::Taken
+                                                     << false;
+    // A keystroke after the read that took it gives no new time to take it.
+    QTest::newRow("keystroke once taken: the bound stands")
+        << kNeverMs << kNeverMs << 5 * kSoonMs << true << kSoonMs << End::AtBound << false;
 }
 
 void SeamsTest::pasteOfferClockTimings()
@@ -545,23 +561,44 @@ void SeamsTest::pasteOfferClockTimings()
     QFETCH(int, quietMs);
     QFETCH(int, boundMs);
     QFETCH(bool, asked);
+    QFETCH(int, keystrokeMs);
     QFETCH(PasteOfferClock::End, end);
     QFETCH(bool, atOnce);
     PasteOfferClock clock;
     QSignalSpy ended(&clock, &PasteOfferClock::ended);
+    QElapsedTimer sinceStart;
+    qint64 keystrokeAt = -1;
+    qint64 endedAt = -1;
+    connect(&clock, &PasteOfferClock::ended, &clock, [&] { endedAt = sinceStart.elapsed(); });
+    const auto keystroke = [&] {
+        keystrokeAt = sinceStart.elapsed();
+        clock.keystrokeGoesOut();
+    };
+    sinceStart.start();
     clock.start({takeMs, quietMs, boundMs});
     QVERIFY(!clock.taken());
+    if (keystrokeMs == 0)
+        keystroke();
     if (asked) {
         clock.asked();
         QCOMPARE(clock.taken(), !atOnce);
     }
+    if (keystrokeMs > 0)
+        QTimer::singleShot(keystrokeMs, Qt::PreciseTimer, &clock, keystroke);
     QCOMPARE(ended.count(), atOnce ? 1 : 0);
     if (!atOnce)
         QVERIFY(ended.wait(test::kStateWaitMs));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).value<PasteOfferClock::End>(), end);
+    if (end == PasteOfferClock::End::NotTaken && keystrokeAt >= 0) {
+        // Not before the whole time to take it has passed since the keystroke (a coarse timer
+        // may fire a little early).
+        QVERIFY2(endedAt - keystrokeAt >= takeMs * 9 / 10,
+                 qPrintable(QStringLiteral("keystroke at %1 ms, ended at %2 ms").arg(keystrokeAt).arg(endedAt)));
+    }
     QVERIFY(!clock.taken());
     clock.asked();  // a read once it is over is nothing
+    clock.keystrokeGoesOut();  // ... and so is a keystroke
     QCOMPARE(ended.count(), 1);
 }
 
@@ -671,6 +708,28 @@ void SeamsTest::memoryClipboardPasteOffer()
     QVERIFY(spy.wait(test::kStateWaitMs));
     QCOMPARE(offer->succeeded(), taken);
     QCOMPARE(spy.count(), 1);
+}
+
+void SeamsTest::memoryClipboardTimeToTakeCountsFromTheKeystroke()
+{
+    // The keystroke goes out a while after the offer, and the target reads later after it
+    // than the time to take the offer leaves counted from the offer: it takes the offer.
+    constexpr int takeMs = 1000;
+    constexpr int keystrokeMs = 500;  // after the offer
+    constexpr int readMs = 700;       // after the keystroke
+    constexpr quint64 target = 7;
+    MemoryClipboard clipboard;
+    auto offer = clipboard.setTextForPaste(QStringLiteral("Hallo Welt"), takeMs, target);
+    QSignalSpy spy(offer.get(), &PendingOperation::finished);
+    std::optional<QByteArray> read;
+    QTimer::singleShot(keystrokeMs, Qt::PreciseTimer, &clipboard, [&] {
+        clipboard.pasteKeystrokeGoesOut();
+        QTimer::singleShot(readMs, Qt::PreciseTimer, &clipboard,
+                           [&] { read = clipboard.readAsOther(QStringLiteral("text/plain"), target); });
+    });
+    QVERIFY(spy.wait(test::kStateWaitMs));
+    QCOMPARE(read, std::optional<QByteArray>("Hallo Welt"));
+    QVERIFY(offer->succeeded());
 }
 
 void SeamsTest::memoryClipboardSnapshotRoundTrip()

@@ -175,6 +175,8 @@ private Q_SLOTS:
     void pasteFillsTheTarget();
     void pasteOfferIsTheTargets_data();
     void pasteOfferIsTheTargets();
+    void pasteOfferTimeCountsFromTheKeystroke_data();
+    void pasteOfferTimeCountsFromTheKeystroke();
     void keystrokeChordFollowsTheWindow_data();
     void keystrokeChordFollowsTheWindow();
     void keystrokesTypeTheLettersOfTheActiveGroup();
@@ -565,6 +567,54 @@ void X11Test::pasteOfferIsTheTargets()
     QVERIFY(ended.count() == 1 || ended.wait(kWaitMs));
     QVERIFY(offer->succeeded());
     QTRY_VERIFY_WITH_TIMEOUT(posted->isFinished(), kWaitMs);
+}
+
+void X11Test::pasteOfferTimeCountsFromTheKeystroke_data()
+{
+    QTest::addColumn<QString>("clipboardKind");
+    QTest::newRow("X11") << QStringLiteral("X11");
+    QTest::newRow("Qt") << QStringLiteral("Qt");
+}
+
+void X11Test::pasteOfferTimeCountsFromTheKeystroke()
+{
+    // The paste keystroke goes out a while after the offer (the user still held the hot key),
+    // and the target reads it later after the keystroke than the time to take the offer leaves
+    // counted from the offer: the time counts from the keystroke, and the target gets the text.
+    constexpr int takeMs = 1500;
+    constexpr int keystrokeMs = 700;  // after the offer
+    constexpr int readMs = 900;       // after the keystroke
+    QFETCH(QString, clipboardKind);
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    QVERIFY(m_target->waitForKeyboard());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
+    const X11FocusOwner focus;
+    std::optional<quint32> targetWindow;
+    QTRY_VERIFY_WITH_TIMEOUT((targetWindow = focus.window()).has_value(), kWaitMs);
+    X11KeySynth synth(m_connection);
+
+    const auto owned = makeClipboard(clipboardKind);
+    Clipboard &clipboard = *owned;
+    const QString translation = QStringLiteral("Read after a late keystroke");
+    // As the paste does: the user's content goes back once the offer is over.
+    auto offer = clipboard.setTextForPaste(translation, {takeMs, 100, kWaitMs}, targetWindow);
+    connect(offer.get(), &PendingOperation::finished, this,
+            [&clipboard] { clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("users")}}}); });
+    QSignalSpy ended(offer.get(), &PendingOperation::finished);
+    std::unique_ptr<PendingOperation> posted;
+    QTimer::singleShot(keystrokeMs, Qt::PreciseTimer, this, [&] {
+        clipboard.pasteKeystrokeGoesOut();
+        posted = synth.post(KeySynth::Command::Paste);
+    });
+    QByteArray line;
+    QVERIFY(m_target->waitFor("pasted", &line));
+    QCOMPARE(line, "pasted " + translation.toUtf8().toHex());
+    QVERIFY(ended.count() == 1 || ended.wait(kWaitMs));
+    QVERIFY(offer->succeeded());
+    QTRY_VERIFY_WITH_TIMEOUT(posted && posted->isFinished(), kWaitMs);
 }
 
 void X11Test::keystrokeChordFollowsTheWindow_data()

@@ -68,8 +68,10 @@ std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString
 
 void MemoryClipboard::pasteKeystrokeGoesOut()
 {
-    if (m_pasteOffer)
-        m_offerKeystroke = true;
+    if (!m_pasteOffer)
+        return;
+    m_offerKeystroke = true;
+    m_offerClock->keystrokeGoesOut();
 }
 
 void MemoryClipboard::writeAsOther(const ClipboardSnapshot &content)

@@ -169,8 +169,10 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
 
 void QtClipboard::pasteKeystrokeGoesOut()
 {
-    if (m_pasteOffer && m_offerData)
-        m_offerData->keystrokeGoesOut();
+    if (!m_pasteOffer || !m_offerData)
+        return;
+    m_offerData->keystrokeGoesOut();
+    m_offerClock->keystrokeGoesOut();
 }
 
 bool QtClipboard::ownsContent() const

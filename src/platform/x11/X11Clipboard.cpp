@@ -152,6 +152,7 @@ void X11Clipboard::pasteKeystrokeGoesOut()
     // The keystroke goes out on another connection: the mark must be in place before any
     // request the keystroke leads to.
     m_owner->settle();
+    m_offerClock->keystrokeGoesOut();
 }
 
 void X11Clipboard::offerAsked(bool text, quint64 requestor, bool afterKeystroke)
