@@ -8,7 +8,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev libicu-dev
-  libx11-dev libxtst-dev libxi-dev libxres-dev libxcb1-dev libxcb-xfixes0-dev
+  libx11-dev libxtst-dev libxi-dev x11proto-dev libxcb1-dev libxcb-xfixes0-dev
   libbenchmark-dev
   tar xz-utils desktop-file-utils openssl locales
   xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring trayer

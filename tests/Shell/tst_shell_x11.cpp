@@ -398,6 +398,8 @@ private Q_SLOTS:
     void hotKeyPasteWaitsForATargetThatReadsLate_data();
     void hotKeyPasteWaitsForATargetThatReadsLate();
     void hotKeyPasteNobodyTookShowsTheTranslation();
+    void hotKeyPasteReadThroughAnotherConnectionOfTheTarget_data();
+    void hotKeyPasteReadThroughAnotherConnectionOfTheTarget();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -1535,6 +1537,60 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
                              kWaitMs),
              seen.join(", "));
     QVERIFY2(seen.contains("Hallo Welt [12]"), seen.join(", "));
+}
+
+void ShellX11Test::hotKeyPasteReadThroughAnotherConnectionOfTheTarget_data()
+{
+    // When a clipboard history (another program) reads the paste offer: as it appears, or
+    // just after the keystroke; how late the target reads the paste.
+    QTest::addColumn<bool>("historyAfterKeystroke");
+    QTest::addColumn<int>("lateMs");
+    for (int late : {0, 400}) {
+        QTest::addRow("history reads the offer at once, paste read %d ms late", late) << false << late;
+        QTest::addRow("history reads just after the keystroke, paste read %d ms late", late) << true << late;
+    }
+}
+
+void ShellX11Test::hotKeyPasteReadThroughAnotherConnectionOfTheTarget()
+{
+    QFETCH(bool, historyAfterKeystroke);
+    QFETCH(int, lateMs);
+    // The target reads the paste through an X connection of its own, not its window's, as a
+    // program with a toolkit of its own does: its reads take the paste all the same, and the
+    // user's clipboard comes back once it has read; the history's reads still do not count.
+    FakeClipboardHistory history(historyAfterKeystroke ? FakeClipboardHistory::Reads::whenTold
+                                                       : FakeClipboardHistory::Reads::everyNewContent);
+    QVERIFY(history.start());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(lateMs)));
+    QVERIFY(m_target->command("paste-through own"));
+    QCOMPARE(m_target->count("failed paste-through"), 0);
+    const auto ordinary = qScopeGuard([this] {
+        m_target->command("paste-reads 1 0 0");
+        m_target->command("paste-through qt");
+    });
+    // The shipped timings.
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (historyAfterKeystroke && step == PasteStep::pasted)
+            history.readNow();
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([&] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(QStringLiteral("Read it aside")));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QByteArray reads;
+    QVERIFY(m_target->waitFor("pasted", &reads));
+    const QByteArray translation("Hallo Welt [13]");
+    QCOMPARE(reads, "pasted " + translation.toHex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    QList<QByteArray> seen;
+    QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).contains(translation); }, kWaitMs), seen.join(", "));
+    checkClipboardIsTheUsers();
 }
 
 void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()

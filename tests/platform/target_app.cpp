@@ -10,6 +10,9 @@
 //            `count` times for one Ctrl+V, `gap ms` apart, as some programs do, the first read
 //            `first ms` after the keystroke, as a busy program does, and pastes the last read;
 //            1 0 0: an ordinary paste, the default),
+//            paste-through own|qt (the line edit reads the clipboard for a paste through an X
+//            connection of its own beside Qt's, as a program with a toolkit of its own does:
+//            what it offers first, then its text; qt: through Qt, the default),
 //            watch-clipboard on|off (reads the clipboard's text whenever another program puts
 //            something there, as programs that show what a paste would bring do), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
@@ -38,7 +41,11 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <unistd.h>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -110,7 +117,105 @@ private:
     int m_delayMs = 0;
 };
 
-// Reads the clipboard more than once for one paste.
+// Reads the clipboard's text through an X connection of its own, not Qt's: its window, and
+// so its requests, belong to another X client of this process than the line edit's window.
+// It asks what the clipboard offers, then its text, each answer awaited from the event loop.
+class OwnConnectionReader final {
+public:
+    ~OwnConnectionReader()
+    {
+        delete m_notifier;
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    bool open()
+    {
+        if (m_connection)
+            return true;
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_clipboard = intern("CLIPBOARD");
+        m_targets = intern("TARGETS");
+        m_utf8 = intern("UTF8_STRING");
+        m_property = intern("_TARGET_APP_PASTE");
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { takeEvents(); });
+        return true;
+    }
+
+    // Reads the clipboard's text; `done` gets it (empty when the owner gave none).
+    void read(std::function<void(QString)> done)
+    {
+        m_done = std::move(done);
+        ask(m_targets);
+    }
+
+private:
+    xcb_atom_t intern(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    void ask(xcb_atom_t target)
+    {
+        m_asked = target;
+        xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+    void takeEvents()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
+                answered(*reinterpret_cast<const xcb_selection_notify_event_t *>(event));
+            std::free(event);
+        }
+    }
+
+    void answered(const xcb_selection_notify_event_t &notify)
+    {
+        if (notify.requestor != m_window || !m_done)
+            return;
+        if (m_asked == m_targets) {
+            ask(m_utf8);
+            return;
+        }
+        QString text;
+        if (notify.property != XCB_NONE) {
+            xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                m_connection,
+                xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                nullptr);
+            if (reply && reply->type == m_utf8)
+                text = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
+                                         xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+        std::exchange(m_done, {})(text);
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_window = XCB_NONE;
+    xcb_atom_t m_clipboard = XCB_NONE;
+    xcb_atom_t m_targets = XCB_NONE;
+    xcb_atom_t m_utf8 = XCB_NONE;
+    xcb_atom_t m_property = XCB_NONE;
+    xcb_atom_t m_asked = XCB_NONE;
+    QSocketNotifier *m_notifier = nullptr;
+    std::function<void(QString)> m_done;
+};
+
+// Reads the clipboard more than once for one paste, late, or through a connection of its own.
 class PasteReads final : public QObject {
 public:
     explicit PasteReads(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
@@ -120,11 +225,17 @@ public:
         m_gapMs = gapMs;
         m_firstMs = firstMs;
     }
+    // Reads through a connection of its own (false: through Qt); false when it cannot open one.
+    bool setOwnConnection(bool own)
+    {
+        m_ownConnection = own && m_reader.open();
+        return m_ownConnection == own;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((m_count <= 1 && m_firstMs <= 0) || watched != m_edit || event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection) || watched != m_edit
+            || event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
         if (m_firstMs > 0)
             QTimer::singleShot(m_firstMs, Qt::PreciseTimer, m_edit, [this] { read({}); });
@@ -136,7 +247,14 @@ public:
 private:
     void read(QByteArrayList reads)
     {
-        const QString text = QGuiApplication::clipboard()->text();
+        if (m_ownConnection)
+            m_reader.read([this, reads](const QString &text) { readDone(reads, text); });
+        else
+            readDone(std::move(reads), QGuiApplication::clipboard()->text());
+    }
+
+    void readDone(QByteArrayList reads, const QString &text)
+    {
         reads.append(text.toUtf8().toHex());
         if (reads.size() < m_count) {
             QTimer::singleShot(m_gapMs, m_edit, [this, reads] { read(reads); });
@@ -147,9 +265,11 @@ private:
     }
 
     QLineEdit *m_edit;
+    OwnConnectionReader m_reader;
     int m_count = 1;
     int m_gapMs = 0;
     int m_firstMs = 0;
+    bool m_ownConnection = false;
 };
 
 // A pop-up that says when it hides.
@@ -266,6 +386,9 @@ int main(int argc, char *argv[])
                 copyDelay.setDelay(words.value(1).toInt());
             } else if (command == "paste-reads") {
                 pasteReads.set(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
+            } else if (command == "paste-through") {
+                if (!pasteReads.setOwnConnection(words.value(1) == "own"))
+                    report("failed paste-through");
             } else if (command == "watch-clipboard") {
                 watchClipboard = words.value(1) == "on";
             } else if (command == "state") {

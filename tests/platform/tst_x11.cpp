@@ -506,17 +506,23 @@ void X11Test::pasteFillsTheTarget()
 void X11Test::pasteOfferIsTheTargets_data()
 {
     // When a clipboard history reads the offer: as it appears (before the keystroke), or right
-    // after the keystroke; whether the target itself reads the offer as it appears. Qt's
-    // clipboard cannot tell who reads: there only the reads before the keystroke are left
-    // aside.
+    // after the keystroke; whether the target itself reads the offer as it appears; whether
+    // the target reads the paste through an X connection of its own beside its window's, as
+    // a program with a toolkit of its own does. Qt's clipboard cannot tell who reads: there
+    // only the reads before the keystroke are left aside.
     QTest::addColumn<QString>("clipboardKind");
     QTest::addColumn<bool>("historyAfterKeystroke");
     QTest::addColumn<bool>("targetLooks");
+    QTest::addColumn<bool>("ownConnection");
     for (const QString &kind : {QStringLiteral("X11"), QStringLiteral("Qt")}) {
-        QTest::addRow("%s, history before the keystroke", qPrintable(kind)) << kind << false << false;
-        QTest::addRow("%s, target reads before the keystroke", qPrintable(kind)) << kind << false << true;
+        QTest::addRow("%s, history before the keystroke", qPrintable(kind)) << kind << false << false << false;
+        QTest::addRow("%s, target reads before the keystroke", qPrintable(kind)) << kind << false << true << false;
     }
-    QTest::newRow("X11, history after the keystroke") << QStringLiteral("X11") << true << false;
+    QTest::newRow("X11, history after the keystroke") << QStringLiteral("X11") << true << false << false;
+    QTest::newRow("X11, target pastes through a connection of its own, history before the keystroke")
+        << QStringLiteral("X11") << false << false << true;
+    QTest::newRow("X11, target pastes through a connection of its own, history after the keystroke")
+        << QStringLiteral("X11") << true << false << true;
 }
 
 void X11Test::pasteOfferIsTheTargets()
@@ -524,6 +530,7 @@ void X11Test::pasteOfferIsTheTargets()
     QFETCH(QString, clipboardKind);
     QFETCH(bool, historyAfterKeystroke);
     QFETCH(bool, targetLooks);
+    QFETCH(bool, ownConnection);
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
     m_target->send("focus edit");
@@ -531,6 +538,10 @@ void X11Test::pasteOfferIsTheTargets()
     QVERIFY(m_target->waitForKeyboard());
     // A busy target: it reads the paste 400 ms after the keystroke.
     QVERIFY(m_target->command("paste-reads 1 0 400"));
+    if (ownConnection) {
+        QVERIFY(m_target->command("paste-through own"));
+        QCOMPARE(m_target->count("failed paste-through"), 0);
+    }
     if (targetLooks)
         QVERIFY(m_target->command("watch-clipboard on"));
     const X11FocusOwner focus;

@@ -26,6 +26,33 @@ static_assert(sizeof(xXResQueryClientIdsReq) == sz_xXResQueryClientIdsReq);
 static_assert(sizeof(xXResClientIdSpec) == sz_xXResClientIdSpec);
 static_assert(sizeof(ClientIdsRequest) == sz_xXResQueryClientIdsReq + sz_xXResClientIdSpec);
 static_assert(sizeof(xXResQueryClientIdsReply) == sz_xXResQueryClientIdsReply);
+static_assert(sizeof(xXResQueryVersionReq) == sz_xXResQueryVersionReq);
+static_assert(sizeof(xXResQueryVersionReply) == sz_xXResQueryVersionReply);
+
+// The first version whose servers name their clients' processes.
+constexpr CARD8 kProcessMajor = 1;
+constexpr CARD8 kProcessMinor = 2;
+
+// Sends an X Resource request of `size` bytes (its header filled in by xcb) and waits for its
+// reply; null when the server answered with an error.
+XcbReply<void> ask(xcb_connection_t *connection, uint8_t opcode, void *request, size_t size)
+{
+    iovec parts[3] = {};
+    parts[2].iov_base = request;
+    parts[2].iov_len = size;
+    const xcb_protocol_request_t info{1, &xresExtension, opcode, 0};
+    const unsigned sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &info);
+    xcb_generic_error_t *error = nullptr;
+    XcbReply<void> reply(xcb_wait_for_reply(connection, sequence, &error));
+    std::free(error);
+    return reply;
+}
+
+bool extensionPresent(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *xres = xcb_get_extension_data(connection, &xresExtension);
+    return xres && xres->present;
+}
 
 } // namespace
 
@@ -35,12 +62,25 @@ void x11PrefetchClientProcess(xcb_connection_t *connection)
         xcb_prefetch_extension_data(connection, &xresExtension);
 }
 
+bool x11ServerTellsClientProcesses(xcb_connection_t *connection)
+{
+    if (!connection || !extensionPresent(connection))
+        return false;
+    xXResQueryVersionReq request{};
+    request.client_major = kProcessMajor;
+    request.client_minor = kProcessMinor;
+    const XcbReply<void> reply = ask(connection, X_XResQueryVersion, &request, sizeof request);
+    if (!reply)
+        return false;
+    xXResQueryVersionReply version;
+    std::memcpy(&version, reply.get(), sizeof version);
+    return version.server_major > kProcessMajor
+        || (version.server_major == kProcessMajor && version.server_minor >= kProcessMinor);
+}
+
 std::optional<qint64> x11ClientProcess(xcb_connection_t *connection, xcb_window_t window)
 {
-    if (!connection || window == XCB_NONE)
-        return std::nullopt;
-    const xcb_query_extension_reply_t *xres = xcb_get_extension_data(connection, &xresExtension);
-    if (!xres || !xres->present)
+    if (!connection || window == XCB_NONE || !extensionPresent(connection))
         return std::nullopt;
     // QueryClientIds, as the protocol lays it out: the client that owns the window, and its
     // process. A server older than 1.2 answers with an error, which gives no reply.
@@ -48,14 +88,7 @@ std::optional<qint64> x11ClientProcess(xcb_connection_t *connection, xcb_window_
     request.header.numSpecs = 1;
     request.spec.client = window;
     request.spec.mask = X_XResLocalClientPIDMask;
-    iovec parts[3] = {};
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof request;
-    const xcb_protocol_request_t info{1, &xresExtension, X_XResQueryClientIds, 1};
-    const unsigned sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &info);
-    xcb_generic_error_t *error = nullptr;
-    const XcbReply<void> reply(xcb_wait_for_reply(connection, sequence, &error));
-    std::free(error);
+    const XcbReply<void> reply = ask(connection, X_XResQueryClientIds, &request, sizeof request);
     if (!reply)
         return std::nullopt;
     // The reply and its ids: each a spec, a length in bytes and that many bytes of value.

@@ -13,6 +13,10 @@ namespace velarix {
 // question then needs no round trip more.
 void x11PrefetchClientProcess(xcb_connection_t *connection);
 
+// Whether the X server tells its clients' processes at all (X Resource extension 1.2 or later):
+// one round trip, for a caller that falls back on what windows say of themselves otherwise.
+bool x11ServerTellsClientProcesses(xcb_connection_t *connection);
+
 // The process of the X client that made `window`, as the X server knows it from the client's
 // connection (X Resource extension 1.2), asked on `connection`, so that it may be asked while
 // that connection holds the server. None when the server does not tell it (a client on

@@ -27,9 +27,9 @@ X11Clipboard::X11Clipboard(const QByteArray &displayName, X11ClipboardReader::Li
     , m_offerClock(new PasteOfferClock(this))
 {
     connect(m_owner, &X11SelectionOwner::requested, this,
-            [this](quint64 ownership, bool text, quint64 requestor, bool afterKeystroke) {
+            [this](quint64 ownership, bool text, bool byTarget, bool afterKeystroke) {
                 if (m_pasteOffer && ownership == m_offerOwnership)
-                    offerAsked(text, requestor, afterKeystroke);
+                    offerAsked(text, byTarget, afterKeystroke);
             });
     connect(m_owner, &X11SelectionOwner::lost, this, [this](quint64 ownership) {
         if (ownership == m_ownership)
@@ -98,10 +98,10 @@ std::unique_ptr<ClipboardRead> X11Clipboard::startRead(bool textOnly)
     return ClipboardRead::finishedWith({content, true, 0});
 }
 
-void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer)
+void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer, std::optional<quint64> target)
 {
     endPasteOffer(m_offerClock->taken());
-    m_ownership = m_owner->own(content, pasteOffer);
+    m_ownership = m_owner->own(content, pasteOffer, target);
     m_ownContent = m_ownership ? content : ClipboardSnapshot{};
     Q_EMIT changed();
 }
@@ -130,7 +130,7 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
                                                                std::optional<quint64> target)
 {
     auto operation = std::make_unique<PendingOperation>();
-    own(ClipboardSnapshot::pasteOffer(text), true);
+    own(ClipboardSnapshot::pasteOffer(text), true, target);
     // Likewise the paste keystroke: the application must find the offer in place.
     m_owner->settle();
     if (!m_ownership) {
@@ -139,7 +139,6 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     }
     m_pasteOffer = operation.get();
     m_offerOwnership = m_ownership;
-    m_offerTarget = target;
     m_offerClock->start(times);
     return operation;
 }
@@ -155,11 +154,12 @@ void X11Clipboard::pasteKeystrokeGoesOut()
     m_offerClock->keystrokeGoesOut();
 }
 
-void X11Clipboard::offerAsked(bool text, quint64 requestor, bool afterKeystroke)
+void X11Clipboard::offerAsked(bool text, bool byTarget, bool afterKeystroke)
 {
     // Only the paste takes the offer: a program that reads every new content of the
-    // clipboard (a clipboard history) reads it too, before the keystroke or after it.
-    if (!afterKeystroke || (m_offerTarget && !m_owner->sameClient(requestor, *m_offerTarget))) {
+    // clipboard (a clipboard history) reads it too, before the keystroke or after it. The
+    // target's program may read through any connection of its own.
+    if (!afterKeystroke || !byTarget) {
         qCDebug(lcPlatform) << "a read of the paste offer by another program than the paste, or before it, left aside";
         return;
     }
@@ -193,7 +193,6 @@ void X11Clipboard::endPasteOffer(bool taken)
         m_pasteOffer->finishLater(taken);
     m_pasteOffer.clear();
     m_offerOwnership = 0;
-    m_offerTarget.reset();
 }
 
 } // namespace velarix

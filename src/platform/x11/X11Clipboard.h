@@ -36,12 +36,12 @@ public:
 
 private:
     std::unique_ptr<ClipboardRead> startRead(bool textOnly);
-    void own(const ClipboardSnapshot &content, bool pasteOffer);
+    void own(const ClipboardSnapshot &content, bool pasteOffer, std::optional<quint64> target = {});
     // Another client holds the clipboard now.
     void loseContent();
     void endPasteOffer(bool taken);
     // Another application asked the paste offer for something.
-    void offerAsked(bool text, quint64 requestor, bool afterKeystroke);
+    void offerAsked(bool text, bool byTarget, bool afterKeystroke);
 
     X11ClipboardReader *m_reader = nullptr;
     X11SelectionOwner *m_owner = nullptr;
@@ -50,7 +50,6 @@ private:
     ClipboardSnapshot m_ownContent;
     QPointer<PendingOperation> m_pasteOffer;
     quint64 m_offerOwnership = 0;
-    std::optional<quint64> m_offerTarget;
     PasteOfferClock *m_offerClock = nullptr;
 };
 

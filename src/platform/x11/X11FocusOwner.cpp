@@ -1,12 +1,9 @@
 #include "platform/x11/X11FocusOwner.h"
 
 #include "platform/PlatformLog.h"
-#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11ClientProcess.h"
 #include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XRes.h>
 
 namespace velarix {
 
@@ -23,25 +20,6 @@ std::optional<quint32> cardinal(const xcb_get_property_reply_t *reply)
     return *static_cast<const quint32 *>(xcb_get_property_value(reply));
 }
 
-// A connection whose server tells the processes of its clients (X Resource 1.2); null
-// otherwise.
-Display *openResources(const QByteArray &displayName)
-{
-    Display *display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
-    if (!display)
-        return nullptr;
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (XResQueryExtension(display, &eventBase, &errorBase) && XResQueryVersion(display, &major, &minor)
-        && (major > 1 || (major == 1 && minor >= 2)))
-        return display;
-    qCInfo(lcPlatform) << "the X server does not tell its clients' processes; windows name their own";
-    XCloseDisplay(display);
-    return nullptr;
-}
-
 } // namespace
 
 X11FocusOwner::X11FocusOwner(const QByteArray &displayName)
@@ -55,13 +33,13 @@ X11FocusOwner::X11FocusOwner(const QByteArray &displayName)
     m_pidAtom = atoms[0];
     m_stateAtom = atoms[1];
     m_activeAtom = atoms[2];
-    m_resources = openResources(displayName);
+    m_serverTellsProcesses = x11ServerTellsClientProcesses(m_connection);
+    if (!m_serverTellsProcesses)
+        qCInfo(lcPlatform) << "the X server does not tell its clients' processes; windows name their own";
 }
 
 X11FocusOwner::~X11FocusOwner()
 {
-    if (m_resources)
-        XCloseDisplay(m_resources);
     if (m_connection)
         xcb_disconnect(m_connection);
 }
@@ -155,25 +133,11 @@ std::optional<X11FocusOwner::ProgramWindow> X11FocusOwner::programWindowFrom(xcb
 
 std::optional<qint64> X11FocusOwner::processOf(const ProgramWindow &program) const
 {
-    if (!m_resources)
+    if (!m_serverTellsProcesses)
         return program.namedProcess;
-    // The client is named by any resource of its own; the server knows its process from the
-    // connection (none for a client on another host).
-    XResClientIdSpec spec{program.window, XRES_CLIENT_ID_PID_MASK};
-    long count = 0;
-    XResClientIdValue *ids = nullptr;
-    X11ErrorTrap trap(m_resources);
-    const bool asked = XResQueryClientIds(m_resources, 1, &spec, &count, &ids) == Success;
-    std::optional<qint64> process;
-    for (long i = 0; asked && i < count; ++i) {
-        if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID && XResGetClientPid(&ids[i]) > 0)
-            process = qint64(XResGetClientPid(&ids[i]));
-    }
-    if (ids)
-        XResClientIdsDestroy(count, ids);
-    if (trap.sync() != 0)
-        return std::nullopt;
-    return process;
+    // The server knows the client's process from its connection (none for a client on another
+    // host).
+    return x11ClientProcess(m_connection, program.window);
 }
 
 xcb_window_t X11FocusOwner::activeWindow() const

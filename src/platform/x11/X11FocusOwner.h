@@ -6,8 +6,6 @@
 
 #include <xcb/xcb.h>
 
-typedef struct _XDisplay Display;
-
 namespace velarix {
 
 // Which program's window has the X keyboard focus now: the process of the X client that made
@@ -16,7 +14,7 @@ namespace velarix {
 // when the focus is on no window of a program). The X server tells the client's process
 // itself (X Resource extension), so a program in a sandbox, whose windows name the process
 // id it has inside, is known by its process on this host; only where the server lacks the
-// extension does the window's _NET_WM_PID stand for it. Asked on X connections of its own;
+// extension does the window's _NET_WM_PID stand for it. Asked on an X connection of its own;
 // the X server answers, never another application.
 class X11FocusOwner final {
 public:
@@ -52,9 +50,8 @@ private:
     xcb_window_t activeWindow() const;
 
     xcb_connection_t *m_connection = nullptr;
-    // The X Resource library speaks through Xlib: a connection for its question alone, none
-    // when the server does not answer it.
-    Display *m_resources = nullptr;
+    // Whether the server tells the processes of its clients (X Resource 1.2).
+    bool m_serverTellsProcesses = false;
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_pidAtom = XCB_NONE;
     xcb_atom_t m_stateAtom = XCB_NONE;

@@ -1,6 +1,7 @@
 #include "platform/x11/X11SelectionOwner.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/X11ClientProcess.h"
 #include "platform/x11/XcbDisplay.h"
 #include "platform/x11/XcbReply.h"
 
@@ -87,7 +88,7 @@ void notify(xcb_connection_t *connection, const xcb_selection_request_event_t &r
 class X11SelectionOwner::Worker final {
 public:
     struct Reports {
-        std::function<void(quint64, bool, quint64, bool)> requested;
+        std::function<void(quint64, bool, bool, bool)> requested;
         std::function<void(quint64)> lost;
         std::function<void()> ownerChanged;
     };
@@ -102,17 +103,6 @@ public:
     }
 
     bool knownEmpty() const { return m_ownerKnown.load() && m_clipboardOwner.load() == XCB_NONE; }
-
-    // From the GUI thread, once connected.
-    bool sameClient(quint64 window, quint64 other) const
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_connectDone || !m_connection)
-                return false;
-        }
-        return (window & m_clientBits) == (other & m_clientBits);
-    }
 
     // From the GUI thread: whether the server names the owner's window as the clipboard's
     // owner now.
@@ -164,14 +154,14 @@ public:
     // From the GUI thread: takes the selection with `content`, or leaves it without owner.
     // The change is marked on the owner's window right before, so that the thread takes it
     // up in the server's order of events, before any request that follows it.
-    quint64 change(bool owned, const ClipboardSnapshot &content, bool reportText)
+    quint64 change(bool owned, const ClipboardSnapshot &content, bool reportText, std::optional<quint64> target)
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
         if (!m_connection)
             return 0;
         const quint64 id = ++m_lastChange;
-        m_changes.push_back({ id, owned, reportText, false, content });
+        m_changes.push_back({ id, owned, reportText, false, content, xcb_window_t(target.value_or(XCB_NONE)) });
         xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms[CHANGE_MARK], XCB_ATOM_INTEGER, 8, 0,
             nullptr);
         xcb_set_selection_owner(m_connection, owned ? m_window : XCB_NONE, m_atoms[CLIPBOARD], XCB_CURRENT_TIME);
@@ -187,7 +177,7 @@ public:
         m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
         if (!m_connection)
             return;
-        m_changes.push_back({ 0, false, false, true, {} });
+        m_changes.push_back({ 0, false, false, true, {}, XCB_NONE });
         xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms[CHANGE_MARK], XCB_ATOM_INTEGER, 8, 0,
             nullptr);
         xcb_flush(m_connection);
@@ -200,6 +190,7 @@ private:
         bool reportText = false;
         bool keystroke = false; // not a change of owner: the mark of a keystroke
         ClipboardSnapshot content;
+        xcb_window_t target = XCB_NONE; // whose requests are the target's; none: anyone's
     };
 
     // One target the content is offered as.
@@ -218,6 +209,12 @@ private:
         bool afterKeystroke = false;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         QList<Offer> offers;
+        // The window of the program whose requests are the target's (none: anyone's), and
+        // that program's process when the server tells it.
+        xcb_window_t target = XCB_NONE;
+        std::optional<qint64> targetProcess;
+        // The processes of the clients that asked, by the client's bits of their windows' ids.
+        QHash<quint32, std::optional<qint64>> requestorProcesses;
     };
 
     // A format going to a requestor in chunks.
@@ -310,6 +307,7 @@ private:
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
             XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         followOwner(connection);
+        x11PrefetchClientProcess(connection);
         m_clientBits = ~xcb_get_setup(connection)->resource_id_mask;
         const qint64 largestRequest = qint64(xcb_get_maximum_request_length(connection)) * 4;
         m_chunkBytes = m_limits.chunkBytes > 0 ? m_limits.chunkBytes
@@ -401,6 +399,11 @@ private:
             m_served.time = change.time;
             if (next.owned)
                 m_served.offers = offersFor(next.content);
+            if (next.owned && next.reportText && next.target != XCB_NONE) {
+                // Asked once for the offer, while the press's window is surely there.
+                m_served.target = next.target;
+                m_served.targetProcess = x11ClientProcess(m_connection, next.target);
+            }
             return;
         }
         if (change.state == XCB_PROPERTY_DELETE)
@@ -480,15 +483,33 @@ private:
                     send(request.requestor, property, offer);
                     ok = true;
                     if (m_served.reportText)
-                        m_reports.requested(m_served.id, offer.text, request.requestor, m_served.afterKeystroke);
+                        m_reports.requested(m_served.id, offer.text, byTarget(request.requestor), m_served.afterKeystroke);
                     break;
                 }
             }
             if (ok && m_served.reportText && (request.target == m_atoms[TARGETS] || request.target == m_atoms[TIMESTAMP]))
-                m_reports.requested(m_served.id, false, request.requestor, m_served.afterKeystroke);
+                m_reports.requested(m_served.id, false, byTarget(request.requestor), m_served.afterKeystroke);
         }
         notify(m_connection, request, ok ? property : XCB_NONE);
         xcb_flush(m_connection);
+    }
+
+    // Whether `requestor` is a window of the target's program. Asked before the requestor is
+    // told that its answer is there: until then its window is there too, waiting. One round
+    // trip to the server for each client that asks (none for the target's own client).
+    bool byTarget(xcb_window_t requestor)
+    {
+        if (m_served.target == XCB_NONE)
+            return true;
+        const quint32 client = requestor & m_clientBits;
+        if (client == (m_served.target & m_clientBits))
+            return true;
+        if (!m_served.targetProcess)
+            return false;
+        auto known = m_served.requestorProcesses.constFind(client);
+        if (known == m_served.requestorProcesses.cend())
+            known = m_served.requestorProcesses.insert(client, x11ClientProcess(m_connection, requestor));
+        return *known == m_served.targetProcess;
     }
 
     void send(xcb_window_t requestor, xcb_atom_t property, const Offer &offer)
@@ -624,9 +645,9 @@ X11SelectionOwner::X11SelectionOwner(const QByteArray &displayName, Limits limit
 {
     // Reports go back to this object's thread, and are dropped with the object.
     Worker::Reports reports;
-    reports.requested = [this](quint64 id, bool text, quint64 requestor, bool afterKeystroke) {
+    reports.requested = [this](quint64 id, bool text, bool byTarget, bool afterKeystroke) {
         QMetaObject::invokeMethod(
-            this, [this, id, text, requestor, afterKeystroke] { Q_EMIT requested(id, text, requestor, afterKeystroke); },
+            this, [this, id, text, byTarget, afterKeystroke] { Q_EMIT requested(id, text, byTarget, afterKeystroke); },
             Qt::QueuedConnection);
     };
     reports.lost = [this](quint64 id) {
@@ -643,24 +664,19 @@ X11SelectionOwner::~X11SelectionOwner()
     m_worker.reset(); // hands over and joins the thread before the object goes
 }
 
-quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportTextRequests)
+quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportTextRequests, std::optional<quint64> target)
 {
-    return m_worker->change(true, content, reportTextRequests);
+    return m_worker->change(true, content, reportTextRequests, target);
 }
 
 void X11SelectionOwner::clear()
 {
-    m_worker->change(false, {}, false);
+    m_worker->change(false, {}, false, std::nullopt);
 }
 
 void X11SelectionOwner::markKeystroke()
 {
     m_worker->markKeystroke();
-}
-
-bool X11SelectionOwner::sameClient(quint64 window, quint64 other) const
-{
-    return m_worker->sameClient(window, other);
 }
 
 void X11SelectionOwner::settle()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace velarix {
 
@@ -37,19 +38,16 @@ public:
 
     // Takes the selection with `content`: every request the server handles after this call
     // is answered from it. With `reportTextRequests`, `requested` tells of every request
-    // another application makes of it. The number of this ownership (never 0); 0 when there is
-    // no connection to the server.
-    quint64 own(const ClipboardSnapshot &content, bool reportTextRequests);
+    // another application makes of it, and whether it came from the program that made the
+    // window `target` (none: any program counts as it). The number of this ownership (never
+    // 0); 0 when there is no connection to the server.
+    quint64 own(const ClipboardSnapshot &content, bool reportTextRequests, std::optional<quint64> target = {});
     // Leaves the selection without an owner, whoever holds it now.
     void clear();
     // Marks the point, in the server's order of requests, where a keystroke to another
     // application goes out (called right before it is posted): the requests the server
     // handles from then on are reported as following it, until the selection is taken again.
     void markKeystroke();
-    // True when two windows were made by the same X client (a program's windows share the
-    // high bits of their ids, those outside the server's resource mask). False while there is
-    // no connection.
-    bool sameClient(quint64 window, quint64 other) const;
     // Returns once the server has carried out every change asked for so far. The server
     // orders the requests of one connection only: a keystroke sent on another connection
     // right after `clear` may reach the application before the clear does, so that its copy
@@ -64,10 +62,13 @@ public:
     bool holdsNow() const;
 
 Q_SIGNALS:
-    // Another application (its window `requestor`) asked `ownership` for its text (`text`),
-    // or for what it offers or since when it holds the clipboard; `afterKeystroke`: the server
-    // handled the request after the latest markKeystroke() of this ownership.
-    void requested(quint64 ownership, bool text, quint64 requestor, bool afterKeystroke);
+    // Another application asked `ownership` for its text (`text`), or for what it offers or
+    // since when it holds the clipboard. `byTarget`: the request came from the program of the
+    // ownership's target, through the X client that made the target window or through any
+    // other client of the same process (a program may read the clipboard through a connection
+    // of its own), as far as the server tells the processes of its clients. `afterKeystroke`:
+    // the server handled the request after the latest markKeystroke() of this ownership.
+    void requested(quint64 ownership, bool text, bool byTarget, bool afterKeystroke);
     // Another client took the selection while `ownership` held it.
     void lost(quint64 ownership);
     // The server told the owner's thread of a new owner of the selection (or of none);
