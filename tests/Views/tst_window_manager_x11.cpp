@@ -108,35 +108,6 @@ private:
 // through to the drag surface behind it.
 constexpr QPointF kBackgroundPoint(30, 28);
 
-// The pointer's button, pressed by a case: released when the case ends, failed or not, so that
-// no button (nor a window manager's move that holds the pointer while it is down) is left to
-// the next case.
-class HeldButton final {
-public:
-    HeldButton() = default;
-    HeldButton(const HeldButton &) = delete;
-    HeldButton &operator=(const HeldButton &) = delete;
-    ~HeldButton()
-    {
-        if (m_down)
-            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-    // The xdotool command that pressed it (it presses the button and leaves it down).
-    bool press(const QStringList &arguments)
-    {
-        m_down = true;
-        return xdotool(arguments);
-    }
-    bool release()
-    {
-        m_down = false;
-        return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-private:
-    bool m_down = false;
-};
-
 // The pointer moves on over the window with no button held; true once the window saw it move
 // (no other client holds the pointer, as a window manager does for a move) and the window
 // stayed at `position` (device pixels) while the pointer went on.
