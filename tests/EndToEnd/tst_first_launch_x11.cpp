@@ -517,8 +517,11 @@ void FirstLaunchX11Test::dismissThreeAlerts()
         QVERIFY(!ok.isNull());
         if (press == 1)
             QVERIFY(m_atspi.doAction(ok, QStringLiteral("Press")));
-        else if (press == 2)
+        else if (press == 2) {
+            // Typed once the alert has the keyboard (it takes it once it is on screen).
+            QTRY_VERIFY_WITH_TIMEOUT(m_atspi.hasState(ok, AtspiClient::State::focused), kWaitMs);
             QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        }
         else
             QVERIFY(click(ok));
         QVERIFY(gone(QStringLiteral("Translation failed"), QString()));

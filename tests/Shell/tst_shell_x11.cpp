@@ -417,6 +417,8 @@ private:
     // The result window, when one is open.
     static VelarixKeyablePanel *resultPanel();
     void checkClipboardIsTheUsers();
+    // Waits until a run ends after `ended` runs had: what a press did is settled then.
+    bool runEndsAfter(int ended);
     // Brings one of Velarix's own windows to the front, as the shell's window host does.
     void front(VelarixKeyablePanel *panel);
     // Opens the real Translation Window and translates `text` in it through the fake server.
@@ -436,6 +438,8 @@ private:
     QString m_lastResultTranslation;
     // The failure alert is the application's own, waiting for the user.
     bool m_realAlerts = false;
+    // How many runs have ended (Velarix went busy and back to idle).
+    int m_runsEnded = 0;
     bool m_accessibilityBus;
 };
 
@@ -500,6 +504,10 @@ void ShellX11Test::initTestCase()
     m_trayIcon = icon.get();
     m_delegate->applicationDidFinishLaunching(std::move(icon));
     QVERIFY(m_delegate->model());
+    connect(m_delegate->model(), &AppModel::isBusyChanged, this, [this] {
+        if (!m_delegate->model()->isBusy())
+            ++m_runsEnded;
+    });
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->accessibilityState(), AccessibilityPermission::State::Granted, kWaitMs);
     // The deferred start registered the hot key and the menu listens.
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->model()->status(), QStringLiteral("Alt‑menu: active"), kWaitMs);
@@ -530,26 +538,39 @@ bool ShellX11Test::selectInTarget(const QString &text)
 
 void ShellX11Test::checkClipboardIsTheUsers()
 {
-    // The target application learns of a new clipboard owner from an X event that can come
-    // after our request to read it, and until then lists the formats of the owner it last
-    // read (the paste offer) beside the new owner's data: ask again until both agree.
+    // Settled once the run has ended (the user's clipboard comes back before it does) and the
+    // target has taken up what the X server told it since: it learns of a new clipboard owner
+    // from an event, and until then lists the formats of the owner it last read (the paste
+    // offer) beside the new owner's data. Asked twice: a request Velarix made just before may
+    // reach the X server in the same turn as the target's round trip, and be taken after it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kRunMs);
     QList<QByteArray> formats;
     const auto isTheUsers = [&] {
-        formats = m_target->clipboardDump();
+        formats = m_target->sync() ? m_target->clipboardDump() : QList<QByteArray>();
         return formats.contains("text/plain " + QByteArray("users clipboard").toHex())
             && formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex());
     };
-    QVERIFY2(QTest::qWaitFor(isTheUsers, kWaitMs), formats.join(", "));
+    QVERIFY2(isTheUsers() || isTheUsers(), formats.join(", "));
+}
+
+bool ShellX11Test::runEndsAfter(int ended)
+{
+    if (QTest::qWaitFor([&] { return m_runsEnded > ended; }, kRunMs))
+        return true;
+    qWarning("no run ended; status: %s; trace:\n%s", qPrintable(m_delegate->model()->status()),
+             qPrintable(TranslationTrace::shared().report()));
+    return false;
 }
 
 void ShellX11Test::hotKeyReplacesTheSelection()
 {
     QVERIFY(selectInTarget(QStringLiteral("Hello world")));
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [11]"));
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-test-key"));
@@ -743,9 +764,10 @@ void ShellX11Test::hotKeyReplacesAfterAnElementElsewhereHadTheFocus()
     // the pair's hot key: nothing tells that it cannot take text, so it is replaced.
     QVERIFY(selectInTarget(QStringLiteral("Focus moved")));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [11]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [11]"));
     QCOMPARE(m_resultWindows, results);
     checkClipboardIsTheUsers();
 }
@@ -768,10 +790,11 @@ void ShellX11Test::altRightClickMenuTranslatesWithThePair()
     QVERIFY(choice);
     // The user picks the pair's entry: Return on the active item.
     menu->setActiveAction(choice);
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [12]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [12]"));
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     checkClipboardIsTheUsers();
 }
@@ -828,20 +851,23 @@ void ShellX11Test::hotKeyRestoresTheClipboardAfterVelarixsOwnCopies()
     // What Velarix copied is the user's clipboard now: a translation by hot key gives it back.
     QVERIFY(m_target->command("focus edit") && m_target->command("set-text " + QByteArray("Own copies").toHex())
             && m_target->command("select-all") && m_target->waitForKeyboard(QStringLiteral("Own copies")));
+    int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [10]"));
+    // Settled as the user's clipboard is (see checkClipboardIsTheUsers).
     QList<QByteArray> formats;
-    QVERIFY2(QTest::qWaitFor([&] { return (formats = m_target->clipboardDump()).contains(ownCopy); }, kWaitMs),
-             formats.join(", "));
+    const auto holdsOwnCopy = [&] { return m_target->sync() && (formats = m_target->clipboardDump()).contains(ownCopy); };
+    QVERIFY2(holdsOwnCopy() || holdsOwnCopy(), formats.join(", "));
     QVERIFY2(!TranslationTrace::shared().report().contains(QStringLiteral("pasteboard kept")),
              qPrintable(TranslationTrace::shared().report()));
 
     // And so does the next one, over what another program copied.
     QVERIFY(selectInTarget(QStringLiteral("Next time")));
+    ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [9]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [9]"));
     checkClipboardIsTheUsers();
 }
 
@@ -860,11 +886,11 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
     QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus() && QApplication::activeWindow() == manual->panel(), kWaitMs);
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     // Ctrl+C there copies the window's translation, which is translated in turn.
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1,
-                              kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     const QString report = TranslationTrace::shared().report();
     QVERIFY2(report.contains(QStringLiteral("editable detect · editable")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("Cmd+V posted"))
@@ -961,15 +987,18 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
     });
     QVERIFY(selectInTarget(m_heldText));
     const int results = m_resultWindows;
+    int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kWaitMs);
+    // The request is held, unless the run ended before it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_heldAnswers.isEmpty() || m_runsEnded > ended, kRunMs);
+    QCOMPARE(m_heldAnswers.size(), 1);
 
     // While the provider thinks, the user turns to another window and types there.
     std::unique_ptr<ManualWindowPresenter> manual;
     if (focusTo == QLatin1String("other")) {
         QVERIFY(other.command("focus edit") && other.waitForKeyboard());
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("mine")}));
-        QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: mine"), kWaitMs);
+        QCOMPARE(other.settledText(), QStringLiteral("Notes: mine"));
     } else {
         manual = translateInTranslationWindow(QStringLiteral("Hello world"));
         QVERIFY(manual);
@@ -979,7 +1008,7 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
                 && m_target->waitForKeyboard(m_heldText));
     QVERIFY(m_delegate->model()->isBusy());
     m_heldAnswers.takeFirst()();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
 
     const QString report = TranslationTrace::shared().report();
     if (fails) {
@@ -987,7 +1016,7 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
         QCOMPARE(m_resultWindows, results);
     } else if (comesBack) {
         // The selection is replaced as ever.
-        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
+        QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [8]"));
         QCOMPARE(m_resultWindows, results);
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
         QVERIFY2(!report.contains(QStringLiteral("focus moved")), qPrintable(report));
@@ -999,8 +1028,8 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
                  qPrintable(report));
     }
     if (!comesBack)
-        QCOMPARE(m_target->lastText(), m_heldText);
-    QCOMPARE(other.lastText(), focusTo == QLatin1String("other") ? QStringLiteral("Notes: mine") : QStringLiteral("Notes: "));
+        QCOMPARE(m_target->settledText(), m_heldText);
+    QCOMPARE(other.settledText(), focusTo == QLatin1String("other") ? QStringLiteral("Notes: mine") : QStringLiteral("Notes: "));
     if (manual)
         QCOMPARE(manual->view()->sourceEditor()->toPlainText(), QStringLiteral("Hello world"));
     checkClipboardIsTheUsers();
@@ -1014,9 +1043,10 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
 
     // The next press, with the keyboard left where the selection is, pastes.
     QVERIFY(selectInTarget(QStringLiteral("Next one")));
+    ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [8]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [8]"));
     checkClipboardIsTheUsers();
 }
 
@@ -1035,14 +1065,14 @@ void ShellX11Test::hotKeyReadsALateCopy()
     QVERIFY(m_target->command("copy-delay " + QByteArray::number(copyDelayMs)));
     const auto answerAtOnce = qScopeGuard([this] { m_target->command("copy-delay 0"); });
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->model()->isBusy(), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
 
     const QString report = TranslationTrace::shared().report();
     if (copyDelayMs >= 0) {
         // The selection is read once the program answers, and replaced.
-        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [12]"), kWaitMs);
+        QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [12]"));
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
         QVERIFY2(report.contains(QStringLiteral("Cmd+C late wait done")), qPrintable(report));
         QVERIFY2(!report.contains(QStringLiteral("nothing copied")), qPrintable(report));
@@ -1052,7 +1082,7 @@ void ShellX11Test::hotKeyReadsALateCopy()
         QVERIFY2(report.contains(QStringLiteral("Cmd+C late wait done")) && report.contains(QStringLiteral("nothing copied")),
                  qPrintable(report));
         QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests);
-        QCOMPARE(m_target->lastText(), QStringLiteral("Busy program"));
+        QCOMPARE(m_target->settledText(), QStringLiteral("Busy program"));
     }
     checkClipboardIsTheUsers();
 }
@@ -1089,8 +1119,10 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
     // milliseconds, while the road runs to its end.
     const QString typed = QStringLiteral("the quick brown fox jumps over the lazy dog");
     QProcess typing;
+    bool turned = false;
     bool moved = false;
     const auto turnToOther = [&] {
+        turned = true;
         moved = other.command("focus edit") && other.waitForKeyboard();
         typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"),
                                                  typed});
@@ -1114,29 +1146,33 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
     const QString selection = QStringLiteral("Slow three");
     QVERIFY(selectInTarget(selection));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     if (step < 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_heldAnswers.isEmpty() || m_runsEnded > ended, kRunMs);
+        QCOMPARE(m_heldAnswers.size(), 1);
         turnToOther();
         m_heldAnswers.takeFirst()();
     }
-    // The user turned to the other program where the row says.
-    QTRY_VERIFY_WITH_TIMEOUT(moved, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    // The user turned to the other program where the row says (the run reached that step
+    // before it ended).
+    QVERIFY(runEndsAfter(ended));
+    QVERIFY(turned);
+    QVERIFY(moved);
     // Every key the user typed reached their program, and nothing else did.
     QVERIFY(typing.waitForFinished(kWaitMs));
     QCOMPARE(typing.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: ") + typed, kWaitMs);
+    QCOMPARE(other.settledText(), QStringLiteral("Notes: ") + typed);
 
     const QString report = TranslationTrace::shared().report();
     if (pasted) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
+        QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [10]"));
         QCOMPARE(m_resultWindows, results);
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     } else {
         // Nothing was pasted anywhere: the translation shows in the result window, which
         // did not take the keyboard (the typing above went on reaching the other program).
-        QCOMPARE(m_target->lastText(), selection);
+        QCOMPARE(m_target->settledText(), selection);
         QCOMPARE(m_resultWindows, results + 1);
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
         QVERIFY2(report.contains(QStringLiteral("focus moved")) && !report.contains(QStringLiteral("Cmd+V posted")),
@@ -1214,10 +1250,15 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         lines.removeAll(QByteArray());
         return lines;
     };
+    // The next row starts from a known state whatever this one left, failed or not (waited for
+    // with qWaitFor: a QTRY_ check waits no longer once the row has failed): no held answer, no
+    // run, alert or result window, the settings as they were, no terminal.
     const auto restore = qScopeGuard([&] {
         m_heldText.clear();
         for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
             answer();
+        // A failing provider's run shows its alert, and ends once it is answered.
+        QVERIFY(QTest::qWaitFor([this] { return !m_delegate->model()->isBusy() || shownAlert(); }, kRunMs));
         if (QPointer<QMessageBox> alert = shownAlert()) {
             alert->reject();
             QVERIFY(QTest::qWaitFor([&] { return !alert; }, kWaitMs));
@@ -1267,8 +1308,11 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         QVERIFY(selectInTarget(m_heldText));
     }
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_heldAnswers.size(), 1, kRunMs);
+    // The request is held, unless the run ended before it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_heldAnswers.isEmpty() || m_runsEnded > ended, kRunMs);
+    QCOMPARE(m_heldAnswers.size(), 1);
 
     // The user turns to the other program and types a sentence there, a key every few
     // milliseconds, across whatever Velarix shows meanwhile.
@@ -1288,7 +1332,8 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
     m_heldAnswers.takeFirst()();
     if (moment == 1)
         QVERIFY(turnAndType());
-    QVERIFY2(QTest::qWaitFor(outcomeShown, kWaitMs),
+    // Settled once the outcome shows or the run has ended without it.
+    QVERIFY2(QTest::qWaitFor([&] { return outcomeShown() || m_runsEnded > ended; }, kRunMs) && outcomeShown(),
              qPrintable(QStringLiteral("busy: %1, status: %2, typed: %3")
                             .arg(m_delegate->model()->isBusy())
                             .arg(m_delegate->model()->status(), other.lastText())));
@@ -1298,7 +1343,7 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         QVERIFY(turnAndType());
     }
     if (!fails)
-        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+        QVERIFY(runEndsAfter(ended));
     QCOMPARE(m_resultWindows, results + (fails ? 0 : 1));
     QWidget *outcome = fails ? static_cast<QWidget *>(shownAlert()) : resultPanel();
     QVERIFY(outcome);
@@ -1312,7 +1357,7 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         // without the keyboard. (Velarix goes on handling its events while the keys go out.)
         QTRY_COMPARE_WITH_TIMEOUT(typing.state(), QProcess::NotRunning, kWaitMs);
         QCOMPARE(typing.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(other.lastText(), QStringLiteral("Notes: ") + typed, kWaitMs);
+        QCOMPARE(other.settledText(), QStringLiteral("Notes: ") + typed);
         QVERIFY(other.waitForKeyboard());
         QVERIFY(outcome->isVisible());
         QVERIFY(!outcome->isActiveWindow());
@@ -1339,11 +1384,11 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), fails ? QStringLiteral("Error") : QStringLiteral("Translated · EN-US-DE"));
     if (moment < 0)
-        QCOMPARE(other.lastText(), QStringLiteral("Notes: "));
+        QCOMPARE(other.settledText(), QStringLiteral("Notes: "));
     if (xterm)
         QCOMPARE(logLines(), QList<QByteArray>{"ready"});
     else
-        QCOMPARE(m_target->lastText(), m_heldText);
+        QCOMPARE(m_target->settledText(), m_heldText);
 }
 
 void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
@@ -1362,13 +1407,16 @@ void ShellX11Test::hotKeyKeepsTheTranslationForEveryReadOfThePaste()
     const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
 
     QVERIFY(selectInTarget(QStringLiteral("Read twice")));
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    // The target's reads are over once the run has ended (the clipboard comes back after them).
+    QVERIFY(runEndsAfter(ended));
+    QVERIFY(m_target->sync());
     QByteArray reads;
-    QVERIFY(m_target->waitFor("pasted", &reads));
+    QVERIFY(m_target->waitFor("pasted", &reads, 0));
     const QByteArray translation = QByteArray("Hallo Welt [10]").toHex();
     QCOMPARE(reads, "pasted " + translation + ',' + translation);
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_target->lastText(), QStringLiteral("Hallo Welt [10]"));
     const QString report = TranslationTrace::shared().report();
     QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
     checkClipboardIsTheUsers();
@@ -1426,13 +1474,16 @@ void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads()
     });
 
     QVERIFY(selectInTarget(QStringLiteral("Read it late")));
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    // The target's read is over once the run has ended (the clipboard comes back after it).
+    QVERIFY(runEndsAfter(ended));
+    QVERIFY(m_target->sync());
     QByteArray reads;
-    QVERIFY(m_target->waitFor("pasted", &reads));
+    QVERIFY(m_target->waitFor("pasted", &reads, 0));
     const QByteArray translation("Hallo Welt [12]");
     QCOMPARE(reads, "pasted " + translation.toHex());
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QCOMPARE(m_target->lastText(), QString::fromUtf8(translation));
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     const QString report = TranslationTrace::shared().report();
     QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
@@ -1647,7 +1698,8 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     QProcessEnvironment appEnvironment = environment;
     appEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     appEnvironment.insert(QStringLiteral("VELARIX_ENDPOINT_OPENAI"), m_server->baseUrl().toString());
-    appEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.quorbel.velarix.platform.debug=true"));
+    appEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                          QStringLiteral("app.quorbel.velarix.platform.debug=true;app.quorbel.velarix.trace.debug=true"));
     velarix.setProcessEnvironment(appEnvironment);
     ProcessLog log(velarix);
     velarix.start(QStringLiteral(VELARIX_EXECUTABLE), {});
@@ -1659,12 +1711,12 @@ void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
     QVERIFY(selectInTarget(QStringLiteral("Executable")));
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+g")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QStringLiteral("Hallo Welt [10]"), kWaitMs);
+    // The other process's paste is over once its trace says what became of the clipboard
+    // (after the paste was read, or the offer's bound).
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("pasteboard restored") || log.contains("pasteboard kept"), kRunMs);
+    QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [10]"));
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer sk-exec-key"));
-    // The restore happens just after the paste; give it its bounded time.
-    QTRY_VERIFY_WITH_TIMEOUT(m_target->clipboardDump().contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex()),
-                             kWaitMs);
     checkClipboardIsTheUsers();
 
     velarix.terminate();
@@ -1692,16 +1744,16 @@ void ShellX11Test::hotKeyWithAHugeAnswerKeepsTheSelection()
         [this] { qputenv("VELARIX_ENDPOINT_OPENAI", m_server->baseUrl().toString().toUtf8()); });
 
     QVERIFY(selectInTarget(QStringLiteral("Good morning")));
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(provider.requestCount(), 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Error"));
     QCOMPARE(m_delegate->model()->lastError(),
              std::optional(QStringLiteral("The answer from ChatGPT was far too large and was not read.")));
     QCOMPARE(provider.requestCount(), 1);
     // Nothing was pasted: the selection is as the user left it, and so is the clipboard.
     checkClipboardIsTheUsers();
-    QCOMPARE(m_target->lastText(), QStringLiteral("Good morning"));
+    QCOMPARE(m_target->settledText(), QStringLiteral("Good morning"));
 }
 
 void ShellX11Test::terminalsGetNoKeystroke_data()
@@ -1854,7 +1906,14 @@ void ShellX11Test::terminalsGetNoKeystroke()
     }
 
     // Nothing reached the terminal's program before a key the user types now, once they closed
-    // the result window and are back in the terminal.
+    // the result window and are back in the terminal. The result window takes the keyboard once
+    // it is on screen (the user had not left the terminal): it has it before they go back, or it
+    // would take it from them again.
+    if (selected) {
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel, kWaitMs));
+    }
     closeResultWindowAfterKeys();
     if (terminal) {
         QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));

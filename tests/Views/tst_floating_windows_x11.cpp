@@ -451,11 +451,12 @@ void FloatingWindowsX11Test::clickStartsNoMoveWithoutWindowManager()
 
     // A press followed by motion with the button held moves the window with the pointer, and
     // the release ends it.
-    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
-                     QStringLiteral("1"), QStringLiteral("mousemove"), number(press.x() + 40),
-                     number(press.y() + 25)}));
+    HeldButton button;
+    QVERIFY(button.press({QStringLiteral("mousemove"), number(press.x()), number(press.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                          number(press.x() + 40), number(press.y() + 25)}));
     QTRY_COMPARE_WITH_TIMEOUT(serverGeometry(panel).topLeft(), start + QPoint(40, 25), kWaitMs);
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY(button.release());
     const QPoint after = press + QPoint(40, 25) + QPoint(70, 50);
     MotionSeen released(panel->windowHandle(), after);
     QVERIFY(xdotool({QStringLiteral("mousemove"), number(after.x()), number(after.y())}));
@@ -493,15 +494,16 @@ void FloatingWindowsX11Test::slipStartsNoMoveWithoutWindowManager()
     const QPoint press = backgroundPoint(panel);
     const QPoint slipped = press + slip;
     MotionSeen motion(panel->windowHandle(), slipped);
-    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
-                     QStringLiteral("1"), QStringLiteral("mousemove"), number(slipped.x()), number(slipped.y())}));
+    HeldButton button;
+    QVERIFY(button.press({QStringLiteral("mousemove"), number(press.x()), number(press.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                          number(slipped.x()), number(slipped.y())}));
     QTRY_VERIFY_WITH_TIMEOUT(motion.seen(), kWaitMs);
     // Released, and the pointer moves on: the window has taken every event by the time it sees
     // that motion.
     const QPoint away = slipped + QPoint(70, 45);
     MotionSeen released(panel->windowHandle(), away);
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"), number(away.x()),
-                     number(away.y())}));
+    QVERIFY(button.release({QStringLiteral("mousemove"), number(away.x()), number(away.y())}));
     QTRY_VERIFY_WITH_TIMEOUT(released.seen(), kWaitMs);
     const QPoint expected = moves ? start + slip : start;
     QCOMPARE(panel->panelFrame().topLeft(), expected);

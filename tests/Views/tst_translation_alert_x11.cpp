@@ -312,6 +312,9 @@ void TranslationAlertX11Test::alertOpensAboveTheResultWindowWithTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     VelarixKeyablePanel *result = host().resultWindow();
     QVERIFY(result->isFloatingPanel());
+    // The result window takes the keyboard once it is on screen (the user had not left their
+    // program); only then do they turn back, or it would take the keyboard from them again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.inputFocus(), quint32(result->winId()), kWaitMs);
     // The user goes back to their program and presses again; the provider cannot be reached.
     QMessageBox *alert = failingPress();
     QVERIFY(alert);
@@ -402,16 +405,19 @@ void TranslationAlertX11Test::pressWhileTheAlertIsCoveredFrontsIt()
 
 void TranslationAlertX11Test::cleanup()
 {
-    // A case that failed half-way leaves no alert, run, menu or window to the next.
+    // A case that failed half-way leaves no alert, run, menu or window to the next (waited for
+    // with qWaitFor: a QTRY_ check waits no longer once the case has failed). A run that has
+    // not shown its alert yet shows it first.
     if (QWidget *menu = QApplication::activePopupWidget())
         menu->close();
     if (host().manualWindow())
         host().manualWindow()->close();
+    QVERIFY(QTest::qWaitFor([&] { return !m_delegate->model()->isBusy() || shownAlert(); }, kWaitMs));
     if (QPointer<QMessageBox> alert = shownAlert()) {
         alert->reject();
-        QTRY_VERIFY_WITH_TIMEOUT(!alert, kWaitMs);
+        QVERIFY(QTest::qWaitFor([&] { return !alert; }, kWaitMs));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(QTest::qWaitFor([&] { return !m_delegate->model()->isBusy(); }, kWaitMs));
     closeResultWindow();
 }
 

@@ -207,6 +207,8 @@ void WindowManagerX11Test::settingsWindowFitsSmallScreens()
 {
     QFETCH(QSize, screen);
     const QSize deviceSize = (QSizeF(screen) * scale()).toSize();
+    // The next case starts on the large screen, whatever became of this one.
+    const auto restore = qScopeGuard([] { setScreenSize(kServerSize); });
     QVERIFY(setScreenSize(deviceSize));
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), screen), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry().isValid(), kWaitMs);
@@ -262,7 +264,6 @@ void WindowManagerX11Test::settingsWindowFitsSmallScreens()
     }
     view.hide();
     f.timers.advanceBy(std::chrono::minutes(1));
-    QVERIFY(setScreenSize(kServerSize));
 }
 
 void WindowManagerX11Test::settingsWindowFollowsAShrinkingScreen_data()
@@ -370,13 +371,14 @@ void WindowManagerX11Test::slipStartsNoMove()
     QVERIFY(staysWhenThePointerMovesOn(panel, start));
     const QPoint press = start + device(kBackgroundPoint);
     const QPoint slipped = press + slip;
-    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
-                     QStringLiteral("1"), QStringLiteral("mousemove"), number(slipped.x()), number(slipped.y())}));
+    HeldButton button;
+    QVERIFY(button.press({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
+                          QStringLiteral("1"), QStringLiteral("mousemove"), number(slipped.x()), number(slipped.y())}));
     if (held) {
         MotionSeen motion(QPointF(slipped) / scale());
         QTRY_VERIFY_WITH_TIMEOUT(motion.seen(), kWaitMs);
     }
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY(button.release());
     QVERIFY(staysWhenThePointerMovesOn(panel, start));
 }
 
@@ -427,23 +429,26 @@ void WindowManagerX11Test::dragMovesTheWindow()
     QVERIFY(staysWhenThePointerMovesOn(panel, start));
     const QPoint press = start + device(kBackgroundPoint);
     const QPoint beyond = press + device(QPointF(QGuiApplication::styleHints()->startDragDistance() + 20, 10));
-    QVERIFY(xdotool({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
-                     QStringLiteral("1"), QStringLiteral("mousemove"), number(beyond.x()), number(beyond.y())}));
-    // The pointer goes on with the button held until the window manager moves the window.
+    HeldButton button;
+    QVERIFY(button.press({QStringLiteral("mousemove"), number(press.x()), number(press.y()), QStringLiteral("mousedown"),
+                          QStringLiteral("1"), QStringLiteral("mousemove"), number(beyond.x()), number(beyond.y())}));
+    // The pointer goes on with the button held until the window manager moves the window. The
+    // move may begin at any of these steps, and the window then follows the pointer from there:
+    // one more step (back by the nudge) could put it where it started, so the outcome of the
+    // step that saw it move is the one checked, not a step made after it.
     int nudge = 0;
     QPoint pointer = beyond;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            pointer = beyond + QPoint(60 + (nudge++ % 2), 40);
-            return xdotool({QStringLiteral("mousemove"), number(pointer.x()), number(pointer.y())})
-                && serverPosition(panel) != start;
-        }(),
-        kWaitMs);
+    const auto movesWithThePointer = [&] {
+        pointer = beyond + QPoint(60 + (nudge++ % 2), 40);
+        return xdotool({QStringLiteral("mousemove"), number(pointer.x()), number(pointer.y())})
+            && serverPosition(panel) != start;
+    };
+    QVERIFY2(QTest::qWaitFor(movesWithThePointer, kWaitMs), "the window manager did not move the window");
     // The grab point follows the pointer: the last step moved the window as far as the pointer.
     const QPoint moved = serverPosition(panel);
     QVERIFY(xdotool({QStringLiteral("mousemove"), number(pointer.x() + 25), number(pointer.y() + 15)}));
     QTRY_COMPARE_WITH_TIMEOUT(serverPosition(panel), moved + QPoint(25, 15), kWaitMs);
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY(button.release());
     QVERIFY(staysWhenThePointerMovesOn(panel, moved + QPoint(25, 15)));
 }
 

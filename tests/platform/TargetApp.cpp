@@ -97,6 +97,22 @@ QString TargetApp::lastText() const
     return {};
 }
 
+bool TargetApp::sync(int timeoutMs)
+{
+    const int before = count("done sync");
+    send("sync");
+    return QTest::qWaitFor([&] { return count("done sync") > before || m_process.state() == QProcess::NotRunning; },
+                           timeoutMs)
+        && count("done sync") > before;
+}
+
+QString TargetApp::settledText()
+{
+    if (!sync())
+        qWarning("the target did not answer");
+    return lastText();
+}
+
 QList<QByteArray> TargetApp::clipboardDump()
 {
     send("clipboard-dump");

@@ -36,6 +36,13 @@ public:
     int count(const QByteArray &prefix) const;
     // The last text the line edit reported.
     QString lastText() const;
+    // Waits until the program has taken up every event the X server sent it before now (the
+    // keys typed, a paste's answer, news of a new clipboard owner) and carried out the commands
+    // sent before; consumes no line.
+    bool sync(int timeoutMs = kWaitMs);
+    // The line edit's text once the program has taken up what reached it before now: the
+    // settled answer to "what did the keys and pastes so far leave there".
+    QString settledText();
     // The formats on the clipboard as the target sees them: "<mime type> <hex data>" each.
     QList<QByteArray> clipboardDump();
     // Waits until a keystroke would reach the line edit: the X server sends keys to the

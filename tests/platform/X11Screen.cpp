@@ -19,6 +19,24 @@ bool runProgram(const QString &program, const QStringList &arguments)
         && process.exitCode() == 0;
 }
 
+HeldButton::~HeldButton()
+{
+    if (m_down)
+        release();
+}
+
+bool HeldButton::press(const QStringList &arguments)
+{
+    m_down = true;
+    return runProgram(QStringLiteral("xdotool"), arguments);
+}
+
+bool HeldButton::release(const QStringList &then)
+{
+    m_down = false;
+    return runProgram(QStringLiteral("xdotool"), QStringList{QStringLiteral("mouseup"), QStringLiteral("1")} + then);
+}
+
 QRect serverGeometry(quint64 window)
 {
     QProcess process;

@@ -9,6 +9,25 @@ namespace velarix::test {
 // Runs a program to its end; true when it ended of itself with status 0.
 bool runProgram(const QString &program, const QStringList &arguments);
 
+// The pointer's first button, held down by a case: released when it goes, the case failed or
+// not, so that no button (nor a window manager's move, which holds the pointer while it is
+// down) is left to the next case.
+class HeldButton final {
+public:
+    HeldButton() = default;
+    ~HeldButton();
+    HeldButton(const HeldButton &) = delete;
+    HeldButton &operator=(const HeldButton &) = delete;
+
+    // Runs xdotool with `arguments`, which press the button and leave it down.
+    bool press(const QStringList &arguments);
+    // Releases it (xdotool mouseup 1), followed by `then` (more xdotool arguments).
+    bool release(const QStringList &then = {});
+
+private:
+    bool m_down = false;
+};
+
 // Where the X server has a window (an X window id): its top-left corner on the root window
 // and its size, in device pixels; empty when xdotool cannot say.
 QRect serverGeometry(quint64 window);

@@ -14,7 +14,9 @@
 //            connection of its own beside Qt's, as a program with a toolkit of its own does:
 //            what it offers first, then its text; qt: through Qt, the default),
 //            watch-clipboard on|off (reads the clipboard's text whenever another program puts
-//            something there, as programs that show what a paste would bring do), quit
+//            something there, as programs that show what a paste would bring do),
+//            sync (takes up every event the X server sent before a round trip to it: keys typed,
+//            a paste's answer, news of a new clipboard owner), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
 // Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
@@ -34,6 +36,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -346,6 +349,9 @@ int main(int argc, char *argv[])
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        // A command that takes up events ("sync") reads no further commands meanwhile.
+        input.setEnabled(false);
+        const auto listen = qScopeGuard([&] { input.setEnabled(true); });
         char buffer[4096];
         const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (count <= 0) {
@@ -397,6 +403,8 @@ int main(int argc, char *argv[])
                 report("state " + QByteArray::number(quint64(window.winId())) + ' '
                        + (focused ? focused->objectName().toUtf8() : QByteArray("none")) + ' '
                        + edit->selectedText().toUtf8().toHex());
+            } else if (command == "sync") {
+                QGuiApplication::sync();
             } else if (command == "quit") {
                 app.quit();
             }

@@ -172,8 +172,20 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(window.findChild<APIKeyEditSheet *>() == nullptr);
     };
+    // A key's check is over once the provider was asked for its list with it and the list is
+    // no longer loading: then it is verified or refused.
+    const auto checkedWith = [&](const QString &key) {
+        return QTest::qWaitFor(
+            [&] {
+                return m_provider->requestCount("GET", QStringLiteral("/v1/models")) > 0
+                    && m_provider->lastRequest().header("Authorization") == "Bearer " + key.toUtf8()
+                    && !model.isLoadingModels();
+            },
+            kWaitMs);
+    };
     typeKey(addKey, wrongKey);
-    QTRY_VERIFY_WITH_TIMEOUT(model.modelsError().has_value(), kWaitMs);
+    QVERIFY(checkedWith(wrongKey));
+    QVERIFY(model.modelsError().has_value());
     QVERIFY(!model.apiKeyVerified());
     for (QLabel *label : window.findChildren<QLabel *>())
         QVERIFY2(!label->text().contains(wrongKey.right(12)), qPrintable(label->text()));
@@ -183,7 +195,8 @@ void TranslationSettingsX11Test::keyTypedIsVerifiedStoredAndItsModelUsed()
     auto *editKey = findByName<QPushButton>(&window, QStringLiteral("Edit Key…"));
     QVERIFY(editKey);
     typeKey(editKey, kKey);
-    QTRY_VERIFY_WITH_TIMEOUT(model.apiKeyVerified(), kWaitMs);
+    QVERIFY(checkedWith(kKey));
+    QVERIFY(model.apiKeyVerified());
     QCOMPARE(model.modelsError(), std::nullopt);
     QCOMPARE(model.keyStorageError(), std::nullopt);
     QtKeychainSecretStore freshKeyring;
