@@ -456,7 +456,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         } else {
             trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed before paste"));
         }
-        if (posted == Posted::failed)
+        if (posted == Posted::noKeys)
+            notPasted(QStringLiteral("no key for the keystroke"));
+        else if (posted == Posted::failed)
             notPasted(QStringLiteral("keystroke not sent"));
         trace.mark(QStringLiteral("done"));
         result.diagnostics = trace.report();

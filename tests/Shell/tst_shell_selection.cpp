@@ -358,6 +358,11 @@ void SelectionTest::pasteWithoutKeysSaysWhy()
     QVERIFY(!s.pastePosted());
     const QString report = outcome.value->diagnostics;
     QVERIFY2(report.contains(QStringLiteral("no key for Cmd+V · not in the keyboard layout")), qPrintable(report));
+    // The translation is not lost: the result window shows it.
+    QVERIFY2(report.contains(QStringLiteral("not pasted · no key for the keystroke")), qPrintable(report));
+    QVERIFY(!outcome.value->replaced);
+    QVERIFY(outcome.value->showWindow);
+    QVERIFY(outcome.value->notPasted);
     QCOMPARE(s.clipboard.snapshot(), richClipboard());
 }
 
