@@ -2,6 +2,7 @@
 // so as such, and a press and a save of a key say in one sentence, in the interface language,
 // that no keychain service runs, never that it is locked or that trying again would help.
 #include "ShellFixture.h"
+#include "Models/KeychainStore.h"
 #include "Models/Localization.h"
 #include "Services/Offline/OfflineEngineGroup.h"
 #include "Services/Translation/TranslationError.h"
@@ -127,6 +128,12 @@ void NoKeyringServiceTest::pressAndSaveSayNoService()
         verifyNoLockNorRetry(*model.keyStorageError());
     else
         QVERIFY(*model.keyStorageError() != kSaveSentence);
+
+    // The provider change started a read of its key on the keychain's thread, which a later
+    // read may have overtaken and which uses the fixture's stores: one more read through that
+    // thread comes back only once the reads before it are over, before the stores go.
+    auto last = startTask(KeychainStore(*fixture.defaults, m_keyring).readItemAsync(account));
+    QTRY_VERIFY(last->finished);
 }
 
 QTEST_MAIN(NoKeyringServiceTest)
