@@ -8,6 +8,7 @@
 #include "FakeSelectionOwner.h"
 #include "FakeWindowManager.h"
 #include "TargetApp.h"
+#include "X11Screen.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
 #include "Shell/AppDelegate.h"
@@ -275,10 +276,7 @@ bool startOpenbox(QProcess &openbox)
 // Lays out the keyboard as `setxkbmap -layout <layouts>` does, with the first group active.
 bool setKeyboardLayout(const QString &layouts)
 {
-    QProcess setxkbmap;
-    setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts});
-    if (!setxkbmap.waitForFinished(kWaitMs) || setxkbmap.exitStatus() != QProcess::NormalExit
-        || setxkbmap.exitCode() != 0)
+    if (!velarix::test::setKeyboardLayout(QStringList{QStringLiteral("-layout"), layouts}))
         return false;
     Display *display = XOpenDisplay(nullptr);
     if (!display)

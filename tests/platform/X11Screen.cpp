@@ -3,6 +3,9 @@
 
 #include <QProcess>
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace velarix::test {
 
 namespace {
@@ -17,6 +20,31 @@ bool runProgram(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
+}
+
+bool setKeyboardLayout(const QStringList &arguments)
+{
+    return runProgram(QStringLiteral("setxkbmap"), arguments);
+}
+
+int activeKeyboardGroup()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    XkbStateRec state{};
+    const int group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? int(state.group) : -1;
+    XCloseDisplay(display);
+    return group;
+}
+
+UsKeyboardAfter::~UsKeyboardAfter()
+{
+    if (Display *display = XOpenDisplay(nullptr)) {
+        XkbLockGroup(display, XkbUseCoreKbd, 0);
+        XCloseDisplay(display);  // flushes the lock
+    }
+    setKeyboardLayout({QStringLiteral("-layout"), QStringLiteral("us")});
 }
 
 HeldButton::~HeldButton()

@@ -9,6 +9,21 @@ namespace velarix::test {
 // Runs a program to its end; true when it ended of itself with status 0.
 bool runProgram(const QString &program, const QStringList &arguments);
 
+// Lays the keyboard out as `setxkbmap <arguments>` does; true when it did.
+bool setKeyboardLayout(const QStringList &arguments);
+// The keyboard group active now (0 to 3) as the server tells it; -1 when it cannot be asked.
+int activeKeyboardGroup();
+
+// A case that lays the keyboard out otherwise: the plain US layout, its first group active,
+// is back when it goes, the case failed or not.
+class UsKeyboardAfter final {
+public:
+    UsKeyboardAfter() = default;
+    ~UsKeyboardAfter();
+    UsKeyboardAfter(const UsKeyboardAfter &) = delete;
+    UsKeyboardAfter &operator=(const UsKeyboardAfter &) = delete;
+};
+
 // The pointer's first button, held down by a case: released when it goes, the case failed or
 // not, so that no button (nor a window manager's move, which holds the pointer while it is
 // down) is left to the next case.

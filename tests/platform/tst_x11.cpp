@@ -6,6 +6,7 @@
 #include "FakeClipboardManager.h"
 #include "FakeSelectionOwner.h"
 #include "TargetApp.h"
+#include "X11Screen.h"
 #include "X11TestSession.h"
 
 #include "platform/CarbonMask.h"
@@ -64,6 +65,9 @@ using velarix::test::FakeClipboardManager;
 using velarix::test::FakeSelectionOwner;
 using velarix::test::TargetApp;
 using velarix::test::xdotool;
+using velarix::test::UsKeyboardAfter;
+using velarix::test::activeKeyboardGroup;
+using velarix::test::setKeyboardLayout;
 
 namespace {
 
@@ -679,24 +683,9 @@ void X11Test::keystrokeChordFollowsTheWindow()
 
 void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 {
-    const auto setLayout = [](const QStringList &arguments) {
-        QProcess setxkbmap;
-        setxkbmap.start(QStringLiteral("setxkbmap"), arguments);
-        return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
-            && setxkbmap.exitCode() == 0;
-    };
     Display *display = m_connection->display();
-    const auto activeGroup = [display] {
-        XkbStateRec state{};
-        XkbGetState(display, XkbUseCoreKbd, &state);
-        return int(state.group);
-    };
-    const auto usAgain = qScopeGuard([&] {
-        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
-        XSync(m_connection->display(), False);
-        setLayout({QStringLiteral("-layout"), QStringLiteral("us")});
-    });
-    QVERIFY2(setLayout({QStringLiteral("-layout"), QStringLiteral("us")}),
+    const UsKeyboardAfter usAgain;
+    QVERIFY2(setKeyboardLayout({QStringLiteral("-layout"), QStringLiteral("us")}),
              "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
 
     m_target = std::make_unique<TargetApp>();
@@ -724,11 +713,11 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
 
     // Another layout after the first keystrokes: two Latin groups whose letters lie on
     // different keys, the second (Dvorak) active.
-    QVERIFY(setLayout({QStringLiteral("-layout"), QStringLiteral("us,us"), QStringLiteral("-variant"),
+    QVERIFY(setKeyboardLayout({QStringLiteral("-layout"), QStringLiteral("us,us"), QStringLiteral("-variant"),
                        QStringLiteral(",dvorak")}));
     XkbLockGroup(display, XkbUseCoreKbd, 1);
     XSync(display, False);
-    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeKeyboardGroup(), 1, kWaitMs);
 
     // The copy: the key that types "c" in Dvorak (where the first group has "i").
     QCOMPARE(copy(), QByteArray("key C ctrl"));
@@ -745,18 +734,18 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
     QTRY_VERIFY_WITH_TIMEOUT(paste->isFinished(), kWaitMs);
     QVERIFY(paste->succeeded());
     // Neither keystroke moved the keyboard to another group.
-    QCOMPARE(activeGroup(), 1);
+    QCOMPARE(activeKeyboardGroup(), 1);
 
     // The user switches back to the first group: its "c" again.
     XkbLockGroup(display, XkbUseCoreKbd, 0);
     XSync(display, False);
-    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeKeyboardGroup(), 0, kWaitMs);
     QVERIFY(selectAll(selection));
     QCOMPARE(copy(), QByteArray("key C ctrl"));
-    QCOMPARE(activeGroup(), 0);
+    QCOMPARE(activeKeyboardGroup(), 0);
     XkbLockGroup(display, XkbUseCoreKbd, 1);
     XSync(display, False);
-    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeKeyboardGroup(), 1, kWaitMs);
 
     // A hot key may take neither key of either group: both are the copy and paste keys while
     // their group is active.
@@ -766,7 +755,7 @@ void X11Test::keystrokesTypeTheLettersOfTheActiveGroup()
     for (const HotKeyGrabber::Chord &chord : {HotKeyGrabber::Chord{8, control}, HotKeyGrabber::Chord{9, control},
                                               HotKeyGrabber::Chord{34, control}, HotKeyGrabber::Chord{47, control}})
         QVERIFY2(refused.contains(chord), qPrintable(QString::number(chord.first)));
-    QCOMPARE(activeGroup(), 1);
+    QCOMPARE(activeKeyboardGroup(), 1);
 }
 
 void X11Test::keystrokesNeedALayoutWithLatinLetters_data()
@@ -787,24 +776,10 @@ void X11Test::keystrokesNeedALayoutWithLatinLetters()
     QFETCH(QString, layouts);
     QFETCH(int, group);
     QFETCH(bool, keys);
-    const auto setLayout = [](const QString &layout) {
-        QProcess setxkbmap;
-        setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout});
-        return setxkbmap.waitForFinished(kWaitMs) && setxkbmap.exitStatus() == QProcess::NormalExit
-            && setxkbmap.exitCode() == 0;
-    };
     Display *display = m_connection->display();
-    const auto activeGroup = [display] {
-        XkbStateRec state{};
-        XkbGetState(display, XkbUseCoreKbd, &state);
-        return int(state.group);
-    };
-    const auto usAgain = qScopeGuard([&] {
-        XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
-        XSync(m_connection->display(), False);
-        setLayout(QStringLiteral("us"));
-    });
-    QVERIFY2(setLayout(QStringLiteral("us")), "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
+    const UsKeyboardAfter usAgain;
+    QVERIFY2(setKeyboardLayout({QStringLiteral("-layout"), QStringLiteral("us")}),
+             "setxkbmap failed (scripts/deps.sh installs x11-xkb-utils)");
 
     m_target = std::make_unique<TargetApp>();
     QVERIFY(m_target->start());
@@ -814,10 +789,10 @@ void X11Test::keystrokesNeedALayoutWithLatinLetters()
     // The synth has read the keyboard's map before the user switches layouts.
     X11KeySynth synth(m_connection);
     QVERIFY(synth.hasKeysFor(KeySynth::Command::Copy));
-    QVERIFY(setLayout(layouts));
+    QVERIFY(setKeyboardLayout({QStringLiteral("-layout"), layouts}));
     XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
     XSync(display, False);
-    QTRY_COMPARE_WITH_TIMEOUT(activeGroup(), group, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeKeyboardGroup(), group, kWaitMs);
 
     QCOMPARE(synth.hasKeysFor(KeySynth::Command::Copy), keys);
     QCOMPARE(synth.hasKeysFor(KeySynth::Command::Paste), keys);
@@ -842,7 +817,7 @@ void X11Test::keystrokesNeedALayoutWithLatinLetters()
         QVERIFY(clipboard->knownEmpty());
     }
     // Neither look nor keystroke moved the keyboard to another group.
-    QCOMPARE(activeGroup(), group);
+    QCOMPARE(activeKeyboardGroup(), group);
 }
 
 void X11Test::heldModifiersAreReleasedFirst()
