@@ -214,6 +214,14 @@ private Q_SLOTS:
     void cleanup();
 
 private:
+    // Starts the target with its line edit holding the keyboard, reading a paste `readMs` after
+    // the keystroke; `window` is its window as the focus names it.
+    void startPasteTarget(int readMs, std::optional<quint32> &window);
+    // Offers `text` for a paste into `target`, and puts a content of the user's back once the
+    // offer is over, as the paste does.
+    static std::unique_ptr<PendingOperation> offerForPaste(Clipboard &clipboard, const QString &text,
+                                                           PasteOfferTimes times, std::optional<quint32> target);
+
     X11TestSession &m_session;
     std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<TargetApp> m_target;
@@ -535,22 +543,17 @@ void X11Test::pasteOfferIsTheTargets()
     QFETCH(bool, historyAfterKeystroke);
     QFETCH(bool, targetLooks);
     QFETCH(bool, ownConnection);
-    m_target = std::make_unique<TargetApp>();
-    QVERIFY(m_target->start());
-    m_target->send("focus edit");
-    QVERIFY(m_target->waitFor("done focus"));
-    QVERIFY(m_target->waitForKeyboard());
     // A busy target: it reads the paste 400 ms after the keystroke.
-    QVERIFY(m_target->command("paste-reads 1 0 400"));
+    std::optional<quint32> targetWindow;
+    startPasteTarget(400, targetWindow);
+    if (QTest::currentTestFailed())
+        return;
     if (ownConnection) {
         QVERIFY(m_target->command("paste-through own"));
         QCOMPARE(m_target->count("failed paste-through"), 0);
     }
     if (targetLooks)
         QVERIFY(m_target->command("watch-clipboard on"));
-    const X11FocusOwner focus;
-    std::optional<quint32> targetWindow;
-    QTRY_VERIFY_WITH_TIMEOUT((targetWindow = focus.window()).has_value(), kWaitMs);
     FakeClipboardHistory history(historyAfterKeystroke ? FakeClipboardHistory::Reads::whenTold
                                                        : FakeClipboardHistory::Reads::everyNewContent);
     QVERIFY(history.start());
@@ -559,10 +562,7 @@ void X11Test::pasteOfferIsTheTargets()
     const auto owned = makeClipboard(clipboardKind);
     Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Read late");
-    // As the paste does: the user's content goes back once the offer is over.
-    auto offer = clipboard.setTextForPaste(translation, {kWaitMs, 100, kWaitMs}, targetWindow);
-    connect(offer.get(), &PendingOperation::finished, this,
-            [&clipboard] { clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("users")}}}); });
+    auto offer = offerForPaste(clipboard, translation, {kWaitMs, 100, kWaitMs}, targetWindow);
     QSignalSpy ended(offer.get(), &PendingOperation::finished);
     if (!historyAfterKeystroke)
         QTRY_VERIFY_WITH_TIMEOUT(history.seen().contains(translation.toUtf8()), kWaitMs);
@@ -584,6 +584,27 @@ void X11Test::pasteOfferIsTheTargets()
     QTRY_VERIFY_WITH_TIMEOUT(posted->isFinished(), kWaitMs);
 }
 
+void X11Test::startPasteTarget(int readMs, std::optional<quint32> &window)
+{
+    m_target = std::make_unique<TargetApp>();
+    QVERIFY(m_target->start());
+    m_target->send("focus edit");
+    QVERIFY(m_target->waitFor("done focus"));
+    QVERIFY(m_target->waitForKeyboard());
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
+    const X11FocusOwner focus;
+    QTRY_VERIFY_WITH_TIMEOUT((window = focus.window()).has_value(), kWaitMs);
+}
+
+std::unique_ptr<PendingOperation> X11Test::offerForPaste(Clipboard &clipboard, const QString &text,
+                                                         PasteOfferTimes times, std::optional<quint32> target)
+{
+    auto offer = clipboard.setTextForPaste(text, times, target);
+    connect(offer.get(), &PendingOperation::finished, &clipboard,
+            [&clipboard] { clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("users")}}}); });
+    return offer;
+}
+
 void X11Test::pasteOfferTimeCountsFromTheKeystroke_data()
 {
     QTest::addColumn<QString>("clipboardKind");
@@ -600,24 +621,16 @@ void X11Test::pasteOfferTimeCountsFromTheKeystroke()
     constexpr int keystrokeMs = 700;  // after the offer
     constexpr int readMs = 900;       // after the keystroke
     QFETCH(QString, clipboardKind);
-    m_target = std::make_unique<TargetApp>();
-    QVERIFY(m_target->start());
-    m_target->send("focus edit");
-    QVERIFY(m_target->waitFor("done focus"));
-    QVERIFY(m_target->waitForKeyboard());
-    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
-    const X11FocusOwner focus;
     std::optional<quint32> targetWindow;
-    QTRY_VERIFY_WITH_TIMEOUT((targetWindow = focus.window()).has_value(), kWaitMs);
+    startPasteTarget(readMs, targetWindow);
+    if (QTest::currentTestFailed())
+        return;
     X11KeySynth synth(m_connection);
 
     const auto owned = makeClipboard(clipboardKind);
     Clipboard &clipboard = *owned;
     const QString translation = QStringLiteral("Read after a late keystroke");
-    // As the paste does: the user's content goes back once the offer is over.
-    auto offer = clipboard.setTextForPaste(translation, {takeMs, 100, kWaitMs}, targetWindow);
-    connect(offer.get(), &PendingOperation::finished, this,
-            [&clipboard] { clipboard.restore({{{QStringLiteral("text/plain"), QByteArray("users")}}}); });
+    auto offer = offerForPaste(clipboard, translation, {takeMs, 100, kWaitMs}, targetWindow);
     QSignalSpy ended(offer.get(), &PendingOperation::finished);
     std::unique_ptr<PendingOperation> posted;
     QTimer::singleShot(keystrokeMs, Qt::PreciseTimer, this, [&] {
