@@ -246,7 +246,9 @@ void WindowHost::watchAlertClicks(bool watch)
 
 bool WindowHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_alertWaitsForClick && m_alert && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+    // The event's type first: the filter also sees the events of an alert being destroyed,
+    // whose guarded pointer is not yet cleared but no longer names a message box.
+    if (event->type() == QEvent::MouseButtonPress && m_alertWaitsForClick && m_alert && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == m_alert) {
         // The user turned to the alert: it takes the keyboard, after the click has reached its
         // widget (a button still gets it).
