@@ -116,6 +116,10 @@ public:
     // The paste keystroke of the offer in force goes out now: called right before it is
     // posted. The time to take the offer starts again from here. Without an offer, nothing.
     virtual void pasteKeystrokeGoesOut() = 0;
+    // The offer in force waits `takeTimeoutMs` from now to be taken, whatever was left of its
+    // time before (what the paste's target tells of itself moves the end). Nothing once it was
+    // taken, or without an offer.
+    virtual void pasteTakeTimeFromNow(int takeTimeoutMs) = 0;
     // True while the clipboard holds content this process put there.
     virtual bool ownsContent() const = 0;
     // True when the clipboard is known to hold nothing: nobody has put anything there since it

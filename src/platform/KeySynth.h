@@ -20,7 +20,9 @@ public:
 
     using QObject::QObject;
 
-    // The operation fails when the keystroke could not be sent at all. With `into` (a
+    // The operation succeeds once the display server has taken the keystroke (a request another
+    // connection makes afterwards reaches the focused application after it); it fails when the
+    // keystroke could not be sent at all. With `into` (a
     // top-level window as FocusProbe::focusWindow() names it), the keystroke goes out only
     // while the keyboard focus is in that window: the look at the focus and the key press
     // reach the display server with no other client's request between them. When the focus

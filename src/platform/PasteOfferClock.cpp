@@ -25,8 +25,13 @@ void PasteOfferClock::start(PasteOfferTimes times)
 
 void PasteOfferClock::keystrokeGoesOut()
 {
+    takeWithin(m_times.takeTimeoutMs);
+}
+
+void PasteOfferClock::takeWithin(int takeTimeoutMs)
+{
     if (m_running && !m_taken)
-        m_deadline->start(m_times.takeTimeoutMs);
+        m_deadline->start(takeTimeoutMs);
 }
 
 void PasteOfferClock::asked()

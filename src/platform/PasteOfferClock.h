@@ -32,6 +32,9 @@ public:
     // The paste keystroke goes out now: the time to take the offer starts again from here.
     // Nothing once the offer was taken, or while the clock is stopped.
     void keystrokeGoesOut();
+    // The time to take the offer runs `takeTimeoutMs` from now. Nothing once the offer was
+    // taken, or while the clock is stopped.
+    void takeWithin(int takeTimeoutMs);
     // A counted read of the offer. Nothing while the clock is stopped.
     void asked();
     // Stops the clock without `ended`.

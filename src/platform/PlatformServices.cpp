@@ -7,6 +7,7 @@
 #include "platform/memory/MemoryInputAccess.h"
 #include "platform/memory/MemoryKeySynth.h"
 #include "platform/memory/MemoryPointerHook.h"
+#include "platform/memory/MemoryProgramPing.h"
 #include "platform/memory/MemoryTerminalSelection.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDesktop.h"
@@ -47,6 +48,7 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         services.inputAccess = std::make_unique<MemoryInputAccess>();
         services.desktop = std::make_unique<MemoryDesktop>();
         services.terminals = std::make_unique<MemoryTerminalSelection>();
+        services.programPing = std::make_unique<MemoryProgramPing>();
         return services;
     }
     // Without an X11 session the X11 seams run without a connection and report every

@@ -7,6 +7,7 @@
 #include "platform/InputAccess.h"
 #include "platform/KeySynth.h"
 #include "platform/PointerHook.h"
+#include "platform/ProgramPing.h"
 #include "platform/TerminalSelection.h"
 #include "platform/TextLookup.h"
 
@@ -36,6 +37,8 @@ struct PlatformServices final {
     std::unique_ptr<InputAccess> inputAccess;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<TerminalSelection> terminals;
+    // Null where the backend cannot ping programs.
+    std::unique_ptr<ProgramPing> programPing;
 
     // Builds the services of `backend`. `lookup` translates the texts of our own dialogs.
     static PlatformServices create(PlatformBackend backend, TextLookup lookup = {});

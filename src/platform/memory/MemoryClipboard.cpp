@@ -66,6 +66,12 @@ std::unique_ptr<PendingOperation> MemoryClipboard::setTextForPaste(const QString
     return operation;
 }
 
+void MemoryClipboard::pasteTakeTimeFromNow(int takeTimeoutMs)
+{
+    if (m_pasteOffer)
+        m_offerClock->takeWithin(takeTimeoutMs);
+}
+
 void MemoryClipboard::pasteKeystrokeGoesOut()
 {
     if (!m_pasteOffer)

@@ -167,6 +167,12 @@ std::unique_ptr<PendingOperation> QtClipboard::setTextForPaste(const QString &te
     return operation;
 }
 
+void QtClipboard::pasteTakeTimeFromNow(int takeTimeoutMs)
+{
+    if (m_pasteOffer)
+        m_offerClock->takeWithin(takeTimeoutMs);
+}
+
 void QtClipboard::pasteKeystrokeGoesOut()
 {
     if (!m_pasteOffer || !m_offerData)

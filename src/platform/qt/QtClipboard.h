@@ -30,6 +30,7 @@ public:
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
                                                       std::optional<quint64> target) override;
     void pasteKeystrokeGoesOut() override;
+    void pasteTakeTimeFromNow(int takeTimeoutMs) override;
     bool ownsContent() const override;
 
 private:

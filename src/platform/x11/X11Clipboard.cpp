@@ -143,6 +143,12 @@ std::unique_ptr<PendingOperation> X11Clipboard::setTextForPaste(const QString &t
     return operation;
 }
 
+void X11Clipboard::pasteTakeTimeFromNow(int takeTimeoutMs)
+{
+    if (m_pasteOffer)
+        m_offerClock->takeWithin(takeTimeoutMs);
+}
+
 void X11Clipboard::pasteKeystrokeGoesOut()
 {
     if (!m_pasteOffer)
