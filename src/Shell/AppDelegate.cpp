@@ -101,7 +101,8 @@ void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)
     AppModel::SelectionRunner runner = [this](LanguagePair pair, TranslateOutputMode mode, bool autoReplace) {
         SelectionServices services{*m_platform.clipboard, *m_platform.keySynth, *m_platform.focusProbe,
                                    *m_permission,         m_timers,            m_settings,
-                                   TranslationTrace::shared(), {}, m_selectionTimings, m_platform.terminals.get()};
+                                   TranslationTrace::shared(), {}, m_selectionTimings, m_platform.terminals.get(),
+                                   m_platform.programPing.get()};
         return translateSelection(std::move(pair), mode, autoReplace, services);
     };
     m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,

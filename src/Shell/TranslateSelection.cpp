@@ -14,6 +14,7 @@
 #include "Shell/ShellTimers.h"
 #include "platform/Clipboard.h"
 #include "platform/KeySynth.h"
+#include "platform/ProgramPing.h"
 #include "platform/TerminalSelection.h"
 
 #include <QMap>
@@ -133,6 +134,70 @@ QCoro::Task<void> waitForLateCopy(Clipboard &clipboard, ShellTimers &timers, std
     const QString waited = QString::number(timers.nowMs() - start) + QStringLiteral(" ms");
     trace.mark(QStringLiteral("Cmd+C late wait done"), taken ? waited : waited + QStringLiteral(", nothing copied"));
 }
+
+// Learns, by pinging the program of the paste's window, when it has handled the paste
+// keystroke, and moves the end of the offer by what it learns: a program that has not answered
+// yet (busy, stopped) gets the long bound to read the paste when it goes on; one that has
+// handled the keystroke gets a short while more for its read. A program answers a ping as its
+// event loop reads its queue, and some answer before they hand a key read along with it to
+// their widgets: only the answer to a second ping, sent once the first one is answered, says
+// that the keystroke was handled. Where the program takes no pings, the offer keeps its time.
+class PasteHandledWatch final : public QObject {
+public:
+    PasteHandledWatch(ProgramPing *pings, std::optional<quint64> window, Clipboard &clipboard,
+                      const SelectionTimings &timings, ShellTimers &timers, TranslationTrace &trace)
+        : m_pings(pings), m_window(window), m_clipboard(clipboard), m_timings(timings), m_timers(timers),
+          m_trace(trace), m_start(timers.nowMs())
+    {
+        if (!m_pings || !m_window)
+            return;
+        if (!ping()) {
+            m_trace.mark(QStringLiteral("program takes no pings"));
+            return;
+        }
+        m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteUnansweredBound.count()));
+    }
+
+private:
+    // False when the window takes no pings.
+    bool ping()
+    {
+        std::unique_ptr<PendingOperation> ping = m_pings->ping(*m_window);
+        if (!ping)
+            return false;
+        connect(ping.get(), &PendingOperation::finished, this, &PasteHandledWatch::answered);
+        // The previous ping may be the one whose answer is being told right now.
+        if (m_ping)
+            m_ping.release()->deleteLater();
+        m_ping = std::move(ping);
+        return true;
+    }
+
+    void answered(bool ok)
+    {
+        if (!ok) {
+            // The window went away: nothing will answer for it any more.
+            m_trace.mark(QStringLiteral("program ping unanswered"), QStringLiteral("window gone"));
+            m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteTakeTimeout.count()));
+            return;
+        }
+        if (++m_answers == 1 && ping())
+            return;
+        m_trace.mark(QStringLiteral("program handled Cmd+V"),
+                     QString::number(m_timers.nowMs() - m_start) + QStringLiteral(" ms"));
+        m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteHandledReadWait.count()));
+    }
+
+    ProgramPing *m_pings;
+    std::optional<quint64> m_window;
+    Clipboard &m_clipboard;
+    const SelectionTimings &m_timings;
+    ShellTimers &m_timers;
+    TranslationTrace &m_trace;
+    const qint64 m_start;
+    std::unique_ptr<PendingOperation> m_ping;
+    int m_answers = 0;
+};
 
 // The run's timing report goes to the log (debug level, off unless asked for).
 void logTrace(const TranslationTrace &trace)
@@ -466,6 +531,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         co_return result;
     }
     trace.mark(QStringLiteral("Cmd+V posted"));
+    // The keystroke is at the display server: from here the program's answers tell whether it
+    // has handled it.
+    PasteHandledWatch handled(services.pings, copyWindow, clipboard, timings, services.timers, trace);
     reached(PasteStep::pasted);
     co_await services.timers.sleep(timings.postPasteWait);
     trace.mark(QStringLiteral("post-paste wait done"), millisecondsDetail(timings.postPasteWait));

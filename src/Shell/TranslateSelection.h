@@ -16,6 +16,7 @@ class AccessibilityPermission;
 class AppSettings;
 class Clipboard;
 class KeySynth;
+class ProgramPing;
 class ShellTimers;
 class TerminalSelection;
 class TranslationTrace;
@@ -25,7 +26,7 @@ enum class PasteStep {
     answered,       // the translation is in; nothing is offered yet
     clipboardRead,  // the clipboard was read before the paste offer
     offered,        // the translation is on the clipboard; the pre-paste wait begins
-    pasted,         // the paste keystroke went out
+    pasted,         // the paste keystroke went out, and its program was pinged
 };
 
 // The waits of a selection translation.
@@ -42,11 +43,21 @@ struct SelectionTimings final {
     std::chrono::milliseconds prePasteWait{80};
     // The least time between posting the paste keystroke and putting the clipboard back.
     std::chrono::milliseconds postPasteWait{120};
-    // How long the offered translation waits to be taken, counted from the paste keystroke:
-    // a busy program (or one on a loaded machine) reads the clipboard seconds after the
-    // keystroke, and must get the translation, not the user's clipboard. Where it never reads,
-    // the clipboard is put back then, and the translation shows in the result window instead.
+    // How long the offered translation waits to be taken, counted from the paste keystroke,
+    // where the target's program cannot be asked whether it has handled the keystroke (it takes
+    // no pings): a busy program (or one on a loaded machine) reads the clipboard seconds after
+    // the keystroke, and must get the translation, not the user's clipboard. Where it never
+    // reads, the clipboard is put back then, and the translation shows in the result window
+    // instead.
     std::chrono::milliseconds pasteTakeTimeout{4000};
+    // Where the program takes pings: while it has not answered (busy, stopped, or on a starved
+    // machine) its read is waited for this long from the keystroke, so that the translation,
+    // never the user's old clipboard, is what it pastes when it goes on.
+    std::chrono::milliseconds pasteUnansweredBound{30000};
+    // Once it has answered (it has handled the keystroke), its first read is waited for this
+    // much longer: a program may hand the key to another process, which reads a while later.
+    // Without a read by then the paste did not happen.
+    std::chrono::milliseconds pasteHandledReadWait{1500};
     // Once taken, the translation stays on the clipboard until the target has not asked for
     // it for this long (a program may read it more than once for one paste) ...
     std::chrono::milliseconds pasteQuietTime{250};
@@ -71,6 +82,7 @@ struct SelectionServices final {
     Translator translate;  // empty: translateText with `settings`
     SelectionTimings timings = {};
     TerminalSelection *terminals = nullptr;  // none: no window is taken for a terminal
+    ProgramPing *pings = nullptr;  // none: whether the target handled the paste is not asked
 };
 
 // Decides the outcome of a run (the paste and the result window) from the mode and whether
@@ -95,9 +107,12 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // and as the keystroke goes out: when the focus is elsewhere at any point from the answer to
 // the keystroke, nothing is pasted and the result asks for the result window instead. Only
 // the target's reads after the keystroke count as the paste taking the translation; when the
-// target has not taken it `pasteTakeTimeout` after the keystroke, or the keystroke could not
-// be sent, the user's clipboard goes back and the result asks for the result window with
-// `notPasted` set. A terminal never gets a paste (its translation shows in the result window), and where it has
+// target has not taken it in time, or the keystroke could not be sent, the user's clipboard
+// goes back and the result asks for the result window with `notPasted` set. In time means:
+// `pasteHandledReadWait` after the target's program has shown, by answering two pings in a row
+// after the keystroke, that it has handled the keystroke; `pasteUnansweredBound` after the
+// keystroke while it has not answered; `pasteTakeTimeout` after the keystroke where it takes
+// no pings. A terminal never gets a paste (its translation shows in the result window), and where it has
 // no copy keystroke its selection is read without one, the clipboard left alone. The copy
 // keystroke goes only into the window that had the focus when the run started: when the focus
 // left it while the API key was read (an unlock prompt of the keychain), the copy waits, at

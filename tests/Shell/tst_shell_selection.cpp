@@ -7,6 +7,7 @@
 #include "Shell/ShellLog.h"
 #include "Shell/TranslateSelection.h"
 #include "support/AwaitTask.h"
+#include "platform/memory/MemoryProgramPing.h"
 #include "platform/memory/MemoryTerminalSelection.h"
 
 #include <QElapsedTimer>
@@ -80,6 +81,7 @@ enum class Target { takesPaste, ignoresPaste };
 struct Scenario : ShellFixture {
     TranslationTrace trace;
     MemoryTerminalSelection terminals;
+    MemoryProgramPing ping;
     QString selection = QStringLiteral("  Hello world\n");
     Translation translation = Translation::ok;
     Target target = Target::takesPaste;
@@ -127,7 +129,7 @@ struct Scenario : ShellFixture {
                         throw TranslationError::http(500, QStringLiteral("server broke"));
                     co_return QStringLiteral("[DE] ") + text;
                 },
-                timings, &terminals};
+                timings, &terminals, &ping};
     }
 
     TaskOutcome<TranslateSelectionResult> run(TranslateOutputMode mode, bool autoReplace = true)
@@ -173,6 +175,8 @@ private Q_SLOTS:
     void restoreWaitsForThePaste_data();
     void restoreWaitsForThePaste();
     void copyDuringPasteIsNotOverwritten();
+    void pasteWaitFollowsTheProgramsAnswers_data();
+    void pasteWaitFollowsTheProgramsAnswers();
     void pasteThatDidNotHappenShowsTheTranslation_data();
     void pasteThatDidNotHappenShowsTheTranslation();
     void traceOfPasteBack();
@@ -626,6 +630,118 @@ void SelectionTest::copyDuringPasteIsNotOverwritten()
     QVERIFY(outcome.value.has_value());
     QCOMPARE(s.clipboard.snapshot(), textClipboard(QStringLiteral("new copy")));
     QVERIFY(outcome.value->diagnostics.contains(QStringLiteral("pasteboard kept")));
+}
+
+namespace {
+
+// How the program of the paste's window answers the pings after the paste keystroke.
+enum class Answers {
+    noPings,          // it does not take pings
+    never,            // it takes them and never answers (busy, stopped)
+    atOnce,           // it answers each ping as it comes
+    secondAfterRead,  // it answers the first ping at once, the second only once it has read
+    windowGone,       // its window goes away before it answers
+};
+
+} // namespace
+
+void SelectionTest::pasteWaitFollowsTheProgramsAnswers_data()
+{
+    // Real time, as the fake clipboard's offer timer is: the bound where the program takes no
+    // pings, the bound while it has not answered, the wait for its read once it has handled the
+    // keystroke. A bound far beyond the run's own limit must not be what ends the offer.
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("readMs");  // the program's read, after the keystroke; -1: never
+    QTest::addColumn<int>("takeTimeoutMs");
+    QTest::addColumn<int>("unansweredMs");
+    QTest::addColumn<int>("handledWaitMs");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("mark");  // a mark the trace holds; empty: neither ping mark
+    constexpr int hour = 3'600'000;
+    const QString handled = QStringLiteral("program handled Cmd+V");
+    const QString noPings = QStringLiteral("program takes no pings");
+    QTest::newRow("no pings, never read: the take time") << int(Answers::noPings) << -1 << 150 << hour << hour << false
+                                                         << noPings;
+    QTest::newRow("no pings, read within it") << int(Answers::noPings) << 50 << 2000 << hour << hour << true << noPings;
+    QTest::newRow("unanswered, read long after the take time: the long bound")
+        << int(Answers::never) << 400 << 100 << hour << hour << true << QString();
+    QTest::newRow("unanswered, never read: the long bound ends it")
+        << int(Answers::never) << -1 << hour << 300 << hour << false << QString();
+    QTest::newRow("handled, never read: the short wait ends it")
+        << int(Answers::atOnce) << -1 << hour << hour << 100 << false << handled;
+    QTest::newRow("handled, read within the short wait") << int(Answers::atOnce) << 50 << hour << hour << 1000 << true
+                                                         << handled;
+    QTest::newRow("first answer before the key was handled: the second counts")
+        << int(Answers::secondAfterRead) << 300 << hour << hour << 100 << true << handled;
+    QTest::newRow("window gone before an answer: the take time again")
+        << int(Answers::windowGone) << -1 << 150 << hour << hour << false << QStringLiteral("window gone");
+}
+
+void SelectionTest::pasteWaitFollowsTheProgramsAnswers()
+{
+    QFETCH(int, answers);
+    QFETCH(int, readMs);
+    QFETCH(int, takeTimeoutMs);
+    QFETCH(int, unansweredMs);
+    QFETCH(int, handledWaitMs);
+    QFETCH(bool, taken);
+    QFETCH(QString, mark);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.target = Target::ignoresPaste;
+    s.focus.setFocusWindow(7);
+    s.timings.pasteTakeTimeout = std::chrono::milliseconds(takeTimeoutMs);
+    s.timings.pasteUnansweredBound = std::chrono::milliseconds(unansweredMs);
+    s.timings.pasteHandledReadWait = std::chrono::milliseconds(handledWaitMs);
+    s.ping.setTakesPings(Answers(answers) != Answers::noPings);
+    bool read = false;
+    const auto take = [&] {
+        if (const auto data = s.clipboard.readAsOther(kText))
+            s.pasted << QString::fromUtf8(*data);
+        read = true;
+        if (Answers(answers) == Answers::secondAfterRead)
+            s.ping.answer();
+    };
+    s.keys.setReaction([&](const MemoryKeySynth::Posted &posted) {
+        if (posted.command == KeySynth::Command::Copy) {
+            s.clipboard.writeAsOther(textClipboard(s.selection));
+            return;
+        }
+        if (readMs >= 0)
+            QTimer::singleShot(readMs, Qt::PreciseTimer, this, take);
+    });
+    connect(&s.ping, &MemoryProgramPing::pinged, this, [&] {
+        // Answered from the event loop, as a program's answer comes.
+        QTimer::singleShot(0, this, [&] {
+            if (Answers(answers) == Answers::atOnce
+                || (Answers(answers) == Answers::secondAfterRead && s.ping.pings() == 1))
+                s.ping.answer();
+            else if (Answers(answers) == Answers::windowGone)
+                s.ping.answer(false);
+            else if (Answers(answers) == Answers::secondAfterRead && read)
+                s.ping.answer();
+        });
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(s.ping.lastWindow(), quint64(Answers(answers) == Answers::noPings ? 0 : 7));
+    QCOMPARE(s.pasted, taken ? QStringList{QStringLiteral("[DE] Hello world")} : QStringList{});
+    QCOMPARE(outcome.value->replaced, taken);
+    QCOMPARE(outcome.value->notPasted, !taken);
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    const QString report = outcome.value->diagnostics;
+    const QStringList labels = timelineLabels(report);
+    if (mark.isEmpty()) {
+        QVERIFY2(!labels.contains(QStringLiteral("program handled Cmd+V"))
+                     && !labels.contains(QStringLiteral("program takes no pings")),
+                 qPrintable(report));
+    } else {
+        QVERIFY2(report.contains(mark), qPrintable(report));
+    }
+    // The program is pinged twice at most: once it has handled the keystroke, nothing more is asked.
+    QVERIFY(s.ping.pings() <= 2);
 }
 
 namespace {
