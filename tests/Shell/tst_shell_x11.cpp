@@ -73,6 +73,8 @@
 #include <memory>
 #include <thread>
 
+#include <signal.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -288,6 +290,26 @@ bool setKeyboardLayout(const QString &layouts)
     return first;
 }
 
+// Stops the process (as the system does to a program short of memory, or `kill -STOP`) and
+// returns once it is stopped: it reads nothing from the X server from then on.
+bool stopProcess(qint64 process)
+{
+    if (::kill(pid_t(process), SIGSTOP) != 0)
+        return false;
+    const QString statPath = QStringLiteral("/proc/%1/stat").arg(process);
+    return QTest::qWaitFor(
+        [&] {
+            QFile stat(statPath);
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            // "pid (name) state ...": the state follows the name's closing parenthesis.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            return close > 0 && line.mid(close + 2, 1) == "T";
+        },
+        kWaitMs);
+}
+
 // The window that owns the clipboard now.
 Window clipboardOwner()
 {
@@ -395,6 +417,8 @@ private Q_SLOTS:
     void hotKeyPasteIsTheTargetsWhileAHistoryReads();
     void hotKeyPasteWaitsForATargetThatReadsLate_data();
     void hotKeyPasteWaitsForATargetThatReadsLate();
+    void hotKeyPasteToAProgramWithoutPings_data();
+    void hotKeyPasteToAProgramWithoutPings();
     void hotKeyPasteNobodyTookShowsTheTranslation();
     void hotKeyPasteReadThroughAnotherConnectionOfTheTarget_data();
     void hotKeyPasteReadThroughAnotherConnectionOfTheTarget();
@@ -1495,42 +1519,69 @@ void ShellX11Test::hotKeyPasteIsTheTargetsWhileAHistoryReads()
 
 void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate_data()
 {
-    // How long after the paste keystroke the target reads the clipboard (a busy program, a
-    // loaded machine).
-    QTest::addColumn<int>("readMs");
-    for (int late : {0, 700, 1400, 2000, 2500, 3000})
-        QTest::addRow("read %d ms after the keystroke", late) << late;
+    // How the target reads the paste late: its event loop alive, reading a while after it took
+    // the keystroke (a program that hands the key to another process); its loop blocked as the
+    // keystroke arrives (a program busy with a save); stopped across the keystroke and the
+    // ping that follows it (a machine short of memory), then busy with the key.
+    QTest::addColumn<int>("readMs");     // the read, this long after the key was taken, loop alive
+    QTest::addColumn<int>("busyMs");     // the loop blocked this long as the key is taken
+    QTest::addColumn<int>("stoppedMs");  // stopped before the keystroke, for this long after it
+    for (int late : {0, 700, 1200})
+        QTest::addRow("read %d ms after the keystroke", late) << late << 0 << 0;
+    for (int busy : {1400, 2500, 7000})
+        QTest::addRow("loop blocked %d ms by the keystroke", busy) << 0 << busy << 0;
+    QTest::newRow("stopped across the keystroke and its ping, then busy 2000 ms") << 0 << 2000 << 1000;
+    QTest::newRow("stopped 7 s across the keystroke and its ping") << 0 << 0 << 7000;
 }
 
 void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate()
 {
     QFETCH(int, readMs);
+    QFETCH(int, busyMs);
+    QFETCH(int, stoppedMs);
     // A clipboard history reads every new content, and once more right after the keystroke:
     // its reads neither take nor end the offer.
     FakeClipboardHistory history;
     QVERIFY(history.start());
     QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(readMs)));
-    const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
+    QVERIFY(m_target->command("paste-busy " + QByteArray::number(busyMs)));
+    const qint64 target = m_target->processId();
+    bool stopped = false;
+    QObject row;  // ends the row's timer with the row
+    const auto ordinary = qScopeGuard([&] {
+        if (stopped)
+            ::kill(pid_t(target), SIGCONT);
+        m_target->command("paste-reads 1 0 0");
+        m_target->command("paste-busy 0");
+    });
     // The shipped timings.
     SelectionTimings timings;
     timings.pasteStepReached = [&](PasteStep step) {
-        if (step == PasteStep::pasted)
+        if (step == PasteStep::offered && stoppedMs > 0)
+            stopped = stopProcess(target);
+        if (step == PasteStep::pasted) {
             history.readNow();
+            // The keystroke and the ping wait in the stopped target's queue meanwhile.
+            if (stopped)
+                QTimer::singleShot(stoppedMs, &row, [&] { stopped = ::kill(pid_t(target), SIGCONT) != 0; });
+        }
     };
     m_delegate->setSelectionTimings(timings);
     const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
 
     QVERIFY(selectInTarget(QStringLiteral("Read it late")));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     const QByteArray translation("Hallo Welt [12]");
-    if (readMs > 0) {
+    if (readMs > 0 || busyMs > 0) {
         QByteArray reads;
         QVERIFY(m_target->waitFor("pasted", &reads));
         QCOMPARE(reads, "pasted " + translation.toHex());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_target->lastText(), QString::fromUtf8(translation), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
+    QVERIFY(runEndsAfter(ended));
+    QVERIFY(stoppedMs == 0 || stopped == false);
+    QCOMPARE(m_target->settledText(), QString::fromUtf8(translation));
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
     QCOMPARE(m_resultWindows, results);
     const QString report = TranslationTrace::shared().report();
@@ -1541,13 +1592,64 @@ void ShellX11Test::hotKeyPasteWaitsForATargetThatReadsLate()
     checkClipboardIsTheUsers();
 }
 
+void ShellX11Test::hotKeyPasteToAProgramWithoutPings_data()
+{
+    // A program that does not take pings (xterm, some older toolkits) cannot tell when it has
+    // handled the keystroke: its read is waited for the whole take time.
+    QTest::addColumn<int>("readMs");  // -1: never
+    QTest::newRow("read 3 s after the keystroke") << 3000;
+    QTest::newRow("never read") << -1;
+}
+
+void ShellX11Test::hotKeyPasteToAProgramWithoutPings()
+{
+    QFETCH(int, readMs);
+    const SelectionTimings shipped;
+    QVERIFY(readMs < shipped.pasteTakeTimeout.count());
+    QVERIFY(m_target->command("ping-protocol off"));
+    // Never: long after the take time, past the end of the run.
+    const qint64 lateMs = readMs >= 0 ? readMs : qint64(shipped.pasteTakeTimeout.count()) + 1000;
+    QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(lateMs)));
+    const auto ordinary = qScopeGuard([this] {
+        m_target->command("paste-reads 1 0 0");
+        m_target->command("ping-protocol on");
+    });
+
+    QVERIFY(selectInTarget(QStringLiteral("No pings here")));
+    const int results = m_resultWindows;
+    const int ended = m_runsEnded;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QVERIFY(runEndsAfter(ended));
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QStringLiteral("program takes no pings")), qPrintable(report));
+    const QByteArray translation("Hallo Welt [13]");
+    if (readMs >= 0) {
+        QByteArray reads;
+        QVERIFY(m_target->waitFor("pasted", &reads, 0));
+        QCOMPARE(reads, "pasted " + translation.toHex());
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results);
+        QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
+    } else {
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results + 1);
+        QVERIFY2(report.contains(QString::fromUtf8("not pasted · not taken")), qPrintable(report));
+        // The late read, once the user's clipboard is back, gets that.
+        QByteArray reads;
+        QVERIFY(m_target->waitFor("pasted", &reads));
+        QCOMPARE(reads, "pasted " + QByteArray("users clipboard").toHex());
+    }
+    checkClipboardIsTheUsers();
+}
+
 void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
 {
-    // The target answers the paste keystroke only after the offer has run out: the user's
-    // clipboard is back by then, and that is what the late read gets. The translation is not
-    // lost: the result window shows it, leaving the keyboard in the target.
+    // The target handles the paste keystroke at once (it answers the pings) but reads the
+    // clipboard only after the offer has run out, as a web page that takes no paste never
+    // does: the user's clipboard is back by then, and that is what the late read gets. The
+    // translation is not lost: the result window shows it, leaving the keyboard in the target.
     const SelectionTimings shipped;
-    const auto readMs = shipped.pasteTakeTimeout + std::chrono::milliseconds(1000);
+    const auto readMs = shipped.pasteHandledReadWait + std::chrono::milliseconds(1000);
     QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(qint64(readMs.count()))));
     const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
     FakeClipboardHistory history;
@@ -1564,8 +1666,10 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
     QCOMPARE(m_resultWindows, results + 1);
     QCOMPARE(m_lastResultTranslation, QStringLiteral("Hallo Welt [12]"));
     const QString report = TranslationTrace::shared().report();
+    // It had handled the keystroke: its read was waited for a short while, not the long bound.
     QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · not taken"))
-                 && report.contains(QString::fromUtf8("not pasted · not taken")),
+                 && report.contains(QString::fromUtf8("not pasted · not taken"))
+                 && report.contains(QStringLiteral("program handled Cmd+V")),
              qPrintable(report));
     checkClipboardIsTheUsers();
 

@@ -10,6 +10,9 @@
 //            `count` times for one Ctrl+V, `gap ms` apart, as some programs do, the first read
 //            `first ms` after the keystroke, as a busy program does, and pastes the last read;
 //            1 0 0: an ordinary paste, the default),
+//            paste-busy <ms> (the line edit's event loop stays blocked for `ms` as it takes the
+//            paste keystroke, before it reads the clipboard, as a program busy with a save does;
+//            0: not, the default),
 //            paste-through own|qt (the line edit reads the clipboard for a paste through an X
 //            connection of its own beside Qt's, as a program with a toolkit of its own does:
 //            what it offers first, then its text; qt: through Qt, the default),
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -228,6 +232,7 @@ public:
         m_gapMs = gapMs;
         m_firstMs = firstMs;
     }
+    void setBusy(int ms) { m_busyMs = ms; }
     // Reads through a connection of its own (false: through Qt); false when it cannot open one.
     bool setOwnConnection(bool own)
     {
@@ -237,9 +242,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection) || watched != m_edit
+        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection && m_busyMs <= 0) || watched != m_edit
             || event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
+        if (m_busyMs > 0)
+            QThread::msleep(m_busyMs);
         if (m_firstMs > 0)
             QTimer::singleShot(m_firstMs, Qt::PreciseTimer, m_edit, [this] { read({}); });
         else
@@ -272,6 +279,7 @@ private:
     int m_count = 1;
     int m_gapMs = 0;
     int m_firstMs = 0;
+    int m_busyMs = 0;
     bool m_ownConnection = false;
 };
 
@@ -392,6 +400,8 @@ int main(int argc, char *argv[])
                 copyDelay.setDelay(words.value(1).toInt());
             } else if (command == "paste-reads") {
                 pasteReads.set(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
+            } else if (command == "paste-busy") {
+                pasteReads.setBusy(words.value(1).toInt());
             } else if (command == "paste-through") {
                 if (!pasteReads.setOwnConnection(words.value(1) == "own"))
                     report("failed paste-through");
