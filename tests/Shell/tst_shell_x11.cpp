@@ -1649,7 +1649,7 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
     // does: the user's clipboard is back by then, and that is what the late read gets. The
     // translation is not lost: the result window shows it, leaving the keyboard in the target.
     const SelectionTimings shipped;
-    const auto readMs = shipped.pasteHandledReadWait + std::chrono::milliseconds(1000);
+    const auto readMs = shipped.pasteHandledReadWait + std::chrono::milliseconds(3000);
     QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(qint64(readMs.count()))));
     const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
     FakeClipboardHistory history;
