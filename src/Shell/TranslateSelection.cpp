@@ -265,16 +265,18 @@ const QStringList &staticTextRoles()
     return roles;
 }
 
+// The "editable" state decides whenever the element reports it: the editable-text interface
+// alone is no evidence, as a web browser offers it on a whole page (and a toolkit on a
+// read-only field) that takes no typed or pasted text. Without the state, the interface says
+// editable, else the role tells.
 bool focusedElementIsStatic(const FocusedElement &element)
 {
     if (!element.known || !element.present)
         return false;
-    if (element.editable == true)
-        return false;
+    if (element.editable)
+        return !*element.editable;
     if (element.editableText)
         return false;
-    if (element.editable == false)
-        return true;
     return staticTextRoles().contains(element.role.trimmed().toLower());
 }
 

@@ -441,8 +441,11 @@ void SelectionTest::focusProbeOrder_data()
     QTest::newRow("nothing known") << E{false, false, false, false, "label"} << false;
     QTest::newRow("no focused element") << E{true, false, false, false, "label"} << false;
     QTest::newRow("editable label") << E{true, true, true, false, "label"} << false;
-    QTest::newRow("not editable but text can be set") << E{true, true, false, true, "label"} << false;
+    QTest::newRow("editable label with the editable-text interface") << E{true, true, true, true, "label"} << false;
+    // A web page in a browser: the interface is there, the state is not.
+    QTest::newRow("page offering editable text, not editable") << E{true, true, false, true, "document web"} << true;
     QTest::newRow("not editable") << E{true, true, false, false, "text"} << true;
+    QTest::newRow("no states, editable-text interface over a label role") << E{true, true, absent, true, "label"} << false;
     QTest::newRow("link without attributes") << E{true, true, absent, false, "link"} << true;
     QTest::newRow("check box without attributes") << E{true, true, absent, false, "check box"} << true;
     QTest::newRow("text field without attributes") << E{true, true, absent, false, "text"} << false;

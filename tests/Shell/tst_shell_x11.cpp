@@ -403,6 +403,7 @@ private Q_SLOTS:
     void hotKeyWhileTheTranslationWindowHasTheFocus();
     void focusProbeNeverAnswersForVelarix_data();
     void focusProbeNeverAnswersForVelarix();
+    void hotKeyOverAReadOnlyFieldShowsTheTranslation();
     void hotKeyPastesOnlyWhereTheSelectionWas_data();
     void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
@@ -976,6 +977,46 @@ void ShellX11Test::focusProbeNeverAnswersForVelarix()
     QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
     if (manual)
         closeTranslationWindow(*manual);
+}
+
+void ShellX11Test::hotKeyOverAReadOnlyFieldShowsTheTranslation()
+{
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+    // A program on the accessibility bus whose read-only field holds the selection: it offers
+    // the editable-text interface (as a web page in a browser does) but is not editable.
+    closeResultWindowAfterKeys();
+    TargetApp reader;
+    QVERIFY(reader.start(QStringLiteral("velarix-reader"), true));
+    const QString words = QStringLiteral("Read-only words");
+    QVERIFY(reader.command("clipboard-set " + QByteArray("users clipboard").toHex() + " application/x-velarix-user "
+                           + QByteArray("\x01\x02user").toHex()));
+    QVERIFY(reader.command("focus readonly") && reader.waitForKeyboard(words, kWaitMs, "readonly"));
+    FocusProbe &probe = *m_delegate->platform().focusProbe;
+    FocusedElement element;
+    const auto readOnlyFocused = [&] {
+        element = ask(probe).value_or(FocusedElement{});
+        return element.present && element.editable == std::optional<bool>(false);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readOnlyFocused(), kWaitMs);
+    QVERIFY(element.editableText);
+    QVERIFY(focusedElementIsStatic(element));
+
+    const int results = m_resultWindows;
+    const int ended = m_runsEnded;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QVERIFY(runEndsAfter(ended));
+    // The translation shows in the result window; no paste keystroke is sent.
+    QCOMPARE(m_resultWindows, results + 1);
+    QCOMPARE(m_lastResultTranslation, QStringLiteral("Hallo Welt [%1]").arg(words.size()));
+    const QString report = TranslationTrace::shared().report();
+    QVERIFY2(report.contains(QString::fromUtf8("editable detect · static")) && !report.contains(QStringLiteral("Cmd+V posted")),
+             qPrintable(report));
+    // Every key that reached the field so far: the copy keystroke only.
+    QVERIFY(reader.sync());
+    QCOMPARE(reader.count("key C ctrl"), 1);
+    QCOMPARE(reader.count("key "), 1);
+    checkClipboardIsTheUsers();
+    closeResultWindowAfterKeys();
 }
 
 void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()

@@ -146,7 +146,7 @@ bool TargetApp::keysReach(quint32 window, QByteArray *where)
     return focused == window;
 }
 
-bool TargetApp::waitForKeyboard(const QString &selection, int timeoutMs)
+bool TargetApp::waitForKeyboard(const QString &selection, int timeoutMs, const QByteArray &widget)
 {
     QElapsedTimer clock;
     clock.start();
@@ -159,7 +159,7 @@ bool TargetApp::waitForKeyboard(const QString &selection, int timeoutMs)
             if (!waitFor("state", &line, int(std::max<qint64>(0, timeoutMs - clock.elapsed()))))
                 return false;
             const QList<QByteArray> words = line.split(' ');
-            return words.value(2) == "edit" && (selection.isEmpty() || words.value(3) == selected)
+            return words.value(2) == widget && (selection.isEmpty() || words.value(3) == selected)
                 && keysReach(quint32(words.value(1).toULongLong()), &where);
         },
         timeoutMs);

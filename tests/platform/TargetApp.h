@@ -45,12 +45,12 @@ public:
     QString settledText();
     // The formats on the clipboard as the target sees them: "<mime type> <hex data>" each.
     QList<QByteArray> clipboardDump();
-    // Waits until a keystroke would reach the line edit: the X server sends keys to the
-    // target's window (it has the input focus, or the focus is on the root and the pointer
-    // over the window), and the line edit is the window's focus widget with `selection`
-    // selected (not checked when empty). "done focus" says only that the target asked for
-    // the focus; a window manager gives it later.
-    bool waitForKeyboard(const QString &selection = {}, int timeoutMs = kWaitMs);
+    // Waits until a keystroke would reach the line edit (or the widget named `widget`): the X
+    // server sends keys to the target's window (it has the input focus, or the focus is on the
+    // root and the pointer over the window), and that widget is the window's focus widget with
+    // `selection` selected (not checked when empty). "done focus" says only that the target
+    // asked for the focus; a window manager gives it later.
+    bool waitForKeyboard(const QString &selection = {}, int timeoutMs = kWaitMs, const QByteArray &widget = "edit");
     // The target's process.
     qint64 processId() const { return m_process.processId(); }
 

@@ -1,7 +1,9 @@
-// A small window for the X11 tests to act on: a line edit and a label. It takes commands on
-// its standard input, one a line, and reports what happens to it on its standard output.
+// A small window for the X11 tests to act on: a line edit, a read-only text field and a label.
+// It takes commands on its standard input, one a line, and reports what happens to it on its
+// standard output.
 //
-// Commands:  focus edit|label, set-text <hex>, select-all, move <x> <y>, popup,
+// Commands:  focus edit|readonly|label (readonly: the read-only field, its whole text selected),
+//            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
 //            -1: never; 0: at once, the default), primary (puts the selected text on the primary
@@ -22,9 +24,10 @@
 //            a paste's answer, news of a new clipboard owner), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
-// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|label|popup|none, text <hex>, key <key name> <modifiers>,
+// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|readonly|label|popup|none, text <hex>, key <key name> <modifiers>,
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
-//            state <window id> <the window's focus widget|none> <selected text hex>,
+//            state <window id> <the window's focus widget|none> <selected text hex> (of the
+//            read-only field when it has the focus; else of the line edit),
 //            pasted <text hex of each read, comma-separated> (after paste-reads),
 //            seen <text hex> (after watch-clipboard on)
 //
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -318,11 +322,18 @@ int main(int argc, char *argv[])
     auto *edit = new QLineEdit(&window);
     edit->setObjectName(QStringLiteral("edit"));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
+    // Offers the editable-text interface to the accessibility layer, without the editable state
+    // (a read-only line edit reports the state).
+    auto *readOnly = new QPlainTextEdit(QStringLiteral("Read-only words"), &window);
+    readOnly->setObjectName(QStringLiteral("readonly"));
+    readOnly->setReadOnly(true);
+    readOnly->setContextMenuPolicy(Qt::NoContextMenu);
     auto *label = new QLabel(QStringLiteral("A static label"), &window);
     label->setObjectName(QStringLiteral("label"));
     label->setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(edit);
+    layout->addWidget(readOnly);
     layout->addWidget(label);
     window.setGeometry(100, 100, 400, 200);
     Popup popup;
@@ -338,6 +349,8 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
         if (now == edit)
             report("focus edit");
+        else if (now == readOnly)
+            report("focus readonly");
         else if (now == label)
             report("focus label");
         else if (now == popupButton)
@@ -374,7 +387,15 @@ int main(int argc, char *argv[])
             const QByteArray command = words.value(0);
             if (command == "focus") {
                 window.activateWindow();
-                (words.value(1) == "label" ? static_cast<QWidget *>(label) : edit)->setFocus(Qt::OtherFocusReason);
+                const QByteArray which = words.value(1);
+                QWidget *widget = edit;
+                if (which == "label")
+                    widget = label;
+                if (which == "readonly") {
+                    readOnly->selectAll();
+                    widget = readOnly;
+                }
+                widget->setFocus(Qt::OtherFocusReason);
             } else if (command == "set-text") {
                 edit->setText(QString::fromUtf8(QByteArray::fromHex(words.value(1))));
             } else if (command == "popup") {
@@ -408,11 +429,14 @@ int main(int argc, char *argv[])
             } else if (command == "watch-clipboard") {
                 watchClipboard = words.value(1) == "on";
             } else if (command == "state") {
-                // The window's X id, the widget its keys go to, and the line edit's selection.
+                // The window's X id, the widget its keys go to, and the selection of the read-only
+                // field when it has them, else of the line edit.
                 const QWidget *focused = window.focusWidget();
+                const QString selected =
+                    focused == readOnly ? readOnly->textCursor().selectedText() : edit->selectedText();
                 report("state " + QByteArray::number(quint64(window.winId())) + ' '
                        + (focused ? focused->objectName().toUtf8() : QByteArray("none")) + ' '
-                       + edit->selectedText().toUtf8().toHex());
+                       + selected.toUtf8().toHex());
             } else if (command == "sync") {
                 QGuiApplication::sync();
             } else if (command == "quit") {

@@ -1397,6 +1397,20 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QVERIFY(edit.editableText);
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
 
+    // A read-only field offers the editable-text interface, as a web page in a browser does,
+    // but does not report the editable state.
+    m_target->send("focus readonly");
+    QVERIFY(m_target->waitFor("focus readonly"));
+    FocusedElement readOnly;
+    const auto focusLeftTheEdit = [&] {
+        const auto element = ask(probe);
+        if (element)
+            readOnly = *element;
+        return element && element->present && *element != edit;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
+    QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role}));
+
     m_target->send("focus label");
     QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
 }
