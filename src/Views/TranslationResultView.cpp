@@ -107,7 +107,8 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     content->setContentsMargins(padding, padding, padding, padding);
     content->setSpacing(int(spacing.md) + 2);
 
-    // Header: title, hint, close button.
+    // Header: title, hint, close button. The stretch before the hint takes its room while it
+    // is hidden: nothing else in the header moves as the keyboard comes and goes.
     auto *header = new QHBoxLayout;
     m_title = passThroughLabel(QString(), m_tweaker.typography.resultTitle, QPalette::WindowText, this);
     header->addWidget(m_title);
@@ -167,6 +168,7 @@ TranslationResultView::TranslationResultView(const QString &original, const QStr
     updateSymbols();
     setWindowSize(size);
     setFocusProxy(m_copy);
+    updateCloseHint();
 }
 
 void TranslationResultView::setWindowSize(TranslationWindowSize size)
@@ -276,6 +278,19 @@ void TranslationResultView::updateSymbols()
     const int glyph = QFontMetrics(m_copiedLabel->font()).height();
     m_copiedIcon->setPixmap(symbolIcon(Symbol::checkmarkCircleFill, palette().color(QPalette::PlaceholderText))
                                 .pixmap(QSize(glyph - 2, glyph - 2), devicePixelRatioF()));
+}
+
+void TranslationResultView::updateCloseHint()
+{
+    m_hint->setVisible(isActiveWindow());
+}
+
+bool TranslationResultView::event(QEvent *event)
+{
+    // The window passes its activation on to the widgets it shows.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        updateCloseHint();
+    return VelarixFloatingSurface::event(event);
 }
 
 void TranslationResultView::changeEvent(QEvent *event)

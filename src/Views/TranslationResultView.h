@@ -30,6 +30,8 @@ int resultWindowWidth(TranslationWindowSize size, const StyleTweaker &tweaker);
 
 // The result window's view: the captured text and its translation, each in a scrolling
 // area that grows with its text up to the size's maximum, a Copy button and a close button.
+// The "Esc to close" hint shows only while the window has the keyboard: a window shown
+// without it (the user is at work in another program) gets no Escape until it is clicked.
 class TranslationResultView final : public VelarixFloatingSurface {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ public:
     QPushButton *closeButton() const { return m_close; }
     LongTextArea *originalArea() const { return m_originalArea; }
     LongTextArea *translationArea() const { return m_translationArea; }
+    QLabel *closeHint() const { return m_hint; }
 
     // Puts the translation on the clipboard; the button and the footer then read "Copied".
     void copyResultTranslation();
@@ -63,6 +66,7 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -71,6 +75,8 @@ private:
     int measuredHeight();
     void updateCopied();
     void updateSymbols();
+    // The hint shows while the window is the active one.
+    void updateCloseHint();
 
     const StyleTweaker &m_tweaker;
     QString m_original;

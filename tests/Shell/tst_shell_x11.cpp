@@ -56,6 +56,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -433,6 +434,8 @@ private Q_SLOTS:
     void hotKeyNeverCopiesWhereTheFocusWentDuringTheBackup();
     void outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput_data();
     void outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput();
+    void resultWindowCloseHintFollowsTheKeyboard_data();
+    void resultWindowCloseHintFollowsTheKeyboard();
     void cleanupTestCase();
 
 private:
@@ -2321,6 +2324,65 @@ void ShellX11Test::outcomeAwayFromThePressTellsTheWindowManagerItTakesNoInput()
     QVERIFY(!shown->isActiveWindow());
     hints = inputHintsOf(shown->winId());
     QVERIFY(hints.viewable && !hints.input);
+}
+
+void ShellX11Test::resultWindowCloseHintFollowsTheKeyboard_data()
+{
+    QTest::addColumn<bool>("taken");  // the window shows with the keyboard, else without it
+    QTest::newRow("shown without the keyboard") << false;
+    QTest::newRow("shown with the keyboard") << true;
+}
+
+void ShellX11Test::resultWindowCloseHintFollowsTheKeyboard()
+{
+    // The result window says "Esc to close" only while an Escape typed reaches it: while it
+    // has the keyboard. Shown without it, or once the window manager gave the keyboard back to
+    // the user's program, it shows no hint and Escape goes to that program; a click on it gives
+    // it the keyboard, the hint and Escape.
+    QFETCH(bool, taken);
+    QVERIFY(turnTo(*m_target));
+    AppDelegate &app = *m_delegate;
+    WindowHost host(app.settings(), *app.platform().desktop, app.policy(), app.settingsWindow(), app.permission(),
+                    app.timers());
+    const auto closeShown = qScopeGuard([&] {
+        AccessibilityBridge::settleKeys();
+        host.resultWindows().closeResultWindow();
+    });
+    if (taken)
+        host.showResultWindow(QStringLiteral("Outcome"), QStringLiteral("Ergebnis"), {});
+    else
+        host.showResultWindowWithoutFocus(QStringLiteral("Outcome"), QStringLiteral("Ergebnis"), {});
+    QPointer<VelarixKeyablePanel> panel = host.resultWindow();
+    QVERIFY(panel && host.resultWindows().view());
+    const QLabel *hint = host.resultWindows().view()->closeHint();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->windowHandle()->isExposed(), kWaitMs);
+    if (taken) {
+        QVERIFY(QTest::qWaitForWindowActive(panel, kWaitMs));
+        QVERIFY(hint->isVisible());
+        // The user turns back to their program.
+        QVERIFY(turnTo(*m_target));
+    }
+    // Without the keyboard, and (for the window shown without it) once more after it had it.
+    for (int away = 0; away < (taken ? 1 : 2); ++away) {
+        if (away > 0)
+            QVERIFY(turnTo(*m_target));
+        QVERIFY(m_target->waitForKeyboard());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isActiveWindow(), kWaitMs);
+        QVERIFY(!hint->isVisible());
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QVERIFY(m_target->waitFor("key Esc none"));
+        QVERIFY(syncWithTheServer());
+        QCoreApplication::processEvents();
+        QVERIFY(panel && panel->isVisible());
+        // The user clicks the window: it has the keyboard, and says that Escape closes it.
+        QVERIFY(clickAt(panel, panel->rect().center()));
+        QVERIFY(QTest::qWaitForWindowActive(panel, kWaitMs));
+        QVERIFY(hint->isVisible());
+    }
+    AccessibilityBridge::settleKeys();
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, kWaitMs);
+    QVERIFY(!host.resultWindow());
 }
 
 void ShellX11Test::cleanupTestCase()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void escapeRouting_data();
     void escapeRouting();
     void escapeClosesOnlyWhenMeantForIt();
+    void closeHintShowsOnlyWithTheKeyboard();
     void sizeChangeRefitsTheOpenWindow();
     void closingRemembersThePosition();
     void windowManagerCloseClosesTheWindow();
@@ -257,6 +258,35 @@ void ResultWindowTest::escapeClosesOnlyWhenMeantForIt()
     QVERIFY(QTest::qWaitForWindowActive(f.presenter.panel(), test::kStateWaitMs));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.presenter.panel(), Qt::Key_Escape);
     QVERIFY(!f.presenter.panel());
+}
+
+void ResultWindowTest::closeHintShowsOnlyWithTheKeyboard()
+{
+    // "Esc to close" shows while the result window has the keyboard, where Escape goes; it
+    // follows the keyboard away and back, and the header keeps its layout meanwhile.
+    Fixture f;
+    f.presenter.showResultWindow(QStringLiteral("a"), QStringLiteral("b"));
+    VelarixKeyablePanel *panel = f.presenter.panel();
+    TranslationResultView *view = f.presenter.view();
+    QVERIFY(QTest::qWaitForWindowActive(panel, test::kStateWaitMs));
+    QVERIFY(view->closeHint()->isVisible());
+    const QRect close = view->closeButton()->geometry();
+    const int height = view->fittingHeight();
+
+    // Another window takes the keyboard.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other, test::kStateWaitMs));
+    QVERIFY(!view->closeHint()->isVisible());
+    QCOMPARE(view->closeButton()->geometry(), close);
+    QCOMPARE(view->fittingHeight(), height);
+
+    // The result window has it again.
+    panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel, test::kStateWaitMs));
+    QVERIFY(view->closeHint()->isVisible());
+    QCOMPARE(view->closeButton()->geometry(), close);
 }
 
 void ResultWindowTest::sizeChangeRefitsTheOpenWindow()

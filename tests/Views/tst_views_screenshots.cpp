@@ -34,18 +34,28 @@ void ViewsScreenshots::resultWindow()
     test::TestStores stores;
     AppSettings settings(*stores.defaults, *stores.secrets);
     settings.setAppLanguage(test::screenshotAppLanguage());
-    ResultWindowPresenter presenter(settings, [](VelarixKeyablePanel *panel) { panel->show(); });
+    ResultWindowPresenter presenter(settings, [](VelarixKeyablePanel *panel) {
+        panel->show();
+        panel->activateWindow();
+    });
     const bool russian = test::screenshotLanguage() == QLatin1String("ru");
-    presenter.showResultWindow(
+    const QString original =
         QStringLiteral("Select the text in any application, press the pair's hot key, and the translation "
-                       "replaces the selection or appears in this window."),
+                       "replaces the selection or appears in this window.");
+    const QString translated =
         russian ? QStringLiteral("Выделите текст в любом приложении и нажмите горячую клавишу пары: перевод "
                                  "заменит выделенный текст или появится в этом окне.")
                 : QStringLiteral("Markieren Sie den Text in einer beliebigen Anwendung und drücken Sie das "
-                                 "Tastenkürzel des Paares: Die Übersetzung ersetzt die Auswahl."));
+                                 "Tastenkürzel des Paares: Die Übersetzung ersetzt die Auswahl.");
+    // With the keyboard, as it usually shows: it says that Escape closes it.
+    presenter.showResultWindow(original, translated);
+    QVERIFY(QTest::qWaitForWindowActive(presenter.panel(), test::kStateWaitMs));
     QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window")));
     presenter.view()->copyResultTranslation();
     QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-copied")));
+    // Shown without the keyboard (the user went on in another program): no hint.
+    presenter.showResultWindow(original, translated, ResultWindowPresenter::Focus::left);
+    QVERIFY(test::saveScreenshot(presenter.panel(), QStringLiteral("result-window-without-keyboard")));
     QString longText;
     for (int i = 0; i < 30; ++i)
         longText += QStringLiteral("A long paragraph that keeps going so that the area has to scroll. ");
