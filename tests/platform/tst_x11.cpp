@@ -188,6 +188,15 @@ public:
     ~PingAnswerer() override { stop(); }
 
     xcb_window_t window() const { return m_top; }
+    // Shows the window with the keyboard focus in it.
+    void takeFocus()
+    {
+        if (m_frame != XCB_NONE)
+            xcb_map_window(m_connection, m_frame);
+        xcb_map_window(m_connection, m_top);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_top, XCB_CURRENT_TIME);
+        roundTrip();
+    }
     void startReading() { listen(); }
     void destroyWindow()
     {
@@ -436,6 +445,7 @@ private Q_SLOTS:
     void answersWithEveryMaskArrive();
     void pingOfAWindowThatGoesFails_data();
     void pingOfAWindowThatGoesFails();
+    void keystrokeIsInTheQueueBeforeALaterPing();
     void cleanup();
 
 private:
@@ -2063,6 +2073,33 @@ void X11Test::pingOfAWindowThatGoesFails()
     QTRY_VERIFY(pinged->isFinished());
     QVERIFY(!pinged->succeeded());
     QVERIFY(!droppedOnTheWay);
+}
+
+void X11Test::keystrokeIsInTheQueueBeforeALaterPing()
+{
+    // The program reads its queue only after the paste keystroke and the ping sent once its
+    // post was over: it reads the whole keystroke, then the ping.
+    PingAnswerer program(kQtAnswer);
+    program.takeFocus();
+    X11KeySynth synth(m_connection);
+    X11ProgramPing ping;
+    std::unique_ptr<PendingOperation> pinged;
+    const std::unique_ptr<PendingOperation> posted = synth.post(KeySynth::Command::Paste, program.window());
+    connect(posted.get(), &PendingOperation::finished, this, [&](bool ok) {
+        if (ok)
+            pinged = ping.ping(program.window());
+    });
+    QTRY_VERIFY(posted->isFinished());
+    QVERIFY(posted->succeeded());
+    QVERIFY(pinged);
+    program.startReading();
+    QTRY_VERIFY(pinged->isFinished());
+    QVERIFY(pinged->succeeded());
+    Display *display = m_connection->display();
+    const QByteArray control = QByteArray::number(XKeysymToKeycode(display, XK_Control_L));
+    const QByteArray v = QByteArray::number(XKeysymToKeycode(display, XK_v));
+    QCOMPARE(withoutStamps(program.reads()),
+             QByteArrayList({"press " + control, "press " + v, "release " + v, "release " + control, "ping"}));
 }
 
 int main(int argc, char *argv[])
