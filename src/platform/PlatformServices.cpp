@@ -19,6 +19,7 @@
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11InputAccess.h"
 #include "platform/x11/X11KeySynth.h"
+#include "platform/x11/X11ProgramPing.h"
 #include "platform/x11/X11TerminalSelection.h"
 #include "platform/x11/X11PointerHook.h"
 
@@ -84,6 +85,9 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         services.terminals = std::make_unique<X11TerminalSelection>(connection->displayName());
     else
         services.terminals = std::make_unique<MemoryTerminalSelection>();
+    // Pings go out and are answered on a connection of their own.
+    if (connection)
+        services.programPing = std::make_unique<X11ProgramPing>(connection->displayName());
     return services;
 }
 

@@ -20,6 +20,9 @@
 //            what it offers first, then its text; qt: through Qt, the default),
 //            watch-clipboard on|off (reads the clipboard's text whenever another program puts
 //            something there, as programs that show what a paste would bring do),
+//            ping-protocol on|off (lists the window manager's ping among the window's
+//            WM_PROTOCOLS, or leaves it out, as programs that never answer pings do; Qt answers
+//            a ping all the same, only the list changes),
 //            sync (takes up every event the X server sent before a round trip to it: keys typed,
 //            a paste's answer, news of a new clipboard owner), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
@@ -437,6 +440,33 @@ int main(int argc, char *argv[])
                 report("state " + QByteArray::number(quint64(window.winId())) + ' '
                        + (focused ? focused->objectName().toUtf8() : QByteArray("none")) + ' '
                        + selected.toUtf8().toHex());
+            } else if (command == "ping-protocol") {
+                xcb_connection_t *x = app.nativeInterface<QNativeInterface::QX11Application>()->connection();
+                const auto atom = [x](const char *name) {
+                    xcb_intern_atom_reply_t *reply =
+                        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(qstrlen(name)), name), nullptr);
+                    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+                    std::free(reply);
+                    return found;
+                };
+                const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+                const xcb_atom_t ping = atom("_NET_WM_PING");
+                const auto top = xcb_window_t(window.winId());
+                QList<xcb_atom_t> listed;
+                if (xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                        x, xcb_get_property(x, 0, top, protocols, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+                    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+                    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+                    listed = QList<xcb_atom_t>(atoms, atoms + count);
+                    std::free(reply);
+                }
+                listed.removeAll(ping);
+                if (words.value(1) == "on")
+                    listed.append(ping);
+                xcb_change_property(x, XCB_PROP_MODE_REPLACE, top, protocols, XCB_ATOM_ATOM, 32,
+                                    uint32_t(listed.size()), listed.constData());
+                // Done once the server has the new list.
+                std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
             } else if (command == "sync") {
                 QGuiApplication::sync();
             } else if (command == "quit") {

@@ -873,6 +873,7 @@ void SeamsTest::x11BackendsWithoutDisplay()
     QCOMPARE(services.pointerHook->start(), PointerHook::Result::Unavailable);
     QVERIFY(!services.pointerHook->isActive());
     QCOMPARE(services.inputAccess->state(), InputAccessState::Denied);
+    QVERIFY(!services.programPing);
     auto posted = services.keySynth->post(KeySynth::Command::Copy);
     QSignalSpy spy(posted.get(), &PendingOperation::finished);
     QVERIFY(spy.wait(test::kStateWaitMs));

@@ -5,11 +5,13 @@
 #include "FakeClipboardHistory.h"
 #include "FakeClipboardManager.h"
 #include "FakeSelectionOwner.h"
+#include "SelectionClient.h"
 #include "TargetApp.h"
 #include "X11Screen.h"
 #include "X11TestSession.h"
 
 #include "platform/CarbonMask.h"
+#include "platform/PlatformServices.h"
 #include "platform/SandboxLookup.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/x11/AtSpiFocusProbe.h"
@@ -22,6 +24,7 @@
 #include "platform/x11/X11KeySynth.h"
 #include "platform/x11/X11KeyTable.h"
 #include "platform/x11/X11PointerHook.h"
+#include "platform/x11/X11ProgramPing.h"
 #include "platform/x11/X11TerminalSelection.h"
 #include "support/StateWait.h"
 
@@ -32,6 +35,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -51,6 +55,7 @@
 #include <memory>
 #include <thread>
 
+#include <csignal>
 #include <xcb/xcb.h>
 
 Q_DECLARE_METATYPE(velarix::ClipboardSnapshot)
@@ -143,7 +148,228 @@ bool writeSandboxNote(const QString &processes, qint64 process, const QByteArray
         && note.write("[Application]\nname=org.example.Reader\n\n[Instance]\ninstance-id=" + instance + '\n') > 0;
 }
 
+// How toolkits answer a ping, to the root window: Qt 6.4 with these masks, GTK with
+// SubstructureNotify in place of StructureNotify; some programs name SubstructureNotify alone.
+constexpr uint32_t kQtAnswer = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+constexpr uint32_t kGtkAnswer = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+constexpr uint32_t kSubstructureAnswer = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+// A program that reads its pings and answers none.
+constexpr uint32_t kNoAnswer = 0;
+
+// A program's top-level window that takes the window manager's pings, on an X connection of its
+// own (optionally held in a frame, as a reparenting window manager holds it). Until it starts
+// reading its queue it takes up nothing, as a stopped program; then it answers each ping to the
+// root window with the event masks `answerMask` names, and records what it read, in order:
+// "press <keycode>", "release <keycode>", "ping <stamp>".
+class PingAnswerer final : public velarix::test::SelectionClient {
+public:
+    explicit PingAnswerer(uint32_t answerMask, bool framed = false) : m_answerMask(answerMask)
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        xcb_window_t parent = m_root;
+        if (framed) {
+            m_frame = xcb_generate_id(m_connection);
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_frame, m_root, 0, 0, 120, 120, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            parent = m_frame;
+        }
+        m_top = xcb_generate_id(m_connection);
+        const uint32_t keys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_top, parent, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &keys);
+        m_pingAtom = intern("_NET_WM_PING");
+        m_protocolsAtom = intern("WM_PROTOCOLS");
+        const xcb_atom_t protocols[] = {intern("WM_DELETE_WINDOW"), m_pingAtom};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_top, m_protocolsAtom, XCB_ATOM_ATOM, 32, 2,
+                            protocols);
+        roundTrip();
+    }
+    ~PingAnswerer() override { stop(); }
+
+    xcb_window_t window() const { return m_top; }
+    // Shows the window with the keyboard focus in it.
+    void takeFocus()
+    {
+        if (m_frame != XCB_NONE)
+            xcb_map_window(m_connection, m_frame);
+        xcb_map_window(m_connection, m_top);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_top, XCB_CURRENT_TIME);
+        roundTrip();
+    }
+    void startReading() { listen(); }
+    void destroyWindow()
+    {
+        xcb_destroy_window(m_connection, m_top);
+        roundTrip();
+    }
+    QByteArrayList reads() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_reads;
+    }
+    // Answers a ping of `window` with `stamp` as its program does (whoever sent the ping).
+    void answer(uint32_t stamp, xcb_window_t window)
+    {
+        xcb_client_message_event_t answer{};
+        answer.response_type = XCB_CLIENT_MESSAGE;
+        answer.format = 32;
+        answer.window = m_root;
+        answer.type = m_protocolsAtom;
+        answer.data.data32[0] = m_pingAtom;
+        answer.data.data32[1] = stamp;
+        answer.data.data32[2] = window;
+        xcb_send_event(m_connection, 0, m_root, kQtAnswer, reinterpret_cast<const char *>(&answer));
+        roundTrip();
+    }
+
+private:
+    void roundTrip() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    void record(const QByteArray &read)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_reads.append(read);
+    }
+    void handle(const xcb_generic_event_t *event) override
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+            record((type == XCB_KEY_PRESS ? "press " : "release ") + QByteArray::number(key->detail));
+            return;
+        }
+        if (type != XCB_CLIENT_MESSAGE)
+            return;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (message->format != 32 || message->data.data32[0] != m_pingAtom || message->window != m_top)
+            return;
+        record("ping " + QByteArray::number(message->data.data32[1]));
+        if (m_answerMask == kNoAnswer)
+            return;
+        xcb_client_message_event_t answer = *message;
+        answer.response_type = XCB_CLIENT_MESSAGE;
+        answer.window = m_root;
+        xcb_send_event(m_connection, 0, m_root, m_answerMask, reinterpret_cast<const char *>(&answer));
+    }
+
+    uint32_t m_answerMask;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_window_t m_frame = XCB_NONE;
+    xcb_window_t m_top = XCB_NONE;
+    xcb_atom_t m_pingAtom = XCB_NONE;
+    xcb_atom_t m_protocolsAtom = XCB_NONE;
+    mutable QMutex m_mutex;
+    QByteArrayList m_reads;
+};
+
+// What a program read, its pings without their stamps.
+QByteArrayList withoutStamps(QByteArrayList reads)
+{
+    for (QByteArray &read : reads) {
+        if (read.startsWith("ping "))
+            read = "ping";
+    }
+    return reads;
+}
+
+// The window managers a program's answer passes by: none; the least of one, a client that only
+// holds the redirection of the root's children (SubstructureRedirect, which one client alone
+// may select); openbox.
+enum class WindowManager { none, redirectOnly, openbox };
+
+// Runs `kind` of window manager while it lives.
+class RunningWindowManager final {
+public:
+    explicit RunningWindowManager(WindowManager kind) : m_kind(kind) {}
+    ~RunningWindowManager()
+    {
+        if (m_redirect) {
+            xcb_disconnect(m_redirect);
+            (void)QTest::qWaitFor([] { return !redirectHeld(); }, kWaitMs);
+        }
+        if (m_openbox.state() == QProcess::NotRunning)
+            return;
+        m_openbox.terminate();
+        m_openbox.waitForFinished(kWaitMs);
+        (void)QTest::qWaitFor([] { return !redirectHeld(); }, kWaitMs);
+        // Gone: the programs started next take the keyboard themselves again.
+        Display *display = XOpenDisplay(nullptr);
+        for (const char *name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"})
+            XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XCloseDisplay(display);
+    }
+
+    // True once it holds the redirection of the root's children (with none: while nobody does).
+    bool start()
+    {
+        if (m_kind == WindowManager::redirectOnly) {
+            m_redirect = xcb_connect(nullptr, nullptr);
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_redirect)).data->root;
+            const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+            xcb_generic_error_t *error = xcb_request_check(
+                m_redirect, xcb_change_window_attributes_checked(m_redirect, root, XCB_CW_EVENT_MASK, &events));
+            std::free(error);
+            return !error;
+        }
+        if (m_kind == WindowManager::openbox) {
+            m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            // It holds the window manager's selection before it takes the redirection.
+            return m_openbox.waitForStarted(kWaitMs)
+                && QTest::qWaitFor([] { return managerSelectionHeld() && redirectHeld(); }, kWaitMs);
+        }
+        return !redirectHeld();
+    }
+
+private:
+    // Whether a client holds the redirection of the root's children.
+    static bool redirectHeld()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        XWindowAttributes attributes{};
+        const bool held = XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)
+            && (attributes.all_event_masks & SubstructureRedirectMask);
+        XCloseDisplay(display);
+        return held;
+    }
+    static bool managerSelectionHeld()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        const bool held = XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None;
+        XCloseDisplay(display);
+        return held;
+    }
+
+    WindowManager m_kind;
+    xcb_connection_t *m_redirect = nullptr;
+    QProcess m_openbox;
+};
+
+// Whether the process is stopped (by SIGSTOP).
+bool isStopped(qint64 process)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    // "<pid> (<name>) <state> ...": the state follows the name's closing parenthesis.
+    const QByteArray line = status.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+}
+
+// Stops the target program as a hung one is, and lets it run again when it goes out of scope.
+class StoppedProgram final {
+public:
+    explicit StoppedProgram(qint64 process) : m_process(process) { ::kill(pid_t(m_process), SIGSTOP); }
+    ~StoppedProgram() { resume(); }
+    void resume() { ::kill(pid_t(m_process), SIGCONT); }
+
+private:
+    qint64 m_process;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
 
@@ -211,6 +437,15 @@ private Q_SLOTS:
     void focusProbeFindsAProgramWhoseWindowNamesAnotherProcess();
     void focusProbeFollowsTheSandboxInstance_data();
     void focusProbeFollowsTheSandboxInstance();
+    void programAnswersPings();
+    void stoppedProgramAnswersOnceItRuns_data();
+    void stoppedProgramAnswersOnceItRuns();
+    void answersAreToldApart();
+    void answersWithEveryMaskArrive_data();
+    void answersWithEveryMaskArrive();
+    void pingOfAWindowThatGoesFails_data();
+    void pingOfAWindowThatGoesFails();
+    void keystrokeIsInTheQueueBeforeALaterPing();
     void cleanup();
 
 private:
@@ -1646,6 +1881,239 @@ void X11Test::focusProbeFollowsTheSandboxInstance()
     QTRY_VERIFY_WITH_TIMEOUT(direct.isConnected(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(direct)), kWaitMs);
     QCOMPARE(ask(probe), std::optional<FocusedElement>(FocusedElement{}));
+}
+
+void X11Test::programAnswersPings()
+{
+    std::optional<quint32> window;
+    startPasteTarget(0, window);
+    if (QTest::currentTestFailed())
+        return;
+    // As the application gets it.
+    const PlatformServices services = PlatformServices::create(PlatformBackend::X11);
+    QVERIFY(services.programPing);
+    ProgramPing &ping = *services.programPing;
+    const auto answered = [&] {
+        const std::unique_ptr<PendingOperation> operation = ping.ping(*window);
+        if (!operation)
+            return false;
+        QSignalSpy finished(operation.get(), &PendingOperation::finished);
+        return finished.wait(kWaitMs) && operation->succeeded();
+    };
+    // Qt answers, and again.
+    QVERIFY(answered());
+    QVERIFY(answered());
+    // A ping its caller drops goes unheard; the answer to it harms nobody, and the next ping is
+    // answered (after the dropped one's, which the program answers first).
+    ping.ping(*window).reset();
+    QVERIFY(answered());
+
+    // A window whose program does not list the protocol is never pinged; the list is read at
+    // each ping.
+    QVERIFY(m_target->command("ping-protocol off"));
+    QVERIFY(!ping.ping(*window));
+    QVERIFY(m_target->command("ping-protocol on"));
+    QVERIFY(answered());
+
+    // Nor is a window that is gone.
+    Display *display = m_connection->display();
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    QVERIFY(!ping.ping(gone));
+    QVERIFY(answered());
+}
+
+void X11Test::stoppedProgramAnswersOnceItRuns_data()
+{
+    // With a paste keystroke posted to the stopped program, and the ping sent once the post is
+    // over: the program answers after it has read the keystroke.
+    QTest::addColumn<bool>("keystroke");
+    QTest::newRow("ping alone") << false;
+    QTest::newRow("ping after a keystroke") << true;
+}
+
+void X11Test::stoppedProgramAnswersOnceItRuns()
+{
+    QFETCH(bool, keystroke);
+    std::optional<quint32> window;
+    startPasteTarget(0, window);
+    if (QTest::currentTestFailed())
+        return;
+    X11ProgramPing ping;
+    X11KeySynth synth(m_connection);
+    PingAnswerer other(kQtAnswer);
+    other.startReading();
+    StoppedProgram stopped(m_target->processId());
+    QTRY_VERIFY(isStopped(m_target->processId()));
+
+    std::unique_ptr<PendingOperation> pinged;
+    if (keystroke) {
+        const std::unique_ptr<PendingOperation> posted = synth.post(KeySynth::Command::Paste, *window);
+        connect(posted.get(), &PendingOperation::finished, this, [&](bool ok) {
+            if (ok)
+                pinged = ping.ping(*window);
+        });
+        QTRY_VERIFY(posted->isFinished());
+        QVERIFY(posted->succeeded());
+        QVERIFY(pinged);
+    } else {
+        pinged = ping.ping(*window);
+        QVERIFY(pinged);
+    }
+    // The ping is in the stopped program's queue. Another program's ping, sent later, is
+    // answered meanwhile; this one is not.
+    const std::unique_ptr<PendingOperation> otherPing = ping.ping(other.window());
+    QVERIFY(otherPing);
+    QTRY_VERIFY(otherPing->isFinished());
+    QVERIFY(otherPing->succeeded());
+    QVERIFY(!pinged->isFinished());
+
+    stopped.resume();
+    if (keystroke)
+        QVERIFY(m_target->waitFor("key V ctrl"));
+    QTRY_VERIFY(pinged->isFinished());
+    QVERIFY(pinged->succeeded());
+}
+
+void X11Test::answersAreToldApart()
+{
+    // Two pings of one window wait; its program answers the window manager's own ping of it,
+    // and a ping of another window that bears a stamp of ours, then each of ours in turn.
+    PingAnswerer program(kNoAnswer);
+    program.startReading();
+    X11ProgramPing ping;
+    const std::unique_ptr<PendingOperation> first = ping.ping(program.window());
+    const std::unique_ptr<PendingOperation> second = ping.ping(program.window());
+    QVERIFY(first);
+    QVERIFY(second);
+    QTRY_COMPARE(program.reads().size(), 2);
+    const QByteArrayList reads = program.reads();
+    const uint32_t firstStamp = reads.at(0).mid(5).toUInt();
+    const uint32_t secondStamp = reads.at(1).mid(5).toUInt();
+    QVERIFY(firstStamp != secondStamp);
+    PingAnswerer other(kNoAnswer);
+    program.answer(firstStamp + 1000, program.window());
+    program.answer(firstStamp, other.window());
+    program.answer(secondStamp, program.window());
+    QTRY_VERIFY(second->isFinished());
+    QVERIFY(second->succeeded());
+    QVERIFY(!first->isFinished());
+    program.answer(firstStamp, program.window());
+    QTRY_VERIFY(first->isFinished());
+    QVERIFY(first->succeeded());
+}
+
+void X11Test::answersWithEveryMaskArrive_data()
+{
+    QTest::addColumn<uint32_t>("answerMask");
+    QTest::addColumn<WindowManager>("windowManager");
+    const std::pair<const char *, uint32_t> masks[] = {{"as Qt answers", kQtAnswer},
+                                                       {"as GTK answers", kGtkAnswer},
+                                                       {"to the substructure alone", kSubstructureAnswer}};
+    const std::pair<const char *, WindowManager> managers[] = {{"no window manager", WindowManager::none},
+                                                               {"a client redirecting", WindowManager::redirectOnly},
+                                                               {"openbox", WindowManager::openbox}};
+    for (const auto &[managerName, manager] : managers) {
+        for (const auto &[maskName, mask] : masks)
+            QTest::addRow("%s, %s", maskName, managerName) << mask << manager;
+    }
+}
+
+void X11Test::answersWithEveryMaskArrive()
+{
+    QFETCH(uint32_t, answerMask);
+    QFETCH(WindowManager, windowManager);
+    RunningWindowManager manager(windowManager);
+    QVERIFY(manager.start());
+    PingAnswerer program(answerMask);
+    program.startReading();
+    X11ProgramPing ping;
+    // Twice: the root is listened to again for the second.
+    for (int round = 0; round < 2; ++round) {
+        const std::unique_ptr<PendingOperation> pinged = ping.ping(program.window());
+        QVERIFY(pinged);
+        QTRY_VERIFY(pinged->isFinished());
+        QVERIFY(pinged->succeeded());
+    }
+    QCOMPARE(withoutStamps(program.reads()), QByteArrayList({"ping", "ping"}));
+}
+
+void X11Test::pingOfAWindowThatGoesFails_data()
+{
+    // The window's program destroys it; a window manager's frame holds it (the root hears
+    // nothing of its end); its program is killed while it is stopped.
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("destroyed") << false << false;
+    QTest::newRow("destroyed in a frame") << true << false;
+    QTest::newRow("its stopped program killed") << false << true;
+}
+
+void X11Test::pingOfAWindowThatGoesFails()
+{
+    QFETCH(bool, framed);
+    QFETCH(bool, killed);
+    X11ProgramPing ping;
+    std::optional<PingAnswerer> program;
+    std::optional<StoppedProgram> stopped;
+    xcb_window_t window = XCB_NONE;
+    if (killed) {
+        std::optional<quint32> targetWindow;
+        startPasteTarget(0, targetWindow);
+        if (QTest::currentTestFailed())
+            return;
+        window = *targetWindow;
+        stopped.emplace(m_target->processId());
+        QTRY_VERIFY(isStopped(m_target->processId()));
+    } else {
+        program.emplace(kQtAnswer, framed);  // reads nothing: answers nothing
+        window = program->window();
+    }
+    // Three pings wait. The caller drops the first before the window goes, and the third as
+    // it hears that the second failed.
+    std::unique_ptr<PendingOperation> dropped = ping.ping(window);
+    const std::unique_ptr<PendingOperation> pinged = ping.ping(window);
+    std::unique_ptr<PendingOperation> droppedOnTheWay = ping.ping(window);
+    QVERIFY(dropped);
+    QVERIFY(pinged);
+    QVERIFY(droppedOnTheWay);
+    dropped.reset();
+    connect(pinged.get(), &PendingOperation::finished, this, [&] { droppedOnTheWay.reset(); });
+    if (killed)
+        ::kill(pid_t(m_target->processId()), SIGKILL);
+    else
+        program->destroyWindow();
+    QTRY_VERIFY(pinged->isFinished());
+    QVERIFY(!pinged->succeeded());
+    QVERIFY(!droppedOnTheWay);
+}
+
+void X11Test::keystrokeIsInTheQueueBeforeALaterPing()
+{
+    // The program reads its queue only after the paste keystroke and the ping sent once its
+    // post was over: it reads the whole keystroke, then the ping.
+    PingAnswerer program(kQtAnswer);
+    program.takeFocus();
+    X11KeySynth synth(m_connection);
+    X11ProgramPing ping;
+    std::unique_ptr<PendingOperation> pinged;
+    const std::unique_ptr<PendingOperation> posted = synth.post(KeySynth::Command::Paste, program.window());
+    connect(posted.get(), &PendingOperation::finished, this, [&](bool ok) {
+        if (ok)
+            pinged = ping.ping(program.window());
+    });
+    QTRY_VERIFY(posted->isFinished());
+    QVERIFY(posted->succeeded());
+    QVERIFY(pinged);
+    program.startReading();
+    QTRY_VERIFY(pinged->isFinished());
+    QVERIFY(pinged->succeeded());
+    Display *display = m_connection->display();
+    const QByteArray control = QByteArray::number(XKeysymToKeycode(display, XK_Control_L));
+    const QByteArray v = QByteArray::number(XKeysymToKeycode(display, XK_v));
+    QCOMPARE(withoutStamps(program.reads()),
+             QByteArrayList({"press " + control, "press " + v, "release " + v, "release " + control, "ping"}));
 }
 
 int main(int argc, char *argv[])

@@ -340,8 +340,10 @@ void X11KeySynth::releaseStroke()
 {
     for (auto it = m_pressedKeys.crbegin(); it != m_pressedKeys.crend(); ++it)
         fakeKey(*it, false);
-    xcb_flush(m_query);
     m_pressedKeys.clear();
+    // A round trip on the connection the keys went out on: once it is back, the server has
+    // handled them, and what another connection asks next reaches the program after them.
+    std::free(xcb_get_input_focus_reply(m_query, xcb_get_input_focus(m_query), nullptr));
 }
 
 void X11KeySynth::finishJob(bool ok, Finish when)

@@ -61,6 +61,7 @@ private:
     void sendStroke(const Look &look, bool guarded);
     // Reads what choosing the keys needs from the Xlib connection (the keyboard map).
     void prepareKeys();
+    // Lets go of the stroke's keys, and returns once the server has taken them.
     void releaseStroke();
     // `now` only from a callback of the event loop (never inside post()).
     enum class Finish { later, now };
