@@ -19,6 +19,7 @@
 // Run: build/bench/hotkey_road_bench [presses [--user-clipboard]]
 //      (needs Xvfb, xdotool, at-spi2-core)
 
+#include "HotKeyRoad.h"
 #include "TargetApp.h"
 #include "X11TestSession.h"
 #include "Models/AppSettings.h"
@@ -36,13 +37,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -72,23 +71,9 @@ public:
     }
 };
 
-// Runs the event loop as the application does (blocking in the dispatcher, woken by what
-// arrives) until `condition` holds. Sleeping between rounds of processEvents() instead would
-// add up to a sleep's length to every step of the road.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
 {
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
+    return bench::runUntil(condition, timeoutMs);
 }
 
 double mb(qint64 bytes)
@@ -116,15 +101,6 @@ struct Press {
     double offer = 0;
     double own = 0;
 };
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // "12.34 ms" or "waited 12.34 ms" → 12.34
 double detailMs(const TraceEvent &event)
@@ -192,18 +168,7 @@ int main(int argc, char *argv[])
         Qt::BlockingQueuedConnection);
     qputenv("VELARIX_ENDPOINT_OPENAI", server->baseUrl().toString().toUtf8());
 
-    AppSettings &settings = AppSettings::shared();
-    settings.setProvider(AIProvider::chatGPT);
-    settings.setApiKey(QStringLiteral("sk-bench-key"));
-    LanguagePair pair;
-    pair.id = QUuid::createUuid();
-    pair.source = QStringLiteral("English (US)");
-    pair.target = QStringLiteral("German");
-    pair.hotKey = KeyChord{17, KeyChord::control | KeyChord::option};  // ⌃⌥T
-    settings.setPairs({pair});
-    settings.setAutoReplace(true);
-    settings.setDoubleHotKeyWindow(false);
-    settings.setHasSeenOnboarding(true);
+    bench::setUpHotKeyRoad(AppSettings::shared());
 
     TargetApp target;
     if (!target.start(QStringLiteral("velarix-target"), true)) {
@@ -357,7 +322,8 @@ int main(int argc, char *argv[])
     printf("\nstep (closing mark)                          first press   median of the others  (ms beyond the "
            "specified wait, hold or provider)\n");
     for (const QString &step : std::as_const(steps))
-        printf("  %-44s %8.2f   %8.2f\n", qPrintable(step), firstStepTimes.value(step), median(stepTimes.value(step)));
+        printf("  %-44s %8.2f   %8.2f\n", qPrintable(step), firstStepTimes.value(step),
+               bench::median(stepTimes.value(step)));
 
     QList<double> own;
     QList<double> owner;
@@ -365,8 +331,9 @@ int main(int argc, char *argv[])
         own.append(press.own);
         owner.append(press.owner);
     }
-    const double ownMedian = median(own);
-    printf("clipboard owner's answers per press: first %.2f ms, median %.2f ms\n", results.first().owner, median(owner));
+    const double ownMedian = bench::median(own);
+    printf("clipboard owner's answers per press: first %.2f ms, median %.2f ms\n", results.first().owner,
+           bench::median(owner));
     printf("own work per press: first %.2f ms (target < 10), median %.2f ms (target < 5), max %.2f ms\n",
            results.first().own, ownMedian, *std::max_element(own.cbegin(), own.cend()));
     delegate.reset();
