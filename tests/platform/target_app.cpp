@@ -5,9 +5,13 @@
 // Commands:  focus edit|readonly|label (readonly: the read-only field, its whole text selected),
 //            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
-//            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
-//            -1: never; 0: at once, the default), primary (puts the selected text on the primary
-//            selection, as selecting with the mouse does),
+//            copy-delay <ms> [<from>] (the line edit answers Ctrl+C that late, as a busy program
+//            does; -1: never; 0: at once, the default; from the `from`-th Ctrl+C after this
+//            command on, the earlier ones at once; 1: every one, the default),
+//            copy-line on|off (Ctrl+C with nothing selected copies the whole line, as some
+//            editors do; off: it copies nothing, the default),
+//            primary (puts the selected text on the primary selection, as selecting with the
+//            mouse does),
 //            paste-reads <count> <gap ms> [<first ms>] (the line edit reads the clipboard's text
 //            `count` times for one Ctrl+V, `gap ms` apart, as some programs do, the first read
 //            `first ms` after the keystroke, as a busy program does, and pastes the last read;
@@ -15,6 +19,11 @@
 //            paste-busy <ms> (the line edit's event loop stays blocked for `ms` as it takes the
 //            paste keystroke, before it reads the clipboard, as a program busy with a save does;
 //            0: not, the default),
+//            paste-busy-after <ms> (the event loop stays blocked for `ms` once the paste is read
+//            and taken in, as a program busy laying out what it took does; 0: not, the default),
+//            paste-inserts on|off (off: the line edit reads the paste and takes nothing in, its
+//            selection kept, as a web browser does for a page's paste event over text nobody
+//            can edit; on: it inserts what it read, the default),
 //            paste-through own|qt (the line edit reads the clipboard for a paste through an X
 //            connection of its own beside Qt's, as a program with a toolkit of its own does:
 //            what it offers first, then its text; qt: through Qt, the default),
@@ -32,6 +41,7 @@
 //            state <window id> <the window's focus widget|none> <selected text hex> (of the
 //            read-only field when it has the focus; else of the line edit),
 //            pasted <text hex of each read, comma-separated> (after paste-reads),
+//            copied <text hex> (the line edit answered Ctrl+C; empty: it copied nothing),
 //            seen <text hex> (after watch-clipboard on)
 //
 // "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
@@ -54,6 +64,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -104,11 +115,19 @@ public:
     }
 };
 
-// Holds back the line edit's answer to the copy keystroke.
+// Answers the copy keystroke in the line edit: copies its selection (or, with `copy-line`, its
+// whole line when nothing is selected), at once or held back, and says what it copied.
 class CopyDelay final : public QObject {
 public:
     explicit CopyDelay(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
-    void setDelay(int ms) { m_delayMs = ms; }
+    // Copies `ms` late from the `from`-th copy keystroke on, counted from now.
+    void setDelay(int ms, int from)
+    {
+        m_delayMs = ms;
+        m_from = std::max(from, 1);
+        m_copies = 0;
+    }
+    void setCopyLine(bool on) { m_copyLine = on; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -116,19 +135,36 @@ public:
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
-            m_edit->copy();
+            copy();
             return true;
         }
-        if (m_delayMs == 0 || !key->matches(QKeySequence::Copy))
+        if (!key->matches(QKeySequence::Copy))
             return false;
-        if (m_delayMs > 0)
-            QTimer::singleShot(m_delayMs, m_edit, [edit = m_edit] { edit->copy(); });
+        const int delay = ++m_copies >= m_from ? m_delayMs : 0;
+        if (delay == 0)
+            copy();
+        else if (delay > 0)
+            QTimer::singleShot(delay, m_edit, [this] { copy(); });
         return true;
     }
 
 private:
+    // As the line edit's own copy: nothing goes on the clipboard when there is nothing to copy.
+    void copy()
+    {
+        QString text = m_edit->selectedText();
+        if (text.isEmpty() && m_copyLine)
+            text = m_edit->text();
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        report("copied " + text.toUtf8().toHex());
+    }
+
     QLineEdit *m_edit;
     int m_delayMs = 0;
+    int m_from = 1;
+    int m_copies = 0;
+    bool m_copyLine = false;
 };
 
 // Reads the clipboard's text through an X connection of its own, not Qt's: its window, and
@@ -240,6 +276,8 @@ public:
         m_firstMs = firstMs;
     }
     void setBusy(int ms) { m_busyMs = ms; }
+    void setBusyAfter(int ms) { m_busyAfterMs = ms; }
+    void setInserts(bool inserts) { m_inserts = inserts; }
     // Reads through a connection of its own (false: through Qt); false when it cannot open one.
     bool setOwnConnection(bool own)
     {
@@ -249,7 +287,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection && m_busyMs <= 0) || watched != m_edit
+        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection && m_busyMs <= 0 && m_busyAfterMs <= 0 && m_inserts)
+            || watched != m_edit
             || event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
         if (m_busyMs > 0)
@@ -277,8 +316,11 @@ private:
             QTimer::singleShot(m_gapMs, m_edit, [this, reads] { read(reads); });
             return;
         }
-        m_edit->insert(text);
+        if (m_inserts)
+            m_edit->insert(text);
         report("pasted " + reads.join(','));
+        if (m_busyAfterMs > 0)
+            QThread::msleep(m_busyAfterMs);
     }
 
     QLineEdit *m_edit;
@@ -287,6 +329,8 @@ private:
     int m_gapMs = 0;
     int m_firstMs = 0;
     int m_busyMs = 0;
+    int m_busyAfterMs = 0;
+    bool m_inserts = true;
     bool m_ownConnection = false;
 };
 
@@ -421,11 +465,17 @@ int main(int argc, char *argv[])
                 }
                 report("clipboard-end");
             } else if (command == "copy-delay") {
-                copyDelay.setDelay(words.value(1).toInt());
+                copyDelay.setDelay(words.value(1).toInt(), words.size() > 2 ? words.value(2).toInt() : 1);
+            } else if (command == "copy-line") {
+                copyDelay.setCopyLine(words.value(1) == "on");
             } else if (command == "paste-reads") {
                 pasteReads.set(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
             } else if (command == "paste-busy") {
                 pasteReads.setBusy(words.value(1).toInt());
+            } else if (command == "paste-busy-after") {
+                pasteReads.setBusyAfter(words.value(1).toInt());
+            } else if (command == "paste-inserts") {
+                pasteReads.setInserts(words.value(1) != "off");
             } else if (command == "paste-through") {
                 if (!pasteReads.setOwnConnection(words.value(1) == "own"))
                     report("failed paste-through");
