@@ -385,7 +385,27 @@ bool syncWithTheServer()
     return true;
 }
 
+// A program's ways with a paste and with the copy that checks it, and what comes of the press.
+struct PasteCheckRow {
+    // How it reads the paste: through Qt, its event loop waiting for the data ("qt"), or through
+    // an X connection of its own, its event loop going on while the data comes ("own", as GTK
+    // does); this long after the keystroke.
+    QByteArray readsThrough = "qt";
+    int readLateMs = 0;
+    bool takesItIn = true;     // it inserts what it read; else its selection stays (a browser over page text)
+    bool copiesLine = false;   // Ctrl+C with nothing selected copies its whole line (as some editors do)
+    int checkCopyMs = 0;       // it answers the check's Ctrl+C this late, its event loop going on
+    int busyAfterMs = 0;       // its event loop blocked this long once it took the paste
+    int turnAway = -1;         // the step of the road at which the user turns to another program; -1: never
+    bool accessible = false;   // it is on the accessibility bus, where its line edit says it is editable
+    QString selection = QStringLiteral("Check me");
+    bool pasted = true;        // the outcome: pasted, or "Not pasted" with the result window
+    QStringList checks;        // what the trace says of the check, any one of these; empty: no check
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(PasteCheckRow)
 
 class ShellX11Test final : public QObject {
     Q_OBJECT
@@ -424,6 +444,8 @@ private Q_SLOTS:
     void hotKeyPasteNobodyTookShowsTheTranslation();
     void hotKeyPasteReadThroughAnotherConnectionOfTheTarget_data();
     void hotKeyPasteReadThroughAnotherConnectionOfTheTarget();
+    void hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data();
+    void hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -439,10 +461,15 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    bool selectInTarget(const QString &text);
+    // Selects `text` in the line edit of `program` (the target when none), with the user's
+    // clipboard set there first.
+    bool selectInTarget(const QString &text, TargetApp *program = nullptr);
     // The result window, when one is open.
     static VelarixKeyablePanel *resultPanel();
     void checkClipboardIsTheUsers();
+    // Whether the clipboard holds the user's content, every format, as the target sees it once
+    // it has taken up what the X server told it; `formats` gets what it saw.
+    bool userClipboardIsBack(QList<QByteArray> &formats);
     // Waits until a run ends after `ended` runs had: what a press did is settled then.
     bool runEndsAfter(int ended);
     // Brings one of Velarix's own windows to the front, as the shell's window host does.
@@ -551,15 +578,17 @@ VelarixKeyablePanel *ShellX11Test::resultPanel()
     return nullptr;
 }
 
-bool ShellX11Test::selectInTarget(const QString &text)
+bool ShellX11Test::selectInTarget(const QString &text, TargetApp *program)
 {
+    if (!program)
+        program = m_target.get();
     // Each press starts without a result window from before.
     closeResultWindowAfterKeys();
     // Ready for the user's keys once the window manager has given the target the keyboard.
-    return m_target->command("clipboard-set " + QByteArray("users clipboard").toHex()
+    return program->command("clipboard-set " + QByteArray("users clipboard").toHex()
                              + " application/x-velarix-user " + QByteArray("\x01\x02user").toHex())
-        && m_target->command("focus edit") && m_target->command("set-text " + text.toUtf8().toHex())
-        && m_target->command("select-all") && m_target->waitForKeyboard(text);
+        && program->command("focus edit") && program->command("set-text " + text.toUtf8().toHex())
+        && program->command("select-all") && program->waitForKeyboard(text);
 }
 
 void ShellX11Test::checkClipboardIsTheUsers()
@@ -571,12 +600,14 @@ void ShellX11Test::checkClipboardIsTheUsers()
     // reach the X server in the same turn as the target's round trip, and be taken after it.
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kRunMs);
     QList<QByteArray> formats;
-    const auto isTheUsers = [&] {
-        formats = m_target->sync() ? m_target->clipboardDump() : QList<QByteArray>();
-        return formats.contains("text/plain " + QByteArray("users clipboard").toHex())
-            && formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex());
-    };
-    QVERIFY2(isTheUsers() || isTheUsers(), formats.join(", "));
+    QVERIFY2(userClipboardIsBack(formats) || userClipboardIsBack(formats), formats.join(", "));
+}
+
+bool ShellX11Test::userClipboardIsBack(QList<QByteArray> &formats)
+{
+    formats = m_target->sync() ? m_target->clipboardDump() : QList<QByteArray>();
+    return formats.contains("text/plain " + QByteArray("users clipboard").toHex())
+        && formats.contains("application/x-velarix-user " + QByteArray("\x01\x02user").toHex());
 }
 
 bool ShellX11Test::runEndsAfter(int ended)
@@ -1787,6 +1818,163 @@ void ShellX11Test::hotKeyPasteReadThroughAnotherConnectionOfTheTarget()
     QVERIFY2(report.contains(QString::fromUtf8("pasteboard restored · taken")), qPrintable(report));
     QList<QByteArray> seen;
     QVERIFY2(QTest::qWaitFor([&] { return (seen = history.seen()).contains(translation); }, kWaitMs), seen.join(", "));
+    checkClipboardIsTheUsers();
+}
+
+void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data()
+{
+    // The program of the selection is not on the accessibility bus (unless the row says so):
+    // nothing tells whether its field takes a paste. Once it has read the paste, Velarix copies
+    // the selection again: the selected text back means the paste replaced nothing.
+    QTest::addColumn<PasteCheckRow>("row");
+    const QString still = QString::fromUtf8("paste check · selection still there");
+    const QString other = QString::fromUtf8("paste check · other text copied");
+    const QString nothing = QString::fromUtf8("paste check · nothing copied");
+    const QString busy = QString::fromUtf8("paste check skipped · program busy");
+    const QString moved = QString::fromUtf8("paste check skipped · focus moved");
+    QTest::newRow("reads the paste, takes nothing in")
+        << PasteCheckRow{.takesItIn = false, .pasted = false, .checks = {still}};
+    QTest::newRow("takes the paste in") << PasteCheckRow{.checks = {nothing}};
+    QTest::newRow("takes it in, Ctrl+C copies the whole line") << PasteCheckRow{.copiesLine = true, .checks = {other}};
+    QTest::newRow("reads through a connection of its own, takes it in")
+        << PasteCheckRow{.readsThrough = "own", .checks = {nothing}};
+    QTest::newRow("reads through a connection of its own 400 ms late, takes it in")
+        << PasteCheckRow{.readsThrough = "own", .readLateMs = 400, .checks = {nothing}};
+    QTest::newRow("reads through a connection of its own 400 ms late, copies the whole line")
+        << PasteCheckRow{.readsThrough = "own", .readLateMs = 400, .copiesLine = true, .checks = {other}};
+    QTest::newRow("reads through a connection of its own, takes nothing in")
+        << PasteCheckRow{.readsThrough = "own", .takesItIn = false, .pasted = false, .checks = {still}};
+    // The check's copy waits for the program's answers to pings and a little more: a copy that
+    // comes later is taken back from the clipboard.
+    for (int late : {300, 700, 1200}) {
+        QTest::addRow("copies the whole line %d ms after the check's keystroke", late)
+            << PasteCheckRow{.copiesLine = true, .checkCopyMs = late,
+                             .checks = late < 1000 ? QStringList{other, nothing} : QStringList{nothing}};
+    }
+    // A program busy once it took the paste is waited for before the check's keystroke, and
+    // not sent one at all when it stays busy.
+    QTest::newRow("busy 600 ms after reading the paste, takes nothing in")
+        << PasteCheckRow{.takesItIn = false, .busyAfterMs = 600, .pasted = false, .checks = {still}};
+    QTest::newRow("busy 4 s after taking it in, Ctrl+C copies the whole line")
+        << PasteCheckRow{.copiesLine = true, .busyAfterMs = 4000, .checks = {busy}};
+    // The user turns to another program: the check's keystroke never goes there.
+    QTest::newRow("the user turns away just after the paste keystroke")
+        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::pasted), .checks = {moved}};
+    QTest::newRow("the user turns away as the check's keystroke is about to go out")
+        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::checkReady), .checks = {moved}};
+    QTest::newRow("the user turns away just after the check's keystroke")
+        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::checkCopyPosted), .checks = {other, nothing}};
+    // Nothing to check: the translation is the selected text, or the field says it is editable.
+    QTest::newRow("the translation is the selected text, taken in or not")
+        << PasteCheckRow{.takesItIn = false, .selection = QStringLiteral("Hallo Welt [15]")};
+    QTest::newRow("a field editable on the accessibility bus") << PasteCheckRow{.accessible = true};
+}
+
+void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
+{
+    QFETCH(PasteCheckRow, row);
+    const QString translation = QStringLiteral("Hallo Welt [%1]").arg(row.selection.size());
+    // The program of the selection: the target, or one on the accessibility bus.
+    TargetApp accessible;
+    TargetApp *program = m_target.get();
+    if (row.accessible) {
+        QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+        QVERIFY(accessible.start(QStringLiteral("velarix-accessible"), true));
+        program = &accessible;
+    }
+    // Another program the user may turn to; its Ctrl+C copies its line too.
+    TargetApp other;
+    if (row.turnAway >= 0) {
+        QVERIFY(other.start(QStringLiteral("velarix-other")));
+        QVERIFY(other.command("set-text " + QByteArray("Notes").toHex()) && other.command("copy-line on"));
+    }
+    QVERIFY(program->command("paste-through " + row.readsThrough));
+    QCOMPARE(program->count("failed paste-through"), 0);
+    QVERIFY(program->command("paste-reads 1 0 " + QByteArray::number(row.readLateMs)));
+    QVERIFY(program->command(row.takesItIn ? "paste-inserts on" : "paste-inserts off"));
+    QVERIFY(program->command(row.copiesLine ? "copy-line on" : "copy-line off"));
+    // The selection's copy is answered at once; the check's (the second) as the row says.
+    QVERIFY(program->command("copy-delay " + QByteArray::number(row.checkCopyMs) + " 2"));
+    QVERIFY(program->command("paste-busy-after " + QByteArray::number(row.busyAfterMs)));
+    const auto ordinary = qScopeGuard([program] {
+        for (const QByteArray &line : {QByteArray("paste-through qt"), QByteArray("paste-reads 1 0 0"),
+                                       QByteArray("paste-inserts on"), QByteArray("copy-line off"),
+                                       QByteArray("copy-delay 0"), QByteArray("paste-busy-after 0")})
+            program->command(line);
+    });
+    bool turned = false;
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (int(step) != row.turnAway || std::exchange(turned, true))
+            return;
+        // Right after the check's keystroke the user's turn is under way as the road goes on;
+        // before it, the user has the other program by the time the road goes on.
+        if (step == PasteStep::checkCopyPosted)
+            other.send("focus edit");
+        else
+            turned = other.command("focus edit") && other.waitForKeyboard();
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(row.selection, program));
+    if (row.accessible) {
+        // Velarix sees the field say it is editable.
+        FocusProbe &probe = *m_delegate->platform().focusProbe;
+        QTRY_VERIFY_WITH_TIMEOUT(ask(probe).value_or(FocusedElement{}).editable == std::optional<bool>(true), kWaitMs);
+    }
+    const int results = m_resultWindows;
+    const int ended = m_runsEnded;
+    const int copyKeys = program->count("key C ctrl");
+    const int copies = program->count("copied");
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QVERIFY(runEndsAfter(ended));
+    QCOMPARE(turned, row.turnAway >= 0);
+    const QString report = TranslationTrace::shared().report();
+    // The program read the translation.
+    QByteArray reads;
+    QVERIFY(program->waitFor("pasted", &reads));
+    QCOMPARE(reads, "pasted " + translation.toUtf8().toHex());
+    if (row.checks.isEmpty())
+        QVERIFY2(!report.contains(QStringLiteral("paste check")), qPrintable(report));
+    else
+        QVERIFY2(std::any_of(row.checks.cbegin(), row.checks.cend(), [&](const QString &mark) { return report.contains(mark); }),
+                 qPrintable(report));
+    // The keys that reached the program, once it has taken up everything (a busy one once it
+    // is done): the selection's copy, and the check's where it was made.
+    const bool checkCopied = !row.checks.isEmpty() && !row.checks.first().startsWith(QStringLiteral("paste check skipped"));
+    QVERIFY(program->sync());
+    QCOMPARE(program->count("key C ctrl") - copyKeys, checkCopied ? 2 : 1);
+    QCOMPARE(program->settledText(), row.takesItIn ? translation : row.selection);
+    if (row.turnAway >= 0) {
+        // No key went to the program the user turned to.
+        QVERIFY(other.waitForKeyboard());
+        QVERIFY(other.sync());
+        QCOMPARE(other.count("key "), 0);
+        QCOMPARE(other.count("copied"), 0);
+    }
+    if (row.pasted) {
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results);
+        QVERIFY(!resultPanel());
+    } else {
+        // The translation shows in the result window, which leaves the keyboard and the
+        // selection where they were.
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
+        QVERIFY2(report.contains(QString::fromUtf8("not pasted · selection unchanged")), qPrintable(report));
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_lastResultTranslation, translation);
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(program->waitForKeyboard(row.selection));
+        QVERIFY(!panel->isActiveWindow());
+    }
+    if (row.checkCopyMs > 0) {
+        // The check's copy came after the check had ended: the user's clipboard goes back over it.
+        QTRY_VERIFY_WITH_TIMEOUT(program->count("copied") >= copies + 2, kWaitMs);
+        QList<QByteArray> formats;
+        QTRY_VERIFY2_WITH_TIMEOUT(userClipboardIsBack(formats), formats.join(", "), kWaitMs);
+    }
     checkClipboardIsTheUsers();
 }
 
