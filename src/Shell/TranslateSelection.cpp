@@ -18,6 +18,7 @@
 #include "platform/TerminalSelection.h"
 
 #include <QMap>
+#include <QPointer>
 
 namespace velarix {
 
@@ -64,10 +65,10 @@ void markNoKeys(TranslationTrace &trace, KeySynth::Command command)
 // "hot key released" once, when the keys of the hot key are up and the copy keystroke goes
 // out, with how long the user was waited for; and why a keystroke had no keys.
 QCoro::Task<Posted> postKey(KeySynth &keys, KeySynth::Command command, TranslationTrace &trace,
-                            std::optional<quint64> into = std::nullopt)
+                            std::optional<quint64> into = std::nullopt, bool marksRelease = true)
 {
     QMetaObject::Connection released;
-    if (command == KeySynth::Command::Copy) {
+    if (command == KeySynth::Command::Copy && marksRelease) {
         auto marked = std::make_shared<bool>(false);
         released = QObject::connect(&keys, &KeySynth::keysReleased, &keys,
                                     [command, &trace, marked](KeySynth::Command which, std::chrono::nanoseconds waited) {
@@ -135,28 +136,24 @@ QCoro::Task<void> waitForLateCopy(Clipboard &clipboard, ShellTimers &timers, std
     trace.mark(QStringLiteral("Cmd+C late wait done"), taken ? waited : waited + QStringLiteral(", nothing copied"));
 }
 
-// Learns, by pinging the program of the paste's window, when it has handled the paste
-// keystroke, and moves the end of the offer by what it learns: a program that has not answered
-// yet (busy, stopped) gets the long bound to read the paste when it goes on; one that has
-// handled the keystroke gets a short while more for its read. A program answers a ping as its
-// event loop reads its queue, and some answer before they hand a key read along with it to
-// their widgets: only the answer to a second ping, sent once the first one is answered, says
-// that the keystroke was handled. Where the program takes no pings, the offer keeps its time.
-class PasteHandledWatch final : public QObject {
+// Tells when the program that made a window has handled everything the display server sent it
+// before the watch began (a keystroke among it). A program answers a ping as its event loop reads
+// its queue, and some answer before they hand a key read along with it to their widgets: only
+// the answer to a second ping, sent once the first one is answered, says that the keystroke was
+// handled.
+class ProgramHandledWatch final : public QObject {
 public:
-    PasteHandledWatch(ProgramPing *pings, std::optional<quint64> window, Clipboard &clipboard,
-                      const SelectionTimings &timings, ShellTimers &timers, TranslationTrace &trace)
-        : m_pings(pings), m_window(window), m_clipboard(clipboard), m_timings(timings), m_timers(timers),
-          m_trace(trace), m_start(timers.nowMs())
+    enum class News { handled, gone };
+
+    // `told` is called once, from the event loop: when the program has handled what was sent,
+    // or when the window went away before it answered. Never where the window takes no pings.
+    ProgramHandledWatch(ProgramPing *pings, std::optional<quint64> window, std::function<void(News)> told)
+        : m_pings(pings), m_window(window), m_told(std::move(told))
     {
-        if (!m_pings || !m_window)
-            return;
-        if (!ping()) {
-            m_trace.mark(QStringLiteral("program takes no pings"));
-            return;
-        }
-        m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteUnansweredBound.count()));
+        m_takesPings = m_pings && m_window && ping();
     }
+
+    bool takesPings() const { return m_takesPings; }
 
 private:
     // False when the window takes no pings.
@@ -165,7 +162,7 @@ private:
         std::unique_ptr<PendingOperation> ping = m_pings->ping(*m_window);
         if (!ping)
             return false;
-        connect(ping.get(), &PendingOperation::finished, this, &PasteHandledWatch::answered);
+        connect(ping.get(), &PendingOperation::finished, this, &ProgramHandledWatch::answered);
         // The previous ping may be the one whose answer is being told right now.
         if (m_ping)
             m_ping.release()->deleteLater();
@@ -175,29 +172,212 @@ private:
 
     void answered(bool ok)
     {
-        if (!ok) {
-            // The window went away: nothing will answer for it any more.
-            m_trace.mark(QStringLiteral("program ping unanswered"), QStringLiteral("window gone"));
-            m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteTakeTimeout.count()));
-            return;
-        }
+        if (!ok)
+            return m_told(News::gone);
         if (++m_answers == 1 && ping())
             return;
-        m_trace.mark(QStringLiteral("program handled Cmd+V"),
-                     QString::number(m_timers.nowMs() - m_start) + QStringLiteral(" ms"));
-        m_clipboard.pasteTakeTimeFromNow(int(m_timings.pasteHandledReadWait.count()));
+        m_told(News::handled);
     }
 
     ProgramPing *m_pings;
     std::optional<quint64> m_window;
-    Clipboard &m_clipboard;
-    const SelectionTimings &m_timings;
-    ShellTimers &m_timers;
-    TranslationTrace &m_trace;
-    const qint64 m_start;
+    std::function<void(News)> m_told;
     std::unique_ptr<PendingOperation> m_ping;
     int m_answers = 0;
+    bool m_takesPings = false;
 };
+
+// What became of waiting for a program to handle what it was sent.
+enum class ProgramAnswer { handled, noPings, gone, unanswered };
+
+// Waits, up to `bound`, until the program of `window` has handled what the display server sent
+// it before now.
+QCoro::Task<ProgramAnswer> awaitProgramHandled(ProgramPing *pings, std::optional<quint64> window, ShellTimers &timers,
+                                               std::chrono::milliseconds bound)
+{
+    ProgramAnswer answer = ProgramAnswer::unanswered;
+    PendingOperation told;
+    ProgramHandledWatch watch(pings, window, [&](ProgramHandledWatch::News news) {
+        answer = news == ProgramHandledWatch::News::handled ? ProgramAnswer::handled : ProgramAnswer::gone;
+        told.finish(true);
+    });
+    if (!watch.takesPings())
+        co_return ProgramAnswer::noPings;
+    const ShellTimers::Id timeout = timers.schedule(bound, [&told] { told.finish(false); });
+    co_await awaitPending(told);
+    timers.cancel(timeout);
+    co_return answer;
+}
+
+// Learns, by pinging the program of the paste's window, when it has handled the paste
+// keystroke, and moves the end of the offer by what it learns: a program that has not answered
+// yet (busy, stopped) gets the long bound to read the paste when it goes on; one that has
+// handled the keystroke gets a short while more for its read. Where the program takes no
+// pings, the offer keeps its time.
+class PasteHandledWatch final {
+public:
+    PasteHandledWatch(ProgramPing *pings, std::optional<quint64> window, Clipboard &clipboard,
+                      const SelectionTimings &timings, ShellTimers &timers, TranslationTrace &trace)
+        : m_start(timers.nowMs()),
+          m_watch(pings, window, [&clipboard, &timings, &timers, &trace, this](ProgramHandledWatch::News news) {
+              if (news == ProgramHandledWatch::News::gone) {
+                  // The window went away: nothing will answer for it any more.
+                  trace.mark(QStringLiteral("program ping unanswered"), QStringLiteral("window gone"));
+                  clipboard.pasteTakeTimeFromNow(int(timings.pasteTakeTimeout.count()));
+                  return;
+              }
+              trace.mark(QStringLiteral("program handled Cmd+V"),
+                         QString::number(timers.nowMs() - m_start) + QStringLiteral(" ms"));
+              clipboard.pasteTakeTimeFromNow(int(timings.pasteHandledReadWait.count()));
+          })
+    {
+        if (!pings || !window)
+            return;
+        if (!m_watch.takesPings()) {
+            trace.mark(QStringLiteral("program takes no pings"));
+            return;
+        }
+        clipboard.pasteTakeTimeFromNow(int(timings.pasteUnansweredBound.count()));
+    }
+
+private:
+    const qint64 m_start;
+    ProgramHandledWatch m_watch;
+};
+
+// After a paste check that copied nothing, watches the clipboard for a while: the check's copy
+// may still come (a loaded machine, a web browser's other process), and must not stay in place
+// of the user's clipboard. A copy of the selection that was translated is that late copy (the
+// paste replaced nothing, and nothing else copies that text now), and the user's clipboard goes
+// back over it; anything else is the user's own. Looks at one change only; the next run ends
+// the watch before it touches the clipboard.
+class LateCheckCopyWatch final : public QObject {
+public:
+    LateCheckCopyWatch(Clipboard &clipboard, QString selected, ClipboardSnapshot user, ShellTimers &timers,
+                       std::chrono::milliseconds watch)
+        : QObject(&clipboard), m_clipboard(clipboard), m_selected(std::move(selected)), m_user(std::move(user)),
+          m_timers(timers)
+    {
+        connect(&clipboard, &Clipboard::changed, this, &LateCheckCopyWatch::changed);
+        m_end = timers.schedule(watch, [this] { end(); });
+        s_current = this;
+    }
+    ~LateCheckCopyWatch() override { m_timers.cancel(m_end); }
+
+    // Ends the watch in force, if any.
+    static void endCurrent() { delete s_current.data(); }
+
+private:
+    void changed()
+    {
+        // Our own restore, or a clipboard emptied by nobody, is not a copy.
+        if (m_read || m_clipboard.ownsContent() || m_clipboard.knownEmpty())
+            return;
+        disconnect(&m_clipboard, nullptr, this, nullptr);
+        m_read = m_clipboard.readText();
+        if (m_read->isFinished())
+            return compare();
+        connect(m_read.get(), &ClipboardRead::finished, this, &LateCheckCopyWatch::compare);
+    }
+
+    void compare()
+    {
+        if (m_read->result().content.text().value_or(QString()).trimmed() == m_selected
+            && !m_clipboard.ownsContent()) {
+            m_clipboard.restore(m_user);
+            qCInfo(lcShell) << "a late copy of the paste check was taken back";
+        }
+        end();
+    }
+
+    void end()
+    {
+        disconnect(&m_clipboard, nullptr, this, nullptr);
+        deleteLater();
+    }
+
+    Clipboard &m_clipboard;
+    const QString m_selected;
+    const ClipboardSnapshot m_user;
+    ShellTimers &m_timers;
+    ShellTimers::Id m_end = 0;
+    std::unique_ptr<ClipboardRead> m_read;
+    static inline QPointer<LateCheckCopyWatch> s_current;
+};
+
+// What the check of a paste found.
+enum class PasteCheck {
+    skipped,        // not checked; the clipboard was not touched
+    interrupted,    // not checked (the copy keystroke did not go out); the clipboard was emptied
+    selectionKept,  // the selected text came back: nothing was replaced
+    replaced,       // other text came back
+    nothingCopied,  // nothing came back
+};
+
+// Checks that a paste replaced the selection `selected` of `window`, where nothing else can tell:
+// once the program has handled the paste (its read was served before; a ping answered since
+// means it has inserted what it read), copies the selection again under the copy keystroke's
+// rules and compares. Waits for the copy until the program has handled the keystroke and a
+// little longer (a web browser's other process copies a while after its answer), at most a
+// bound. Leaves the clipboard holding whatever the check copied, or nothing; the caller puts
+// the user's back.
+QCoro::Task<PasteCheck> checkPasteReplacedSelection(const QString &selected, std::optional<quint64> window,
+                                                    const SelectionServices &services)
+{
+    TranslationTrace &trace = services.trace;
+    const SelectionTimings &timings = services.timings;
+    ShellTimers &timers = services.timers;
+    Clipboard &clipboard = services.clipboard;
+    const ProgramAnswer ready = co_await awaitProgramHandled(services.pings, window, timers, timings.checkReadyBound);
+    if (ready == ProgramAnswer::unanswered || ready == ProgramAnswer::gone) {
+        trace.mark(QStringLiteral("paste check skipped"),
+                   ready == ProgramAnswer::gone ? QStringLiteral("window gone") : QStringLiteral("program busy"));
+        co_return PasteCheck::skipped;
+    }
+    if (timings.pasteStepReached)
+        timings.pasteStepReached(PasteStep::checkReady);
+    clipboard.clear();
+    const Posted posted = co_await postKey(services.keys, KeySynth::Command::Copy, trace, window, false);
+    if (posted != Posted::sent) {
+        trace.mark(QStringLiteral("paste check skipped"), posted == Posted::focusElsewhere
+                                                              ? QStringLiteral("focus moved")
+                                                              : QStringLiteral("copy keystroke not sent"));
+        co_return PasteCheck::interrupted;
+    }
+    const qint64 start = timers.nowMs();
+    if (timings.pasteStepReached)
+        timings.pasteStepReached(PasteStep::checkCopyPosted);
+    // Ends with true when the program copies; with false once it has handled the keystroke and
+    // the grace after that has passed, or at the bound.
+    PendingOperation copied;
+    const auto someoneCopied = [&clipboard] { return !clipboard.knownEmpty() && !clipboard.ownsContent(); };
+    const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
+        if (someoneCopied())
+            copied.finish(true);
+    });
+    // A quick program may have copied while the keystroke went out.
+    const bool copiedAtOnce = someoneCopied();
+    ShellTimers::Id grace = 0;
+    ProgramHandledWatch handled(services.pings, window, [&](ProgramHandledWatch::News) {
+        grace = timers.schedule(timings.checkCopyGrace, [&copied] { copied.finish(false); });
+    });
+    const ShellTimers::Id bound = timers.schedule(
+        handled.takesPings() ? timings.checkCopyBound : timings.checkCopyWithoutPings, [&copied] { copied.finish(false); });
+    const bool any = copiedAtOnce || co_await awaitPending(copied);
+    timers.cancel(bound);
+    timers.cancel(grace);
+    QObject::disconnect(changed);
+    const QString took = QStringLiteral(" · ") + QString::number(timers.nowMs() - start) + QStringLiteral(" ms");
+    if (!any) {
+        trace.mark(QStringLiteral("paste check"), QStringLiteral("nothing copied") + took);
+        co_return PasteCheck::nothingCopied;
+    }
+    const ClipboardReadResult back = co_await readClipboard(clipboard.readText(), trace);
+    const bool kept = back.content.text().value_or(QString()).trimmed() == selected;
+    trace.mark(QStringLiteral("paste check"),
+               (kept ? QStringLiteral("selection still there") : QStringLiteral("other text copied")) + took);
+    co_return kept ? PasteCheck::selectionKept : PasteCheck::replaced;
+}
 
 // The run's timing report goes to the log (debug level, off unless asked for).
 void logTrace(const TranslationTrace &trace)
@@ -265,19 +445,46 @@ const QStringList &staticTextRoles()
     return roles;
 }
 
+namespace {
+
+// The element can hold the selection just copied: it offers the text interface, or its role
+// shows text.
+bool holdsText(const FocusedElement &element)
+{
+    return element.text || staticTextRoles().contains(element.role.trimmed().toLower());
+}
+
+} // namespace
+
 // The "editable" state decides whenever the element reports it: the editable-text interface
 // alone is no evidence, as a web browser offers it on a whole page (and a toolkit on a
 // read-only field) that takes no typed or pasted text. Without the state, the interface says
-// editable, else the role tells.
-bool focusedElementIsStatic(const FocusedElement &element)
+// editable, else the role tells. Only an element that holds text is ever called static: a
+// program's focus may pass through a container without text on its way to a field.
+ElementVerdict judgeFocusedElement(const FocusedElement &element)
 {
     if (!element.known || !element.present)
-        return false;
+        return ElementVerdict::unknown;
+    if (element.editable && *element.editable)
+        return ElementVerdict::editable;
+    if (!holdsText(element))
+        return ElementVerdict::unknown;
     if (element.editable)
-        return !*element.editable;
+        return ElementVerdict::staticText;
     if (element.editableText)
-        return false;
-    return staticTextRoles().contains(element.role.trimmed().toLower());
+        return ElementVerdict::unknown;
+    return staticTextRoles().contains(element.role.trimmed().toLower()) ? ElementVerdict::staticText
+                                                                         : ElementVerdict::unknown;
+}
+
+bool focusedElementIsStatic(const FocusedElement &element)
+{
+    return judgeFocusedElement(element) == ElementVerdict::staticText;
+}
+
+bool focusIsOnItsWay(const FocusedElement &element)
+{
+    return element.known && element.present && !holdsText(element) && !(element.editable && *element.editable);
 }
 
 QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, TranslateOutputMode mode, bool autoReplace,
@@ -293,6 +500,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         {QStringLiteral("mode"), outputModeName(mode)},
         {QStringLiteral("autoReplace"), flag(autoReplace)},
     });
+
+    // A watch for a late copy of the last run's check ends before anything touches the clipboard.
+    LateCheckCopyWatch::endCurrent();
 
     // Permission: without it the clipboard is never touched.
     if (!services.permission.isWorking()) {
@@ -413,15 +623,31 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("selection read"), chars + QStringLiteral(" chars"));
 
     bool canPaste = false;
+    // Whether a paste that was read is checked: where the element is not known to be editable.
+    bool checkPaste = false;
     if (terminal != TerminalKind::none) {
         // A pasted line ending would run a command: the result window shows the translation.
         trace.mark(QStringLiteral("editable detect"), QStringLiteral("terminal"));
     } else {
         if (focusQuery)
             co_await awaitPending(*focusQuery);
-        const bool isStatic = focusedElementIsStatic(services.focus.focusedElement());
-        trace.mark(QStringLiteral("editable detect"), isStatic ? QStringLiteral("static") : QStringLiteral("editable"));
-        canPaste = autoReplace && !isStatic;
+        FocusedElement element = services.focus.focusedElement();
+        if (focusQuery && focusIsOnItsWay(element)) {
+            // The program's focus was on a container without text, on its way to a field (a
+            // browser retakes the focus after the hot key's grab, its window's chrome first):
+            // the copy wait is over, and the focus has moved on by now.
+            trace.mark(QStringLiteral("focus asked again"), element.role);
+            restoreUserClipboard();
+            focusQuery = services.focus.query();
+            co_await awaitPending(*focusQuery);
+            element = services.focus.focusedElement();
+        }
+        const ElementVerdict verdict = judgeFocusedElement(element);
+        trace.mark(QStringLiteral("editable detect"), verdict == ElementVerdict::editable     ? QStringLiteral("editable")
+                                                      : verdict == ElementVerdict::staticText ? QStringLiteral("static")
+                                                                                              : QStringLiteral("unknown"));
+        canPaste = autoReplace && verdict != ElementVerdict::staticText;
+        checkPaste = verdict != ElementVerdict::editable;
     }
 
     const SelectionDecision decision = decideSelectionOutcome(mode, canPaste);
@@ -552,7 +778,14 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         offerWait = std::chrono::steady_clock::now() - waitStart;
     }
     const QString offerDetail = QStringLiteral(", offered for ") + nanosecondsDetail(offerWait) + QStringLiteral(" more");
-    bool ours = clipboard.ownsContent();
+    // A paste that was read may still have replaced nothing (a web browser reads the clipboard
+    // for a page's paste event over text nobody can edit): where nothing else tells, the
+    // selection is copied again, before the user's clipboard goes back.
+    PasteCheck check = PasteCheck::skipped;
+    if (taken && checkPaste && clipboard.ownsContent() && translated.trimmed() != text)
+        check = co_await checkPasteReplacedSelection(text, copyWindow, services);
+    // What the check put there is not the user's.
+    bool ours = check != PasteCheck::skipped || clipboard.ownsContent();
     if (!ours) {
         // Nobody took the clipboard either when it is empty now.
         const ClipboardReadResult now = co_await readClipboard(clipboard.readAll(), trace);
@@ -565,10 +798,14 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     } else {
         trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste") + offerDetail);
     }
+    if (check == PasteCheck::nothingCopied && ours)
+        new LateCheckCopyWatch(clipboard, text, beforePaste, services.timers, timings.checkLateCopyWatch);
     // Nobody read the translation in time: a read from now on gets whatever the clipboard
     // holds (the user's own content), and the translation must not be lost without a word.
     if (!taken)
         notPasted(QStringLiteral("not taken"));
+    else if (check == PasteCheck::selectionKept)
+        notPasted(QStringLiteral("selection unchanged"));
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();
     logTrace(trace);

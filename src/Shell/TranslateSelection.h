@@ -27,6 +27,8 @@ enum class PasteStep {
     clipboardRead,  // the clipboard was read before the paste offer
     offered,        // the translation is on the clipboard; the pre-paste wait begins
     pasted,         // the paste keystroke went out, and its program was pinged
+    checkReady,     // the paste was read and handled; the check's copy is about to go out
+    checkCopyPosted,  // the check's copy keystroke went out
 };
 
 // The waits of a selection translation.
@@ -63,6 +65,24 @@ struct SelectionTimings final {
     std::chrono::milliseconds pasteQuietTime{250};
     // ... but no longer than this after it was first asked for.
     std::chrono::milliseconds pasteAskBound{3000};
+    // Where the focused element is not known to be editable, a paste that was read is checked
+    // by copying again: a program may read the clipboard for a paste and insert nothing (a web
+    // browser builds a page's paste event over text nobody can edit). Before the check's copy
+    // keystroke the program is waited for, this long at most, to answer that it has handled
+    // the paste; a program that does not answer is not checked.
+    std::chrono::milliseconds checkReadyBound{1000};
+    // Once the program has handled the check's copy keystroke, its copy is waited for this much
+    // longer (a web browser hands the keystroke to another process, which copies a while later)
+    // ...
+    std::chrono::milliseconds checkCopyGrace{150};
+    // ... and, while it has not answered, this long from the keystroke at most.
+    std::chrono::milliseconds checkCopyBound{1000};
+    // Where the program takes no pings, its copy is waited for this long from the keystroke.
+    std::chrono::milliseconds checkCopyWithoutPings{400};
+    // A check that copied nothing keeps watch for this long after the user's clipboard is back:
+    // a copy of the translated selection that comes now is the check's, late (a loaded machine,
+    // a web browser's other process), and the user's clipboard goes back over it.
+    std::chrono::milliseconds checkLateCopyWatch{3000};
     // Called as the paste road reaches each step, for a test that acts on the desktop right
     // there; empty: nothing.
     std::function<void(PasteStep)> pasteStepReached;
@@ -96,8 +116,20 @@ SelectionDecision decideSelectionOutcome(TranslateOutputMode mode, bool canPaste
 
 // The accessibility roles of elements that show text but cannot take it.
 const QStringList &staticTextRoles();
-// True only on positive evidence that the focused element cannot take pasted text.
+// What the accessibility layer's answer tells of the focused element.
+enum class ElementVerdict {
+    editable,    // it reports the editable state
+    staticText,  // it holds text and positively cannot take a paste
+    unknown,     // nothing is known, or not enough: a paste goes there, and is checked
+};
+ElementVerdict judgeFocusedElement(const FocusedElement &element);
+// True only on positive evidence that the focused element cannot take pasted text: only an
+// element that can hold the selection just copied (it offers the text interface, or its role
+// shows text) is ever static.
 bool focusedElementIsStatic(const FocusedElement &element);
+// True for a focused element that holds no text (a frame, a panel) and does not say it is
+// editable: the program's focus may be on its way to a field, so it is asked again.
+bool focusIsOnItsWay(const FocusedElement &element);
 
 // Copies the selection of the application in front (restoring the user's clipboard once it
 // is read and the translation request is out), translates it and, when decided, pastes the
@@ -112,8 +144,12 @@ bool focusedElementIsStatic(const FocusedElement &element);
 // `pasteHandledReadWait` after the target's program has shown, by answering two pings in a row
 // after the keystroke, that it has handled the keystroke; `pasteUnansweredBound` after the
 // keystroke while it has not answered; `pasteTakeTimeout` after the keystroke where it takes
-// no pings. A terminal never gets a paste (its translation shows in the result window), and where it has
-// no copy keystroke its selection is read without one, the clipboard left alone. The copy
+// no pings. Where the focused element is not known to be editable, a paste that was read is
+// checked: once the program has handled it, the selection is copied again (into the same
+// window, the user's clipboard kept aside); the selected text back means nothing was replaced,
+// and the result asks for the result window with `notPasted` set. A terminal never gets a
+// paste (its translation shows in the result window), and where it has no copy keystroke its
+// selection is read without one, the clipboard left alone. The copy
 // keystroke goes only into the window that had the focus when the run started: when the focus
 // left it while the API key was read (an unlock prompt of the keychain), the copy waits, at
 // most `focusReturnWait`, for it to come back; when it does not, nothing is copied and the

@@ -23,6 +23,9 @@ struct FocusedElement final {
     bool editableText = false;
     // The accessibility role name as the layer reports it ("text", "label", "push button").
     QString role;
+    // The element offers the text interface (it holds text that can be read and selected); a
+    // container (a frame, a panel) does not.
+    bool text = false;
 
     bool operator==(const FocusedElement &) const = default;
 };

@@ -87,6 +87,14 @@ struct Scenario : ShellFixture {
     Target target = Target::takesPaste;
     // When the application in front answers the copy keystroke; none: never.
     std::optional<std::chrono::milliseconds> copyAnswer = 0ms;
+    // When it answers a later one (the check of a paste); none: never.
+    std::optional<std::chrono::milliseconds> recopyAnswer = 0ms;
+    // What is selected once the target has read the paste: nothing (null) when it inserted the
+    // paste over its selection; the same text when it took nothing in.
+    QString selectedAfterPaste;
+    // The translation gives the text back unchanged.
+    bool sameTranslation = false;
+    int copies = 0;
     std::chrono::milliseconds translationTime = 500ms;
     std::function<void()> duringTranslation;
     QStringList pasted;
@@ -99,18 +107,21 @@ struct Scenario : ShellFixture {
         timings.pasteTakeTimeout = 60ms;  // real time: the fake clipboard's offer timer
         keys.setReaction([this](const MemoryKeySynth::Posted &posted) {
             if (posted.command == KeySynth::Command::Copy) {
-                if (selection.isNull() || !copyAnswer)
+                const auto answer = copies++ == 0 ? copyAnswer : recopyAnswer;
+                if (selection.isNull() || !answer)
                     return;
-                if (*copyAnswer == 0ms)
-                    clipboard.writeAsOther(textClipboard(selection));
+                const ClipboardSnapshot copied = textClipboard(selection);
+                if (*answer == 0ms)
+                    clipboard.writeAsOther(copied);
                 else
-                    timers.schedule(*copyAnswer, [this] { clipboard.writeAsOther(textClipboard(selection)); });
+                    timers.schedule(*answer, [this, copied] { clipboard.writeAsOther(copied); });
             } else {
                 pasteKeyAt = timers.nowMs();
                 if (target == Target::takesPaste) {
                     if (const auto data = clipboard.readAsOther(kText)) {
                         pasted << QString::fromUtf8(*data);
                         takenAt = timers.nowMs();
+                        selection = selectedAfterPaste;
                     }
                 }
             }
@@ -127,7 +138,7 @@ struct Scenario : ShellFixture {
                         duringTranslation();
                     if (translation == Translation::fails)
                         throw TranslationError::http(500, QStringLiteral("server broke"));
-                    co_return QStringLiteral("[DE] ") + text;
+                    co_return sameTranslation ? text : QStringLiteral("[DE] ") + text;
                 },
                 timings, &terminals, &ping};
     }
@@ -168,6 +179,14 @@ private Q_SLOTS:
     void outcomeFollowsDecisionAndFocus();
     void focusProbeOrder_data();
     void focusProbeOrder();
+    void focusOnItsWayIsAskedAgain_data();
+    void focusOnItsWayIsAskedAgain();
+    void pasteCheckTellsWhetherTheSelectionWasReplaced_data();
+    void pasteCheckTellsWhetherTheSelectionWasReplaced();
+    void pasteCheckWaitsForTheProgramsCopy_data();
+    void pasteCheckWaitsForTheProgramsCopy();
+    void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data();
+    void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun();
     void pasteOnlyIntoTheWindowOfTheCopy_data();
     void pasteOnlyIntoTheWindowOfTheCopy();
     void userCopyDuringTranslationIsKept_data();
@@ -435,28 +454,268 @@ void SelectionTest::outcomeFollowsDecisionAndFocus()
 void SelectionTest::focusProbeOrder_data()
 {
     QTest::addColumn<FocusedElement>("element");
-    QTest::addColumn<bool>("isStatic");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<bool>("onItsWay");  // asked again at the end of the copy wait
     using E = FocusedElement;
     const std::optional<bool> absent;
-    QTest::newRow("nothing known") << E{false, false, false, false, "label"} << false;
-    QTest::newRow("no focused element") << E{true, false, false, false, "label"} << false;
-    QTest::newRow("editable label") << E{true, true, true, false, "label"} << false;
-    QTest::newRow("editable label with the editable-text interface") << E{true, true, true, true, "label"} << false;
-    // A web page in a browser: the interface is there, the state is not.
-    QTest::newRow("page offering editable text, not editable") << E{true, true, false, true, "document web"} << true;
-    QTest::newRow("not editable") << E{true, true, false, false, "text"} << true;
-    QTest::newRow("no states, editable-text interface over a label role") << E{true, true, absent, true, "label"} << false;
-    QTest::newRow("link without attributes") << E{true, true, absent, false, "link"} << true;
-    QTest::newRow("check box without attributes") << E{true, true, absent, false, "check box"} << true;
-    QTest::newRow("text field without attributes") << E{true, true, absent, false, "text"} << false;
-    QTest::newRow("unknown role") << E{true, true, absent, false, ""} << false;
+    const int editable = int(ElementVerdict::editable);
+    const int isStatic = int(ElementVerdict::staticText);
+    const int unknown = int(ElementVerdict::unknown);
+    QTest::newRow("nothing known") << E{false, false, false, false, "label", true} << unknown << false;
+    QTest::newRow("no focused element") << E{true, false, false, false, "label", true} << unknown << false;
+    QTest::newRow("editable label") << E{true, true, true, false, "label", true} << editable << false;
+    QTest::newRow("editable label with the editable-text interface") << E{true, true, true, true, "label", true} << editable << false;
+    QTest::newRow("editable, without text") << E{true, true, true, false, "entry"} << editable << false;
+    // A web page in a browser: the interfaces are there, the state is not.
+    QTest::newRow("page offering editable text, not editable") << E{true, true, false, true, "document web", true} << isStatic << false;
+    QTest::newRow("text, not editable") << E{true, true, false, false, "text", true} << isStatic << false;
+    // A browser's window chrome takes the focus first on its way back to a field of the page.
+    QTest::newRow("panel without text, not editable") << E{true, true, false, false, "panel"} << unknown << true;
+    QTest::newRow("frame without text or states") << E{true, true, absent, false, "frame"} << unknown << true;
+    QTest::newRow("label role without the text interface, not editable") << E{true, true, false, false, "label"} << isStatic << false;
+    QTest::newRow("no states, editable-text interface over a label role") << E{true, true, absent, true, "label", true} << unknown << false;
+    QTest::newRow("link without attributes") << E{true, true, absent, false, "link"} << isStatic << false;
+    QTest::newRow("check box without attributes") << E{true, true, absent, false, "check box"} << isStatic << false;
+    QTest::newRow("text field without attributes") << E{true, true, absent, false, "text", true} << unknown << false;
+    QTest::newRow("unknown role") << E{true, true, absent, false, "", true} << unknown << false;
 }
 
 void SelectionTest::focusProbeOrder()
 {
     QFETCH(FocusedElement, element);
-    QFETCH(bool, isStatic);
-    QCOMPARE(focusedElementIsStatic(element), isStatic);
+    QFETCH(int, verdict);
+    QFETCH(bool, onItsWay);
+    QCOMPARE(int(judgeFocusedElement(element)), verdict);
+    QCOMPARE(focusedElementIsStatic(element), verdict == int(ElementVerdict::staticText));
+    QCOMPARE(focusIsOnItsWay(element), onItsWay);
+}
+
+void SelectionTest::focusOnItsWayIsAskedAgain_data()
+{
+    QTest::addColumn<FocusedElement>("second");  // the answer at the end of the copy wait
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("verdict");        // the trace's "editable detect" detail
+    using E = FocusedElement;
+    const E panel{true, true, false, false, QStringLiteral("panel")};
+    QTest::newRow("a field by then") << E{true, true, true, true, QStringLiteral("entry"), true} << true << "editable";
+    QTest::newRow("a paragraph by then") << E{true, true, false, true, QStringLiteral("paragraph"), true} << false
+                                         << "static";
+    // Still no element with text: nothing known, so the paste goes there and is checked.
+    QTest::newRow("still the panel") << panel << true << "unknown";
+}
+
+void SelectionTest::focusOnItsWayIsAskedAgain()
+{
+    QFETCH(FocusedElement, second);
+    QFETCH(bool, pasted);
+    QFETCH(QString, verdict);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.focus.setNextAnswers({{true, true, false, false, QStringLiteral("panel")}, second});
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    QCOMPARE(s.focus.queries(), 2);
+    const QString report = outcome.value->diagnostics;
+    QVERIFY2(report.contains(QString::fromUtf8("focus asked again · panel")), qPrintable(report));
+    QVERIFY2(report.contains(QString::fromUtf8("editable detect · ") + verdict), qPrintable(report));
+    QCOMPARE(s.pastePosted(), pasted);
+    QCOMPARE(outcome.value->replaced, pasted);
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    // The check's copy goes out only where nothing says the element is editable.
+    QCOMPARE(s.copies, verdict == QLatin1String("unknown") ? 2 : 1);
+}
+
+void SelectionTest::pasteCheckTellsWhetherTheSelectionWasReplaced_data()
+{
+    QTest::addColumn<FocusedElement>("element");
+    QTest::addColumn<QString>("afterPaste");  // what a copy finds selected once the paste was read
+    QTest::addColumn<bool>("sameTranslation");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("checkMark");   // the trace's "paste check" detail, up to its time
+    using E = FocusedElement;
+    const E nothingKnown{};
+    const E noStates{true, true, std::nullopt, true, QStringLiteral("text"), true};
+    const E editable{true, true, true, true, QStringLiteral("text"), true};
+    const QString kept = QStringLiteral("  Hello world\n");
+    QTest::newRow("nothing known, the paste inserted") << nothingKnown << QString() << false << true << true
+                                                       << "nothing copied";
+    QTest::newRow("nothing known, the selection kept") << nothingKnown << kept << false << true << false
+                                                       << "selection still there";
+    QTest::newRow("nothing known, the whole line copied")
+        << nothingKnown << QStringLiteral("[DE] Hello world and more") << false << true << true << "other text copied";
+    QTest::newRow("no states, the selection kept") << noStates << kept << false << true << false
+                                                   << "selection still there";
+    QTest::newRow("known editable, not checked") << editable << kept << false << false << true << QString();
+    QTest::newRow("translation unchanged, not checked") << nothingKnown << kept << true << false << true << QString();
+}
+
+void SelectionTest::pasteCheckTellsWhetherTheSelectionWasReplaced()
+{
+    QFETCH(FocusedElement, element);
+    QFETCH(QString, afterPaste);
+    QFETCH(bool, sameTranslation);
+    QFETCH(bool, checked);
+    QFETCH(bool, replaced);
+    QFETCH(QString, checkMark);
+
+    for (const auto mode : {TranslateOutputMode::automatic, TranslateOutputMode::autoAndWindow}) {
+        Scenario s;
+        s.clipboard.writeAsOther(richClipboard());
+        s.focus.setFocusedElement(element);
+        s.focus.setFocusWindow(7);
+        s.selectedAfterPaste = afterPaste;
+        s.sameTranslation = sameTranslation;
+        const auto outcome = s.run(mode);
+
+        QVERIFY(outcome.value.has_value());
+        const QString report = outcome.value->diagnostics;
+        QVERIFY2(s.pastePosted() && s.pasted.size() == 1, qPrintable(report));
+        QCOMPARE(s.copies, checked ? 2 : 1);
+        QCOMPARE(outcome.value->replaced, replaced);
+        QCOMPARE(outcome.value->notPasted, !replaced);
+        QCOMPARE(outcome.value->showWindow, !replaced || mode == TranslateOutputMode::autoAndWindow);
+        QCOMPARE(report.contains(QString::fromUtf8("not pasted · selection unchanged")), !replaced);
+        if (checked)
+            QVERIFY2(report.contains(QString::fromUtf8("paste check · ") + checkMark), qPrintable(report));
+        else
+            QVERIFY2(!report.contains(QStringLiteral("paste check")), qPrintable(report));
+        // Whatever the check copied, the user's clipboard is back, every format.
+        QCOMPARE(s.clipboard.snapshot(), richClipboard());
+    }
+}
+
+namespace {
+
+// How the program of the paste answers pings around the check.
+enum class CheckPings {
+    none,        // it takes no pings
+    atOnce,      // it answers every ping at once
+    neverAgain,  // it answers the pings of the paste, then none
+};
+
+} // namespace
+
+void SelectionTest::pasteCheckWaitsForTheProgramsCopy_data()
+{
+    QTest::addColumn<int>("pings");
+    QTest::addColumn<int>("copyMs");         // the check's copy comes this long after its keystroke
+    QTest::addColumn<bool>("otherText");     // it copies other text than the selection
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("checkMark");  // the trace's "paste check" detail; empty: not checked
+    const int none = int(CheckPings::none);
+    const int atOnce = int(CheckPings::atOnce);
+    // The grace after the program's answers is 150 ms; without pings, the copy is waited 400 ms.
+    QTest::newRow("answers, copies at once") << atOnce << 0 << false << false << "selection still there";
+    QTest::newRow("answers, copies within the grace") << atOnce << 140 << false << false << "selection still there";
+    QTest::newRow("answers, copies late") << atOnce << 300 << false << true << "nothing copied";
+    QTest::newRow("answers, copies other text late") << atOnce << 300 << true << true << "nothing copied";
+    QTest::newRow("no pings, copies within the wait") << none << 390 << false << false << "selection still there";
+    QTest::newRow("no pings, copies late") << none << 600 << false << true << "nothing copied";
+    QTest::newRow("stops answering before the check") << int(CheckPings::neverAgain) << 0 << false << true << QString();
+}
+
+void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
+{
+    QFETCH(int, pings);
+    QFETCH(int, copyMs);
+    QFETCH(bool, otherText);
+    QFETCH(bool, replaced);
+    QFETCH(QString, checkMark);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.focus.setFocusedElement({});
+    s.focus.setFocusWindow(7);
+    // The program reads the paste and takes nothing in (or, for the other text, copies all it holds).
+    s.selectedAfterPaste = otherText ? QStringLiteral("[DE] Hello world, and more") : s.selection;
+    // Its copy comes `copyMs` after the check's keystroke.
+    s.recopyAnswer = std::nullopt;
+    s.timings.pasteStepReached = [&](PasteStep step) {
+        if (step == PasteStep::checkCopyPosted)
+            s.timers.schedule(std::chrono::milliseconds(copyMs),
+                              [&] { s.clipboard.writeAsOther(textClipboard(s.selection)); });
+    };
+    s.ping.setTakesPings(CheckPings(pings) != CheckPings::none);
+    connect(&s.ping, &MemoryProgramPing::pinged, this, [&] {
+        // Answered on the clock, before anything due later. The pings of the paste itself are
+        // the first two.
+        if (CheckPings(pings) == CheckPings::atOnce || s.ping.pings() <= 2)
+            s.timers.schedule(0ms, [&] { s.ping.answer(); });
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    const QString report = outcome.value->diagnostics;
+    QCOMPARE(outcome.value->replaced, replaced);
+    QCOMPARE(outcome.value->notPasted, !replaced);
+    if (checkMark.isEmpty()) {
+        QVERIFY2(report.contains(QString::fromUtf8("paste check skipped · program busy")), qPrintable(report));
+        QCOMPARE(s.copies, 1);
+    } else {
+        QVERIFY2(report.contains(QString::fromUtf8("paste check · ") + checkMark), qPrintable(report));
+        QCOMPARE(s.copies, 2);
+    }
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+
+    // A check's copy of the selection that comes after the check ended is not left in place of
+    // the user's clipboard; a copy of other text is the user's own.
+    if (checkMark == QLatin1String("nothing copied")) {
+        int changes = 0;
+        connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+        QVERIFY(s.timers.runUntil([&] { return changes > 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.clipboard.snapshot(), otherText ? textClipboard(s.selection) : richClipboard());
+        // One copy only is taken back: the same text copied again, while the watch lasts, is the
+        // user's.
+        s.clipboard.writeAsOther(textClipboard(QStringLiteral("Hello world")));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.clipboard.text(), QStringLiteral("Hello world"));
+        s.timers.advanceBy(s.timings.checkLateCopyWatch);
+        QCOMPARE(s.clipboard.text(), QStringLiteral("Hello world"));
+    }
+}
+
+void SelectionTest::lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data()
+{
+    QTest::addColumn<bool>("nextRun");
+    QTest::newRow("its time passes") << false;
+    QTest::newRow("the next press") << true;
+}
+
+void SelectionTest::lateCheckCopyWatchEndsWithItsTimeAndTheNextRun()
+{
+    QFETCH(bool, nextRun);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.focus.setFocusedElement({});
+    s.focus.setFocusWindow(7);
+    s.recopyAnswer = std::nullopt;  // the check copies nothing
+    const auto first = s.run(TranslateOutputMode::automatic);
+    QVERIFY(first.value.has_value());
+    QVERIFY2(first.value->diagnostics.contains(QString::fromUtf8("paste check · nothing copied")),
+             qPrintable(first.value->diagnostics));
+    if (nextRun) {
+        // The next press copies the same selection again at once: that copy is the run's, never
+        // taken back by the watch of the last one.
+        s.selection = QStringLiteral("  Hello world\n");
+        s.copies = 0;
+        // A field known to be editable this time: no check, and no watch of its own.
+        s.focus.setFocusedElement({true, true, true, true, QStringLiteral("text"), true});
+        const auto second = s.run(TranslateOutputMode::automatic);
+        QVERIFY(second.value.has_value());
+        QCOMPARE(second.value->original, QStringLiteral("Hello world"));
+        QCOMPARE(s.pasted.size(), 2);
+    } else {
+        s.timers.advanceBy(s.timings.checkLateCopyWatch);
+    }
+    // The user copying the same text after the watch's end keeps it.
+    s.clipboard.writeAsOther(textClipboard(QStringLiteral("Hello world")));
+    QCoreApplication::processEvents();
+    QCOMPARE(s.clipboard.text(), QStringLiteral("Hello world"));
 }
 
 void SelectionTest::pasteOnlyIntoTheWindowOfTheCopy_data()

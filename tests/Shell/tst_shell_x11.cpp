@@ -949,7 +949,7 @@ void ShellX11Test::hotKeyWhileTheTranslationWindowHasTheFocus()
     QVERIFY(runEndsAfter(ended));
     QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     const QString report = TranslationTrace::shared().report();
-    QVERIFY2(report.contains(QStringLiteral("editable detect · editable")), qPrintable(report));
+    QVERIFY2(report.contains(QString::fromUtf8("editable detect · unknown")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("Cmd+V posted"))
                  && report.contains(QString::fromUtf8("not pasted · not taken")),
              qPrintable(report));

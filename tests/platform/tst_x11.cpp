@@ -1630,6 +1630,7 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QTRY_VERIFY_WITH_TIMEOUT(isEdit(), kWaitMs);
     QVERIFY(edit.known && edit.present);
     QVERIFY(edit.editableText);
+    QVERIFY(edit.text);
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
 
     // A read-only field offers the editable-text interface, as a web page in a browser does,
@@ -1644,7 +1645,7 @@ void X11Test::focusProbeTellsEditableFromStatic()
         return element && element->present && *element != edit;
     };
     QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
-    QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role}));
+    QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role, true}));
 
     m_target->send("focus label");
     QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);

@@ -18,6 +18,7 @@ namespace {
 
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kEditableText = QStringLiteral("org.a11y.atspi.EditableText");
+const QString kText = QStringLiteral("org.a11y.atspi.Text");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
@@ -278,8 +279,11 @@ void AtSpiFocusProbe::describe(const Element &element, std::function<void(Focuse
         arrived();
     });
     call(element, QStringLiteral("GetInterfaces"), [pending, arrived](const QDBusMessage &reply) {
-        if (answered(reply))
-            pending->result.editableText = reply.arguments().at(0).toStringList().contains(kEditableText);
+        if (answered(reply)) {
+            const QStringList interfaces = reply.arguments().at(0).toStringList();
+            pending->result.editableText = interfaces.contains(kEditableText);
+            pending->result.text = interfaces.contains(kText);
+        }
         arrived();
     });
     call(element, QStringLiteral("GetRoleName"), [pending, arrived](const QDBusMessage &reply) {
