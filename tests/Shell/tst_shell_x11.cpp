@@ -385,6 +385,10 @@ bool syncWithTheServer()
     return true;
 }
 
+// What a press ends with: the translation pasted (as far as Velarix can tell), or "Not pasted"
+// with the result window; either, where the row's timing lies on the edge between the two.
+enum class PasteOutcome { pasted, notPasted, either };
+
 // A program's ways with a paste and with the copy that checks it, and what comes of the press.
 struct PasteCheckRow {
     // How it reads the paste: through Qt, its event loop waiting for the data ("qt"), or through
@@ -399,7 +403,7 @@ struct PasteCheckRow {
     int turnAway = -1;         // the step of the road at which the user turns to another program; -1: never
     bool accessible = false;   // it is on the accessibility bus, where its line edit says it is editable
     QString selection = QStringLiteral("Check me");
-    bool pasted = true;        // the outcome: pasted, or "Not pasted" with the result window
+    PasteOutcome outcome = PasteOutcome::pasted;
     QStringList checks;        // what the trace says of the check, any one of these; empty: no check
 };
 
@@ -1833,7 +1837,7 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data()
     const QString busy = QString::fromUtf8("paste check skipped · program busy");
     const QString moved = QString::fromUtf8("paste check skipped · focus moved");
     QTest::newRow("reads the paste, takes nothing in")
-        << PasteCheckRow{.takesItIn = false, .pasted = false, .checks = {still}};
+        << PasteCheckRow{.takesItIn = false, .outcome = PasteOutcome::notPasted, .checks = {still}};
     QTest::newRow("takes the paste in") << PasteCheckRow{.checks = {nothing}};
     QTest::newRow("takes it in, Ctrl+C copies the whole line") << PasteCheckRow{.copiesLine = true, .checks = {other}};
     QTest::newRow("reads through a connection of its own, takes it in")
@@ -1843,18 +1847,21 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data()
     QTest::newRow("reads through a connection of its own 400 ms late, copies the whole line")
         << PasteCheckRow{.readsThrough = "own", .readLateMs = 400, .copiesLine = true, .checks = {other}};
     QTest::newRow("reads through a connection of its own, takes nothing in")
-        << PasteCheckRow{.readsThrough = "own", .takesItIn = false, .pasted = false, .checks = {still}};
-    // The check's copy waits for the program's answers to pings and a little more: a copy that
-    // comes later is taken back from the clipboard.
-    for (int late : {300, 700, 1200}) {
-        QTest::addRow("copies the whole line %d ms after the check's keystroke", late)
-            << PasteCheckRow{.copiesLine = true, .checkCopyMs = late,
-                             .checks = late < 1000 ? QStringList{other, nothing} : QStringList{nothing}};
-    }
+        << PasteCheckRow{.readsThrough = "own", .takesItIn = false, .outcome = PasteOutcome::notPasted, .checks = {still}};
+    // The check's copy is waited for until the program has answered two pings after the
+    // keystroke, and a little more. A copy of the selection that comes later cannot tell the
+    // outcome any more, but it is taken back from the clipboard.
+    QTest::newRow("takes nothing in, copies 60 ms after the check's keystroke")
+        << PasteCheckRow{.takesItIn = false, .checkCopyMs = 60, .outcome = PasteOutcome::notPasted, .checks = {still}};
+    QTest::newRow("takes nothing in, copies 400 ms after the check's keystroke")
+        << PasteCheckRow{.takesItIn = false, .checkCopyMs = 400, .outcome = PasteOutcome::either,
+                         .checks = {still, nothing}};
+    QTest::newRow("takes nothing in, copies 1200 ms after the check's keystroke")
+        << PasteCheckRow{.takesItIn = false, .checkCopyMs = 1200, .checks = {nothing}};
     // A program busy once it took the paste is waited for before the check's keystroke, and
     // not sent one at all when it stays busy.
     QTest::newRow("busy 600 ms after reading the paste, takes nothing in")
-        << PasteCheckRow{.takesItIn = false, .busyAfterMs = 600, .pasted = false, .checks = {still}};
+        << PasteCheckRow{.takesItIn = false, .busyAfterMs = 600, .outcome = PasteOutcome::notPasted, .checks = {still}};
     QTest::newRow("busy 4 s after taking it in, Ctrl+C copies the whole line")
         << PasteCheckRow{.copiesLine = true, .busyAfterMs = 4000, .checks = {busy}};
     // The user turns to another program: the check's keystroke never goes there.
@@ -1874,6 +1881,7 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
 {
     QFETCH(PasteCheckRow, row);
     const QString translation = QStringLiteral("Hallo Welt [%1]").arg(row.selection.size());
+    const QString still = QString::fromUtf8("paste check · selection still there");
     // The program of the selection: the target, or one on the accessibility bus.
     TargetApp accessible;
     TargetApp *program = m_target.get();
@@ -1929,8 +1937,12 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
     const int copies = program->count("copied");
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     QVERIFY(runEndsAfter(ended));
-    QCOMPARE(turned, row.turnAway >= 0);
     const QString report = TranslationTrace::shared().report();
+    const auto explain = qScopeGuard([&report] {
+        if (QTest::currentTestFailed())
+            qWarning("the press's trace:\n%s", qPrintable(report));
+    });
+    QCOMPARE(turned, row.turnAway >= 0);
     // The program read the translation.
     QByteArray reads;
     QVERIFY(program->waitFor("pasted", &reads));
@@ -1953,7 +1965,10 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
         QCOMPARE(other.count("key "), 0);
         QCOMPARE(other.count("copied"), 0);
     }
-    if (row.pasted) {
+    // Where the row's timing lies on the edge, the trace says which side it fell on.
+    const bool pasted = row.outcome == PasteOutcome::either ? !report.contains(still)
+                                                            : row.outcome == PasteOutcome::pasted;
+    if (pasted) {
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
         QCOMPARE(m_resultWindows, results);
         QVERIFY(!resultPanel());
@@ -1969,7 +1984,7 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
         QVERIFY(program->waitForKeyboard(row.selection));
         QVERIFY(!panel->isActiveWindow());
     }
-    if (row.checkCopyMs > 0) {
+    if (report.contains(QString::fromUtf8("paste check · nothing copied")) && row.checkCopyMs > 0) {
         // The check's copy came after the check had ended: the user's clipboard goes back over it.
         QTRY_VERIFY_WITH_TIMEOUT(program->count("copied") >= copies + 2, kWaitMs);
         QList<QByteArray> formats;

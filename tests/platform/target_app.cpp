@@ -40,7 +40,7 @@
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
 //            state <window id> <the window's focus widget|none> <selected text hex> (of the
 //            read-only field when it has the focus; else of the line edit),
-//            pasted <text hex of each read, comma-separated> (after paste-reads),
+//            pasted <text hex of each read, comma-separated> (the line edit took a paste),
 //            copied <text hex> (the line edit answered Ctrl+C; empty: it copied nothing),
 //            seen <text hex> (after watch-clipboard on)
 //
@@ -265,7 +265,8 @@ private:
     std::function<void(QString)> m_done;
 };
 
-// Reads the clipboard more than once for one paste, late, or through a connection of its own.
+// Takes the line edit's pastes: reads the clipboard (more than once for one paste, late, or
+// through a connection of its own, as set) and inserts the last read, or not.
 class PasteReads final : public QObject {
 public:
     explicit PasteReads(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
@@ -287,9 +288,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((m_count <= 1 && m_firstMs <= 0 && !m_ownConnection && m_busyMs <= 0 && m_busyAfterMs <= 0 && m_inserts)
-            || watched != m_edit
-            || event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        if (watched != m_edit || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
         if (m_busyMs > 0)
             QThread::msleep(m_busyMs);
