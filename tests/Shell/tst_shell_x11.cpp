@@ -1947,11 +1947,25 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
     QByteArray reads;
     QVERIFY(program->waitFor("pasted", &reads));
     QCOMPARE(reads, "pasted " + translation.toUtf8().toHex());
-    if (row.checks.isEmpty())
-        QVERIFY2(!report.contains(QStringLiteral("paste check")), qPrintable(report));
-    else
-        QVERIFY2(std::any_of(row.checks.cbegin(), row.checks.cend(), [&](const QString &mark) { return report.contains(mark); }),
-                 qPrintable(report));
+    // Where the row's timing lies on the edge, the trace says which side it fell on.
+    const bool pasted = row.outcome == PasteOutcome::either ? !report.contains(still)
+                                                            : row.outcome == PasteOutcome::pasted;
+    if (pasted) {
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results);
+        QVERIFY(!resultPanel());
+    } else {
+        // The translation shows in the result window, which leaves the keyboard and the
+        // selection where they were.
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_lastResultTranslation, translation);
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(program->waitForKeyboard(row.selection));
+        QVERIFY(!panel->isActiveWindow());
+        QVERIFY(report.contains(QString::fromUtf8("not pasted · selection unchanged")));
+    }
     // The keys that reached the program, once it has taken up everything (a busy one once it
     // is done): the selection's copy, and the check's where it was made.
     const bool checkCopied = !row.checks.isEmpty() && !row.checks.first().startsWith(QStringLiteral("paste check skipped"));
@@ -1965,25 +1979,6 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
         QCOMPARE(other.count("key "), 0);
         QCOMPARE(other.count("copied"), 0);
     }
-    // Where the row's timing lies on the edge, the trace says which side it fell on.
-    const bool pasted = row.outcome == PasteOutcome::either ? !report.contains(still)
-                                                            : row.outcome == PasteOutcome::pasted;
-    if (pasted) {
-        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
-        QCOMPARE(m_resultWindows, results);
-        QVERIFY(!resultPanel());
-    } else {
-        // The translation shows in the result window, which leaves the keyboard and the
-        // selection where they were.
-        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
-        QVERIFY2(report.contains(QString::fromUtf8("not pasted · selection unchanged")), qPrintable(report));
-        QCOMPARE(m_resultWindows, results + 1);
-        QCOMPARE(m_lastResultTranslation, translation);
-        VelarixKeyablePanel *panel = resultPanel();
-        QVERIFY(panel);
-        QVERIFY(program->waitForKeyboard(row.selection));
-        QVERIFY(!panel->isActiveWindow());
-    }
     if (report.contains(QString::fromUtf8("paste check · nothing copied")) && row.checkCopyMs > 0) {
         // The check's copy came after the check had ended: the user's clipboard goes back over it.
         QTRY_VERIFY_WITH_TIMEOUT(program->count("copied") >= copies + 2, kWaitMs);
@@ -1991,6 +1986,11 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
         QTRY_VERIFY2_WITH_TIMEOUT(userClipboardIsBack(formats), formats.join(", "), kWaitMs);
     }
     checkClipboardIsTheUsers();
+    // What the trace says of the check.
+    if (row.checks.isEmpty())
+        QVERIFY(!report.contains(QStringLiteral("paste check")));
+    else
+        QVERIFY(std::any_of(row.checks.cbegin(), row.checks.cend(), [&](const QString &mark) { return report.contains(mark); }));
 }
 
 void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()
