@@ -399,6 +399,9 @@ struct PasteCheckRow {
     bool takesItIn = true;     // it inserts what it read; else its selection stays (a browser over page text)
     bool copiesLine = false;   // Ctrl+C with nothing selected copies its whole line (as some editors do)
     int checkCopyMs = 0;       // it answers the check's Ctrl+C this late, its event loop going on
+    // Its copies are offered through an X connection of its own whose answers to a read come
+    // this late (a slow clipboard owner), its event loop going on; -1: through Qt, at once.
+    int ownerAnswerMs = -1;
     int busyAfterMs = 0;       // its event loop blocked this long once it took the paste
     int turnAway = -1;         // the step of the road at which the user turns to another program; -1: never
     bool accessible = false;   // it is on the accessibility bus, where its line edit says it is editable
@@ -1858,6 +1861,11 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data()
                          .checks = {still, nothing}};
     QTest::newRow("takes nothing in, copies 1200 ms after the check's keystroke")
         << PasteCheckRow{.takesItIn = false, .checkCopyMs = 1200, .checks = {nothing}};
+    // The program's answer to the read of its copy comes while its answers to pings go on.
+    QTest::newRow("takes it in, copies the whole line, its clipboard owner answering 60 ms late")
+        << PasteCheckRow{.copiesLine = true, .ownerAnswerMs = 60, .checks = {other}};
+    QTest::newRow("takes nothing in, its clipboard owner answering 60 ms late")
+        << PasteCheckRow{.takesItIn = false, .ownerAnswerMs = 60, .outcome = PasteOutcome::notPasted, .checks = {still}};
     // A program busy once it took the paste is waited for before the check's keystroke, and
     // not sent one at all when it stays busy.
     QTest::newRow("busy 600 ms after reading the paste, takes nothing in")
@@ -1904,10 +1912,15 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
     // The selection's copy is answered at once; the check's (the second) as the row says.
     QVERIFY(program->command("copy-delay " + QByteArray::number(row.checkCopyMs) + " 2"));
     QVERIFY(program->command("paste-busy-after " + QByteArray::number(row.busyAfterMs)));
+    if (row.ownerAnswerMs >= 0) {
+        QVERIFY(program->command("copy-owner own " + QByteArray::number(row.ownerAnswerMs)));
+        QCOMPARE(program->count("failed copy-owner"), 0);
+    }
     const auto ordinary = qScopeGuard([program] {
         for (const QByteArray &line : {QByteArray("paste-through qt"), QByteArray("paste-reads 1 0 0"),
                                        QByteArray("paste-inserts on"), QByteArray("copy-line off"),
-                                       QByteArray("copy-delay 0"), QByteArray("paste-busy-after 0")})
+                                       QByteArray("copy-delay 0"), QByteArray("paste-busy-after 0"),
+                                       QByteArray("copy-owner qt")})
             program->command(line);
     });
     bool turned = false;

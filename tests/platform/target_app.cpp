@@ -10,6 +10,9 @@
 //            command on, the earlier ones at once; 1: every one, the default),
 //            copy-line on|off (Ctrl+C with nothing selected copies the whole line, as some
 //            editors do; off: it copies nothing, the default),
+//            copy-owner own <ms>|qt (the line edit's copies are offered through an X connection
+//            of its own, each request for them answered `ms` late, as a program whose clipboard
+//            owner is slow does; qt: through Qt, the default),
 //            primary (puts the selected text on the primary selection, as selecting with the
 //            mouse does),
 //            paste-reads <count> <gap ms> [<first ms>] (the line edit reads the clipboard's text
@@ -65,6 +68,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -115,6 +119,107 @@ public:
     }
 };
 
+// Offers text on the clipboard through an X connection of its own, not Qt's, and answers each
+// request for it a while late (the event loop going on meanwhile): the text itself, as UTF-8 or
+// Latin-1, and the list of the targets it offers.
+class OwnConnectionOwner final {
+public:
+    ~OwnConnectionOwner()
+    {
+        delete m_notifier;
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    bool open()
+    {
+        if (m_connection)
+            return true;
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_clipboard = intern("CLIPBOARD");
+        m_targets = intern("TARGETS");
+        m_utf8 = intern("UTF8_STRING");
+        m_plain = intern("text/plain;charset=utf-8");
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { takeEvents(); });
+        return true;
+    }
+
+    void setAnswerDelay(int ms) { m_delayMs = ms; }
+
+    void offer(const QString &text)
+    {
+        m_text = text.toUtf8();
+        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_atom_t intern(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    void takeEvents()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                const auto request = *reinterpret_cast<const xcb_selection_request_event_t *>(event);
+                QTimer::singleShot(m_delayMs, m_notifier, [this, request] { answer(request); });
+            }
+            std::free(event);
+        }
+    }
+
+    void answer(const xcb_selection_request_event_t &request)
+    {
+        xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
+        if (request.target == m_targets) {
+            const xcb_atom_t offered[] = {m_targets, m_utf8, m_plain, XCB_ATOM_STRING};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                                uint32_t(std::size(offered)), offered);
+        } else if (request.target == m_utf8 || request.target == m_plain) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                uint32_t(m_text.size()), m_text.constData());
+        } else if (request.target == XCB_ATOM_STRING) {
+            const QByteArray latin1 = QString::fromUtf8(m_text).toLatin1();
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_STRING, 8,
+                                uint32_t(latin1.size()), latin1.constData());
+        } else {
+            property = XCB_NONE;
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_window = XCB_NONE;
+    xcb_atom_t m_clipboard = XCB_NONE;
+    xcb_atom_t m_targets = XCB_NONE;
+    xcb_atom_t m_utf8 = XCB_NONE;
+    xcb_atom_t m_plain = XCB_NONE;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_text;
+    int m_delayMs = 0;
+};
+
 // Answers the copy keystroke in the line edit: copies its selection (or, with `copy-line`, its
 // whole line when nothing is selected), at once or held back, and says what it copied.
 class CopyDelay final : public QObject {
@@ -128,6 +233,14 @@ public:
         m_copies = 0;
     }
     void setCopyLine(bool on) { m_copyLine = on; }
+    // Offers the copies through a connection of its own, answering `answerMs` late (false:
+    // through Qt); false when it cannot open one.
+    bool setOwnOwner(bool own, int answerMs)
+    {
+        m_ownOwner = own && m_owner.open();
+        m_owner.setAnswerDelay(answerMs);
+        return m_ownOwner == own;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -155,7 +268,9 @@ private:
         QString text = m_edit->selectedText();
         if (text.isEmpty() && m_copyLine)
             text = m_edit->text();
-        if (!text.isEmpty())
+        if (!text.isEmpty() && m_ownOwner)
+            m_owner.offer(text);
+        else if (!text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
         report("copied " + text.toUtf8().toHex());
     }
@@ -165,6 +280,8 @@ private:
     int m_from = 1;
     int m_copies = 0;
     bool m_copyLine = false;
+    bool m_ownOwner = false;
+    OwnConnectionOwner m_owner;
 };
 
 // Reads the clipboard's text through an X connection of its own, not Qt's: its window, and
@@ -466,6 +583,9 @@ int main(int argc, char *argv[])
                 report("clipboard-end");
             } else if (command == "copy-delay") {
                 copyDelay.setDelay(words.value(1).toInt(), words.size() > 2 ? words.value(2).toInt() : 1);
+            } else if (command == "copy-owner") {
+                if (!copyDelay.setOwnOwner(words.value(1) == "own", words.value(2).toInt()))
+                    report("failed copy-owner");
             } else if (command == "copy-line") {
                 copyDelay.setCopyLine(words.value(1) == "on");
             } else if (command == "paste-reads") {
