@@ -6,8 +6,9 @@
 //            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> [<from>] (the line edit answers Ctrl+C that late, as a busy program
-//            does; -1: never; 0: at once, the default; from the `from`-th Ctrl+C after this
-//            command on, the earlier ones at once; 1: every one, the default),
+//            does, and reports "late-copy" as it does; -1: never; 0: at once, the default; from
+//            the `from`-th Ctrl+C after this command on, the earlier ones at once; 1: every one,
+//            the default),
 //            copy-line on|off (Ctrl+C with nothing selected copies the whole line, as some
 //            editors do; off: it copies nothing, the default),
 //            copy-owner own <ms>|qt (the line edit's copies are offered through an X connection
@@ -254,10 +255,14 @@ public:
         if (!key->matches(QKeySequence::Copy))
             return false;
         const int delay = ++m_copies >= m_from ? m_delayMs : 0;
-        if (delay == 0)
+        if (delay == 0) {
             copy();
-        else if (delay > 0)
-            QTimer::singleShot(delay, m_edit, [this] { copy(); });
+        } else if (delay > 0) {
+            QTimer::singleShot(delay, m_edit, [this] {
+                copy();
+                report("late-copy");
+            });
+        }
         return true;
     }
 
