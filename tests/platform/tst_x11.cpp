@@ -441,6 +441,7 @@ private Q_SLOTS:
     void stoppedProgramAnswersOnceItRuns_data();
     void stoppedProgramAnswersOnceItRuns();
     void answersAreToldApart();
+    void answerReadInByAnotherPingIsHeard();
     void answersWithEveryMaskArrive_data();
     void answersWithEveryMaskArrive();
     void pingOfAWindowThatGoesFails_data();
@@ -2002,6 +2003,30 @@ void X11Test::answersAreToldApart()
     program.answer(firstStamp, program.window());
     QTRY_VERIFY(first->isFinished());
     QVERIFY(first->succeeded());
+}
+
+void X11Test::answerReadInByAnotherPingIsHeard()
+{
+    // A ping waits when its answer comes as another ping asks the server about another window:
+    // that ping's round trips read the answer in with their replies, and nothing is left to
+    // read on the connection afterwards (the other window's program answers nothing). The first
+    // ping ends all the same.
+    PingAnswerer program(kNoAnswer);
+    program.startReading();
+    PingAnswerer silent(kQtAnswer);  // reads nothing: answers nothing
+    X11ProgramPing ping;
+    const std::unique_ptr<PendingOperation> first = ping.ping(program.window());
+    QVERIFY(first);
+    QTRY_COMPARE(program.reads().size(), 1);
+    const uint32_t stamp = program.reads().at(0).mid(5).toUInt();
+    // Once answer() is back the server has sent the answer on, ahead of what it tells the
+    // ping's connection next. No event of this thread's is handled until the next ping is out.
+    program.answer(stamp, program.window());
+    const std::unique_ptr<PendingOperation> second = ping.ping(silent.window());
+    QVERIFY(second);
+    QTRY_VERIFY(first->isFinished());
+    QVERIFY(first->succeeded());
+    QVERIFY(!second->isFinished());
 }
 
 void X11Test::answersWithEveryMaskArrive_data()
