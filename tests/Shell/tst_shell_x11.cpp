@@ -1696,8 +1696,10 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
     // clipboard only after the offer has run out, as a web page that takes no paste never
     // does: the user's clipboard is back by then, and that is what the late read gets. The
     // translation is not lost: the result window shows it, leaving the keyboard in the target.
-    const SelectionTimings shipped;
-    const auto readMs = shipped.pasteHandledReadWait + std::chrono::milliseconds(3000);
+    // A program that has handled the keystroke is not kept waiting for the long bound of one
+    // that has not: its result window shows within a few seconds of the keystroke.
+    constexpr auto kShownWithin = std::chrono::milliseconds(3000);
+    const auto readMs = kShownWithin + std::chrono::milliseconds(1500);
     QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(qint64(readMs.count()))));
     const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
     FakeClipboardHistory history;
@@ -1705,10 +1707,21 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
 
     QVERIFY(selectInTarget(QStringLiteral("Nobody reads")));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1,
-                              kWaitMs);
+    // The paste keystroke, as the target reports it.
+    QVERIFY(m_target->waitFor("key V ctrl"));
+    QElapsedTimer sinceKeystroke;
+    sinceKeystroke.start();
+    // The outcome: the result window, or the end of the run without one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_resultWindows > results || m_runsEnded > ended, kRunMs);
+    const qint64 outcomeMs = sinceKeystroke.elapsed();
+    QVERIFY2(m_resultWindows == results + 1 && outcomeMs <= kShownWithin.count(),
+             qPrintable(QStringLiteral("%1 result window(s) %2 ms after the keystroke")
+                            .arg(m_resultWindows - results)
+                            .arg(outcomeMs)));
+    QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
     QCOMPARE(m_resultWindows, results + 1);
