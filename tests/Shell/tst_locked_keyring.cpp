@@ -98,15 +98,19 @@ LockedKeyringTest::startPress(ShellFixture &fixture, TranslationTrace &trace, Tr
     // The application copies its selection when the keystroke reaches its window; a copy
     // keystroke that went to another window (the prompt) copies nothing. It pastes by reading
     // the clipboard.
-    fixture.keys.setReaction([&fixture, pressWindow](const MemoryKeySynth::Posted &posted) {
+    // The paste replaces the selection: a copy after it finds nothing selected.
+    auto pasted = std::make_shared<bool>(false);
+    fixture.keys.setReaction([&fixture, pressWindow, pasted](const MemoryKeySynth::Posted &posted) {
         if (fixture.focus.focusWindow() != pressWindow)
             return;
         if (posted.command == KeySynth::Command::Copy) {
+            if (*pasted)
+                return;
             ClipboardSnapshot selection;
             selection.formats = {{kText, QByteArrayLiteral("Hello world")}};
             fixture.clipboard.writeAsOther(selection);
         } else {
-            fixture.clipboard.readAsOther(kText);
+            *pasted = fixture.clipboard.readAsOther(kText).has_value();
         }
     });
     SelectionServices services{fixture.clipboard, fixture.keys, fixture.focus, *fixture.permission, fixture.timers,
@@ -319,9 +323,11 @@ void LockedKeyringTest::unlockedDuringPress()
     QCOMPARE(outcome->value->translated, QStringLiteral("Hallo Welt"));
     QVERIFY(outcome->value->replaced);
     QCOMPARE(m_provider->requestCount("POST", QStringLiteral("/v1/chat/completions")), 1);
-    QCOMPARE(fixture.keys.posted().size(), 2);
+    // The copy, the paste, and the copy that checks it (nothing tells the element is editable).
+    QCOMPARE(fixture.keys.posted().size(), 3);
     QCOMPARE(fixture.keys.posted().at(0).command, KeySynth::Command::Copy);
     QCOMPARE(fixture.keys.posted().at(1).command, KeySynth::Command::Paste);
+    QCOMPARE(fixture.keys.posted().at(2).command, KeySynth::Command::Copy);
 }
 
 QTEST_MAIN(LockedKeyringTest)

@@ -1224,6 +1224,7 @@ void ShellX11Test::hotKeyReadsALateCopy()
     QVERIFY(m_target->command("copy-delay " + QByteArray::number(copyDelayMs)));
     const auto answerAtOnce = qScopeGuard([this] { m_target->command("copy-delay 0"); });
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
+    const int lateCopies = m_target->count("late-copy");
     const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     QVERIFY(runEndsAfter(ended));
@@ -1234,7 +1235,10 @@ void ShellX11Test::hotKeyReadsALateCopy()
         QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [12]"));
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
         QVERIFY2(report.contains(QStringLiteral("Cmd+C late wait done")), qPrintable(report));
-        QVERIFY2(!report.contains(QStringLiteral("nothing copied")), qPrintable(report));
+        QVERIFY2(!report.contains(QStringLiteral(" ms, nothing copied")), qPrintable(report));
+        // The copy that checks the paste is answered late too, after the run, with nothing
+        // selected: it must have come before the next case selects anything.
+        QTRY_VERIFY_WITH_TIMEOUT(m_target->count("late-copy") == lateCopies + 2, kWaitMs);
     } else {
         // Nothing came within the bound: no text selected, and nothing was asked.
         QCOMPARE(m_delegate->model()->lastError(), std::optional<QString>(QStringLiteral("No text selected.")));

@@ -7,7 +7,8 @@
 //            selected),
 //            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
-//            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does;
+//            copy-delay <ms> (the line edit answers Ctrl+C that late, as a busy program does, and
+//            reports "late-copy" as it does;
 //            -1: never; 0: at once, the default), primary (puts the selected text on the primary
 //            selection, as selecting with the mouse does),
 //            paste-reads <count> <gap ms> [<first ms>] (the line edit reads the clipboard's text
@@ -137,7 +138,10 @@ public:
         if (m_delayMs == 0 || !key->matches(QKeySequence::Copy))
             return false;
         if (m_delayMs > 0)
-            QTimer::singleShot(m_delayMs, m_edit, [edit = m_edit] { edit->copy(); });
+            QTimer::singleShot(m_delayMs, m_edit, [edit = m_edit] {
+                edit->copy();
+                report("late-copy");
+            });
         return true;
     }
 
