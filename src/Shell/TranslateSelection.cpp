@@ -314,6 +314,34 @@ enum class PasteCheck {
     nothingCopied,  // nothing came back
 };
 
+// Waits for the copy of a paste check to come, after its keystroke went out: true when somebody
+// copied; false once the program has handled the keystroke and the grace after that has passed,
+// or at the bound. Nothing it started outlives it.
+QCoro::Task<bool> awaitCheckCopy(Clipboard &clipboard, ProgramPing *pings, std::optional<quint64> window,
+                                 ShellTimers &timers, const SelectionTimings &timings)
+{
+    const auto someoneCopied = [&clipboard] { return !clipboard.knownEmpty() && !clipboard.ownsContent(); };
+    // A quick program may have copied while the keystroke went out.
+    if (someoneCopied())
+        co_return true;
+    PendingOperation copied;
+    const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
+        if (someoneCopied())
+            copied.finish(true);
+    });
+    ShellTimers::Id grace = 0;
+    ProgramHandledWatch handled(pings, window, [&](ProgramHandledWatch::News) {
+        grace = timers.schedule(timings.checkCopyGrace, [&copied] { copied.finish(false); });
+    });
+    const ShellTimers::Id bound = timers.schedule(
+        handled.takesPings() ? timings.checkCopyBound : timings.checkCopyWithoutPings, [&copied] { copied.finish(false); });
+    const bool any = co_await awaitPending(copied);
+    timers.cancel(bound);
+    timers.cancel(grace);
+    QObject::disconnect(changed);
+    co_return any;
+}
+
 // Checks that a paste replaced the selection `selected` of `window`, where nothing else can tell:
 // once the program has handled the paste (its read was served before; a ping answered since
 // means it has inserted what it read), copies the selection again under the copy keystroke's
@@ -347,26 +375,7 @@ QCoro::Task<PasteCheck> checkPasteReplacedSelection(const QString &selected, std
     const qint64 start = timers.nowMs();
     if (timings.pasteStepReached)
         timings.pasteStepReached(PasteStep::checkCopyPosted);
-    // Ends with true when the program copies; with false once it has handled the keystroke and
-    // the grace after that has passed, or at the bound.
-    PendingOperation copied;
-    const auto someoneCopied = [&clipboard] { return !clipboard.knownEmpty() && !clipboard.ownsContent(); };
-    const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
-        if (someoneCopied())
-            copied.finish(true);
-    });
-    // A quick program may have copied while the keystroke went out.
-    const bool copiedAtOnce = someoneCopied();
-    ShellTimers::Id grace = 0;
-    ProgramHandledWatch handled(services.pings, window, [&](ProgramHandledWatch::News) {
-        grace = timers.schedule(timings.checkCopyGrace, [&copied] { copied.finish(false); });
-    });
-    const ShellTimers::Id bound = timers.schedule(
-        handled.takesPings() ? timings.checkCopyBound : timings.checkCopyWithoutPings, [&copied] { copied.finish(false); });
-    const bool any = copiedAtOnce || co_await awaitPending(copied);
-    timers.cancel(bound);
-    timers.cancel(grace);
-    QObject::disconnect(changed);
+    const bool any = co_await awaitCheckCopy(clipboard, services.pings, window, timers, timings);
     const QString took = QStringLiteral(" · ") + QString::number(timers.nowMs() - start) + QStringLiteral(" ms");
     if (!any) {
         trace.mark(QStringLiteral("paste check"), QStringLiteral("nothing copied") + took);
