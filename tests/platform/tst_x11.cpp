@@ -1676,9 +1676,22 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
     QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role, true}));
 
+    // A container that takes the focus and holds no text, as a web browser's window chrome:
+    // no text interface, no editable-text interface, not editable.
+    m_target->send("focus panel");
+    QVERIFY(m_target->waitFor("focus panel"));
+    FocusedElement panel;
+    const auto focusOnThePanel = [&] {
+        const auto element = ask(probe);
+        if (element)
+            panel = *element;
+        return element && element->present && *element != readOnly;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(focusOnThePanel(), kWaitMs);
+    QCOMPARE(panel, (FocusedElement{true, true, false, false, QStringLiteral("panel"), false}));
+
     m_target->send("focus label");
-    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
-}
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);}
 
 void X11Test::focusOwnerIsTheWindowsClient_data()
 {
