@@ -1323,7 +1323,8 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
     QVERIFY(turned);
     QVERIFY(moved);
     // Every key the user typed reached their program, and nothing else did.
-    QVERIFY(typing.waitForFinished(kWaitMs));
+    // (It may have finished already: the paste's check keeps the run going a little longer.)
+    QVERIFY(typing.state() == QProcess::NotRunning || typing.waitForFinished(kWaitMs));
     QCOMPARE(typing.exitCode(), 0);
     QCOMPARE(other.settledText(), QStringLiteral("Notes: ") + typed);
 
