@@ -97,6 +97,9 @@ log() { printf '[walk %s] %s\n' "$(date +%T)" "$*" >&2; }
 start_program() {
   local program=$1 access=$2 target=$3 dir=$4
   local text=$dir/doc.txt
+  # Settings, sessions and caches of the case's own: an editor ended by the walk finds no
+  # crashed session to restore (Mousepad asks about it in a dialog) in the next case.
+  export XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache GSETTINGS_BACKEND=memory
   printf 'The quick brown fox jumps over the lazy dog.' > "$text"
   case $program in
     chromium)
