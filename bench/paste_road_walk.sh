@@ -18,6 +18,9 @@
 # Run (from a worktree with build/bench/paste_road_walk built):
 #   bash bench/paste_road_walk.sh [--out DIR] [--build DIR] [--presses N] [--only REGEX] [--no-stress]
 #       [--list] [--trace]
+# To walk another commit, build paste_road_walk in a worktree of it and point --build there:
+#   bash bench/paste_road_walk.sh --build /path/to/that/worktree/build --out DIR
+# (each output names the commit its walk was built from).
 # Needs: Xvfb, openbox, xdotool, dbus-run-session, stress-ng, and the programs: chromium,
 # firefox-esr, mousepad, featherpad, libreoffice-writer (+ libreoffice-gtk3), xterm.
 # Chromium runs with --no-sandbox (the walk is usually run as root).
