@@ -20,9 +20,11 @@
 //   doc      with --read-back, the program's text read back through the clipboard after the
 //            run: whether it holds this press's translation (T) and whether a user clipboard
 //            ever landed in it (U!);
-//   marks    the trace's marks of the paste: editable detect (with the focused element the
-//            accessibility layer named for it: role, editable or not), program handled Cmd+V · N
-//            ms, program takes no pings, not pasted · …, the restore's detail.
+//   marks    the trace's marks of the paste: editable detect (editable, static or unknown, with
+//            the focused element the accessibility layer named for it: role, editable or not),
+//            focus asked again · role, program handled Cmd+V · N ms, program takes no pings,
+//            paste check · … (the selection copied again after the paste), paste check skipped ·
+//            …, not pasted · …, the restore's detail.
 // Then a table, and the medians and ranges.
 //
 // "press" is the moment the xdotool that presses the hot key is started: its own start-up
@@ -440,7 +442,9 @@ int main(int argc, char *argv[])
             else if (event.label.startsWith(QLatin1String("program ")) || event.label == QLatin1String("not pasted")
                 || event.label == QLatin1String("focus moved") || event.label == QLatin1String("error")
                 || event.label == QLatin1String("selection empty")
-                || event.label == QLatin1String("Cmd+C late wait done"))
+                || event.label == QLatin1String("Cmd+C late wait done")
+                || event.label == QLatin1String("focus asked again")
+                || event.label.startsWith(QLatin1String("paste check")))
                 press.marks.append(detail.isEmpty() ? event.label : event.label + QStringLiteral(" · ") + detail);
             else if (event.label == QLatin1String("pasteboard restored") && detail.contains(QLatin1String("offered")))
                 press.marks.append(detail);

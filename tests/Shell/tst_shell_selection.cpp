@@ -185,6 +185,7 @@ private Q_SLOTS:
     void pasteCheckTellsWhetherTheSelectionWasReplaced();
     void pasteCheckWaitsForTheProgramsCopy_data();
     void pasteCheckWaitsForTheProgramsCopy();
+    void pasteCheckLeavesNothingRunning();
     void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data();
     void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun();
     void pasteOnlyIntoTheWindowOfTheCopy_data();
@@ -676,6 +677,31 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
         s.timers.advanceBy(s.timings.checkLateCopyWatch);
         QCOMPARE(s.clipboard.text(), QStringLiteral("Hello world"));
     }
+}
+
+void SelectionTest::pasteCheckLeavesNothingRunning()
+{
+    // The program copies at once and answers its pings while the copy is still being read: once
+    // the check is over, nothing it started may be left to run (a timer left behind would reach
+    // into the ended check).
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.focus.setFocusedElement({});
+    s.focus.setFocusWindow(7);
+    s.selectedAfterPaste = s.selection;
+    s.ping.setTakesPings(true);
+    s.ping.setAnswersAtOnce(true);
+    s.timings.pasteStepReached = [&](PasteStep step) {
+        if (step == PasteStep::checkCopyPosted)
+            s.clipboard.setOwnerAnswer([&](std::function<void()> answer) { s.timers.schedule(10ms, answer); });
+    };
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    QVERIFY2(outcome.value->diagnostics.contains(QString::fromUtf8("paste check · selection still there")),
+             qPrintable(outcome.value->diagnostics));
+    QCOMPARE(s.timers.pendingCount(), 0);
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
 }
 
 void SelectionTest::lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data()

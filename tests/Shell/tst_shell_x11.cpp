@@ -432,6 +432,8 @@ private Q_SLOTS:
     void focusProbeNeverAnswersForVelarix_data();
     void focusProbeNeverAnswersForVelarix();
     void hotKeyOverAReadOnlyFieldShowsTheTranslation();
+    void hotKeyPastesWhereTheFocusComesBackThroughAPanel_data();
+    void hotKeyPastesWhereTheFocusComesBackThroughAPanel();
     void hotKeyPastesOnlyWhereTheSelectionWas_data();
     void hotKeyPastesOnlyWhereTheSelectionWas();
     void hotKeyReadsALateCopy_data();
@@ -1060,6 +1062,97 @@ void ShellX11Test::hotKeyOverAReadOnlyFieldShowsTheTranslation()
     closeResultWindowAfterKeys();
 }
 
+void ShellX11Test::hotKeyPastesWhereTheFocusComesBackThroughAPanel_data()
+{
+    // When the program gets the X focus back from the hot key's grab, its keyboard focus goes
+    // to a panel without text first, as a web browser's does to its chrome, and to the field
+    // later: the target's panel-first command, in milliseconds after the copy keystroke reached
+    // the panel and after the look at the panel that followed it.
+    QTest::addColumn<QByteArray>("panelFirst");
+    // What the look at the end of the copy wait decides; empty: editable or unknown, as it
+    // comes (both paste).
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("field 40 ms after the look at the panel") << QByteArray("0 40") << QStringLiteral("editable");
+    const qint64 edge = SelectionTimings{}.copyWait.count() - 30;
+    QTest::newRow("field shortly before the copy wait ends") << QByteArray::number(edge) + " 0" << QString();
+    // The field takes the focus only once the verdict is made (the provider's answer waits
+    // until it has): both looks see the panel.
+    QTest::newRow("field only after the verdict") << QByteArray("held") << QStringLiteral("unknown");
+}
+
+void ShellX11Test::hotKeyPastesWhereTheFocusComesBackThroughAPanel()
+{
+    QFETCH(QByteArray, panelFirst);
+    QFETCH(QString, verdict);
+    QVERIFY2(m_accessibilityBus, "the accessibility bus (at-spi2-core) is not running");
+    closeResultWindowAfterKeys();
+    TargetApp browser;
+    QVERIFY(browser.start(QStringLiteral("velarix-browser"), true));
+    const QString words = QStringLiteral("Through the panel");
+    QVERIFY(browser.command("clipboard-set " + QByteArray("users clipboard").toHex() + " application/x-velarix-user "
+                            + QByteArray("\x01\x02user").toHex()));
+    QVERIFY(browser.command("focus edit") && browser.command("set-text " + words.toUtf8().toHex())
+            && browser.command("select-all") && browser.waitForKeyboard(words));
+    // Velarix sees the field on the accessibility bus before the press.
+    FocusProbe &probe = *m_delegate->platform().focusProbe;
+    QTRY_VERIFY_WITH_TIMEOUT(ask(probe).value_or(FocusedElement{}).editable == std::optional<bool>(true), kWaitMs);
+    QVERIFY(browser.command("panel-first " + panelFirst));
+
+    const bool held = panelFirst == "held";
+    if (held)
+        m_heldText = words;
+    m_heldFails = false;
+    m_heldAnswers.clear();
+    const auto answerAtOnce = qScopeGuard([this] {
+        m_heldText.clear();
+        for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+            answer();
+    });
+    const int results = m_resultWindows;
+    const int ended = m_runsEnded;
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    if (held) {
+        // The request is out: the verdict is made. The program moves its focus on to the field.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_heldAnswers.isEmpty() || m_runsEnded > ended, kRunMs);
+        QCOMPARE(m_heldAnswers.size(), 1);
+        QVERIFY(browser.waitFor("focus panel"));
+        QVERIFY(browser.command("focus edit") && browser.waitForKeyboard());
+        m_heldAnswers.takeFirst()();
+    } else {
+        // The copy keystroke reached the panel, and Velarix's look found it there.
+        QVERIFY(browser.waitFor("focus panel"));
+        QVERIFY(browser.waitFor("key C ctrl"));
+        QVERIFY(browser.waitFor("panel-asked"));
+        QVERIFY(browser.waitFor("focus edit"));
+    }
+    QVERIFY(runEndsAfter(ended));
+
+    // The translation replaced the selection in the field; no result window.
+    const QString report = TranslationTrace::shared().report();
+    QCOMPARE(browser.settledText(), QStringLiteral("Hallo Welt [%1]").arg(words.size()));
+    QCOMPARE(m_resultWindows, results);
+    QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+    // The look right after the copy found the panel; the one at the end of the copy wait
+    // decided.
+    const qsizetype askedAgain = report.indexOf(QString::fromUtf8("focus asked again · "));
+    QVERIFY2(askedAgain >= 0, qPrintable(report));
+    const qsizetype detect = report.indexOf(QString::fromUtf8("editable detect · "), askedAgain);
+    QVERIFY2(detect >= 0, qPrintable(report));
+    if (verdict.isEmpty())
+        QVERIFY2(report.mid(detect).startsWith(QString::fromUtf8("editable detect · editable"))
+                     || report.mid(detect).startsWith(QString::fromUtf8("editable detect · unknown")),
+                 qPrintable(report));
+    else
+        QVERIFY2(report.mid(detect).startsWith(QString::fromUtf8("editable detect · ") + verdict), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Cmd+V posted")), qPrintable(report));
+    QVERIFY(browser.sync());
+    QCOMPARE(browser.count("key V ctrl"), 1);
+    // A field known to be editable gets no keystroke but the copy and the paste (no check).
+    if (verdict == QLatin1String("editable"))
+        QCOMPARE(browser.count("key "), 2);
+    checkClipboardIsTheUsers();
+}
+
 void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas_data()
 {
     QTest::addColumn<QString>("focusTo");  // where the user turns while the provider thinks
@@ -1268,7 +1361,8 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
     QVERIFY(turned);
     QVERIFY(moved);
     // Every key the user typed reached their program, and nothing else did.
-    QVERIFY(typing.waitForFinished(kWaitMs));
+    // (It may have finished already: the paste's check keeps the run going a little longer.)
+    QVERIFY(typing.state() == QProcess::NotRunning || typing.waitForFinished(kWaitMs));
     QCOMPARE(typing.exitCode(), 0);
     QCOMPARE(other.settledText(), QStringLiteral("Notes: ") + typed);
 
@@ -1734,8 +1828,10 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
     // clipboard only after the offer has run out, as a web page that takes no paste never
     // does: the user's clipboard is back by then, and that is what the late read gets. The
     // translation is not lost: the result window shows it, leaving the keyboard in the target.
-    const SelectionTimings shipped;
-    const auto readMs = shipped.pasteHandledReadWait + std::chrono::milliseconds(3000);
+    // A program that has handled the keystroke is not kept waiting for the long bound of one
+    // that has not: its result window shows within a few seconds of the keystroke.
+    constexpr auto kShownWithin = std::chrono::milliseconds(3000);
+    const auto readMs = kShownWithin + std::chrono::milliseconds(1500);
     QVERIFY(m_target->command("paste-reads 1 0 " + QByteArray::number(qint64(readMs.count()))));
     const auto ordinary = qScopeGuard([this] { m_target->command("paste-reads 1 0 0"); });
     FakeClipboardHistory history;
@@ -1743,10 +1839,21 @@ void ShellX11Test::hotKeyPasteNobodyTookShowsTheTranslation()
 
     QVERIFY(selectInTarget(QStringLiteral("Nobody reads")));
     const int results = m_resultWindows;
+    const int ended = m_runsEnded;
     const int requests = m_server->requestCount("POST", QStringLiteral("/v1/chat/completions"));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1,
-                              kWaitMs);
+    // The paste keystroke, as the target reports it.
+    QVERIFY(m_target->waitFor("key V ctrl"));
+    QElapsedTimer sinceKeystroke;
+    sinceKeystroke.start();
+    // The outcome: the result window, or the end of the run without one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_resultWindows > results || m_runsEnded > ended, kRunMs);
+    const qint64 outcomeMs = sinceKeystroke.elapsed();
+    QVERIFY2(m_resultWindows == results + 1 && outcomeMs <= kShownWithin.count(),
+             qPrintable(QStringLiteral("%1 result window(s) %2 ms after the keystroke")
+                            .arg(m_resultWindows - results)
+                            .arg(outcomeMs)));
+    QCOMPARE(m_server->requestCount("POST", QStringLiteral("/v1/chat/completions")), requests + 1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model()->isBusy(), kWaitMs);
     QCOMPARE(m_delegate->model()->status(), QStringLiteral("Not pasted · EN-US-DE"));
     QCOMPARE(m_resultWindows, results + 1);

@@ -1,8 +1,10 @@
-// A small window for the X11 tests to act on: a line edit, a read-only text field and a label.
-// It takes commands on its standard input, one a line, and reports what happens to it on its
-// standard output.
+// A small window for the X11 tests to act on: a line edit, a read-only text field, a label and a
+// panel (a container that takes the keyboard focus and holds no text, as a web browser's chrome
+// does). It takes commands on its standard input, one a line, and reports what happens to it on
+// its standard output.
 //
-// Commands:  focus edit|readonly|label (readonly: the read-only field, its whole text selected),
+// Commands:  focus edit|readonly|label|panel (readonly: the read-only field, its whole text
+//            selected),
 //            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> [<from>] (the line edit answers Ctrl+C that late, as a busy program
@@ -37,10 +39,20 @@
 //            WM_PROTOCOLS, or leaves it out, as programs that never answer pings do; Qt answers
 //            a ping all the same, only the list changes),
 //            sync (takes up every event the X server sent before a round trip to it: keys typed,
-//            a paste's answer, news of a new clipboard owner), quit
+//            a paste's answer, news of a new clipboard owner),
+//            panel-first off|held|<copy ms> <look ms> (as a web browser does with its
+//            accessibility on: when the window gets the X focus back from a grab that took it, as
+//            a hot key's grab does, the keyboard focus goes to the panel first, and to the line
+//            edit once the copy keystroke has reached the panel, `copy ms` have passed since,
+//            and `look ms` have passed since the accessibility layer then asked for the panel's
+//            role, the last thing a look at the focused element asks; held: to the line edit
+//            only on "focus edit"; off: the focus stays where it was, the default. The panel
+//            copies the line edit's selection, as a browser's chrome copies the page's), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
-// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|readonly|label|popup|none, text <hex>, key <key name> <modifiers>,
+// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|readonly|label|panel|popup|none, text <hex>,
+//            key <key name> <modifiers>, panel-asked (the accessibility layer asked for the
+//            panel's role after the copy keystroke reached it, under panel-first),
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
 //            state <window id> <the window's focus widget|none> <selected text hex> (of the
 //            read-only field when it has the focus; else of the line edit),
@@ -50,8 +62,11 @@
 //
 // "popup" opens a pop-up with a push button that takes the focus; Escape closes it.
 
+#include <QAbstractNativeEventFilter>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -479,11 +494,167 @@ private:
     QPushButton *m_button;
 };
 
+// A container that takes the keyboard focus and holds no text, as a web browser's chrome
+// panel. A copy keystroke that reaches it copies the line edit's selection.
+class Panel final : public QFrame {
+public:
+    Panel(QLineEdit *edit, QWidget *parent) : QFrame(parent), m_edit(edit)
+    {
+        setObjectName(QStringLiteral("panel"));
+        setFocusPolicy(Qt::StrongFocus);
+        setFrameShape(QFrame::StyledPanel);
+        setMinimumHeight(12);
+    }
+    std::function<void()> copied;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->matches(QKeySequence::Copy))
+            return QFrame::keyPressEvent(event);
+        m_edit->copy();
+        if (copied)
+            copied();
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+// What the accessibility layer sees of the panel: a plain pane (the "panel" role), with no
+// text interface and no editable state; it says when it is asked for its role.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    PanelAccessible(QWidget *panel, std::function<void()> asked)
+        : QAccessibleWidget(panel, QAccessible::Pane), m_asked(std::move(asked))
+    {
+    }
+    QAccessible::Role role() const override
+    {
+        if (m_asked)
+            m_asked();
+        return QAccessibleWidget::role();
+    }
+
+private:
+    std::function<void()> m_asked;
+};
+
+// Puts the keyboard focus on the panel when the window gets the X focus back from a grab, and
+// back on the line edit later (see panel-first). The line edit's turn waits for the look that
+// follows the copy keystroke, so that the look finds the panel however loaded the machine is.
+class PanelFirst final : public QObject, public QAbstractNativeEventFilter {
+public:
+    PanelFirst(QWidget *window, Panel *panel, QLineEdit *edit) : m_window(window), m_panel(panel), m_edit(edit)
+    {
+        panel->copied = [this] { copied(); };
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    // `copyMs` < 0: held until "focus edit"; `on` false: off.
+    void set(bool on, int copyMs, int lookMs)
+    {
+        m_on = on;
+        m_copyMs = copyMs;
+        m_lookMs = lookMs;
+        m_state = State::idle;
+    }
+    // The accessibility layer asked for the panel's role.
+    void asked()
+    {
+        if (m_state != State::copied)
+            return;
+        m_state = State::looked;
+        report("panel-asked");
+        m_lookDone = false;
+        QTimer::singleShot(m_lookMs, Qt::PreciseTimer, this, [this] {
+            m_lookDone = true;
+            takeBack();
+        });
+    }
+    // The focus went elsewhere on command: nothing is pending any more.
+    void cancel() { m_state = State::idle; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (!m_on || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        // FocusIn and FocusOut events have the same layout.
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        if (focus->event != xcb_window_t(m_window->winId()) || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB)
+            m_grabbed = true;
+        if (kind == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_UNGRAB && std::exchange(m_grabbed, false)) {
+            // Once Qt has taken the event up.
+            QTimer::singleShot(0, this, [this] {
+                m_state = State::onPanel;
+                m_panel->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        }
+        return false;
+    }
+
+private:
+    enum class State { idle, onPanel, copied, looked };
+
+    void copied()
+    {
+        if (m_state != State::onPanel || m_copyMs < 0)
+            return;
+        m_state = State::copied;
+        m_copyDone = false;
+        QTimer::singleShot(m_copyMs, Qt::PreciseTimer, this, [this] {
+            m_copyDone = true;
+            takeBack();
+        });
+    }
+
+    void takeBack()
+    {
+        if (m_state != State::looked || !m_copyDone || !m_lookDone)
+            return;
+        m_state = State::idle;
+        if (m_panel->hasFocus())
+            m_edit->setFocus(Qt::OtherFocusReason);
+    }
+
+    QWidget *m_window;
+    Panel *m_panel;
+    QLineEdit *m_edit;
+    bool m_on = false;
+    int m_copyMs = 0;
+    int m_lookMs = 0;
+    bool m_grabbed = false;
+    bool m_copyDone = false;
+    bool m_lookDone = false;
+    State m_state = State::idle;
+};
+
+// The panel's accessible interface, made by the factory below.
+QWidget *g_panel = nullptr;
+std::function<void()> g_panelAsked;
+
+QAccessibleInterface *panelAccessible(const QString &, QObject *object)
+{
+    if (!g_panel || object != g_panel)
+        return nullptr;
+    return new PanelAccessible(g_panel, [] {
+        if (g_panelAsked)
+            g_panelAsked();
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QAccessible::installFactory(panelAccessible);
     if (qEnvironmentVariableIsSet("VELARIX_TARGET_CLASS"))
         QCoreApplication::setApplicationName(qEnvironmentVariable("VELARIX_TARGET_CLASS"));
     QWidget window;
@@ -500,10 +671,13 @@ int main(int argc, char *argv[])
     auto *label = new QLabel(QStringLiteral("A static label"), &window);
     label->setObjectName(QStringLiteral("label"));
     label->setFocusPolicy(Qt::StrongFocus);
+    auto *panel = new Panel(edit, &window);
+    g_panel = panel;
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(edit);
     layout->addWidget(readOnly);
     layout->addWidget(label);
+    layout->addWidget(panel);
     window.setGeometry(100, 100, 400, 200);
     Popup popup;
 
@@ -511,6 +685,9 @@ int main(int argc, char *argv[])
     app.installEventFilter(&reporter);
     CopyDelay copyDelay(edit);
     PasteReads pasteReads(edit);
+    PanelFirst panelFirst(&window, panel, edit);
+    g_panelAsked = [&panelFirst] { panelFirst.asked(); };
+    const auto forgetPanel = qScopeGuard([] { g_panelAsked = nullptr; });
     QObject::connect(edit, &QLineEdit::textChanged, [](const QString &text) { report("text " + text.toUtf8().toHex()); });
     // The pop-up's button is compared by address: the focus also moves while the pop-up is being
     // destroyed, when it can no longer be asked for its button.
@@ -522,6 +699,8 @@ int main(int argc, char *argv[])
             report("focus readonly");
         else if (now == label)
             report("focus label");
+        else if (now == panel)
+            report("focus panel");
         else if (now == popupButton)
             report("focus popup");
         else if (!now)
@@ -560,6 +739,9 @@ int main(int argc, char *argv[])
                 QWidget *widget = edit;
                 if (which == "label")
                     widget = label;
+                if (which == "panel")
+                    widget = panel;
+                panelFirst.cancel();
                 if (which == "readonly") {
                     readOnly->selectAll();
                     widget = readOnly;
@@ -642,6 +824,9 @@ int main(int argc, char *argv[])
                                     uint32_t(listed.size()), listed.constData());
                 // Done once the server has the new list.
                 std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+            } else if (command == "panel-first") {
+                const QByteArray how = words.value(1);
+                panelFirst.set(how != "off", how == "held" ? -1 : how.toInt(), words.value(2).toInt());
             } else if (command == "sync") {
                 QGuiApplication::sync();
             } else if (command == "quit") {

@@ -7,6 +7,7 @@
 #include "FakeSelectionOwner.h"
 #include "SelectionClient.h"
 #include "TargetApp.h"
+#include "X11Relay.h"
 #include "X11Screen.h"
 #include "X11TestSession.h"
 
@@ -51,6 +52,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
@@ -70,6 +73,7 @@ using velarix::test::FakeClipboardManager;
 using velarix::test::FakeSelectionOwner;
 using velarix::test::TargetApp;
 using velarix::test::xdotool;
+using velarix::test::X11Relay;
 using velarix::test::UsKeyboardAfter;
 using velarix::test::activeKeyboardGroup;
 using velarix::test::setKeyboardLayout;
@@ -356,6 +360,30 @@ bool isStopped(qint64 process)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
 }
 
+// Waits, handling no event of this thread's, until the X server has every one of `keycodes`
+// down (asked on a connection of the test's own, straight to the server).
+bool keysGoDown(const QList<unsigned> &keycodes)
+{
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
+    QElapsedTimer clock;
+    clock.start();
+    const int boundMs = kWaitMs;
+    while (!xcb_connection_has_error(x)) {
+        xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(x, xcb_query_keymap(x), nullptr);
+        const bool down = keymap && std::all_of(keycodes.cbegin(), keycodes.cend(), [keymap](unsigned keycode) {
+            return keycode < 256 && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
+        });
+        std::free(keymap);
+        if (down)
+            return true;
+        if (clock.elapsed() > boundMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Stops the target program as a hung one is, and lets it run again when it goes out of scope.
 class StoppedProgram final {
 public:
@@ -441,6 +469,7 @@ private Q_SLOTS:
     void stoppedProgramAnswersOnceItRuns_data();
     void stoppedProgramAnswersOnceItRuns();
     void answersAreToldApart();
+    void answerReadInByAnotherPingIsHeard();
     void answersWithEveryMaskArrive_data();
     void answersWithEveryMaskArrive();
     void pingOfAWindowThatGoesFails_data();
@@ -1647,9 +1676,22 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
     QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role, true}));
 
+    // A container that takes the focus and holds no text, as a web browser's window chrome:
+    // no text interface, no editable-text interface, not editable.
+    m_target->send("focus panel");
+    QVERIFY(m_target->waitFor("focus panel"));
+    FocusedElement panel;
+    const auto focusOnThePanel = [&] {
+        const auto element = ask(probe);
+        if (element)
+            panel = *element;
+        return element && element->present && *element != readOnly;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(focusOnThePanel(), kWaitMs);
+    QCOMPARE(panel, (FocusedElement{true, true, false, false, QStringLiteral("panel"), false}));
+
     m_target->send("focus label");
-    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
-}
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);}
 
 void X11Test::focusOwnerIsTheWindowsClient_data()
 {
@@ -2005,6 +2047,30 @@ void X11Test::answersAreToldApart()
     QVERIFY(first->succeeded());
 }
 
+void X11Test::answerReadInByAnotherPingIsHeard()
+{
+    // A ping waits when its answer comes as another ping asks the server about another window:
+    // that ping's round trips read the answer in with their replies, and nothing is left to
+    // read on the connection afterwards (the other window's program answers nothing). The first
+    // ping ends all the same.
+    PingAnswerer program(kNoAnswer);
+    program.startReading();
+    PingAnswerer silent(kQtAnswer);  // reads nothing: answers nothing
+    X11ProgramPing ping;
+    const std::unique_ptr<PendingOperation> first = ping.ping(program.window());
+    QVERIFY(first);
+    QTRY_COMPARE(program.reads().size(), 1);
+    const uint32_t stamp = program.reads().at(0).mid(5).toUInt();
+    // Once answer() is back the server has sent the answer on, ahead of what it tells the
+    // ping's connection next. No event of this thread's is handled until the next ping is out.
+    program.answer(stamp, program.window());
+    const std::unique_ptr<PendingOperation> second = ping.ping(silent.window());
+    QVERIFY(second);
+    QTRY_VERIFY(first->isFinished());
+    QVERIFY(first->succeeded());
+    QVERIFY(!second->isFinished());
+}
+
 void X11Test::answersWithEveryMaskArrive_data()
 {
     QTest::addColumn<uint32_t>("answerMask");
@@ -2093,28 +2159,53 @@ void X11Test::pingOfAWindowThatGoesFails()
 void X11Test::keystrokeIsInTheQueueBeforeALaterPing()
 {
     // The program reads its queue only after the paste keystroke and the ping sent once its
-    // post was over: it reads the whole keystroke, then the ping.
+    // post was over: it reads the whole keystroke, then the ping. The keys go out on a slow
+    // link to the server (a relay that, once the press is in, holds back what the key synth's
+    // connection sends for longer than a ping takes), the ping on a quick one (straight to the
+    // server).
+    constexpr auto kSlowLinkDelay = std::chrono::milliseconds(1000);
+    X11Relay relay;
+    QVERIFY(relay.isRunning());
+    const std::shared_ptr<X11Connection> slowLink = X11Connection::open(relay.displayName());
+    QVERIFY(slowLink);
     PingAnswerer program(kQtAnswer);
     program.takeFocus();
-    X11KeySynth synth(m_connection);
+    // The key synth's own connection for the keys, the relay's second: its first is the Xlib one
+    // (which reads the keyboard's map, and must not stop this thread while the keys are held).
+    X11KeySynth synth(slowLink);
+    QCOMPARE(relay.connectionCount(), 2);
+    const int keysConnection = 1;
     X11ProgramPing ping;
+    Display *display = m_connection->display();
+    const unsigned control = XKeysymToKeycode(display, XK_Control_L);
+    const unsigned v = XKeysymToKeycode(display, XK_v);
+    // The keys stay down while the link holds their release back: they must not repeat.
+    XAutoRepeatOff(display);
+    XSync(display, False);
+    const auto repeatAgain = qScopeGuard([display] {
+        XAutoRepeatOn(display);
+        XSync(display, False);
+    });
     std::unique_ptr<PendingOperation> pinged;
     const std::unique_ptr<PendingOperation> posted = synth.post(KeySynth::Command::Paste, program.window());
     connect(posted.get(), &PendingOperation::finished, this, [&](bool ok) {
         if (ok)
             pinged = ping.ping(program.window());
     });
+    // The press went out within post(); its release goes once the key has been held, from the
+    // event loop, which has not run since.
+    QVERIFY(keysGoDown({control, v}));
+    relay.holdClientRequests(keysConnection, kSlowLinkDelay);
     QTRY_VERIFY(posted->isFinished());
     QVERIFY(posted->succeeded());
     QVERIFY(pinged);
     program.startReading();
     QTRY_VERIFY(pinged->isFinished());
     QVERIFY(pinged->succeeded());
-    Display *display = m_connection->display();
-    const QByteArray control = QByteArray::number(XKeysymToKeycode(display, XK_Control_L));
-    const QByteArray v = QByteArray::number(XKeysymToKeycode(display, XK_v));
+    const QByteArray pressed = QByteArray::number(control);
+    const QByteArray letter = QByteArray::number(v);
     QCOMPARE(withoutStamps(program.reads()),
-             QByteArrayList({"press " + control, "press " + v, "release " + v, "release " + control, "ping"}));
+             QByteArrayList({"press " + pressed, "press " + letter, "release " + letter, "release " + pressed, "ping"}));
 }
 
 int main(int argc, char *argv[])

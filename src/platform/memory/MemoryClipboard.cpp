@@ -49,7 +49,14 @@ std::unique_ptr<ClipboardRead> MemoryClipboard::startRead(const ClipboardSnapsho
     if (m_ownedByUs || m_content.isEmpty())
         return ClipboardRead::finishedWith({content, true, 0});
     auto read = std::make_unique<ClipboardRead>();
-    read->finishLater({content, true, m_ownerAnswerNanoseconds});
+    const ClipboardReadResult result{content, true, m_ownerAnswerNanoseconds};
+    if (m_ownerAnswer)
+        m_ownerAnswer([read = QPointer<ClipboardRead>(read.get()), result] {
+            if (read)
+                read->finish(result);
+        });
+    else
+        read->finishLater(result);
     return read;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace velarix {
 
 class PasteOfferClock;
@@ -34,6 +36,9 @@ public:
     void writeAsOther(const ClipboardSnapshot &content);
     // How long another owner is reported to take to answer a read (0 by default).
     void setOwnerAnswerNanoseconds(qint64 nanoseconds) { m_ownerAnswerNanoseconds = nanoseconds; }
+    // When another owner answers a read: `deliver` is handed the answer, to call when the test
+    // says; empty (the default): on the next turn of the event loop.
+    void setOwnerAnswer(std::function<void(std::function<void()>)> deliver) { m_ownerAnswer = std::move(deliver); }
     // The data of one format as another application would receive it. `reader` names that
     // application by its window (a program has one window here); none: the paste's target.
     // A read of the text of a paste offer by its target, once the keystroke went out, takes
@@ -48,6 +53,7 @@ private:
     ClipboardSnapshot m_content;
     bool m_ownedByUs = false;
     qint64 m_ownerAnswerNanoseconds = 0;
+    std::function<void(std::function<void()>)> m_ownerAnswer;
     QPointer<PendingOperation> m_pasteOffer;
     std::optional<quint64> m_offerTarget;
     bool m_offerKeystroke = false;
