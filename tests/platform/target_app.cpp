@@ -135,12 +135,14 @@ public:
     }
 };
 
-// Offers text on the clipboard through an X connection of its own, not Qt's, and answers each
-// request for it a while late (the event loop going on meanwhile): the text itself, as UTF-8 or
-// Latin-1, and the list of the targets it offers.
-class OwnConnectionOwner final {
+// An X connection of this program's own, beside Qt's, with a window of its own to hold or ask
+// for the clipboard; its events are taken up from the event loop by `takeEvents`.
+class OwnConnection {
 public:
-    ~OwnConnectionOwner()
+    OwnConnection() = default;
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
+    virtual ~OwnConnection()
     {
         delete m_notifier;
         if (m_connection)
@@ -161,12 +163,38 @@ public:
         m_clipboard = intern("CLIPBOARD");
         m_targets = intern("TARGETS");
         m_utf8 = intern("UTF8_STRING");
-        m_plain = intern("text/plain;charset=utf-8");
+        internMore();
         m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
         QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { takeEvents(); });
         return true;
     }
 
+protected:
+    xcb_atom_t intern(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        std::free(reply);
+        return atom;
+    }
+    // The atoms a kind of connection needs besides the clipboard's, its targets and UTF-8.
+    virtual void internMore() {}
+    virtual void takeEvents() = 0;
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_window = XCB_NONE;
+    xcb_atom_t m_clipboard = XCB_NONE;
+    xcb_atom_t m_targets = XCB_NONE;
+    xcb_atom_t m_utf8 = XCB_NONE;
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+// Offers text on the clipboard through an X connection of its own, not Qt's, and answers each
+// request for it a while late (the event loop going on meanwhile): the text itself, as UTF-8 or
+// Latin-1, and the list of the targets it offers.
+class OwnConnectionOwner final : public OwnConnection {
+public:
     void setAnswerDelay(int ms) { m_delayMs = ms; }
 
     void offer(const QString &text)
@@ -177,16 +205,9 @@ public:
     }
 
 private:
-    xcb_atom_t intern(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
-        std::free(reply);
-        return atom;
-    }
+    void internMore() override { m_plain = intern("text/plain;charset=utf-8"); }
 
-    void takeEvents()
+    void takeEvents() override
     {
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
             if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
@@ -225,13 +246,7 @@ private:
         xcb_flush(m_connection);
     }
 
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_clipboard = XCB_NONE;
-    xcb_atom_t m_targets = XCB_NONE;
-    xcb_atom_t m_utf8 = XCB_NONE;
     xcb_atom_t m_plain = XCB_NONE;
-    QSocketNotifier *m_notifier = nullptr;
     QByteArray m_text;
     int m_delayMs = 0;
 };
@@ -307,35 +322,8 @@ private:
 // Reads the clipboard's text through an X connection of its own, not Qt's: its window, and
 // so its requests, belong to another X client of this process than the line edit's window.
 // It asks what the clipboard offers, then its text, each answer awaited from the event loop.
-class OwnConnectionReader final {
+class OwnConnectionReader final : public OwnConnection {
 public:
-    ~OwnConnectionReader()
-    {
-        delete m_notifier;
-        if (m_connection)
-            xcb_disconnect(m_connection);
-    }
-
-    bool open()
-    {
-        if (m_connection)
-            return true;
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            return false;
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_clipboard = intern("CLIPBOARD");
-        m_targets = intern("TARGETS");
-        m_utf8 = intern("UTF8_STRING");
-        m_property = intern("_TARGET_APP_PASTE");
-        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { takeEvents(); });
-        return true;
-    }
-
     // Reads the clipboard's text; `done` gets it (empty when the owner gave none).
     void read(std::function<void(QString)> done)
     {
@@ -344,14 +332,7 @@ public:
     }
 
 private:
-    xcb_atom_t intern(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
-        std::free(reply);
-        return atom;
-    }
+    void internMore() override { m_property = intern("_TARGET_APP_PASTE"); }
 
     void ask(xcb_atom_t target)
     {
@@ -360,7 +341,7 @@ private:
         xcb_flush(m_connection);
     }
 
-    void takeEvents()
+    void takeEvents() override
     {
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
             if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
@@ -391,14 +372,8 @@ private:
         std::exchange(m_done, {})(text);
     }
 
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_clipboard = XCB_NONE;
-    xcb_atom_t m_targets = XCB_NONE;
-    xcb_atom_t m_utf8 = XCB_NONE;
     xcb_atom_t m_property = XCB_NONE;
     xcb_atom_t m_asked = XCB_NONE;
-    QSocketNotifier *m_notifier = nullptr;
     std::function<void(QString)> m_done;
 };
 
