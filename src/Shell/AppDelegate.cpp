@@ -102,7 +102,7 @@ void AppDelegate::buildMenuBar(std::unique_ptr<QSystemTrayIcon> shownIcon)
         SelectionServices services{*m_platform.clipboard, *m_platform.keySynth, *m_platform.focusProbe,
                                    *m_permission,         m_timers,            m_settings,
                                    TranslationTrace::shared(), {}, m_selectionTimings, m_platform.terminals.get(),
-                                   m_platform.programPing.get()};
+                                   m_platform.programPing.get(), m_platform.userInput.get()};
         return translateSelection(std::move(pair), mode, autoReplace, services);
     };
     m_model = std::make_unique<AppModel>(m_settings, *m_hotKeys, *m_optionClick, *m_permission, m_timers, *m_windows,

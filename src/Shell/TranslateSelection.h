@@ -20,6 +20,7 @@ class ProgramPing;
 class ShellTimers;
 class TerminalSelection;
 class TranslationTrace;
+class UserInput;
 
 // The steps of the paste road after the translation has come.
 enum class PasteStep {
@@ -29,6 +30,7 @@ enum class PasteStep {
     pasted,         // the paste keystroke went out, and its program was pinged
     checkReady,     // the paste was read and handled; the check's copy is about to go out
     checkCopyPosted,  // the check's copy keystroke went out
+    checked,          // the check has its verdict; the user's clipboard is about to go back
 };
 
 // The waits of a selection translation.
@@ -103,6 +105,7 @@ struct SelectionServices final {
     SelectionTimings timings = {};
     TerminalSelection *terminals = nullptr;  // none: no window is taken for a terminal
     ProgramPing *pings = nullptr;  // none: whether the target handled the paste is not asked
+    UserInput *input = nullptr;    // none: the user's own presses meanwhile are not known
 };
 
 // Decides the outcome of a run (the paste and the result window) from the mode and whether

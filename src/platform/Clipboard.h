@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PendingOperation.h"
+#include "platform/UserInput.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +41,15 @@ struct ClipboardReadResult final {
     // How long the read waited for another application (the clipboard's owner) to answer;
     // 0 when the content was this process's own or nobody owned the clipboard.
     qint64 ownerWaitNanoseconds = 0;
+};
+
+// Another program took the clipboard.
+struct ClipboardTaking final {
+    // Grows by one with each taking: a later taking has a larger serial.
+    quint64 serial = 0;
+    // When the display server made the program the clipboard's owner.
+    ServerTime serverTime = 0;
+    bool operator==(const ClipboardTaking &) const = default;
 };
 
 // How long a paste offer lasts.
@@ -125,6 +135,12 @@ public:
     // True when the clipboard is known to hold nothing: nobody has put anything there since it
     // was emptied. False when it holds something, or when that is not known.
     virtual bool knownEmpty() const { return false; }
+    // The latest taking of the clipboard by another program since this process last changed it
+    // (emptied it, restored content or offered a paste), as far as the display server has told
+    // (it tells each change of owner in order, ours among them, and `changed` follows); none
+    // when nobody else has taken it since, or the backend cannot tell. This process's own
+    // changes are never a taking, whenever their notice comes.
+    virtual std::optional<ClipboardTaking> takenSinceOurChange() const { return std::nullopt; }
 
 Q_SIGNALS:
     // The content, or who holds it, changed; emitted from the event loop, or inside a call of

@@ -9,6 +9,7 @@
 #include "platform/memory/MemoryPointerHook.h"
 #include "platform/memory/MemoryProgramPing.h"
 #include "platform/memory/MemoryTerminalSelection.h"
+#include "platform/memory/MemoryUserInput.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/x11/AtSpiFocusProbe.h"
@@ -50,6 +51,7 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
         services.desktop = std::make_unique<MemoryDesktop>();
         services.terminals = std::make_unique<MemoryTerminalSelection>();
         services.programPing = std::make_unique<MemoryProgramPing>();
+        services.userInput = std::make_unique<MemoryUserInput>();
         return services;
     }
     // Without an X11 session the X11 seams run without a connection and report every

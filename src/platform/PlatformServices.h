@@ -10,6 +10,7 @@
 #include "platform/ProgramPing.h"
 #include "platform/TerminalSelection.h"
 #include "platform/TextLookup.h"
+#include "platform/UserInput.h"
 
 #include <memory>
 
@@ -39,6 +40,8 @@ struct PlatformServices final {
     std::unique_ptr<TerminalSelection> terminals;
     // Null where the backend cannot ping programs.
     std::unique_ptr<ProgramPing> programPing;
+    // Null where the backend cannot watch the user's presses.
+    std::unique_ptr<UserInput> userInput;
 
     // Builds the services of `backend`. `lookup` translates the texts of our own dialogs.
     static PlatformServices create(PlatformBackend backend, TextLookup lookup = {});
