@@ -295,7 +295,7 @@ QCoro::Task<void> AppModel::runTranslation(LanguagePair pair, TranslateOutputMod
     if (!failure) {
         // A paste that did not happen leaves the keyboard too: the user may be typing in the
         // program that did not take it.
-        const bool withoutFocus = result.focusMoved || result.notPasted;
+        const bool withoutFocus = result.focusMoved || result.notPasted || result.unconfirmed;
         if (result.notPasted)
             qCInfo(lcShell, "the translation was not pasted: the result window shows it without the keyboard");
         if (result.showWindow && !withoutFocus && takesFocus("result window")) {

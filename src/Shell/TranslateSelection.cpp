@@ -16,6 +16,7 @@
 #include "platform/KeySynth.h"
 #include "platform/ProgramPing.h"
 #include "platform/TerminalSelection.h"
+#include "platform/UserInput.h"
 
 #include <QMap>
 #include <QPointer>
@@ -125,7 +126,7 @@ QCoro::Task<void> waitForLateCopy(Clipboard &clipboard, ShellTimers &timers, std
     const qint64 start = timers.nowMs();
     PendingOperation copied;
     const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
-        if (!clipboard.knownEmpty())
+        if (clipboard.takenSinceOurChange())
             copied.finish(true);
     });
     const ShellTimers::Id timeout = timers.schedule(bound, [&copied] { copied.finish(false); });
@@ -245,18 +246,40 @@ private:
     ProgramHandledWatch m_watch;
 };
 
+// The user's own presses of keys and buttons since a mark (the paste keystroke): whatever the
+// user did meanwhile may have moved the selection or copied something of theirs.
+class UserPresses final {
+public:
+    UserPresses() = default;
+    explicit UserPresses(UserInput *input) : m_input(input), m_mark(input ? input->mark() : 0) {}
+
+    // Whether the user has pressed anything since the mark.
+    bool any() const { return m_input && m_input->firstPressSince(m_mark).has_value(); }
+    // Whether the user pressed something since the mark, at or before `time`: a change of the
+    // clipboard at `time` may be the user's own copy.
+    bool atOrBefore(ServerTime time) const
+    {
+        const std::optional<ServerTime> first = m_input ? m_input->firstPressSince(m_mark) : std::nullopt;
+        return first && serverTimeAtOrBefore(*first, time);
+    }
+
+private:
+    UserInput *m_input = nullptr;
+    quint64 m_mark = 0;
+};
+
 // After a paste check that copied nothing, watches the clipboard for a while: the check's copy
 // may still come (a loaded machine, a web browser's other process), and must not stay in place
 // of the user's clipboard. A copy of the selection that was translated is that late copy (the
 // paste replaced nothing, and nothing else copies that text now), and the user's clipboard goes
-// back over it; anything else is the user's own. Looks at one change only; the next run ends
-// the watch before it touches the clipboard.
+// back over it; anything else, and any copy the user's own presses came before, is the user's.
+// Looks at one copy only; the next run ends the watch before it touches the clipboard.
 class LateCheckCopyWatch final : public QObject {
 public:
-    LateCheckCopyWatch(Clipboard &clipboard, QString selected, ClipboardSnapshot user, ShellTimers &timers,
-                       std::chrono::milliseconds watch)
+    LateCheckCopyWatch(Clipboard &clipboard, QString selected, ClipboardSnapshot user, UserPresses presses,
+                       ShellTimers &timers, std::chrono::milliseconds watch)
         : QObject(&clipboard), m_clipboard(clipboard), m_selected(std::move(selected)), m_user(std::move(user)),
-          m_timers(timers)
+          m_presses(presses), m_timers(timers)
     {
         connect(&clipboard, &Clipboard::changed, this, &LateCheckCopyWatch::changed);
         m_end = timers.schedule(watch, [this] { end(); });
@@ -270,10 +293,13 @@ public:
 private:
     void changed()
     {
-        // Our own restore, or a clipboard emptied by nobody, is not a copy.
-        if (m_read || m_clipboard.ownsContent() || m_clipboard.knownEmpty())
+        // Our own restore, whenever its notice comes, is no copy; nor is a clipboard emptied.
+        const std::optional<ClipboardTaking> taking = m_clipboard.takenSinceOurChange();
+        if (m_read || !taking)
             return;
         disconnect(&m_clipboard, nullptr, this, nullptr);
+        if (m_presses.atOrBefore(taking->serverTime))
+            return end();  // the user's own copy
         m_read = m_clipboard.readText();
         if (m_read->isFinished())
             return compare();
@@ -299,6 +325,7 @@ private:
     Clipboard &m_clipboard;
     const QString m_selected;
     const ClipboardSnapshot m_user;
+    const UserPresses m_presses;
     ShellTimers &m_timers;
     ShellTimers::Id m_end = 0;
     std::unique_ptr<ClipboardRead> m_read;
@@ -307,39 +334,91 @@ private:
 
 // What the check of a paste found.
 enum class PasteCheck {
-    skipped,        // not checked; the clipboard was not touched
-    interrupted,    // not checked (the copy keystroke did not go out); the clipboard was emptied
+    skipped,        // not checked: nothing asked for a check
+    undecided,      // whether the paste replaced the selection could not be told (the user acted
+                    // or copied meanwhile, the program did not answer, the focus moved)
     selectionKept,  // the selected text came back: nothing was replaced
     replaced,       // other text came back
     nothingCopied,  // nothing came back
 };
 
-// Waits for the copy of a paste check to come, after its keystroke went out: true when somebody
-// copied; false once the program has handled the keystroke and the grace after that has passed,
-// or at the bound. Nothing it started outlives it.
-QCoro::Task<bool> awaitCheckCopy(Clipboard &clipboard, ProgramPing *pings, std::optional<quint64> window,
-                                 ShellTimers &timers, const SelectionTimings &timings)
+struct PasteCheckResult {
+    PasteCheck verdict = PasteCheck::skipped;
+    // The check emptied the clipboard for its copy.
+    bool cleared = false;
+    // The taking of the clipboard that was the check's copy.
+    std::optional<quint64> copySerial;
+};
+
+// What came of waiting for the copy of a paste check.
+struct CheckCopy {
+    // The taking the wait ended on: the check's copy, or a copy the user's presses came before.
+    std::optional<ClipboardTaking> taking;
+    bool byUser = false;
+    QString text;
+};
+
+// Waits for the copy of a paste check to come, after its keystroke went out. Only another
+// program's taking of the clipboard after the check emptied it is a copy, and only one that
+// brings text; one the user's own presses came before is the user's. Ends once the program has
+// handled the keystroke and the grace after that has passed, or at the bound, with no copy.
+// Nothing it started outlives it.
+QCoro::Task<CheckCopy> awaitCheckCopy(const SelectionServices &services, std::optional<quint64> window,
+                                      const UserPresses &presses)
 {
-    const auto someoneCopied = [&clipboard] { return !clipboard.knownEmpty() && !clipboard.ownsContent(); };
-    // A quick program may have copied while the keystroke went out.
-    if (someoneCopied())
-        co_return true;
-    PendingOperation copied;
-    const QMetaObject::Connection changed = QObject::connect(&clipboard, &Clipboard::changed, &copied, [&] {
-        if (someoneCopied())
-            copied.finish(true);
-    });
+    Clipboard &clipboard = services.clipboard;
+    ShellTimers &timers = services.timers;
+    const SelectionTimings &timings = services.timings;
+    bool over = false;
+    PendingOperation *wake = nullptr;
+    const auto nudge = [&wake] {
+        if (wake)
+            wake->finish(true);
+    };
+    QObject context;
+    QObject::connect(&clipboard, &Clipboard::changed, &context, nudge);
+    const auto end = [&over, &nudge] {
+        over = true;
+        nudge();
+    };
     ShellTimers::Id grace = 0;
-    ProgramHandledWatch handled(pings, window, [&](ProgramHandledWatch::News) {
-        grace = timers.schedule(timings.checkCopyGrace, [&copied] { copied.finish(false); });
-    });
-    const ShellTimers::Id bound = timers.schedule(
-        handled.takesPings() ? timings.checkCopyBound : timings.checkCopyWithoutPings, [&copied] { copied.finish(false); });
-    const bool any = co_await awaitPending(copied);
+    ProgramHandledWatch handled(services.pings, window,
+                                [&](ProgramHandledWatch::News) { grace = timers.schedule(timings.checkCopyGrace, end); });
+    const ShellTimers::Id bound =
+        timers.schedule(handled.takesPings() ? timings.checkCopyBound : timings.checkCopyWithoutPings, end);
+    CheckCopy copy;
+    quint64 seen = 0;
+    for (;;) {
+        const std::optional<ClipboardTaking> taking = clipboard.takenSinceOurChange();
+        if (taking && taking->serial != seen) {
+            seen = taking->serial;
+            if (presses.atOrBefore(taking->serverTime)) {
+                copy = {taking, true, {}};
+                break;
+            }
+            const ClipboardReadResult read = co_await readClipboard(clipboard.readText(), services.trace);
+            // Another taking while it was read: the later one is looked at instead.
+            const std::optional<ClipboardTaking> now = clipboard.takenSinceOurChange();
+            if (now && now->serial != seen)
+                continue;
+            const QString text = read.content.text().value_or(QString()).trimmed();
+            // A taking that brings no text is no copy: the wait goes on.
+            if (!text.isEmpty()) {
+                copy = {taking, false, text};
+                break;
+            }
+            continue;
+        }
+        if (over)
+            break;
+        PendingOperation woken;
+        wake = &woken;
+        co_await awaitPending(woken);
+        wake = nullptr;
+    }
     timers.cancel(bound);
     timers.cancel(grace);
-    QObject::disconnect(changed);
-    co_return any;
+    co_return copy;
 }
 
 // Checks that a paste replaced the selection `selected` of `window`, where nothing else can tell:
@@ -347,45 +426,70 @@ QCoro::Task<bool> awaitCheckCopy(Clipboard &clipboard, ProgramPing *pings, std::
 // means it has inserted what it read), copies the selection again under the copy keystroke's
 // rules and compares. Waits for the copy until the program has handled the keystroke and a
 // little longer (a web browser's other process copies a while after its answer), at most a
-// bound. Leaves the clipboard holding whatever the check copied, or nothing; the caller puts
-// the user's back.
-QCoro::Task<PasteCheck> checkPasteReplacedSelection(const QString &selected, std::optional<quint64> window,
-                                                    const SelectionServices &services)
+// bound. Where the user pressed keys or buttons of their own since the paste keystroke, or
+// another program took the clipboard, the check sends nothing (its Control would join the
+// user's keys) and cannot tell. Leaves the clipboard holding whatever the check copied, or
+// nothing; the caller puts the user's back.
+QCoro::Task<PasteCheckResult> checkPasteReplacedSelection(const QString &selected, std::optional<quint64> window,
+                                                          const SelectionServices &services, const UserPresses &presses)
 {
     TranslationTrace &trace = services.trace;
     const SelectionTimings &timings = services.timings;
-    ShellTimers &timers = services.timers;
     Clipboard &clipboard = services.clipboard;
-    const ProgramAnswer ready = co_await awaitProgramHandled(services.pings, window, timers, timings.checkReadyBound);
+    PasteCheckResult result{PasteCheck::undecided};
+    const auto skipped = [&trace](const QString &why) { trace.mark(QStringLiteral("paste check skipped"), why); };
+    // Why nothing can be checked now, if so.
+    const auto hindrance = [&]() -> std::optional<QString> {
+        if (clipboard.takenSinceOurChange() || !clipboard.ownsContent())
+            return QStringLiteral("clipboard changed");
+        if (presses.any())
+            return QStringLiteral("user acted");
+        return std::nullopt;
+    };
+    if (const auto why = hindrance()) {
+        skipped(*why);
+        co_return result;
+    }
+    const ProgramAnswer ready =
+        co_await awaitProgramHandled(services.pings, window, services.timers, timings.checkReadyBound);
     if (ready == ProgramAnswer::unanswered || ready == ProgramAnswer::gone) {
-        trace.mark(QStringLiteral("paste check skipped"),
-                   ready == ProgramAnswer::gone ? QStringLiteral("window gone") : QStringLiteral("program busy"));
-        co_return PasteCheck::skipped;
+        skipped(ready == ProgramAnswer::gone ? QStringLiteral("window gone") : QStringLiteral("program busy"));
+        co_return result;
     }
     if (timings.pasteStepReached)
         timings.pasteStepReached(PasteStep::checkReady);
+    // The user may have acted while the program was waited for: the last look goes right
+    // before the clipboard is emptied.
+    if (const auto why = hindrance()) {
+        skipped(*why);
+        co_return result;
+    }
     clipboard.clear();
+    result.cleared = true;
     const Posted posted = co_await postKey(services.keys, KeySynth::Command::Copy, trace, window, false);
     if (posted != Posted::sent) {
-        trace.mark(QStringLiteral("paste check skipped"), posted == Posted::focusElsewhere
-                                                              ? QStringLiteral("focus moved")
-                                                              : QStringLiteral("copy keystroke not sent"));
-        co_return PasteCheck::interrupted;
+        skipped(posted == Posted::focusElsewhere ? QStringLiteral("focus moved") : QStringLiteral("copy keystroke not sent"));
+        co_return result;
     }
-    const qint64 start = timers.nowMs();
+    const qint64 start = services.timers.nowMs();
     if (timings.pasteStepReached)
         timings.pasteStepReached(PasteStep::checkCopyPosted);
-    const bool any = co_await awaitCheckCopy(clipboard, services.pings, window, timers, timings);
-    const QString took = QStringLiteral(" · ") + QString::number(timers.nowMs() - start) + QStringLiteral(" ms");
-    if (!any) {
+    const CheckCopy copy = co_await awaitCheckCopy(services, window, presses);
+    const QString took = QStringLiteral(" · ") + QString::number(services.timers.nowMs() - start) + QStringLiteral(" ms");
+    if (copy.byUser) {
+        trace.mark(QStringLiteral("paste check"), QStringLiteral("the user copied") + took);
+    } else if (copy.taking) {
+        const bool kept = copy.text == selected;
+        result = {kept ? PasteCheck::selectionKept : PasteCheck::replaced, true, copy.taking->serial};
+        trace.mark(QStringLiteral("paste check"),
+                   (kept ? QStringLiteral("selection still there") : QStringLiteral("other text copied")) + took);
+    } else if (presses.any()) {
+        trace.mark(QStringLiteral("paste check"), QStringLiteral("nothing copied, the user acted") + took);
+    } else {
+        result.verdict = PasteCheck::nothingCopied;
         trace.mark(QStringLiteral("paste check"), QStringLiteral("nothing copied") + took);
-        co_return PasteCheck::nothingCopied;
     }
-    const ClipboardReadResult back = co_await readClipboard(clipboard.readText(), trace);
-    const bool kept = back.content.text().value_or(QString()).trimmed() == selected;
-    trace.mark(QStringLiteral("paste check"),
-               (kept ? QStringLiteral("selection still there") : QStringLiteral("other text copied")) + took);
-    co_return kept ? PasteCheck::selectionKept : PasteCheck::replaced;
+    co_return result;
 }
 
 // The run's timing report goes to the log (debug level, off unless asked for).
@@ -608,7 +712,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
             preconnectTranslation(services.settings);
         co_await copyWait;
         trace.mark(QStringLiteral("Cmd+C wait done"), millisecondsDetail(services.timings.copyWait));
-        if (clipboard.knownEmpty())
+        // Only another program's taking since the clipboard was emptied is the copy: the notice of
+        // our own clear may come after the wait.
+        if (clipboard.tellsTakings() ? !clipboard.takenSinceOurChange() : clipboard.knownEmpty())
             co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
 
         const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
@@ -734,8 +840,15 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
     // Reads of the offer from here on may be the paste's.
     clipboard.pasteKeystrokeGoesOut();
+    // The user's own presses are counted from here: after the paste keystroke they may have
+    // moved the selection, or copied something of theirs.
+    const UserPresses presses(services.input);
+    // Somebody copied while the offer waited (the user, in the same program): a paste now would
+    // put their copy over the selection. The keystroke does not go out, and their copy stays.
+    const bool offerLost = clipboard.takenSinceOurChange() || !clipboard.ownsContent();
     // The last look at the focus goes with the keystroke itself: nothing is awaited between.
-    const Posted posted = co_await postKey(services.keys, KeySynth::Command::Paste, trace, copyWindow);
+    const Posted posted = offerLost ? Posted::failed
+                                    : co_await postKey(services.keys, KeySynth::Command::Paste, trace, copyWindow);
     // The translation was offered but reached nothing: it shows in the result window instead,
     // without taking the keyboard from the program the user may be typing in.
     const auto notPasted = [&](const QString &why) {
@@ -750,15 +863,17 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         // Nothing went out: nobody will read the offer, and the user's clipboard goes back now.
         if (posted == Posted::focusElsewhere)
             showInstead();
-        else
+        else if (!offerLost)
             trace.mark(QStringLiteral("Cmd+V failed"));
-        if (clipboard.ownsContent()) {
+        if (!clipboard.takenSinceOurChange() && clipboard.ownsContent()) {
             clipboard.restore(beforePaste);
             trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("not pasted"));
         } else {
             trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed before paste"));
         }
-        if (posted == Posted::noKeys)
+        if (offerLost)
+            notPasted(QStringLiteral("clipboard changed before paste"));
+        else if (posted == Posted::noKeys)
             notPasted(QStringLiteral("no key for the keystroke"));
         else if (posted == Posted::failed)
             notPasted(QStringLiteral("keystroke not sent"));
@@ -790,31 +905,50 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // A paste that was read may still have replaced nothing (a web browser reads the clipboard
     // for a page's paste event over text nobody can edit): where nothing else tells, the
     // selection is copied again, before the user's clipboard goes back.
-    PasteCheck check = PasteCheck::skipped;
-    if (taken && checkPaste && clipboard.ownsContent() && translated.trimmed() != text)
-        check = co_await checkPasteReplacedSelection(text, copyWindow, services);
-    // What the check put there is not the user's.
-    bool ours = check != PasteCheck::skipped || clipboard.ownsContent();
-    if (!ours) {
-        // Nobody took the clipboard either when it is empty now.
-        const ClipboardReadResult now = co_await readClipboard(clipboard.readAll(), trace);
-        ours = now.content.isEmpty();
+    PasteCheckResult check;
+    if (taken && checkPaste && translated.trimmed() != text) {
+        check = co_await checkPasteReplacedSelection(text, copyWindow, services, presses);
+        reached(PasteStep::checked);
     }
-    if (ours) {
+    // Whoever took the clipboard since our last change (the offer, or the check's clear).
+    const std::optional<ClipboardTaking> taking = clipboard.takenSinceOurChange();
+    bool restore = false;
+    if (check.cleared) {
+        // What the check copied is not the user's; a copy the user's own presses came before is.
+        restore = !taking || taking->serial == check.copySerial || !presses.atOrBefore(taking->serverTime);
+    } else if (!taking) {
+        restore = clipboard.ownsContent();
+        if (!restore) {
+            // Nobody took the clipboard either when it is empty now.
+            const ClipboardReadResult now = co_await readClipboard(clipboard.readAll(), trace);
+            restore = now.content.isEmpty();
+        }
+    }
+    if (restore) {
         clipboard.restore(beforePaste);
         trace.mark(QStringLiteral("pasteboard restored"),
                    (taken ? QStringLiteral("taken") : QStringLiteral("not taken")) + offerDetail);
     } else {
         trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste") + offerDetail);
     }
-    if (check == PasteCheck::nothingCopied && ours)
-        new LateCheckCopyWatch(clipboard, text, beforePaste, services.timers, timings.checkLateCopyWatch);
+    if (check.verdict == PasteCheck::nothingCopied && restore)
+        new LateCheckCopyWatch(clipboard, text, beforePaste, presses, services.timers, timings.checkLateCopyWatch);
     // Nobody read the translation in time: a read from now on gets whatever the clipboard
     // holds (the user's own content), and the translation must not be lost without a word.
-    if (!taken)
+    if (!taken) {
         notPasted(QStringLiteral("not taken"));
-    else if (check == PasteCheck::selectionKept)
+    } else if (check.verdict == PasteCheck::selectionKept) {
         notPasted(QStringLiteral("selection unchanged"));
+    } else if (check.verdict == PasteCheck::undecided) {
+        // It may have landed or not: the result window shows the translation either way,
+        // without taking the keyboard.
+        trace.mark(QStringLiteral("paste unconfirmed"));
+        result.replaced = false;
+        result.showWindow = true;
+        result.unconfirmed = true;
+        trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
+        trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+    }
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();
     logTrace(trace);

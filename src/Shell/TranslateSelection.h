@@ -150,7 +150,13 @@ bool focusIsOnItsWay(const FocusedElement &element);
 // no pings. Where the focused element is not known to be editable, a paste that was read is
 // checked: once the program has handled it, the selection is copied again (into the same
 // window, the user's clipboard kept aside); the selected text back means nothing was replaced,
-// and the result asks for the result window with `notPasted` set. A terminal never gets a
+// and the result asks for the result window with `notPasted` set. Where the check cannot tell
+// (the user pressed keys or buttons of their own since the paste keystroke, another program
+// took the clipboard, the program did not answer, the focus moved), no copy keystroke goes out
+// where it has not yet, and the result asks for the result window with `unconfirmed` set; a
+// copy the user made meanwhile stays on the clipboard. Where the clipboard was taken before the
+// paste keystroke, the keystroke does not go out (it would paste that copy) and the result asks
+// for the result window with `notPasted` set. A terminal never gets a
 // paste (its translation shows in the result window), and where it has no copy keystroke its
 // selection is read without one, the clipboard left alone. The copy
 // keystroke goes only into the window that had the focus when the run started: when the focus

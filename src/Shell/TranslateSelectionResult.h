@@ -17,6 +17,10 @@ struct TranslateSelectionResult final {
     // never read it in time, or the paste keystroke could not be sent. The result window shows
     // it instead, without taking the keyboard (the user may be typing in that program).
     bool notPasted = false;
+    // The paste was read where nothing says the element takes text, but whether it replaced the
+    // selection could not be told (the user acted or copied meanwhile, the program did not
+    // answer, the focus moved): the result window shows the translation without the keyboard.
+    bool unconfirmed = false;
 
     bool operator==(const TranslateSelectionResult &) const = default;
 };

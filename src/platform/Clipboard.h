@@ -141,6 +141,9 @@ public:
     // when nobody else has taken it since, or the backend cannot tell. This process's own
     // changes are never a taking, whenever their notice comes.
     virtual std::optional<ClipboardTaking> takenSinceOurChange() const { return std::nullopt; }
+    // Whether takenSinceOurChange() tells (the display server tells this process of every change
+    // of owner).
+    virtual bool tellsTakings() const { return false; }
 
 Q_SIGNALS:
     // The content, or who holds it, changed; emitted from the event loop, or inside a call of

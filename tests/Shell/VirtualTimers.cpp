@@ -1,5 +1,6 @@
 #include "VirtualTimers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -34,14 +35,24 @@ bool VirtualTimers::runNext(qint64 limit)
     return true;
 }
 
+void VirtualTimers::settle()
+{
+    // Whatever is ready now runs before the clock moves on: a change the clipboard announces on
+    // a later turn of the event loop, and the coroutine that turn resumes, belong to this moment.
+    QCoreApplication::processEvents();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; dispatcher && round < 64 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
+}
+
 void VirtualTimers::advanceBy(std::chrono::milliseconds step)
 {
     const qint64 target = m_now + step.count();
-    QCoreApplication::processEvents();
+    settle();
     while (runNext(target))
-        QCoreApplication::processEvents();
+        settle();
     m_now = target;
-    QCoreApplication::processEvents();
+    settle();
 }
 
 bool VirtualTimers::runUntil(const std::function<bool()> &done, int realTimeoutMs)
@@ -49,7 +60,7 @@ bool VirtualTimers::runUntil(const std::function<bool()> &done, int realTimeoutM
     QElapsedTimer real;
     real.start();
     while (real.elapsed() < realTimeoutMs) {
-        QCoreApplication::processEvents();
+        settle();
         if (done())
             return true;
         if (!runNext(std::numeric_limits<qint64>::max()))

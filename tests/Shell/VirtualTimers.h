@@ -29,6 +29,8 @@ private:
         std::function<void()> work;
     };
     bool runNext(qint64 limit);
+    // Runs what the event loop has ready now, turn after turn (a bounded number).
+    static void settle();
 
     qint64 m_now = 1'000'000;
     Id m_lastId = 0;

@@ -133,6 +133,7 @@ enum class RunOutcome {
     focusMoved,
     focusMovedBeforeCopy,
     notPasted,
+    unconfirmed,
     fails,
     deniedAccess,
 };
@@ -178,6 +179,8 @@ struct ModelFixture : ShellFixture {
                     co_return TranslateSelectionResult{{}, {}, false, false, "d", true};
                 case RunOutcome::notPasted:
                     co_return TranslateSelectionResult{"a", "b", false, true, "d", false, true};
+                case RunOutcome::unconfirmed:
+                    co_return TranslateSelectionResult{"a", "b", false, true, "d", false, false, true};
                 }
                 co_return TranslateSelectionResult{};
             });
@@ -366,6 +369,9 @@ void AppTest::successOutcome_data()
     // translation shows without taking the keyboard, and the status says so.
     QTest::newRow("not pasted") << int(RunOutcome::notPasted)
                                 << QStringList{"result window without focus: b", "status: Not pasted · EN-US-DE"};
+    // Whether the paste landed could not be told: the translation shows, without the keyboard.
+    QTest::newRow("paste unconfirmed") << int(RunOutcome::unconfirmed)
+                                       << QStringList{"result window without focus: b", "status: Translated · EN-US-DE"};
     // ... before the copy: nothing was copied, nothing translated, nothing shown.
     QTest::newRow("focus moved before the copy") << int(RunOutcome::focusMovedBeforeCopy)
                                                  << QStringList{"status: Ready"};
@@ -470,6 +476,7 @@ void AppTest::outcomeTakesTheKeyboardOnlyWhereThePressWas_data()
     QTest::newRow("the run saw the focus move") << hotKey << int(RunOutcome::focusMoved) << true << 11LL << 11LL << left;
     // The user may be typing in the program that did not take the paste.
     QTest::newRow("not pasted, focus stays") << hotKey << int(RunOutcome::notPasted) << true << 11LL << 11LL << left;
+    QTest::newRow("paste unconfirmed, focus stays") << hotKey << int(RunOutcome::unconfirmed) << true << 11LL << 11LL << left;
     QTest::newRow("Alt + right-click, window only, focus stays")
         << int(Trigger::altRightClickWindowOnly) << window << true << 11LL << 11LL << taken;
     QTest::newRow("Alt + right-click, window only, focus moved")

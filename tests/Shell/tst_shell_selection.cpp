@@ -9,6 +9,7 @@
 #include "support/AwaitTask.h"
 #include "platform/memory/MemoryProgramPing.h"
 #include "platform/memory/MemoryTerminalSelection.h"
+#include "platform/memory/MemoryUserInput.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -82,6 +83,7 @@ struct Scenario : ShellFixture {
     TranslationTrace trace;
     MemoryTerminalSelection terminals;
     MemoryProgramPing ping;
+    MemoryUserInput input;
     QString selection = QStringLiteral("  Hello world\n");
     Translation translation = Translation::ok;
     Target target = Target::takesPaste;
@@ -140,7 +142,7 @@ struct Scenario : ShellFixture {
                         throw TranslationError::http(500, QStringLiteral("server broke"));
                     co_return sameTranslation ? text : QStringLiteral("[DE] ") + text;
                 },
-                timings, &terminals, &ping};
+                timings, &terminals, &ping, &input};
     }
 
     TaskOutcome<TranslateSelectionResult> run(TranslateOutputMode mode, bool autoReplace = true)
@@ -186,6 +188,10 @@ private Q_SLOTS:
     void pasteCheckWaitsForTheProgramsCopy_data();
     void pasteCheckWaitsForTheProgramsCopy();
     void pasteCheckLeavesNothingRunning();
+    void pasteCheckKeepsTheUsersOwnCopy_data();
+    void ownClearIsNeverACopy_data();
+    void ownClearIsNeverACopy();
+    void pasteCheckKeepsTheUsersOwnCopy();
     void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data();
     void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun();
     void pasteOnlyIntoTheWindowOfTheCopy_data();
@@ -285,7 +291,7 @@ void SelectionTest::deniedPermissionNeverTouchesClipboard()
     s.access.setTrusted(trusted);
     s.access.setProbeSucceeds(false);
     int changes = 0;
-    connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+    connect(&s.clipboard, &MemoryClipboard::replaced, this, [&] { ++changes; });
 
     const auto outcome = s.run(TranslateOutputMode::automatic);
     const auto error = outcome.errorAs<TranslationError>();
@@ -331,7 +337,7 @@ void SelectionTest::keyboardWithoutCopyKeysSaysSo()
     Scenario s;
     s.clipboard.writeAsOther(before);
     int changes = 0;
-    connect(&s.clipboard, &Clipboard::changed, this, [&] {
+    connect(&s.clipboard, &MemoryClipboard::replaced, this, [&] {
         // The user switches to a layout without Latin letters between the look at the
         // keyboard and the keystroke.
         if (++changes == 1 && switched == int(LayoutSwitch::asTheClipboardIsEmptied))
@@ -606,16 +612,21 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy_data()
     QTest::addColumn<bool>("otherText");     // it copies other text than the selection
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<QString>("checkMark");  // the trace's "paste check" detail; empty: not checked
+    // Before its copy, another owner takes the clipboard with no text (an image): no copy.
+    QTest::addColumn<bool>("textlessFirst");
     const int none = int(CheckPings::none);
     const int atOnce = int(CheckPings::atOnce);
     // The grace after the program's answers is 150 ms; without pings, the copy is waited 400 ms.
-    QTest::newRow("answers, copies at once") << atOnce << 0 << false << false << "selection still there";
-    QTest::newRow("answers, copies within the grace") << atOnce << 140 << false << false << "selection still there";
-    QTest::newRow("answers, copies late") << atOnce << 300 << false << true << "nothing copied";
-    QTest::newRow("answers, copies other text late") << atOnce << 300 << true << true << "nothing copied";
-    QTest::newRow("no pings, copies within the wait") << none << 390 << false << false << "selection still there";
-    QTest::newRow("no pings, copies late") << none << 600 << false << true << "nothing copied";
-    QTest::newRow("stops answering before the check") << int(CheckPings::neverAgain) << 0 << false << true << QString();
+    QTest::newRow("answers, copies at once") << atOnce << 0 << false << false << "selection still there" << false;
+    QTest::newRow("answers, copies within the grace") << atOnce << 140 << false << false << "selection still there" << false;
+    QTest::newRow("answers, copies late") << atOnce << 300 << false << true << "nothing copied" << false;
+    QTest::newRow("answers, copies other text late") << atOnce << 300 << true << true << "nothing copied" << false;
+    QTest::newRow("no pings, copies within the wait") << none << 390 << false << false << "selection still there" << false;
+    QTest::newRow("no pings, copies late") << none << 600 << false << true << "nothing copied" << false;
+    QTest::newRow("stops answering before the check") << int(CheckPings::neverAgain) << 0 << false << false << QString() << false;
+    QTest::newRow("an owner without text, then the copy within the grace")
+        << atOnce << 100 << false << false << "selection still there" << true;
+    QTest::newRow("an owner without text, the copy late") << atOnce << 300 << false << true << "nothing copied" << true;
 }
 
 void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
@@ -625,6 +636,7 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
     QFETCH(bool, otherText);
     QFETCH(bool, replaced);
     QFETCH(QString, checkMark);
+    QFETCH(bool, textlessFirst);
 
     Scenario s;
     s.clipboard.writeAsOther(richClipboard());
@@ -635,9 +647,11 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
     // Its copy comes `copyMs` after the check's keystroke.
     s.recopyAnswer = std::nullopt;
     s.timings.pasteStepReached = [&](PasteStep step) {
-        if (step == PasteStep::checkCopyPosted)
-            s.timers.schedule(std::chrono::milliseconds(copyMs),
-                              [&] { s.clipboard.writeAsOther(textClipboard(s.selection)); });
+        if (step != PasteStep::checkCopyPosted)
+            return;
+        if (textlessFirst)
+            s.clipboard.writeAsOther({{{QStringLiteral("image/png"), QByteArray("\x89PNG", 4)}}});
+        s.timers.schedule(std::chrono::milliseconds(copyMs), [&] { s.clipboard.writeAsOther(textClipboard(s.selection)); });
     };
     s.ping.setTakesPings(CheckPings(pings) != CheckPings::none);
     connect(&s.ping, &MemoryProgramPing::pinged, this, [&] {
@@ -651,7 +665,11 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
     QVERIFY(outcome.value.has_value());
     const QString report = outcome.value->diagnostics;
     QCOMPARE(outcome.value->replaced, replaced);
-    QCOMPARE(outcome.value->notPasted, !replaced);
+    // A program that stops answering is not checked: whether its paste landed is not known, and
+    // the translation shows in the window.
+    QCOMPARE(outcome.value->notPasted, !replaced && !checkMark.isEmpty());
+    QCOMPARE(outcome.value->unconfirmed, checkMark.isEmpty());
+    QCOMPARE(outcome.value->showWindow, !replaced);
     if (checkMark.isEmpty()) {
         QVERIFY2(report.contains(QString::fromUtf8("paste check skipped · program busy")), qPrintable(report));
         QCOMPARE(s.copies, 1);
@@ -665,7 +683,7 @@ void SelectionTest::pasteCheckWaitsForTheProgramsCopy()
     // the user's clipboard; a copy of other text is the user's own.
     if (checkMark == QLatin1String("nothing copied")) {
         int changes = 0;
-        connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+        connect(&s.clipboard, &MemoryClipboard::replaced, this, [&] { ++changes; });
         QVERIFY(s.timers.runUntil([&] { return changes > 0; }));
         QCoreApplication::processEvents();
         QCOMPARE(s.clipboard.snapshot(), otherText ? textClipboard(s.selection) : richClipboard());
@@ -701,6 +719,200 @@ void SelectionTest::pasteCheckLeavesNothingRunning()
     QVERIFY2(outcome.value->diagnostics.contains(QString::fromUtf8("paste check · selection still there")),
              qPrintable(outcome.value->diagnostics));
     QCOMPARE(s.timers.pendingCount(), 0);
+    QCOMPARE(s.clipboard.snapshot(), richClipboard());
+}
+
+namespace {
+
+// What the user does while a paste is checked, at one step of the road.
+enum class UserAct {
+    copies,          // presses keys and copies a word of their own
+    presses,         // presses a key or clicks, copies nothing
+    movesFocus,      // turns to another window
+};
+
+enum class CheckedEnd { pasted, notPasted, unconfirmed };
+
+struct UserActRow {
+    PasteStep step = PasteStep::pasted;
+    UserAct act = UserAct::copies;
+    // The program takes the paste in (else it reads it and the selection stays).
+    bool takesItIn = false;
+    // The user copies the selection's text; else a word of their own.
+    bool copiesSelection = false;
+    // The user acts once the program's copy is there, while Velarix reads it.
+    bool whileRead = false;
+    bool pastePosted = true;
+    int copies = 1;  // copy keystrokes sent, the selection's own included
+    CheckedEnd end = CheckedEnd::unconfirmed;
+    QString mark;    // in the trace
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(UserActRow)
+
+void SelectionTest::pasteCheckKeepsTheUsersOwnCopy_data()
+{
+    // Nothing says the field takes text: a paste that was read is checked. The user acts on the
+    // desktop meanwhile; whatever they copied is theirs at the end, the check never reads it as
+    // its own, and the translation is never lost without a word.
+    QTest::addColumn<UserActRow>("row");
+    const QString changed = QString::fromUtf8("paste check skipped · clipboard changed");
+    const QString acted = QString::fromUtf8("paste check skipped · user acted");
+    QTest::newRow("copies before the paste keystroke")
+        << UserActRow{.step = PasteStep::offered, .pastePosted = false, .end = CheckedEnd::notPasted,
+                      .mark = QString::fromUtf8("not pasted · clipboard changed before paste")};
+    for (const bool takesItIn : {false, true}) {
+        const QByteArray in = takesItIn ? ", the paste taken in" : ", the paste not taken in";
+        QTest::newRow("copies between the paste and the check" + in)
+            << UserActRow{.step = PasteStep::pasted, .takesItIn = takesItIn, .mark = changed};
+        QTest::newRow("presses a key between the paste and the check" + in)
+            << UserActRow{.step = PasteStep::pasted, .act = UserAct::presses, .takesItIn = takesItIn, .mark = acted};
+        QTest::newRow("copies as the check's keystroke is about to go out" + in)
+            << UserActRow{.step = PasteStep::checkReady, .takesItIn = takesItIn, .mark = changed};
+        QTest::newRow("presses a key as the check's keystroke is about to go out" + in)
+            << UserActRow{.step = PasteStep::checkReady, .act = UserAct::presses, .takesItIn = takesItIn, .mark = acted};
+        QTest::newRow("turns to another window as the check's keystroke is about to go out" + in)
+            << UserActRow{.step = PasteStep::checkReady, .act = UserAct::movesFocus, .takesItIn = takesItIn,
+                          .mark = QString::fromUtf8("paste check skipped · focus moved")};
+    }
+    // The program took the paste in: the check's keystroke copies nothing, and the user's copy
+    // comes while the check waits for one.
+    QTest::newRow("copies during the check's wait")
+        << UserActRow{.step = PasteStep::checkCopyPosted, .takesItIn = true, .copies = 2,
+                      .mark = QString::fromUtf8("paste check · the user copied")};
+    QTest::newRow("presses a key during the check's wait")
+        << UserActRow{.step = PasteStep::checkCopyPosted, .act = UserAct::presses, .takesItIn = true, .copies = 2,
+                      .mark = QString::fromUtf8("paste check · nothing copied, the user acted")};
+    // The user's copy comes while the check's own copy is read: the later one counts.
+    QTest::newRow("copies while the check's copy is read")
+        << UserActRow{.step = PasteStep::checkCopyPosted, .whileRead = true, .copies = 2,
+                      .mark = QString::fromUtf8("paste check · the user copied")};
+    // The check had its answer: it holds, and the user's copy after it stays, the selection's
+    // own text too (never taken for a late copy of the check's).
+    QTest::newRow("copies after the check, the selection still there")
+        << UserActRow{.step = PasteStep::checked, .copies = 2, .end = CheckedEnd::notPasted,
+                      .mark = QString::fromUtf8("paste check · selection still there")};
+    QTest::newRow("copies the selected text after the check, nothing copied")
+        << UserActRow{.step = PasteStep::checked, .takesItIn = true, .copiesSelection = true, .copies = 2,
+                      .end = CheckedEnd::pasted, .mark = QString::fromUtf8("paste check · nothing copied")};
+}
+
+void SelectionTest::pasteCheckKeepsTheUsersOwnCopy()
+{
+    QFETCH(UserActRow, row);
+
+    const ClipboardSnapshot usersCopy =
+        textClipboard(row.copiesSelection ? QStringLiteral("Hello world") : QStringLiteral("a word of the user's"));
+    for (const bool pings : {false, true}) {
+        Scenario s;
+        s.clipboard.writeAsOther(richClipboard());
+        s.focus.setFocusedElement({});
+        s.focus.setFocusWindow(7);
+        s.selectedAfterPaste = row.takesItIn ? QString() : s.selection;
+        s.ping.setTakesPings(pings);
+        s.ping.setAnswersAtOnce(true);
+        bool acted = false;
+        const auto act = [&] {
+            switch (row.act) {
+            case UserAct::copies:
+                s.input.press();
+                s.clipboard.writeAsOther(usersCopy);
+                break;
+            case UserAct::presses:
+                s.input.press();
+                break;
+            case UserAct::movesFocus:
+                s.focus.setFocusWindow(9);
+                break;
+            }
+        };
+        if (row.whileRead) {
+            // The program's copy is answered once the user has copied.
+            s.clipboard.setOwnerAnswer([&](std::function<void()> answer) {
+                if (s.copies == 2 && !std::exchange(acted, true))
+                    act();
+                s.timers.schedule(0ms, std::move(answer));
+            });
+        }
+        s.timings.pasteStepReached = [&](PasteStep step) {
+            if (row.whileRead || step != row.step || std::exchange(acted, true))
+                return;
+            // After the check, the user acts once the road has gone on.
+            if (step == PasteStep::checked)
+                s.timers.schedule(0ms, act);
+            else
+                act();
+        };
+        const auto outcome = s.run(TranslateOutputMode::automatic);
+
+        QVERIFY(outcome.value.has_value());
+        const TranslateSelectionResult &result = *outcome.value;
+        const QString report = result.diagnostics;
+        QVERIFY2(acted, qPrintable(report));
+        QVERIFY2(report.contains(row.mark), qPrintable(report));
+        QCOMPARE(s.pastePosted(), row.pastePosted);
+        QCOMPARE(s.copies, row.copies);
+        QCOMPARE(result.replaced, row.end == CheckedEnd::pasted);
+        QCOMPARE(result.notPasted, row.end == CheckedEnd::notPasted);
+        QCOMPARE(result.unconfirmed, row.end == CheckedEnd::unconfirmed);
+        QCOMPARE(result.showWindow, row.end != CheckedEnd::pasted);
+        // The user's own copy stays; else their clipboard from before is back, every format.
+        s.timers.advanceBy(s.timings.checkLateCopyWatch);
+        QCOMPARE(s.clipboard.snapshot(), row.act == UserAct::copies ? usersCopy : richClipboard());
+        QCOMPARE(s.timers.pendingCount(), 0);
+    }
+}
+
+void SelectionTest::ownClearIsNeverACopy_data()
+{
+    // The display server's notice that Velarix emptied the clipboard comes after the copy
+    // keystroke that follows (a loaded machine): until it comes, the clipboard is not known to
+    // be empty, and still nobody has copied. The program's copy comes late, its notice later.
+    QTest::addColumn<bool>("check");  // the check's clear; else the capture's
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("the capture's clear") << false << QString::fromUtf8("Cmd+C late wait done · 370 ms");
+    QTest::newRow("the check's clear") << true << QString::fromUtf8("paste check · selection still there · 550 ms");
+}
+
+void SelectionTest::ownClearIsNeverACopy()
+{
+    QFETCH(bool, check);
+    QFETCH(QString, mark);
+
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    s.focus.setFocusedElement({});
+    s.focus.setFocusWindow(7);
+    // The check's row: the paste replaces nothing.
+    s.selectedAfterPaste = check ? s.selection : QString();
+    s.ping.setTakesPings(true);
+    s.ping.setAnswersAtOnce(true);
+    s.timings.checkCopyGrace = 1000ms;
+    s.timings.checkCopyBound = 1000ms;
+    if (check)
+        s.recopyAnswer = 300ms;
+    else
+        s.copyAnswer = 300ms;
+    const auto lateNotices = [&s] {
+        s.clipboard.setAnnouncer([&s](std::function<void()> announce) { s.timers.schedule(250ms, std::move(announce)); });
+    };
+    if (check)
+        s.timings.pasteStepReached = [&](PasteStep step) {
+            if (step == PasteStep::checkReady)
+                lateNotices();
+        };
+    else
+        lateNotices();
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    const QString report = outcome.value->diagnostics;
+    QVERIFY2(report.contains(mark), qPrintable(report));
+    QCOMPARE(outcome.value->original, QStringLiteral("Hello world"));
+    QCOMPARE(outcome.value->notPasted, check);
+    s.timers.advanceBy(2000ms);
     QCOMPARE(s.clipboard.snapshot(), richClipboard());
 }
 
@@ -882,7 +1094,7 @@ void SelectionTest::restoreWaitsForThePaste()
     qint64 restoredAt = -1;
     qint64 restoredAfterRealMs = -1;
     bool takenBeforeRestore = false;
-    connect(&s.clipboard, &Clipboard::changed, this, [&] {
+    connect(&s.clipboard, &MemoryClipboard::replaced, this, [&] {
         if (s.pasteKeyAt >= 0 && restoredAt < 0 && s.clipboard.snapshot() == richClipboard()) {
             restoredAt = s.timers.nowMs();
             restoredAfterRealMs = sincePasteKey.elapsed();
@@ -1171,7 +1383,7 @@ void SelectionTest::lateCopyIsStillRead()
         if (copyPostedAt < 0)
             copyPostedAt = s.timers.nowMs();
     });
-    QObject::connect(&s.clipboard, &Clipboard::changed, &s.clipboard, [&] {
+    QObject::connect(&s.clipboard, &MemoryClipboard::replaced, &s.clipboard, [&] {
         if (restoredAt < 0 && s.clipboard.snapshot() == richClipboard() && copyPostedAt >= 0)
             restoredAt = s.timers.nowMs();
     });
@@ -1310,7 +1522,7 @@ void SelectionTest::terminalsShowTheTranslationInTheWindow()
     else
         s.selection.clear();
     int changes = 0;
-    connect(&s.clipboard, &Clipboard::changed, this, [&] { ++changes; });
+    connect(&s.clipboard, &MemoryClipboard::replaced, this, [&] { ++changes; });
     const auto outcome = s.run(TranslateOutputMode(mode));
 
     QVERIFY(outcome.finished);

@@ -1,6 +1,7 @@
 #include "platform/memory/MemoryClipboard.h"
 
 #include "platform/PasteOfferClock.h"
+#include "platform/memory/MemoryServerClock.h"
 
 namespace velarix {
 
@@ -111,7 +112,37 @@ void MemoryClipboard::replace(const ClipboardSnapshot &content, bool ours)
     endPasteOffer(m_offerClock->taken());
     m_content = content;
     m_ownedByUs = ours;
+    if (ours)
+        ++m_ourChanges;
+    m_unannounced.append({ours, content.isEmpty(), nextMemoryServerTime(), m_ourChanges});
+    if (m_announcer)
+        m_announcer([self = QPointer<MemoryClipboard>(this)] {
+            if (self)
+                self->announce();
+        });
+    else
+        QMetaObject::invokeMethod(this, &MemoryClipboard::announce, Qt::QueuedConnection);
+    Q_EMIT replaced();
+}
+
+void MemoryClipboard::announce()
+{
+    if (m_unannounced.isEmpty())
+        return;
+    const Announcement next = m_unannounced.takeFirst();
+    m_announcedEmpty = next.empty;
+    if (!next.ours) {
+        m_taking = ClipboardTaking{++m_takings, next.time};
+        m_takingAfterChange = next.afterChange;
+    }
     Q_EMIT changed();
+}
+
+std::optional<ClipboardTaking> MemoryClipboard::takenSinceOurChange() const
+{
+    if (m_taking && m_takingAfterChange == m_ourChanges)
+        return m_taking;
+    return std::nullopt;
 }
 
 void MemoryClipboard::endPasteOffer(bool taken)

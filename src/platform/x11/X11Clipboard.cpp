@@ -102,6 +102,7 @@ void X11Clipboard::own(const ClipboardSnapshot &content, bool pasteOffer, std::o
 {
     endPasteOffer(m_offerClock->taken());
     m_ownership = m_owner->own(content, pasteOffer, target);
+    m_lastChange = m_ownership;
     m_ownContent = m_ownership ? content : ClipboardSnapshot{};
     Q_EMIT changed();
 }
@@ -110,7 +111,7 @@ void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
 {
     if (snapshot.isEmpty()) {
         // No keystroke follows a restore: unlike clear(), nothing waits for the server.
-        m_owner->clear();
+        m_lastChange = m_owner->clear();
         loseContent();
     } else {
         own(snapshot, false);
@@ -119,7 +120,7 @@ void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
 
 void X11Clipboard::clear()
 {
-    m_owner->clear();
+    m_lastChange = m_owner->clear();
     // The copy keystroke that follows goes out on another connection: the server must have
     // cleared before the application copies, or its copy is cleared away.
     m_owner->settle();
@@ -182,6 +183,16 @@ bool X11Clipboard::ownsContent() const
 bool X11Clipboard::knownEmpty() const
 {
     return !m_ownership && m_owner->knownEmpty();
+}
+
+std::optional<ClipboardTaking> X11Clipboard::takenSinceOurChange() const
+{
+    return m_lastChange ? m_owner->takenSince(m_lastChange) : std::nullopt;
+}
+
+bool X11Clipboard::tellsTakings() const
+{
+    return m_owner->followsOwner();
 }
 
 void X11Clipboard::loseContent()

@@ -34,6 +34,8 @@ public:
     void pasteTakeTimeFromNow(int takeTimeoutMs) override;
     bool ownsContent() const override;
     bool knownEmpty() const override;
+    std::optional<ClipboardTaking> takenSinceOurChange() const override;
+    bool tellsTakings() const override;
 
 private:
     std::unique_ptr<ClipboardRead> startRead(bool textOnly);
@@ -49,6 +51,8 @@ private:
     // The ownership in force (0 while another client holds the clipboard) and its content.
     quint64 m_ownership = 0;
     ClipboardSnapshot m_ownContent;
+    // The number of our latest change of the clipboard (taken or left without owner).
+    quint64 m_lastChange = 0;
     QPointer<PendingOperation> m_pasteOffer;
     quint64 m_offerOwnership = 0;
     PasteOfferClock *m_offerClock = nullptr;

@@ -104,6 +104,16 @@ public:
 
     bool knownEmpty() const { return m_ownerKnown.load() && m_clipboardOwner.load() == XCB_NONE; }
 
+    bool followsOwner() const { return m_ownerKnown.load(); }
+
+    std::optional<ClipboardTaking> takenSince(quint64 change) const
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_taking && m_takingAfterChange == change)
+            return m_taking;
+        return std::nullopt;
+    }
+
     // From the GUI thread: whether the server names the owner's window as the clipboard's
     // owner now.
     bool holdsNow()
@@ -344,6 +354,13 @@ private:
             const auto *change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
             if (change->selection == m_atoms[CLIPBOARD]) {
                 m_clipboardOwner = change->owner; // none when the owner's window or client went
+                if (change->owner != XCB_NONE && change->owner != m_window) {
+                    // Another client took it after the last of our changes the thread has seen:
+                    // the server tells of our changes and of others' in the order it made them.
+                    std::lock_guard lock(m_mutex);
+                    m_taking = ClipboardTaking { ++m_takings, change->timestamp };
+                    m_takingAfterChange = m_served.id;
+                }
                 m_reports.ownerChanged();
             }
             return;
@@ -631,6 +648,10 @@ private:
     bool m_stop = false;
     quint64 m_lastChange = 0;
     std::deque<Change> m_changes; // marked, not yet seen by the thread
+    // The latest taking by another client, and the last of our changes the thread had seen then.
+    std::optional<ClipboardTaking> m_taking;
+    quint64 m_takingAfterChange = 0;
+    quint64 m_takings = 0;
     int m_wakeFd = -1;
     std::thread m_thread;
 };
@@ -669,9 +690,19 @@ quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportText
     return m_worker->change(true, content, reportTextRequests, target);
 }
 
-void X11SelectionOwner::clear()
+quint64 X11SelectionOwner::clear()
 {
-    m_worker->change(false, {}, false, std::nullopt);
+    return m_worker->change(false, {}, false, std::nullopt);
+}
+
+bool X11SelectionOwner::followsOwner() const
+{
+    return m_worker->followsOwner();
+}
+
+std::optional<ClipboardTaking> X11SelectionOwner::takenSince(quint64 change) const
+{
+    return m_worker->takenSince(change);
 }
 
 void X11SelectionOwner::markKeystroke()

@@ -42,8 +42,9 @@ public:
     // window `target` (none: any program counts as it). The number of this ownership (never
     // 0); 0 when there is no connection to the server.
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests, std::optional<quint64> target = {});
-    // Leaves the selection without an owner, whoever holds it now.
-    void clear();
+    // Leaves the selection without an owner, whoever holds it now. The number of this change
+    // (never 0); 0 when there is no connection to the server.
+    quint64 clear();
     // Marks the point, in the server's order of requests, where a keystroke to another
     // application goes out (called right before it is posted): the requests the server
     // handles from then on are reported as following it, until the selection is taken again.
@@ -60,6 +61,12 @@ public:
     // the server (no other application answers it), for the rare question that cannot wait
     // for the server's notice to reach the owner's thread.
     bool holdsNow() const;
+    // The latest taking of the selection by another client after the change `change` (a number
+    // own() or clear() returned), as far as the server has told the owner's thread; none when
+    // there was none, or the thread has not yet been told of that change.
+    std::optional<ClipboardTaking> takenSince(quint64 change) const;
+    // Whether the server tells the owner's thread of every change of owner (XFixes).
+    bool followsOwner() const;
 
 Q_SIGNALS:
     // Another application asked `ownership` for its text (`text`), or for what it offers or
