@@ -1771,36 +1771,43 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QVERIFY(edit.text);
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
 
-    // A read-only field offers the editable-text interface, as a web page in a browser does,
-    // but does not report the editable state.
-    m_target->send("focus readonly");
-    QVERIFY(m_target->waitFor("focus readonly"));
-    FocusedElement readOnly;
-    const auto focusLeftTheEdit = [&] {
-        const auto element = ask(probe);
-        if (element)
-            readOnly = *element;
-        return element && element->present && *element != edit;
+    // Elements nobody can type into, told apart by what they offer. A read-only field offers
+    // the editable-text interface, as a web page in a browser does, but does not report the
+    // editable state. Text that can be selected from the keyboard, as a page's text can, offers
+    // the text interface alone. A container that takes the focus and holds no text, as a web
+    // browser's window chrome, offers neither.
+    struct Step {
+        QByteArray widget;
+        FocusedElement expected;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
-    QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role, true}));
-
-    // A container that takes the focus and holds no text, as a web browser's window chrome:
-    // no text interface, no editable-text interface, not editable.
-    m_target->send("focus panel");
-    QVERIFY(m_target->waitFor("focus panel"));
-    FocusedElement panel;
-    const auto focusOnThePanel = [&] {
-        const auto element = ask(probe);
-        if (element)
-            panel = *element;
-        return element && element->present && *element != readOnly;
+    const Step steps[] = {
+        {"readonly", {true, true, false, true, edit.role, true}},
+        {"selectable", {true, true, false, false, QStringLiteral("label"), true}},
+        {"panel", {true, true, false, false, QStringLiteral("panel"), false}},
     };
-    QTRY_VERIFY_WITH_TIMEOUT(focusOnThePanel(), kWaitMs);
-    QCOMPARE(panel, (FocusedElement{true, true, false, false, QStringLiteral("panel"), false}));
+    FocusedElement previous = edit;
+    for (const Step &step : steps) {
+        m_target->send("focus " + step.widget);
+        QVERIFY(m_target->waitFor("focus " + step.widget));
+        FocusedElement now;
+        const auto focusMoved = [&] {
+            const auto element = ask(probe);
+            if (element)
+                now = *element;
+            return element && element->present && *element != previous;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusMoved(), step.widget.constData(), kWaitMs);
+        QVERIFY2(now == step.expected, qPrintable(QStringLiteral("%1: editable text %2, role %3, text %4")
+                                                      .arg(QString::fromLatin1(step.widget))
+                                                      .arg(now.editableText)
+                                                      .arg(now.role)
+                                                      .arg(now.text)));
+        previous = now;
+    }
 
     m_target->send("focus label");
-    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);}
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
+}
 
 void X11Test::focusOwnerIsTheWindowsClient_data()
 {
