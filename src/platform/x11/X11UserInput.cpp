@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
+
 namespace velarix {
 
 namespace {
@@ -75,8 +77,9 @@ X11UserInput::~X11UserInput()
 
 void X11UserInput::catchUp()
 {
-    // Our key synths' presses settled before the round trip are read in by it: a note of
-    // theirs left afterwards is of a press the server never reported.
+    // The server reports a faked press as it handles the request (XTEST hands it to the input
+    // devices at once), so our key synths' presses settled before the round trip are read in
+    // by it: a note of theirs left afterwards is of a press the server never reported.
     X11FakedKeys &faked = m_connection->fakedKeys();
     const quint64 settled = faked.settledUpTo();
     XSync(m_connection->display(), False);
