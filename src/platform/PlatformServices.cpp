@@ -23,6 +23,7 @@
 #include "platform/x11/X11ProgramPing.h"
 #include "platform/x11/X11TerminalSelection.h"
 #include "platform/x11/X11PointerHook.h"
+#include "platform/x11/X11UserInput.h"
 
 #include <QGuiApplication>
 
@@ -90,6 +91,9 @@ PlatformServices PlatformServices::create(PlatformBackend backend, TextLookup lo
     // Pings go out and are answered on a connection of their own.
     if (connection)
         services.programPing = std::make_unique<X11ProgramPing>(connection->displayName());
+    // On the key synth's connection: the presses it fakes are known there, and left out.
+    if (connection)
+        services.userInput = std::make_unique<X11UserInput>(connection);
     return services;
 }
 

@@ -40,7 +40,8 @@ struct PlatformServices final {
     std::unique_ptr<TerminalSelection> terminals;
     // Null where the backend cannot ping programs.
     std::unique_ptr<ProgramPing> programPing;
-    // Null where the backend cannot watch the user's presses.
+    // Null where the backend cannot watch the user's presses (no display); on a display
+    // without XInput 2 it reports none.
     std::unique_ptr<UserInput> userInput;
 
     // Builds the services of `backend`. `lookup` translates the texts of our own dialogs.

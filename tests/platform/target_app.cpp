@@ -1,10 +1,10 @@
-// A small window for the X11 tests to act on: a line edit, a read-only text field, a label and a
-// panel (a container that takes the keyboard focus and holds no text, as a web browser's chrome
-// does). It takes commands on its standard input, one a line, and reports what happens to it on
-// its standard output.
+// A small window for the X11 tests to act on: a line edit, a read-only text field, a label, a
+// label whose text can be selected from the keyboard and a panel (a container that takes the
+// keyboard focus and holds no text, as a web browser's chrome does). It takes commands on its
+// standard input, one a line, and reports what happens to it on its standard output.
 //
-// Commands:  focus edit|readonly|label|panel (readonly: the read-only field, its whole text
-//            selected),
+// Commands:  focus edit|readonly|label|selectable|panel (readonly: the read-only field, its whole
+//            text selected),
 //            set-text <hex>, select-all, move <x> <y>, popup,
 //            clipboard-set <text hex> <mime> <data hex>, clipboard-dump, state,
 //            copy-delay <ms> [<from>] (the line edit answers Ctrl+C that late, as a busy program
@@ -50,7 +50,8 @@
 //            copies the line edit's selection, as a browser's chrome copies the page's), quit
 // Control+Shift+C copies too, as it does in the terminals whose class the window may be given
 // (VELARIX_TARGET_CLASS names the class; RESOURCE_NAME the instance).
-// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|readonly|label|panel|popup|none, text <hex>,
+// Reports:   done <command>, ready <x> <y> <w> <h>, focus edit|readonly|label|selectable|panel|popup|none,
+//            text <hex>,
 //            key <key name> <modifiers>, panel-asked (the accessibility layer asked for the
 //            panel's role after the copy keystroke reached it, under panel-first),
 //            right-press <global x> <global y>, popup-hidden, clipboard <mime> <hex> ... clipboard-end,
@@ -515,6 +516,67 @@ private:
     std::function<void()> m_asked;
 };
 
+// What the accessibility layer sees of the selectable label: static text that offers the text
+// interface (its text can be read and selected) and not the editable-text one, as a web page's
+// text does (Qt's own labels offer neither).
+class SelectableLabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit SelectableLabelAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? label()->text() : QAccessibleWidget::text(kind);
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && label()->hasSelectedText()) {
+            *startOffset = label()->selectionStart();
+            *endOffset = *startOffset + int(label()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return label()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { label()->setSelection(0, 0); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        label()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return label()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(label()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
+};
+
+QAccessibleInterface *selectableLabelAccessible(const QString &, QObject *object)
+{
+    auto *label = qobject_cast<QLabel *>(object);
+    if (!label || label->objectName() != QLatin1String("selectable"))
+        return nullptr;
+    return new SelectableLabelAccessible(label);
+}
+
 // Puts the keyboard focus on the panel when the window gets the X focus back from a grab, and
 // back on the line edit later (see panel-first). The line edit's turn waits for the look that
 // follows the copy keystroke, so that the look finds the panel however loaded the machine is.
@@ -630,6 +692,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QAccessible::installFactory(panelAccessible);
+    QAccessible::installFactory(selectableLabelAccessible);
     if (qEnvironmentVariableIsSet("VELARIX_TARGET_CLASS"))
         QCoreApplication::setApplicationName(qEnvironmentVariable("VELARIX_TARGET_CLASS"));
     QWidget window;
@@ -646,12 +709,20 @@ int main(int argc, char *argv[])
     auto *label = new QLabel(QStringLiteral("A static label"), &window);
     label->setObjectName(QStringLiteral("label"));
     label->setFocusPolicy(Qt::StrongFocus);
+    // Named before it holds text: the accessibility layer may look at it as the text is set,
+    // and it keeps the interface it found then.
+    auto *selectable = new QLabel(&window);
+    selectable->setObjectName(QStringLiteral("selectable"));
+    selectable->setText(QStringLiteral("Words to select"));
+    selectable->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    selectable->setFocusPolicy(Qt::StrongFocus);
     auto *panel = new Panel(edit, &window);
     g_panel = panel;
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(edit);
     layout->addWidget(readOnly);
     layout->addWidget(label);
+    layout->addWidget(selectable);
     layout->addWidget(panel);
     window.setGeometry(100, 100, 400, 200);
     Popup popup;
@@ -674,6 +745,8 @@ int main(int argc, char *argv[])
             report("focus readonly");
         else if (now == label)
             report("focus label");
+        else if (now == selectable)
+            report("focus selectable");
         else if (now == panel)
             report("focus panel");
         else if (now == popupButton)
@@ -714,6 +787,8 @@ int main(int argc, char *argv[])
                 QWidget *widget = edit;
                 if (which == "label")
                     widget = label;
+                if (which == "selectable")
+                    widget = selectable;
                 if (which == "panel")
                     widget = panel;
                 panelFirst.cancel();

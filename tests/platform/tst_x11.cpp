@@ -27,6 +27,7 @@
 #include "platform/x11/X11PointerHook.h"
 #include "platform/x11/X11ProgramPing.h"
 #include "platform/x11/X11TerminalSelection.h"
+#include "platform/x11/X11UserInput.h"
 #include "support/StateWait.h"
 
 #include <QApplication>
@@ -384,6 +385,108 @@ bool keysGoDown(const QList<unsigned> &keycodes)
     return false;
 }
 
+// The X server's clock, read from the time of a property change on a window of the test's own
+// connection: a time read after a program's requests were handled is at or after theirs.
+class ServerClock final {
+public:
+    ServerClock() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                                 CopyFromParent, CWEventMask, &attributes);
+        m_atom = XInternAtom(m_display, "VELARIX_TEST_CLOCK", False);
+    }
+    ~ServerClock()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    ServerClock(const ServerClock &) = delete;
+    ServerClock &operator=(const ServerClock &) = delete;
+
+    bool isValid() const { return m_display; }
+    ServerTime now()
+    {
+        XChangeProperty(m_display, m_window, m_atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent event;
+        XWindowEvent(m_display, m_window, PropertyChangeMask, &event);
+        return ServerTime(event.xproperty.time);
+    }
+
+private:
+    Display *m_display;
+    Window m_window = None;
+    Atom m_atom = None;
+};
+
+// What `input` tells of the user's presses after `mark`, when it is not `presses` presses the
+// first of which the server had at or after `from` and at or before `to`; empty when it is.
+QString unexpectedPresses(UserInput &input, quint64 mark, int presses, ServerTime from, ServerTime to)
+{
+    const quint64 counted = input.mark() - mark;
+    const std::optional<ServerTime> first = input.firstPressSince(mark);
+    const bool firstInTime = first && serverTimeAtOrBefore(from, *first) && serverTimeAtOrBefore(*first, to);
+    if (counted == quint64(presses) && (presses == 0 ? !first : firstInTime))
+        return {};
+    return QStringLiteral("%1 presses counted (%2 expected), the first at %3 (between %4 and %5 expected)")
+        .arg(counted)
+        .arg(presses)
+        .arg(first ? QString::number(*first) : QStringLiteral("none"))
+        .arg(from)
+        .arg(to);
+}
+
+// A window of the test's own that holds the keyboard focus, and counts the presses of a key the
+// server sends it (the server's repeats of a held key among them).
+class KeyPressCounter final {
+public:
+    KeyPressCounter() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = KeyPressMask | StructureNotifyMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, 50, 50, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWEventMask, &attributes);
+        XMapWindow(m_display, m_window);
+        // Mapped (no window manager holds it back): then it can take the focus.
+        XEvent event;
+        XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
+        while (event.type != MapNotify)
+            XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
+        XSetInputFocus(m_display, m_window, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~KeyPressCounter()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    KeyPressCounter(const KeyPressCounter &) = delete;
+    KeyPressCounter &operator=(const KeyPressCounter &) = delete;
+
+    bool isValid() const { return m_display; }
+    // The presses of `keycode` it has been sent so far.
+    int presses(unsigned keycode)
+    {
+        XSync(m_display, False);
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_window, KeyPressMask, &event)) {
+            if (event.xkey.keycode == keycode)
+                ++m_presses;
+        }
+        return m_presses;
+    }
+
+private:
+    Display *m_display;
+    Window m_window = None;
+    int m_presses = 0;
+};
+
 // Stops the target program as a hung one is, and lets it run again when it goes out of scope.
 class StoppedProgram final {
 public:
@@ -475,6 +578,12 @@ private Q_SLOTS:
     void pingOfAWindowThatGoesFails_data();
     void pingOfAWindowThatGoesFails();
     void keystrokeIsInTheQueueBeforeALaterPing();
+    void userPressesAfterAMarkAreTold_data();
+    void userPressesAfterAMarkAreTold();
+    void heldKeyIsOnePressWhileTheServerRepeatsIt();
+    void ownKeystrokesAreNotTheUsers_data();
+    void ownKeystrokesAreNotTheUsers();
+    void keystrokesSentUnwatchedHideNoLaterPress();
     void cleanup();
 
 private:
@@ -1662,36 +1771,43 @@ void X11Test::focusProbeTellsEditableFromStatic()
     QVERIFY(edit.text);
     QVERIFY2(edit.role != QLatin1String("label") && !edit.role.isEmpty(), qPrintable(edit.role));
 
-    // A read-only field offers the editable-text interface, as a web page in a browser does,
-    // but does not report the editable state.
-    m_target->send("focus readonly");
-    QVERIFY(m_target->waitFor("focus readonly"));
-    FocusedElement readOnly;
-    const auto focusLeftTheEdit = [&] {
-        const auto element = ask(probe);
-        if (element)
-            readOnly = *element;
-        return element && element->present && *element != edit;
+    // Elements nobody can type into, told apart by what they offer. A read-only field offers
+    // the editable-text interface, as a web page in a browser does, but does not report the
+    // editable state. Text that can be selected from the keyboard, as a page's text can, offers
+    // the text interface alone. A container that takes the focus and holds no text, as a web
+    // browser's window chrome, offers neither.
+    struct Step {
+        QByteArray widget;
+        FocusedElement expected;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(focusLeftTheEdit(), kWaitMs);
-    QCOMPARE(readOnly, (FocusedElement{true, true, false, true, edit.role, true}));
-
-    // A container that takes the focus and holds no text, as a web browser's window chrome:
-    // no text interface, no editable-text interface, not editable.
-    m_target->send("focus panel");
-    QVERIFY(m_target->waitFor("focus panel"));
-    FocusedElement panel;
-    const auto focusOnThePanel = [&] {
-        const auto element = ask(probe);
-        if (element)
-            panel = *element;
-        return element && element->present && *element != readOnly;
+    const Step steps[] = {
+        {"readonly", {true, true, false, true, edit.role, true}},
+        {"selectable", {true, true, false, false, QStringLiteral("label"), true}},
+        {"panel", {true, true, false, false, QStringLiteral("panel"), false}},
     };
-    QTRY_VERIFY_WITH_TIMEOUT(focusOnThePanel(), kWaitMs);
-    QCOMPARE(panel, (FocusedElement{true, true, false, false, QStringLiteral("panel"), false}));
+    FocusedElement previous = edit;
+    for (const Step &step : steps) {
+        m_target->send("focus " + step.widget);
+        QVERIFY(m_target->waitFor("focus " + step.widget));
+        FocusedElement now;
+        const auto focusMoved = [&] {
+            const auto element = ask(probe);
+            if (element)
+                now = *element;
+            return element && element->present && *element != previous;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusMoved(), step.widget.constData(), kWaitMs);
+        QVERIFY2(now == step.expected, qPrintable(QStringLiteral("%1: editable text %2, role %3, text %4")
+                                                      .arg(QString::fromLatin1(step.widget))
+                                                      .arg(now.editableText)
+                                                      .arg(now.role)
+                                                      .arg(now.text)));
+        previous = now;
+    }
 
     m_target->send("focus label");
-    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);}
+    QTRY_VERIFY_WITH_TIMEOUT(isStaticLabel(ask(probe)), kWaitMs);
+}
 
 void X11Test::focusOwnerIsTheWindowsClient_data()
 {
@@ -2206,6 +2322,195 @@ void X11Test::keystrokeIsInTheQueueBeforeALaterPing()
     const QByteArray letter = QByteArray::number(v);
     QCOMPARE(withoutStamps(program.reads()),
              QByteArrayList({"press " + pressed, "press " + letter, "release " + letter, "release " + pressed, "ping"}));
+}
+
+void X11Test::userPressesAfterAMarkAreTold_data()
+{
+    // xdotool runs before the mark, and after it (the server's clock read after each); how many
+    // of the user's presses count after the mark, and which run after it holds the first of
+    // them (-1: none).
+    QTest::addColumn<QList<QStringList>>("before");
+    QTest::addColumn<QList<QStringList>>("after");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("firstIn");
+    const auto run = [](const char *arguments) { return QString::fromLatin1(arguments).split(QLatin1Char(' ')); };
+    using Runs = QList<QStringList>;
+    QTest::newRow("a key") << Runs{} << Runs{run("key a")} << 1 << 0;
+    QTest::newRow("a click") << Runs{} << Runs{run("click 1")} << 1 << 0;
+    QTest::newRow("a chord is a press of each key") << Runs{} << Runs{run("key ctrl+c")} << 2 << 0;
+    QTest::newRow("presses before the mark only") << Runs{run("key a"), run("click 1")} << Runs{} << 0 << -1;
+    QTest::newRow("a key before the mark, a click and a key after")
+        << Runs{run("key a")} << Runs{run("click 1"), run("key b")} << 2 << 0;
+    QTest::newRow("the wheel") << Runs{} << Runs{run("click 4"), run("click 5"), run("click 6"), run("click 7")} << 0
+                               << -1;
+    QTest::newRow("the wheel, then a key") << Runs{} << Runs{run("click 5"), run("key a")} << 1 << 1;
+    // A key pressed again before its release, as a repeat of a held key comes (the server does
+    // not flag a second press through XTEST as a repeat); once released, it counts again.
+    QTest::newRow("a key pressed again while down")
+        << Runs{} << Runs{run("keydown c keydown c keyup c")} << 1 << 0;
+    QTest::newRow("a key pressed again while down, then once more")
+        << Runs{} << Runs{run("keydown c keydown c keyup c"), run("key c")} << 2 << 0;
+}
+
+void X11Test::userPressesAfterAMarkAreTold()
+{
+    QFETCH(QList<QStringList>, before);
+    QFETCH(QList<QStringList>, after);
+    QFETCH(int, presses);
+    QFETCH(int, firstIn);
+    X11UserInput input(m_connection);
+    QVERIFY(input.isWatching());
+    ServerClock clock;
+    QVERIFY(clock.isValid());
+    for (const QStringList &arguments : std::as_const(before))
+        QVERIFY(xdotool(arguments));
+    const quint64 mark = input.mark();
+    QList<ServerTime> times{clock.now()};
+    for (const QStringList &arguments : std::as_const(after)) {
+        QVERIFY(xdotool(arguments));
+        times.append(clock.now());
+    }
+    const ServerTime from = firstIn < 0 ? times.first() : times.at(firstIn);
+    const ServerTime to = firstIn < 0 ? times.last() : times.at(firstIn + 1);
+    const QString wrong = unexpectedPresses(input, mark, presses, from, to);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void X11Test::heldKeyIsOnePressWhileTheServerRepeatsIt()
+{
+    // The server repeats a held key for the window with the focus (soon: initTestCase sets the
+    // rate); the user pressed it once.
+    KeyPressCounter window;
+    QVERIFY(window.isValid());
+    X11UserInput input(m_connection);
+    QVERIFY(input.isWatching());
+    const unsigned keycode = XKeysymToKeycode(m_connection->display(), XK_a);
+    ServerClock clock;
+    const quint64 mark = input.mark();
+    const ServerTime from = clock.now();
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("a")}));
+    const auto release = qScopeGuard([] { xdotool({QStringLiteral("keyup"), QStringLiteral("a")}); });
+    QTRY_VERIFY_WITH_TIMEOUT(window.presses(keycode) >= 3, kWaitMs);
+    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("a")}));
+    const QString wrong = unexpectedPresses(input, mark, 1, from, clock.now());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void X11Test::ownKeystrokesAreNotTheUsers_data()
+{
+    // The keystrokes the key synth posts, one after the other; the keys still held from the hot
+    // key as they are posted (pressed before the mark; the synth lets go of them itself); the
+    // user's presses after the mark (xdotool): right before the keystrokes, while the first
+    // one's keys are down, and once they are over; how many of the user's presses count, and
+    // which of those three holds the first (-1: none).
+    QTest::addColumn<QList<KeySynth::Command>>("commands");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("during");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("firstIn");
+    using Commands = QList<KeySynth::Command>;
+    const Commands copy{KeySynth::Command::Copy};
+    const Commands paste{KeySynth::Command::Paste};
+    const auto run = [](const char *arguments) {
+        return *arguments ? QString::fromLatin1(arguments).split(QLatin1Char(' ')) : QStringList();
+    };
+    QTest::newRow("copy") << copy << run("") << run("") << run("") << run("") << 0 << -1;
+    QTest::newRow("paste") << paste << run("") << run("") << run("") << run("") << 0 << -1;
+    QTest::newRow("copy, then paste")
+        << Commands{KeySynth::Command::Copy, KeySynth::Command::Paste} << run("") << run("") << run("") << run("") << 0
+        << -1;
+    // The user's own presses of the keystroke's keys, right before and after it.
+    QTest::newRow("copy between the user's Control and C")
+        << copy << run("") << run("key ctrl") << run("") << run("key c") << 2 << 0;
+    QTest::newRow("paste between a click and the user's Control+V")
+        << paste << run("") << run("click 1") << run("") << run("key ctrl+v") << 3 << 0;
+    QTest::newRow("a key while the copy's keys are down") << copy << run("") << run("") << run("key x") << run("") << 1
+                                                          << 1;
+    QTest::newRow("a click while the paste's keys are down")
+        << paste << run("") << run("") << run("click 1") << run("key v") << 2 << 1;
+    // The hot key's keys, still down, are let go of and pressed again by the synth (Control).
+    QTest::newRow("copy once the hot key's Control and Alt are let go")
+        << copy << run("ctrl alt") << run("") << run("") << run("key c") << 1 << 2;
+    QTest::newRow("copy and paste once the hot key's Super and Shift are let go")
+        << Commands{KeySynth::Command::Copy, KeySynth::Command::Paste} << run("super shift") << run("") << run("")
+        << run("") << 0 << -1;
+}
+
+void X11Test::ownKeystrokesAreNotTheUsers()
+{
+    QFETCH(QList<KeySynth::Command>, commands);
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, during);
+    QFETCH(QStringList, after);
+    QFETCH(int, presses);
+    QFETCH(int, firstIn);
+    X11KeySynth::Timing quick;
+    quick.releaseWaitMs = 60;
+    X11KeySynth synth(m_connection, quick);
+    QVERIFY(synth.hasXTest());
+    X11UserInput input(m_connection);
+    QVERIFY(input.isWatching());
+    ServerClock clock;
+    QVERIFY(clock.isValid());
+    if (!held.isEmpty())
+        QVERIFY(xdotool(QStringList{QStringLiteral("keydown")} + held));
+    const auto letGo = qScopeGuard([&held] {
+        if (!held.isEmpty())
+            xdotool(QStringList{QStringLiteral("keyup")} + held);
+    });
+
+    const quint64 mark = input.mark();
+    QList<ServerTime> times{clock.now()};
+    if (!before.isEmpty())
+        QVERIFY(xdotool(before));
+    times.append(clock.now());
+    std::vector<std::unique_ptr<PendingOperation>> posted;
+    for (KeySynth::Command command : std::as_const(commands))
+        posted.push_back(synth.post(command));
+    if (!during.isEmpty()) {
+        // The first keystroke's keys went down within post(), and stay down until the event
+        // loop runs again (after xdotool).
+        Display *display = m_connection->display();
+        const unsigned letter = XKeysymToKeycode(display, commands.first() == KeySynth::Command::Copy ? XK_c : XK_v);
+        QVERIFY(keysGoDown({unsigned(XKeysymToKeycode(display, XK_Control_L)), letter}));
+        QVERIFY(xdotool(during));
+    }
+    times.append(clock.now());
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(posted.cbegin(), posted.cend(), [](const auto &operation) {
+                                 return operation->isFinished();
+                             }),
+                             kWaitMs);
+    for (const auto &operation : posted)
+        QVERIFY(operation->succeeded());
+    if (!after.isEmpty())
+        QVERIFY(xdotool(after));
+    times.append(clock.now());
+    const ServerTime from = firstIn < 0 ? times.first() : times.at(firstIn);
+    const ServerTime to = firstIn < 0 ? times.last() : times.at(firstIn + 1);
+    const QString wrong = unexpectedPresses(input, mark, presses, from, to);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void X11Test::keystrokesSentUnwatchedHideNoLaterPress()
+{
+    // A keystroke sent while nobody watched the user's presses: nobody took its notes, and the
+    // user's own presses of the same keys later count all the same.
+    X11KeySynth synth(m_connection);
+    const std::unique_ptr<PendingOperation> posted = synth.post(KeySynth::Command::Copy);
+    QTRY_VERIFY_WITH_TIMEOUT(posted->isFinished(), kWaitMs);
+    QVERIFY(posted->succeeded());
+    X11UserInput input(m_connection);
+    QVERIFY(input.isWatching());
+    ServerClock clock;
+    QVERIFY(clock.isValid());
+    const quint64 mark = input.mark();
+    const ServerTime from = clock.now();
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+    const QString wrong = unexpectedPresses(input, mark, 2, from, clock.now());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 int main(int argc, char *argv[])

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11FakedKeys.h"
+
 #include <QList>
 #include <QObject>
 #include <memory>
@@ -32,6 +34,10 @@ public:
     QByteArray displayName() const;
     unsigned long root() const { return m_root; }
 
+    // The key presses faked on behalf of this connection's users (X11KeySynth), for those who
+    // watch the user's own presses on it (X11UserInput).
+    X11FakedKeys &fakedKeys() { return m_fakedKeys; }
+
     void addListener(Listener *listener);
     void removeListener(Listener *listener);
 
@@ -57,6 +63,7 @@ private:
     unsigned m_scrollLockMask = 0;
     QSocketNotifier *m_notifier = nullptr;
     QList<Listener *> m_listeners;
+    X11FakedKeys m_fakedKeys;
 };
 
 // Catches the X errors of the requests made on one connection while it lives. `sync()`

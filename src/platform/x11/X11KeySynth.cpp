@@ -203,6 +203,9 @@ void X11KeySynth::fakeKey(unsigned keycode, bool press)
     parts[2].iov_base = &request;
     parts[2].iov_len = sizeof request;
     const xcb_protocol_request_t info{1, &xtestExtension, X_XTestFakeInput, 1};
+    // Whoever watches the user's presses leaves this one out.
+    if (press)
+        m_connection->fakedKeys().pressed(keycode);
     xcb_send_request(m_query, 0, parts + 2, &info);
 }
 
@@ -344,6 +347,7 @@ void X11KeySynth::releaseStroke()
     // A round trip on the connection the keys went out on: once it is back, the server has
     // handled them, and what another connection asks next reaches the program after them.
     std::free(xcb_get_input_focus_reply(m_query, xcb_get_input_focus(m_query), nullptr));
+    m_connection->fakedKeys().settled();
 }
 
 void X11KeySynth::finishJob(bool ok, Finish when)
