@@ -387,7 +387,8 @@ bool syncWithTheServer()
 
 // What a press ends with: the translation pasted (as far as Velarix can tell), or "Not pasted"
 // with the result window; either, where the row's timing lies on the edge between the two.
-enum class PasteOutcome { pasted, notPasted, either };
+// `unconfirmed`: the program read the paste, but whether it landed could not be told.
+enum class PasteOutcome { pasted, notPasted, either, unconfirmed };
 
 // A program's ways with a paste and with the copy that checks it, and what comes of the press.
 struct PasteCheckRow {
@@ -455,6 +456,8 @@ private Q_SLOTS:
     void hotKeyPasteReadThroughAnotherConnectionOfTheTarget();
     void hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data();
     void hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt();
+    void hotKeyPasteKeepsTheUsersOwnCopy_data();
+    void hotKeyPasteKeepsTheUsersOwnCopy();
     void executableTranslatesWithItsOwnSettingsAndKeyring();
     void hotKeyWithAHugeAnswerKeepsTheSelection();
     void terminalsGetNoKeystroke_data();
@@ -1300,6 +1303,7 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent_data()
     QTest::newRow("right after the answer") << int(PasteStep::answered) << false << false;
     QTest::newRow("after the clipboard read") << int(PasteStep::clipboardRead) << false << false;
     QTest::newRow("in the wait before the paste keystroke") << int(PasteStep::offered) << false << true;
+    // The paste landed, but the check cannot tell: the translation shows as well.
     QTest::newRow("just after the paste keystroke") << int(PasteStep::pasted) << true << true;
 }
 
@@ -1368,9 +1372,17 @@ void ShellX11Test::hotKeyNeverPastesWhereTheFocusWent()
 
     const QString report = TranslationTrace::shared().report();
     if (pasted) {
+        // Nothing tells that the field took it: the user's keys since the paste keystroke keep
+        // the check from copying, and the translation shows in the result window as well.
         QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [10]"));
-        QCOMPARE(m_resultWindows, results);
-        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
+        QVERIFY2(report.contains(QStringLiteral("paste unconfirmed")), qPrintable(report));
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isActiveWindow());
+        QVERIFY(other.waitForKeyboard());
+        closeResultWindowAfterKeys();
     } else {
         // Nothing was pasted anywhere: the translation shows in the result window, which
         // did not take the keyboard (the typing above went on reaching the other program).
@@ -1982,12 +1994,15 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt_data()
     QTest::newRow("busy 600 ms after reading the paste, takes nothing in")
         << PasteCheckRow{.takesItIn = false, .busyAfterMs = 600, .outcome = PasteOutcome::notPasted, .checks = {still}};
     QTest::newRow("busy 4 s after taking it in, Ctrl+C copies the whole line")
-        << PasteCheckRow{.copiesLine = true, .busyAfterMs = 4000, .checks = {busy}};
-    // The user turns to another program: the check's keystroke never goes there.
+        << PasteCheckRow{.copiesLine = true, .busyAfterMs = 4000, .outcome = PasteOutcome::unconfirmed, .checks = {busy}};
+    // The user turns to another program: the check's keystroke never goes there, and the
+    // translation shows.
     QTest::newRow("the user turns away just after the paste keystroke")
-        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::pasted), .checks = {moved}};
+        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::pasted), .outcome = PasteOutcome::unconfirmed,
+                         .checks = {moved}};
     QTest::newRow("the user turns away as the check's keystroke is about to go out")
-        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::checkReady), .checks = {moved}};
+        << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::checkReady),
+                         .outcome = PasteOutcome::unconfirmed, .checks = {moved}};
     QTest::newRow("the user turns away just after the check's keystroke")
         << PasteCheckRow{.copiesLine = true, .turnAway = int(PasteStep::checkCopyPosted), .checks = {other, nothing}};
     // Nothing to check: the translation is the selected text, or the field says it is editable.
@@ -2074,7 +2089,16 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
     // Where the row's timing lies on the edge, the trace says which side it fell on.
     const bool pasted = row.outcome == PasteOutcome::either ? !report.contains(still)
                                                             : row.outcome == PasteOutcome::pasted;
-    if (pasted) {
+    if (row.outcome == PasteOutcome::unconfirmed) {
+        // The translation shows in the result window, which leaves the keyboard where it was.
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_lastResultTranslation, translation);
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isActiveWindow());
+        QVERIFY(report.contains(QStringLiteral("paste unconfirmed")));
+    } else if (pasted) {
         QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
         QCOMPARE(m_resultWindows, results);
         QVERIFY(!resultPanel());
@@ -2115,6 +2139,107 @@ void ShellX11Test::hotKeyPasteIsCheckedWhereNothingSaysTheFieldTakesIt()
         QVERIFY(!report.contains(QStringLiteral("paste check")));
     else
         QVERIFY(std::any_of(row.checks.cbegin(), row.checks.cend(), [&](const QString &mark) { return report.contains(mark); }));
+}
+
+namespace {
+
+// What the user does while the paste of a program that nothing says is editable goes on.
+struct UserCopyRow {
+    PasteStep step = PasteStep::pasted;
+    bool copies = true;       // presses keys and copies a word of their own; else only presses a key
+    bool takesItIn = false;   // the program inserts the paste; else it reads it and keeps its selection
+    bool pasteRead = true;    // the program reads the paste at all
+    bool notPasted = false;   // the status says "Not pasted"; else "Translated" (unconfirmed)
+    int copyKeys = 1;         // Ctrl+C the program gets: the selection's, and the check's
+    QString mark;             // in the trace
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(UserCopyRow)
+
+void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy_data()
+{
+    // The user presses keys through the X server and another client takes the clipboard (their
+    // copy) at a step of the road. Their copy is what the clipboard holds at the end, and the
+    // translation shows in the result window, without the keyboard, wherever the check cannot
+    // tell whether it landed.
+    QTest::addColumn<UserCopyRow>("row");
+    const QString changed = QString::fromUtf8("paste check skipped · clipboard changed");
+    QTest::newRow("copies before the paste keystroke")
+        << UserCopyRow{.step = PasteStep::offered, .pasteRead = false, .notPasted = true,
+                       .mark = QString::fromUtf8("not pasted · clipboard changed before paste")};
+    QTest::newRow("copies after the paste keystroke, the paste not taken in")
+        << UserCopyRow{.step = PasteStep::pasted, .mark = changed};
+    QTest::newRow("copies after the paste keystroke, the paste taken in")
+        << UserCopyRow{.step = PasteStep::pasted, .takesItIn = true, .mark = changed};
+    QTest::newRow("presses a key after the paste keystroke, the paste not taken in")
+        << UserCopyRow{.step = PasteStep::pasted, .copies = false,
+                       .mark = QString::fromUtf8("paste check skipped · user acted")};
+    QTest::newRow("copies during the check's wait, the paste taken in")
+        << UserCopyRow{.step = PasteStep::checkCopyPosted, .takesItIn = true, .copyKeys = 2,
+                       .mark = QString::fromUtf8("paste check · the user copied")};
+    QTest::newRow("copies after the check, the paste not taken in")
+        << UserCopyRow{.step = PasteStep::checked, .notPasted = true, .copyKeys = 2,
+                       .mark = QString::fromUtf8("paste check · selection still there")};
+}
+
+void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy()
+{
+    QFETCH(UserCopyRow, row);
+    const QString selection = QStringLiteral("Check me");
+    const QString translation = QStringLiteral("Hallo Welt [%1]").arg(selection.size());
+    const QByteArray word("a word of the user's");
+    TargetApp *program = m_target.get();
+    QVERIFY(program->command(row.takesItIn ? "paste-inserts on" : "paste-inserts off"));
+    const auto ordinary = qScopeGuard([program] { program->command("paste-inserts on"); });
+    // The user's copy: another client takes the clipboard once their keys have gone out.
+    FakeSelectionOwner usersCopy({{"UTF8_STRING", "UTF8_STRING", word}});
+    bool acted = false;
+    SelectionTimings timings;
+    timings.pasteStepReached = [&](PasteStep step) {
+        if (step != row.step || std::exchange(acted, true))
+            return;
+        acted = xdotool({QStringLiteral("key"), QStringLiteral("shift")}) && (!row.copies || usersCopy.takeOwnership());
+    };
+    m_delegate->setSelectionTimings(timings);
+    const auto restore = qScopeGuard([this] { m_delegate->setSelectionTimings({}); });
+
+    QVERIFY(selectInTarget(selection, program));
+    const int results = m_resultWindows;
+    const int ended = m_runsEnded;
+    const int copyKeys = program->count("key C ctrl");
+    const int reads = program->count("pasted");
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
+    QVERIFY(runEndsAfter(ended));
+    const QString report = TranslationTrace::shared().report();
+    const auto explain = qScopeGuard([&report] {
+        if (QTest::currentTestFailed())
+            qWarning("the press's trace:\n%s", qPrintable(report));
+    });
+    QVERIFY(acted);
+    QVERIFY2(report.contains(row.mark), qPrintable(row.mark));
+    // The translation shows in the result window, which leaves the keyboard where it was.
+    QCOMPARE(m_delegate->model()->status(),
+             row.notPasted ? QStringLiteral("Not pasted · EN-US-DE") : QStringLiteral("Translated · EN-US-DE"));
+    QCOMPARE(m_resultWindows, results + 1);
+    QCOMPARE(m_lastResultTranslation, translation);
+    VelarixKeyablePanel *panel = resultPanel();
+    QVERIFY(panel);
+    QVERIFY(!panel->isActiveWindow());
+    QVERIFY(program->sync());
+    QCOMPARE(program->count("pasted") - reads, row.pasteRead ? 1 : 0);
+    QCOMPARE(program->count("key C ctrl") - copyKeys, row.copyKeys);
+    QCOMPARE(program->settledText(), row.takesItIn ? translation : selection);
+    // The user's copy is on the clipboard; else, their clipboard from before.
+    if (row.copies) {
+        QList<QByteArray> formats;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (formats = program->sync() ? program->clipboardDump() : QList<QByteArray>()).contains("text/plain " + word.toHex()),
+            formats.join(", "), kWaitMs);
+    } else {
+        checkClipboardIsTheUsers();
+    }
 }
 
 void ShellX11Test::executableTranslatesWithItsOwnSettingsAndKeyring()

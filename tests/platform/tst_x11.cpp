@@ -550,6 +550,7 @@ private Q_SLOTS:
     void clipboardChangeIsInPlaceOnReturn_data();
     void clipboardChangeIsInPlaceOnReturn();
     void emptyClipboardIsKnownWithoutAsking();
+    void takingsAreOtherClientsSinceOurLastChange();
     void clipboardManagerKeepsContentAtQuit_data();
     void clipboardManagerKeepsContentAtQuit();
     void readerAnswers_data();
@@ -1428,6 +1429,50 @@ void X11Test::emptyClipboardIsKnownWithoutAsking()
     // It quits: the clipboard is empty again, and known to be.
     other.reset();
     QTRY_VERIFY_WITH_TIMEOUT(clipboard.readAll()->isFinished(), kWaitMs);
+}
+
+void X11Test::takingsAreOtherClientsSinceOurLastChange()
+{
+    X11Clipboard clipboard;
+    QVERIFY(clipboard.tellsTakings() || QTest::qWaitFor([&] { return clipboard.tellsTakings(); }, kWaitMs));
+    const ClipboardSnapshot ours{{{QStringLiteral("text/plain"), QByteArray("ours")}}};
+    const auto noticed = [&](const std::function<bool()> &state) {
+        return QTest::qWaitFor(state, kWaitMs);
+    };
+    // Our own content, before and after the server's notice of it, is no taking.
+    clipboard.restore(ours);
+    QVERIFY(!clipboard.takenSinceOurChange());
+    X11ClipboardReader reader;
+    QVERIFY(noticed([&] { return await(reader.readText()).content.text() == std::optional<QString>("ours"); }));
+    QVERIFY(!clipboard.takenSinceOurChange());
+
+    // Another client takes it: told, with the server's time.
+    auto first = std::make_unique<FakeSelectionOwner>(QList<FakeSelectionOwner::Format>{{"UTF8_STRING", "UTF8_STRING", "first"}});
+    QVERIFY(first->takeOwnership());
+    QVERIFY(noticed([&] { return clipboard.takenSinceOurChange().has_value(); }));
+    const ClipboardTaking taking = *clipboard.takenSinceOurChange();
+
+    // We empty it: from that moment nothing is a taking, whether or not the notice of our clear
+    // has come, and after it has.
+    clipboard.clear();
+    QVERIFY(!clipboard.takenSinceOurChange());
+    QVERIFY(noticed([&] { return clipboard.knownEmpty(); }));
+    QVERIFY(!clipboard.takenSinceOurChange());
+
+    // A later taking has a later serial and time; our restore ends it as well.
+    FakeSelectionOwner second({{"UTF8_STRING", "UTF8_STRING", "second"}});
+    QVERIFY(second.takeOwnership());
+    QVERIFY(noticed([&] { return clipboard.takenSinceOurChange().has_value(); }));
+    const ClipboardTaking later = *clipboard.takenSinceOurChange();
+    QVERIFY(later.serial > taking.serial);
+    QVERIFY(serverTimeAtOrBefore(taking.serverTime, later.serverTime));
+    clipboard.restore(ours);
+    QVERIFY(!clipboard.takenSinceOurChange());
+    QVERIFY(noticed([&] { return await(reader.readText()).content.text() == std::optional<QString>("ours"); }));
+    QVERIFY(!clipboard.takenSinceOurChange());
+    // An owner that goes away takes nothing.
+    first.reset();
+    QVERIFY(!clipboard.takenSinceOurChange());
 }
 
 void X11Test::clipboardManagerKeepsContentAtQuit_data()
