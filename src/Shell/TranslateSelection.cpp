@@ -669,6 +669,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // when something else must be waited for first); a capture that never touched it has
     // nothing to put back.
     bool restored = false;
+    UserPresses capturePresses;
+    // The taking of the clipboard whose text was read as the selection.
+    std::optional<quint64> selectionCopy;
     if (terminal == TerminalKind::selectionOnly) {
         restored = true;
         copyWindow = services.focus.focusWindow();
@@ -688,6 +691,9 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         userClipboard = backup.content;
         trace.mark(QStringLiteral("pasteboard backed up"));
         clipboard.clear();
+        // The user's own presses from here on may copy something of theirs before their
+        // clipboard goes back.
+        capturePresses = UserPresses(services.input);
         // The last look at the focus goes with the keystroke itself.
         const Posted copyPosted = co_await postKey(services.keys, KeySynth::Command::Copy, trace, pressWindow);
         if (copyPosted == Posted::focusElsewhere) {
@@ -717,12 +723,21 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         if (clipboard.tellsTakings() ? !clipboard.takenSinceOurChange() : clipboard.knownEmpty())
             co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
 
+        const std::optional<ClipboardTaking> copiedBy = clipboard.takenSinceOurChange();
+        if (copiedBy)
+            selectionCopy = copiedBy->serial;
         const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
         text = copied.content.text().value_or(QString()).trimmed();
     }
     const auto restoreUserClipboard = [&] {
         if (std::exchange(restored, true))
             return;
+        // A later copy than the selection's, the user's presses coming before it, is theirs.
+        const std::optional<ClipboardTaking> taking = clipboard.takenSinceOurChange();
+        if (taking && taking->serial != selectionCopy && capturePresses.atOrBefore(taking->serverTime)) {
+            trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("the user copied"));
+            return;
+        }
         clipboard.restore(userClipboard);
         trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
     };

@@ -71,7 +71,8 @@ struct SelectionTimings final {
     // by copying again: a program may read the clipboard for a paste and insert nothing (a web
     // browser builds a page's paste event over text nobody can edit). Before the check's copy
     // keystroke the program is waited for, this long at most, to answer that it has handled
-    // the paste; a program that does not answer is not checked.
+    // the paste; a program that does not answer is not checked, and its translation shows in the
+    // result window.
     std::chrono::milliseconds checkReadyBound{1000};
     // Once the program has handled the check's copy keystroke, its copy is waited for this much
     // longer (a web browser hands the keystroke to another process, which copies a while later)
@@ -162,7 +163,9 @@ bool focusIsOnItsWay(const FocusedElement &element);
 // keystroke goes only into the window that had the focus when the run started: when the focus
 // left it while the API key was read (an unlock prompt of the keychain), the copy waits, at
 // most `focusReturnWait`, for it to come back; when it does not, nothing is copied and the
-// result is empty with `focusMoved` set. Where the keyboard's layout has no key for the copy
+// result is empty with `focusMoved` set. A copy the user made while the selection was read (their
+// own presses came before it) stays: the clipboard from before does not go back over it. Where
+// the keyboard's layout has no key for the copy
 // keystroke (no layout with Latin letters), nothing is copied and the user's clipboard is left
 // as it was. Throws TranslationError (accessibilityDenied, keychainLocked, keychainMissing,
 // noKeyForCopy, emptyText) or whatever the translation throws.

@@ -190,6 +190,8 @@ private Q_SLOTS:
     void pasteCheckLeavesNothingRunning();
     void pasteCheckKeepsTheUsersOwnCopy_data();
     void ownClearIsNeverACopy_data();
+    void captureKeepsTheUsersOwnCopy_data();
+    void captureKeepsTheUsersOwnCopy();
     void ownClearIsNeverACopy();
     void pasteCheckKeepsTheUsersOwnCopy();
     void lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data();
@@ -914,6 +916,51 @@ void SelectionTest::ownClearIsNeverACopy()
     QCOMPARE(outcome.value->notPasted, check);
     s.timers.advanceBy(2000ms);
     QCOMPARE(s.clipboard.snapshot(), richClipboard());
+}
+
+void SelectionTest::captureKeepsTheUsersOwnCopy_data()
+{
+    // While Velarix reads the selection it copied, the user presses keys, and copies a word of
+    // their own or not. Their copy is newer than the clipboard Velarix kept aside, and stays.
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<bool>("beforeTheCopy");  // the user's press comes before the program's copy
+    QTest::newRow("the user copies") << true << false;
+    QTest::newRow("the user presses a key") << false << false;
+    // The program's copy is the selection's, whoever pressed keys before it.
+    QTest::newRow("the user presses a key before the program copies") << false << true;
+}
+
+void SelectionTest::captureKeepsTheUsersOwnCopy()
+{
+    QFETCH(bool, copies);
+    QFETCH(bool, beforeTheCopy);
+
+    const ClipboardSnapshot usersCopy = textClipboard(QStringLiteral("a word of the user's"));
+    Scenario s;
+    s.clipboard.writeAsOther(richClipboard());
+    bool acted = false;
+    connect(&s.keys, &KeySynth::keysReleased, this, [&](KeySynth::Command command) {
+        if (beforeTheCopy && command == KeySynth::Command::Copy && !std::exchange(acted, true))
+            s.input.press();
+    });
+    s.clipboard.setOwnerAnswer([&](std::function<void()> answer) {
+        // The answer to the read of the selection's copy.
+        if (s.copies == 1 && !std::exchange(acted, true)) {
+            s.input.press();
+            if (copies)
+                s.clipboard.writeAsOther(usersCopy);
+        }
+        s.timers.schedule(0ms, std::move(answer));
+    });
+    const auto outcome = s.run(TranslateOutputMode::automatic);
+
+    QVERIFY(outcome.value.has_value());
+    QVERIFY(acted);
+    QCOMPARE(outcome.value->original, QStringLiteral("Hello world"));
+    QCOMPARE(s.pasted, QStringList{QStringLiteral("[DE] Hello world")});
+    const QString report = outcome.value->diagnostics;
+    QCOMPARE(report.contains(QString::fromUtf8("pasteboard kept · the user copied")), copies);
+    QCOMPARE(s.clipboard.snapshot(), copies ? usersCopy : richClipboard());
 }
 
 void SelectionTest::lateCheckCopyWatchEndsWithItsTimeAndTheNextRun_data()
