@@ -811,13 +811,18 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // The user went on to another window while the road ran: a paste would land there. The
     // translation shows in the result window instead, without taking the keyboard from them.
     const auto focusStayed = [&] { return !copyWindow || services.focus.focusWindow() == copyWindow; };
-    const auto showInstead = [&] {
-        trace.mark(QStringLiteral("focus moved"));
+    // The translation shows in the result window, not pasted (or not known to be), without
+    // taking the keyboard; `why` says which.
+    const auto showWithoutKeyboard = [&](bool TranslateSelectionResult::*why) {
         result.replaced = false;
         result.showWindow = true;
-        result.focusMoved = true;
+        result.*why = true;
         trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
         trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+    };
+    const auto showInstead = [&] {
+        trace.mark(QStringLiteral("focus moved"));
+        showWithoutKeyboard(&TranslateSelectionResult::focusMoved);
     };
     // Paste-back over a fresh copy of the clipboard, so that whatever the user copied during
     // the translation comes back after the paste.
@@ -868,11 +873,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     // without taking the keyboard from the program the user may be typing in.
     const auto notPasted = [&](const QString &why) {
         trace.mark(QStringLiteral("not pasted"), why);
-        result.replaced = false;
-        result.showWindow = true;
-        result.notPasted = true;
-        trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
-        trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+        showWithoutKeyboard(&TranslateSelectionResult::notPasted);
     };
     if (posted != Posted::sent) {
         // Nothing went out: nobody will read the offer, and the user's clipboard goes back now.
@@ -958,11 +959,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         // It may have landed or not: the result window shows the translation either way,
         // without taking the keyboard.
         trace.mark(QStringLiteral("paste unconfirmed"));
-        result.replaced = false;
-        result.showWindow = true;
-        result.unconfirmed = true;
-        trace.setMeta(QStringLiteral("replaced"), flag(result.replaced));
-        trace.setMeta(QStringLiteral("showWindow"), flag(result.showWindow));
+        showWithoutKeyboard(&TranslateSelectionResult::unconfirmed);
     }
     trace.mark(QStringLiteral("done"));
     result.diagnostics = trace.report();
