@@ -276,10 +276,11 @@ private:
 // Looks at one copy only; the next run ends the watch before it touches the clipboard.
 class LateCheckCopyWatch final : public QObject {
 public:
+    // `user` goes back over the late copy; the taking `seen` (the user's own copy) is not looked at.
     LateCheckCopyWatch(Clipboard &clipboard, QString selected, ClipboardSnapshot user, UserPresses presses,
-                       ShellTimers &timers, std::chrono::milliseconds watch)
+                       ShellTimers &timers, std::chrono::milliseconds watch, std::optional<quint64> seen = {})
         : QObject(&clipboard), m_clipboard(clipboard), m_selected(std::move(selected)), m_user(std::move(user)),
-          m_presses(presses), m_timers(timers)
+          m_presses(presses), m_timers(timers), m_seen(seen)
     {
         connect(&clipboard, &Clipboard::changed, this, &LateCheckCopyWatch::changed);
         m_end = timers.schedule(watch, [this] { end(); });
@@ -295,7 +296,7 @@ private:
     {
         // Our own restore, whenever its notice comes, is no copy; nor is a clipboard emptied.
         const std::optional<ClipboardTaking> taking = m_clipboard.takenSinceOurChange();
-        if (m_read || !taking)
+        if (m_read || !taking || taking->serial == m_seen)
             return;
         disconnect(&m_clipboard, nullptr, this, nullptr);
         if (m_presses.atOrBefore(taking->serverTime))
@@ -327,6 +328,7 @@ private:
     const ClipboardSnapshot m_user;
     const UserPresses m_presses;
     ShellTimers &m_timers;
+    const std::optional<quint64> m_seen;
     ShellTimers::Id m_end = 0;
     std::unique_ptr<ClipboardRead> m_read;
     static inline QPointer<LateCheckCopyWatch> s_current;
@@ -947,8 +949,17 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     } else {
         trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed during paste") + offerDetail);
     }
-    if (check.verdict == PasteCheck::nothingCopied && restore)
+    if (check.verdict == PasteCheck::nothingCopied && restore) {
         new LateCheckCopyWatch(clipboard, text, beforePaste, presses, services.timers, timings.checkLateCopyWatch);
+    } else if (check.cleared && check.verdict == PasteCheck::undecided && !restore) {
+        // The user copied while the check's keystroke was out: the program's copy of the
+        // selection may still come, and must not stay over theirs.
+        const ClipboardReadResult users = co_await readClipboard(clipboard.readAll(), trace);
+        const std::optional<ClipboardTaking> now = clipboard.takenSinceOurChange();
+        if (now && now->serial == taking->serial)
+            new LateCheckCopyWatch(clipboard, text, users.content, UserPresses(services.input), services.timers,
+                                   timings.checkLateCopyWatch, now->serial);
+    }
     // Nobody read the translation in time: a read from now on gets whatever the clipboard
     // holds (the user's own content), and the translation must not be lost without a word.
     if (!taken) {

@@ -744,6 +744,8 @@ struct UserActRow {
     bool copiesSelection = false;
     // The user acts once the program's copy is there, while Velarix reads it.
     bool whileRead = false;
+    // The program answers the check's copy keystroke 200 ms late.
+    bool programCopiesLate = false;
     bool pastePosted = true;
     int copies = 1;  // copy keystrokes sent, the selection's own included
     CheckedEnd end = CheckedEnd::unconfirmed;
@@ -784,6 +786,10 @@ void SelectionTest::pasteCheckKeepsTheUsersOwnCopy_data()
     QTest::newRow("copies during the check's wait")
         << UserActRow{.step = PasteStep::checkCopyPosted, .takesItIn = true, .copies = 2,
                       .mark = QString::fromUtf8("paste check · the user copied")};
+    // ... and the program's own copy of the selection comes after theirs: it does not stay.
+    QTest::newRow("copies during the check's wait, the program's copy after")
+        << UserActRow{.step = PasteStep::checkCopyPosted, .programCopiesLate = true, .copies = 2,
+                      .mark = QString::fromUtf8("paste check · the user copied")};
     QTest::newRow("presses a key during the check's wait")
         << UserActRow{.step = PasteStep::checkCopyPosted, .act = UserAct::presses, .takesItIn = true, .copies = 2,
                       .mark = QString::fromUtf8("paste check · nothing copied, the user acted")};
@@ -813,6 +819,8 @@ void SelectionTest::pasteCheckKeepsTheUsersOwnCopy()
         s.focus.setFocusedElement({});
         s.focus.setFocusWindow(7);
         s.selectedAfterPaste = row.takesItIn ? QString() : s.selection;
+        if (row.programCopiesLate)
+            s.recopyAnswer = 200ms;
         s.ping.setTakesPings(pings);
         s.ping.setAnswersAtOnce(true);
         bool acted = false;
@@ -848,6 +856,10 @@ void SelectionTest::pasteCheckKeepsTheUsersOwnCopy()
                 act();
         };
         const auto outcome = s.run(TranslateOutputMode::automatic);
+        // The desktop tells of the user's copy once more (a second connection of ours hears it
+        // too): still the user's, never a late copy.
+        if (row.programCopiesLate)
+            Q_EMIT s.clipboard.changed();
 
         QVERIFY(outcome.value.has_value());
         const TranslateSelectionResult &result = *outcome.value;
