@@ -2151,6 +2151,7 @@ struct UserCopyRow {
     bool pasteRead = true;    // the program reads the paste at all
     bool notPasted = false;   // the status says "Not pasted"; else "Translated" (unconfirmed)
     int copyKeys = 1;         // Ctrl+C the program gets: the selection's, and the check's
+    int checkCopyMs = 0;      // the program answers the check's Ctrl+C this late
     QString mark;             // in the trace
 };
 
@@ -2179,6 +2180,10 @@ void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy_data()
     QTest::newRow("copies during the check's wait, the paste taken in")
         << UserCopyRow{.step = PasteStep::checkCopyPosted, .takesItIn = true, .copyKeys = 2,
                        .mark = QString::fromUtf8("paste check · the user copied")};
+    // The program's answer to the check's Ctrl+C comes after the user's copy: it does not stay.
+    QTest::newRow("copies during the check's wait, the program copying 300 ms late")
+        << UserCopyRow{.step = PasteStep::checkCopyPosted, .copyKeys = 2, .checkCopyMs = 300,
+                       .mark = QString::fromUtf8("paste check · the user copied")};
     QTest::newRow("copies after the check, the paste not taken in")
         << UserCopyRow{.step = PasteStep::checked, .notPasted = true, .copyKeys = 2,
                        .mark = QString::fromUtf8("paste check · selection still there")};
@@ -2192,7 +2197,11 @@ void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy()
     const QByteArray word("a word of the user's");
     TargetApp *program = m_target.get();
     QVERIFY(program->command(row.takesItIn ? "paste-inserts on" : "paste-inserts off"));
-    const auto ordinary = qScopeGuard([program] { program->command("paste-inserts on"); });
+    QVERIFY(program->command("copy-delay " + QByteArray::number(row.checkCopyMs) + " 2"));
+    const auto ordinary = qScopeGuard([program] {
+        program->command("paste-inserts on");
+        program->command("copy-delay 0");
+    });
     // The user's copy: another client takes the clipboard once their keys have gone out.
     FakeSelectionOwner usersCopy({{"UTF8_STRING", "UTF8_STRING", word}});
     bool acted = false;
@@ -2210,6 +2219,7 @@ void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy()
     const int ended = m_runsEnded;
     const int copyKeys = program->count("key C ctrl");
     const int reads = program->count("pasted");
+    const int copies = program->count("copied");
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     QVERIFY(runEndsAfter(ended));
     const QString report = TranslationTrace::shared().report();
@@ -2231,7 +2241,10 @@ void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy()
     QCOMPARE(program->count("pasted") - reads, row.pasteRead ? 1 : 0);
     QCOMPARE(program->count("key C ctrl") - copyKeys, row.copyKeys);
     QCOMPARE(program->settledText(), row.takesItIn ? translation : selection);
-    // The user's copy is on the clipboard; else, their clipboard from before.
+    // The user's copy is on the clipboard (once the program's late copy has come and gone);
+    // else, their clipboard from before.
+    if (row.checkCopyMs > 0)
+        QTRY_VERIFY_WITH_TIMEOUT(program->count("copied") >= copies + 2, kWaitMs);
     if (row.copies) {
         QList<QByteArray> formats;
         QTRY_VERIFY2_WITH_TIMEOUT(
