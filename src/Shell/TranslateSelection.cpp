@@ -862,9 +862,10 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     trace.mark(QStringLiteral("pre-paste wait done"), millisecondsDetail(timings.prePasteWait));
     // Reads of the offer from here on may be the paste's.
     clipboard.pasteKeystrokeGoesOut();
-    // The user's own presses are counted from here: after the paste keystroke they may have
-    // moved the selection, or copied something of theirs.
-    const UserPresses presses(services.input);
+    // The user's own presses since the selection was copied may have moved the selection (a
+    // click elsewhere in the same window, where the paste then goes), or copied something of
+    // theirs.
+    const UserPresses &presses = capturePresses;
     // Somebody copied while the offer waited (the user, in the same program): a paste now would
     // put their copy over the selection. The keystroke does not go out, and their copy stays.
     const bool offerLost = clipboard.takenSinceOurChange() || !clipboard.ownsContent();

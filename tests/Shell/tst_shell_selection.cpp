@@ -764,6 +764,12 @@ void SelectionTest::pasteCheckKeepsTheUsersOwnCopy_data()
     QTest::addColumn<UserActRow>("row");
     const QString changed = QString::fromUtf8("paste check skipped · clipboard changed");
     const QString acted = QString::fromUtf8("paste check skipped · user acted");
+    // The user clicked in the same window while the translation came: the paste goes where the
+    // click put the caret, and a copy would read what the click selected.
+    QTest::newRow("presses a key before the translation comes")
+        << UserActRow{.step = PasteStep::answered, .act = UserAct::presses, .mark = acted};
+    QTest::newRow("copies before the translation comes")
+        << UserActRow{.step = PasteStep::answered, .mark = acted};
     QTest::newRow("copies before the paste keystroke")
         << UserActRow{.step = PasteStep::offered, .pastePosted = false, .end = CheckedEnd::notPasted,
                       .mark = QString::fromUtf8("not pasted · clipboard changed before paste")};
