@@ -554,6 +554,8 @@ void AppTest::hotKeyPressReachesModel()
     f.model->reloadHotKeys();
     QVERIFY(f.grabber.press(HotKeyManager::manualTranslationHotKeyId));
     QVERIFY(f.timers.runUntil([&] { return f.windows.manualShown == 1; }));
+    // The press's run ends before the model does.
+    QVERIFY(f.timers.runUntil([&] { return !f.model->isBusy(); }));
 }
 
 // ---- hot keys ----------------------------------------------------------------------------
