@@ -262,6 +262,21 @@ public:
         const std::optional<ServerTime> first = m_input ? m_input->firstPressSince(m_mark) : std::nullopt;
         return first && serverTimeAtOrBefore(*first, time);
     }
+    // Puts `snapshot` back on `clipboard`, unless a copy came since the user's first press: the
+    // display server may not have told of it yet, or their program may claim the clipboard a
+    // little later under the time of their keystroke.
+    // A taking at `ours` (the copy Velarix asked for) is replaced all the same.
+    void restoreOver(Clipboard &clipboard, const ClipboardSnapshot &snapshot,
+                     std::optional<ClipboardTaking> ours = std::nullopt) const
+    {
+        std::optional<ServerTime> since = m_input ? m_input->firstPressSince(m_mark) : std::nullopt;
+        if (since && ours && serverTimeAtOrBefore(*since, ours->serverTime))
+            since = ours->serverTime + 1;
+        if (since)
+            clipboard.restoreUnlessTakenSince(snapshot, *since);
+        else
+            clipboard.restore(snapshot);
+    }
 
 private:
     UserInput *m_input = nullptr;
@@ -311,7 +326,7 @@ private:
     {
         if (m_read->result().content.text().value_or(QString()).trimmed() == m_selected
             && !m_clipboard.ownsContent()) {
-            m_clipboard.restore(m_user);
+            m_presses.restoreOver(m_clipboard, m_user);
             qCInfo(lcShell) << "a late copy of the paste check was taken back";
         }
         end();
@@ -349,7 +364,7 @@ struct PasteCheckResult {
     // The check emptied the clipboard for its copy.
     bool cleared = false;
     // The taking of the clipboard that was the check's copy.
-    std::optional<quint64> copySerial;
+    std::optional<ClipboardTaking> copy;
 };
 
 // What came of waiting for the copy of a paste check.
@@ -482,7 +497,7 @@ QCoro::Task<PasteCheckResult> checkPasteReplacedSelection(const QString &selecte
         trace.mark(QStringLiteral("paste check"), QStringLiteral("the user copied") + took);
     } else if (copy.taking) {
         const bool kept = copy.text == selected;
-        result = {kept ? PasteCheck::selectionKept : PasteCheck::replaced, true, copy.taking->serial};
+        result = {kept ? PasteCheck::selectionKept : PasteCheck::replaced, true, copy.taking};
         trace.mark(QStringLiteral("paste check"),
                    (kept ? QStringLiteral("selection still there") : QStringLiteral("other text copied")) + took);
     } else if (presses.any()) {
@@ -673,7 +688,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     bool restored = false;
     UserPresses capturePresses;
     // The taking of the clipboard whose text was read as the selection.
-    std::optional<quint64> selectionCopy;
+    std::optional<ClipboardTaking> selectionCopy;
     if (terminal == TerminalKind::selectionOnly) {
         restored = true;
         copyWindow = services.focus.focusWindow();
@@ -725,9 +740,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         if (clipboard.tellsTakings() ? !clipboard.takenSinceOurChange() : clipboard.knownEmpty())
             co_await waitForLateCopy(clipboard, services.timers, services.timings.lateCopyWait, trace);
 
-        const std::optional<ClipboardTaking> copiedBy = clipboard.takenSinceOurChange();
-        if (copiedBy)
-            selectionCopy = copiedBy->serial;
+        selectionCopy = clipboard.takenSinceOurChange();
         const ClipboardReadResult copied = co_await readClipboard(clipboard.readText(), trace);
         text = copied.content.text().value_or(QString()).trimmed();
     }
@@ -736,11 +749,11 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
             return;
         // A later copy than the selection's, the user's presses coming before it, is theirs.
         const std::optional<ClipboardTaking> taking = clipboard.takenSinceOurChange();
-        if (taking && taking->serial != selectionCopy && capturePresses.atOrBefore(taking->serverTime)) {
+        if (taking && taking != selectionCopy && capturePresses.atOrBefore(taking->serverTime)) {
             trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("the user copied"));
             return;
         }
-        clipboard.restore(userClipboard);
+        capturePresses.restoreOver(clipboard, userClipboard, selectionCopy);
         trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("after copy"));
     };
     if (text.isEmpty() || (focusQuery && !focusQuery->isFinished()))
@@ -885,7 +898,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         else if (!offerLost)
             trace.mark(QStringLiteral("Cmd+V failed"));
         if (!clipboard.takenSinceOurChange() && clipboard.ownsContent()) {
-            clipboard.restore(beforePaste);
+            presses.restoreOver(clipboard, beforePaste);
             trace.mark(QStringLiteral("pasteboard restored"), QStringLiteral("not pasted"));
         } else {
             trace.mark(QStringLiteral("pasteboard kept"), QStringLiteral("changed before paste"));
@@ -934,7 +947,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
     bool restore = false;
     if (check.cleared) {
         // What the check copied is not the user's; a copy the user's own presses came before is.
-        restore = !taking || taking->serial == check.copySerial || !presses.atOrBefore(taking->serverTime);
+        restore = !taking || taking == check.copy || !presses.atOrBefore(taking->serverTime);
     } else if (!taking) {
         restore = clipboard.ownsContent();
         if (!restore) {
@@ -944,7 +957,7 @@ QCoro::Task<TranslateSelectionResult> translateSelection(LanguagePair pair, Tran
         }
     }
     if (restore) {
-        clipboard.restore(beforePaste);
+        presses.restoreOver(clipboard, beforePaste, check.copy);
         trace.mark(QStringLiteral("pasteboard restored"),
                    (taken ? QStringLiteral("taken") : QStringLiteral("not taken")) + offerDetail);
     } else {

@@ -111,6 +111,15 @@ public:
     virtual std::unique_ptr<ClipboardRead> readText() = 0;
     // Puts every saved format back; an empty snapshot leaves the clipboard cleared.
     virtual void restore(const ClipboardSnapshot &snapshot) = 0;
+    // The same, unless another program took the clipboard at or after the display server's
+    // time `since` (the user's own copy, made after their press at `since`, which the display
+    // server may not have told of yet, or which their program claims a little later under the
+    // time of that press): the clipboard then stays as it is.
+    virtual void restoreUnlessTakenSince(const ClipboardSnapshot &snapshot, ServerTime since)
+    {
+        Q_UNUSED(since);
+        restore(snapshot);
+    }
     virtual void clear() = 0;
     // Offers the text for one paste into `target` (a top-level window as
     // FocusProbe::focusWindow() names it; none: whichever program pastes). The text is marked

@@ -855,11 +855,9 @@ void SelectionTest::pasteCheckKeepsTheUsersOwnCopy()
         s.timings.pasteStepReached = [&](PasteStep step) {
             if (row.whileRead || step != row.step || std::exchange(acted, true))
                 return;
-            // After the check, the user acts once the road has gone on.
-            if (step == PasteStep::checked)
-                s.timers.schedule(0ms, act);
-            else
-                act();
+            // After the check the notice of the user's copy comes only after Velarix has decided
+            // to put the clipboard back: the display server keeps theirs all the same.
+            act();
         };
         const auto outcome = s.run(TranslateOutputMode::automatic);
         // The desktop tells of the user's copy once more (a second connection of ours hears it

@@ -551,6 +551,7 @@ private Q_SLOTS:
     void clipboardChangeIsInPlaceOnReturn();
     void emptyClipboardIsKnownWithoutAsking();
     void takingsAreOtherClientsSinceOurLastChange();
+    void restoreKeepsATakingSinceTheTimeGiven();
     void clipboardManagerKeepsContentAtQuit_data();
     void clipboardManagerKeepsContentAtQuit();
     void readerAnswers_data();
@@ -1473,6 +1474,51 @@ void X11Test::takingsAreOtherClientsSinceOurLastChange()
     // An owner that goes away takes nothing.
     first.reset();
     QVERIFY(!clipboard.takenSinceOurChange());
+}
+
+void X11Test::restoreKeepsATakingSinceTheTimeGiven()
+{
+    X11Clipboard clipboard;
+    X11ClipboardReader reader;
+    const ClipboardSnapshot ours{{{QStringLiteral("text/plain"), QByteArray("ours")}}};
+    const auto holds = [&](const char *text) {
+        return QTest::qWaitFor(
+            [&] { return await(reader.readText()).content.text() == std::optional<QString>(QString::fromUtf8(text)); },
+            kWaitMs);
+    };
+    clipboard.restore(ours);
+    QVERIFY(holds("ours"));
+    // The server's clock moves on (times are in milliseconds: within the same one, the server
+    // cannot tell the order of two changes).
+    ServerClock clock;
+    QVERIFY(clock.isValid());
+    const ServerTime restored = clock.now();
+    QVERIFY(QTest::qWaitFor([&] { return clock.now() != restored; }, kWaitMs));
+    // The user's program takes it; the server tells its time.
+    FakeSelectionOwner users({{"UTF8_STRING", "UTF8_STRING", "the user's"}});
+    QVERIFY(users.takeOwnership());
+    QVERIFY(QTest::qWaitFor([&] { return clipboard.takenSinceOurChange().has_value(); }, kWaitMs));
+    const ServerTime taken = clipboard.takenSinceOurChange()->serverTime;
+
+    // Taken at the time given: it stays, and we are told we hold nothing.
+    clipboard.restoreUnlessTakenSince(ours, taken);
+    QVERIFY(holds("the user's"));
+    QVERIFY(QTest::qWaitFor([&] { return !clipboard.ownsContent(); }, kWaitMs));
+    // Taken before it: ours goes back, and the server tells us so (besides the change's own
+    // word at once).
+    QVERIFY(QTest::qWaitFor([&] { return clock.now() != taken; }, kWaitMs));
+    QSignalSpy changed(&clipboard, &Clipboard::changed);
+    clipboard.restoreUnlessTakenSince(ours, taken + 1);
+    QVERIFY(holds("ours"));
+    QVERIFY(clipboard.ownsContent());
+    QVERIFY(QTest::qWaitFor([&] { return changed.size() >= 2; }, kWaitMs));
+    // Nobody took it since our own last change (here, emptying it), however early the time
+    // given: ours goes back.
+    clipboard.clear();
+    QVERIFY(QTest::qWaitFor([&] { return changed.size() >= 4 && clipboard.knownEmpty(); }, kWaitMs));
+    clipboard.restoreUnlessTakenSince({{{QStringLiteral("text/plain"), QByteArray("again")}}}, taken - 1000);
+    QVERIFY(holds("again"));
+    QVERIFY(clipboard.ownsContent());
 }
 
 void X11Test::clipboardManagerKeepsContentAtQuit_data()

@@ -26,6 +26,14 @@ void MemoryClipboard::restore(const ClipboardSnapshot &snapshot)
     replace(snapshot, true);
 }
 
+void MemoryClipboard::restoreUnlessTakenSince(const ClipboardSnapshot &snapshot, ServerTime since)
+{
+    // As a display server does: another owner's content from `since` on stays.
+    if (!m_ownedByUs && !m_content.isEmpty() && serverTimeAtOrBefore(since, m_otherWriteTime))
+        return;
+    replace(snapshot, true);
+}
+
 void MemoryClipboard::clear()
 {
     replace({}, true);
@@ -114,7 +122,10 @@ void MemoryClipboard::replace(const ClipboardSnapshot &content, bool ours)
     m_ownedByUs = ours;
     if (ours)
         ++m_ourChanges;
-    m_unannounced.append({ours, content.isEmpty(), nextMemoryServerTime(), m_ourChanges});
+    const ServerTime time = nextMemoryServerTime();
+    if (!ours)
+        m_otherWriteTime = time;
+    m_unannounced.append({ours, content.isEmpty(), time, m_ourChanges});
     if (m_announcer)
         m_announcer([self = QPointer<MemoryClipboard>(this)] {
             if (self)

@@ -24,6 +24,7 @@ public:
     std::unique_ptr<ClipboardRead> readAll() override;
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
+    void restoreUnlessTakenSince(const ClipboardSnapshot &snapshot, ServerTime since) override;
     void clear() override;
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
                                                       std::optional<quint64> target) override;
@@ -73,6 +74,8 @@ private:
         quint64 afterChange = 0;  // our last change before it
     };
     QList<Announcement> m_unannounced;
+    // When another owner last put content there.
+    ServerTime m_otherWriteTime = 0;
     bool m_announcedEmpty = true;
     // Our changes so far, and the latest taking by another owner as announced.
     quint64 m_ourChanges = 0;

@@ -118,6 +118,18 @@ void X11Clipboard::restore(const ClipboardSnapshot &snapshot)
     }
 }
 
+void X11Clipboard::restoreUnlessTakenSince(const ClipboardSnapshot &snapshot, ServerTime since)
+{
+    endPasteOffer(m_offerClock->taken());
+    m_lastChange = m_owner->ownUnlessTakenSince(snapshot, since);
+    if (snapshot.isEmpty())
+        return loseContent();
+    // Refused by the server, it is lost again (`lost` tells).
+    m_ownership = m_lastChange;
+    m_ownContent = m_ownership ? snapshot : ClipboardSnapshot{};
+    Q_EMIT changed();
+}
+
 void X11Clipboard::clear()
 {
     m_lastChange = m_owner->clear();

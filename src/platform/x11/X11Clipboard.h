@@ -27,6 +27,7 @@ public:
     std::unique_ptr<ClipboardRead> readAll() override;
     std::unique_ptr<ClipboardRead> readText() override;
     void restore(const ClipboardSnapshot &snapshot) override;
+    void restoreUnlessTakenSince(const ClipboardSnapshot &snapshot, ServerTime since) override;
     void clear() override;
     std::unique_ptr<PendingOperation> setTextForPaste(const QString &text, PasteOfferTimes times,
                                                       std::optional<quint64> target) override;

@@ -164,17 +164,29 @@ public:
     // From the GUI thread: takes the selection with `content`, or leaves it without owner.
     // The change is marked on the owner's window right before, so that the thread takes it
     // up in the server's order of events, before any request that follows it.
-    quint64 change(bool owned, const ClipboardSnapshot &content, bool reportText, std::optional<quint64> target)
+    // With `unlessTakenSince`, the selection is taken only where no other client took it at or
+    // after that server time: the request carries a time just before it (or our own last
+    // change's, if later), which the server refuses where the selection changed since.
+    quint64 change(bool owned, const ClipboardSnapshot &content, bool reportText, std::optional<quint64> target,
+        std::optional<ServerTime> unlessTakenSince = std::nullopt)
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait_for(lock, kConnectWait, [this] { return m_connectDone; });
         if (!m_connection)
             return 0;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        // Only once the server has told the time of our own last change: a time before it would
+        // be refused.
+        if (unlessTakenSince && m_ownChangeTime && m_ownChangeTimeOf == m_lastChange) {
+            const ServerTime before = *unlessTakenSince - 1;
+            time = serverTimeAtOrBefore(before, *m_ownChangeTime) ? *m_ownChangeTime : before;
+        }
         const quint64 id = ++m_lastChange;
-        m_changes.push_back({ id, owned, reportText, false, content, xcb_window_t(target.value_or(XCB_NONE)) });
+        m_changes.push_back({ id, owned, reportText, false, content, xcb_window_t(target.value_or(XCB_NONE)),
+            time != XCB_CURRENT_TIME });
         xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_atoms[CHANGE_MARK], XCB_ATOM_INTEGER, 8, 0,
             nullptr);
-        xcb_set_selection_owner(m_connection, owned ? m_window : XCB_NONE, m_atoms[CLIPBOARD], XCB_CURRENT_TIME);
+        xcb_set_selection_owner(m_connection, owned ? m_window : XCB_NONE, m_atoms[CLIPBOARD], time);
         xcb_flush(m_connection);
         return id;
     }
@@ -201,6 +213,7 @@ private:
         bool keystroke = false; // not a change of owner: the mark of a keystroke
         ClipboardSnapshot content;
         xcb_window_t target = XCB_NONE; // whose requests are the target's; none: anyone's
+        bool conditional = false; // the server may refuse it (it carries a time)
     };
 
     // One target the content is offered as.
@@ -354,6 +367,13 @@ private:
             const auto *change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
             if (change->selection == m_atoms[CLIPBOARD]) {
                 m_clipboardOwner = change->owner; // none when the owner's window or client went
+                if (m_ownChangeAwaited && (change->owner == m_window || change->owner == XCB_NONE)) {
+                    // The server's time of the last of our changes the thread has seen.
+                    std::lock_guard lock(m_mutex);
+                    m_ownChangeTime = change->selection_timestamp;
+                    m_ownChangeTimeOf = m_served.id;
+                    m_ownChangeAwaited = false;
+                }
                 if (change->owner != XCB_NONE && change->owner != m_window) {
                     // Another client took it after the last of our changes the thread has seen:
                     // the server tells of our changes and of others' in the order it made them.
@@ -412,6 +432,19 @@ private:
             m_served = {};
             m_served.id = next.id;
             m_served.owned = next.owned;
+            m_ownChangeAwaited = true;
+            if (next.conditional && next.owned) {
+                // Asked after the change on the same connection: the server answers as it left it.
+                const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+                    m_connection, xcb_get_selection_owner(m_connection, m_atoms[CLIPBOARD]), nullptr));
+                if (owner && owner->owner != m_window) {
+                    qCInfo(lcPlatform) << "the clipboard was taken since the time given: it was not taken back";
+                    m_served.owned = false;
+                    m_ownChangeAwaited = false;
+                    m_reports.lost(next.id);
+                    return;
+                }
+            }
             m_served.reportText = next.reportText;
             m_served.time = change.time;
             if (next.owned)
@@ -648,6 +681,10 @@ private:
     bool m_stop = false;
     quint64 m_lastChange = 0;
     std::deque<Change> m_changes; // marked, not yet seen by the thread
+    // The server's time of our own change `m_ownChangeTimeOf`, once told.
+    std::optional<ServerTime> m_ownChangeTime;
+    quint64 m_ownChangeTimeOf = 0;
+    bool m_ownChangeAwaited = false; // the thread's own
     // The latest taking by another client, and the last of our changes the thread had seen then.
     std::optional<ClipboardTaking> m_taking;
     quint64 m_takingAfterChange = 0;
@@ -688,6 +725,11 @@ X11SelectionOwner::~X11SelectionOwner()
 quint64 X11SelectionOwner::own(const ClipboardSnapshot &content, bool reportTextRequests, std::optional<quint64> target)
 {
     return m_worker->change(true, content, reportTextRequests, target);
+}
+
+quint64 X11SelectionOwner::ownUnlessTakenSince(const ClipboardSnapshot &content, ServerTime since)
+{
+    return m_worker->change(!content.isEmpty(), content, false, std::nullopt, since);
 }
 
 quint64 X11SelectionOwner::clear()

@@ -42,6 +42,11 @@ public:
     // window `target` (none: any program counts as it). The number of this ownership (never
     // 0); 0 when there is no connection to the server.
     quint64 own(const ClipboardSnapshot &content, bool reportTextRequests, std::optional<quint64> target = {});
+    // Takes the selection with `content` (leaves it without owner when `content` is empty)
+    // unless another client took it at or after the server time `since`: the server refuses the
+    // request then, and `lost` tells. Where the server has not yet told the time of our own last
+    // change, it is taken as own() does.
+    quint64 ownUnlessTakenSince(const ClipboardSnapshot &content, ServerTime since);
     // Leaves the selection without an owner, whoever holds it now. The number of this change
     // (never 0); 0 when there is no connection to the server.
     quint64 clear();
