@@ -238,6 +238,17 @@ bool clickAt(const QWidget *widget, QPoint point)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// The user selects the line a terminal shows at its top (the terminal recorder's), dragging
+// the mouse across it from its first character: a drag, unlike a double-click, selects the same
+// however far apart its events reach the terminal.
+bool dragAcrossTerminalLine(const QString &window)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("4"),
+                    QStringLiteral("7"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                    QStringLiteral("--window"), window, QStringLiteral("300"), QStringLiteral("7"),
+                    QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 // Whether a window manager has announced itself on the display.
 bool windowManagerRuns()
 {
@@ -1498,10 +1509,7 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
         QVERIFY(!window.isEmpty());
         QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
-        // The user double-clicks the word.
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
-                         QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+        QVERIFY(dragAcrossTerminalLine(window));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), m_heldText,
                                   kWaitMs);
     } else {
@@ -2334,10 +2342,7 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QVERIFY(!window.isEmpty());
         QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
         if (selected) {
-            // The user double-clicks the word.
-            QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
-                             QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+            QVERIFY(dragAcrossTerminalLine(window));
             // A terminal may take the line's end with the word; the run trims it.
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), words, kWaitMs);
         }
