@@ -238,8 +238,8 @@ bool clickAt(const QWidget *widget, QPoint point)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// The user selects the line a terminal shows at its top (the terminal recorder's), dragging
-// the mouse across it from its first character: a drag, unlike a double-click, selects the same
+// The user selects the line xterm shows at its top (the terminal recorder's), dragging the
+// mouse across it from its first character: a drag, unlike a double-click, selects the same
 // however far apart its events reach the terminal.
 bool dragAcrossTerminalLine(const QString &window)
 {
@@ -2342,7 +2342,10 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QVERIFY(!window.isEmpty());
         QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
         if (selected) {
-            QVERIFY(dragAcrossTerminalLine(window));
+            // The user double-clicks the word.
+            QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
+                             QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
             // A terminal may take the line's end with the word; the run trims it.
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), words, kWaitMs);
         }
