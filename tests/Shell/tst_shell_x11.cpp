@@ -2358,21 +2358,12 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QVERIFY(standIn->waitForKeyboard(words));
     }
 
-    // The run is over once a new trace was started (the press made Velarix busy) and Velarix
-    // is idle again.
-    const auto timeline = [] {
-        // The report less the moment it was made.
-        QStringList lines = TranslationTrace::shared().report().split(QLatin1Char('\n'));
-        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("generated:")); });
-        return lines;
-    };
-    const QStringList before = timeline();
-    const auto runEnded = [&] { return timeline() != before; };
+    // The run is over once Velarix, made busy by the press, is idle again (a new trace may read
+    // as the last one did, to the millisecond).
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     // The run bounds its own reads and request; a loaded machine may take their whole length.
-    QVERIFY2(QTest::qWaitFor([&] { return runEnded() && !m_delegate->model()->isBusy(); }, kRunMs),
-             qPrintable(QStringLiteral("status: %1; trace:\n%2")
-                            .arg(m_delegate->model()->status(), TranslationTrace::shared().report())));
+    QVERIFY(runEndsAfter(ended));
     const QString report = TranslationTrace::shared().report();
     if (selected) {
         // The translation shows in the result window; nothing is pasted.
