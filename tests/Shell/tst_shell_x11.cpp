@@ -238,6 +238,17 @@ bool clickAt(const QWidget *widget, QPoint point)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// The user selects the line xterm shows at its top (the terminal recorder's), dragging the
+// mouse across it from its first character: a drag, unlike a double-click, selects the same
+// however far apart its events reach the terminal.
+bool dragAcrossTerminalLine(const QString &window)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("4"),
+                    QStringLiteral("7"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                    QStringLiteral("--window"), window, QStringLiteral("300"), QStringLiteral("7"),
+                    QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 // Whether a window manager has announced itself on the display.
 bool windowManagerRuns()
 {
@@ -1510,10 +1521,7 @@ void ShellX11Test::outcomeNeverTakesTheKeyboardFromAnotherProgram()
         const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
         QVERIFY(!window.isEmpty());
         QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
-        // The user double-clicks the word.
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
-                         QStringLiteral("7"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+        QVERIFY(dragAcrossTerminalLine(window));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed(), m_heldText,
                                   kWaitMs);
     } else {
@@ -2488,21 +2496,12 @@ void ShellX11Test::terminalsGetNoKeystroke()
         QVERIFY(standIn->waitForKeyboard(words));
     }
 
-    // The run is over once a new trace was started (the press made Velarix busy) and Velarix
-    // is idle again.
-    const auto timeline = [] {
-        // The report less the moment it was made.
-        QStringList lines = TranslationTrace::shared().report().split(QLatin1Char('\n'));
-        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("generated:")); });
-        return lines;
-    };
-    const QStringList before = timeline();
-    const auto runEnded = [&] { return timeline() != before; };
+    // The run is over once Velarix, made busy by the press, is idle again (a new trace may read
+    // as the last one did, to the millisecond).
+    const int ended = m_runsEnded;
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
     // The run bounds its own reads and request; a loaded machine may take their whole length.
-    QVERIFY2(QTest::qWaitFor([&] { return runEnded() && !m_delegate->model()->isBusy(); }, kRunMs),
-             qPrintable(QStringLiteral("status: %1; trace:\n%2")
-                            .arg(m_delegate->model()->status(), TranslationTrace::shared().report())));
+    QVERIFY(runEndsAfter(ended));
     const QString report = TranslationTrace::shared().report();
     if (selected) {
         // The translation shows in the result window; nothing is pasted.

@@ -2,7 +2,7 @@
 # Runs inside a terminal emulator as the program it hosts: shows a line of text for the user to
 # select, then records every byte the terminal hands it (raw mode, so that nothing is taken
 # as a line or a signal on the way) and every signal it gets, one line each, to the log file
-# named by its argument. "ready" is logged once it listens.
+# named by its argument. "ready" is logged once the terminal shows the line and it listens.
 import os
 import signal
 import sys
@@ -31,7 +31,19 @@ fd = sys.stdin.fileno()
 # for a line's end.
 tty.setraw(fd)
 sys.stdout.write(text + "\r\n")
+# The terminal answers a question about its cursor once it has taken in everything written
+# before it: the line is on its screen then, for the user to select.
+sys.stdout.write("\x1b[6n")
 sys.stdout.flush()
+answer = b""
+while not answer.endswith(b"R"):
+    try:
+        byte = os.read(fd, 1)
+    except InterruptedError:
+        continue
+    if not byte:
+        break
+    answer += byte
 note("ready")
 while True:
     try:
