@@ -1226,11 +1226,19 @@ void ShellX11Test::hotKeyPastesOnlyWhereTheSelectionWas()
         QVERIFY(m_delegate->model()->lastError().has_value());
         QCOMPARE(m_resultWindows, results);
     } else if (comesBack) {
-        // The selection is replaced as ever.
+        // The selection is replaced as ever. Nothing says the field takes text, and the user's
+        // keys since the copy may have moved its selection: the check cannot tell, and the
+        // translation shows as well, without the keyboard.
         QCOMPARE(m_target->settledText(), QStringLiteral("Hallo Welt [8]"));
-        QCOMPARE(m_resultWindows, results);
-        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Done · EN-US-DE"));
+        QCOMPARE(m_resultWindows, results + 1);
+        QCOMPARE(m_delegate->model()->status(), QStringLiteral("Translated · EN-US-DE"));
         QVERIFY2(!report.contains(QStringLiteral("focus moved")), qPrintable(report));
+        QVERIFY2(report.contains(QString::fromUtf8("paste check skipped · user acted")), qPrintable(report));
+        VelarixKeyablePanel *panel = resultPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isActiveWindow());
+        QVERIFY(m_target->waitForKeyboard());
+        closeResultWindowAfterKeys();
     } else {
         // Nothing is pasted anywhere: the translation shows in the result window.
         QCOMPARE(m_resultWindows, results + 1);
