@@ -246,8 +246,8 @@ private:
     ProgramHandledWatch m_watch;
 };
 
-// The user's own presses of keys and buttons since a mark (the paste keystroke): whatever the
-// user did meanwhile may have moved the selection or copied something of theirs.
+// The user's own presses of keys and buttons since a mark (the selection's copy keystroke):
+// whatever the user did meanwhile may have moved the selection or copied something of theirs.
 class UserPresses final {
 public:
     UserPresses() = default;
@@ -264,8 +264,8 @@ public:
     }
     // Puts `snapshot` back on `clipboard`, unless a copy came since the user's first press: the
     // display server may not have told of it yet, or their program may claim the clipboard a
-    // little later under the time of their keystroke.
-    // A taking at `ours` (the copy Velarix asked for) is replaced all the same.
+    // little later under the time of their keystroke. A taking at `ours` (the copy Velarix asked
+    // for) is replaced all the same.
     void restoreOver(Clipboard &clipboard, const ClipboardSnapshot &snapshot,
                      std::optional<ClipboardTaking> ours = std::nullopt) const
     {
@@ -443,7 +443,7 @@ QCoro::Task<CheckCopy> awaitCheckCopy(const SelectionServices &services, std::op
 // means it has inserted what it read), copies the selection again under the copy keystroke's
 // rules and compares. Waits for the copy until the program has handled the keystroke and a
 // little longer (a web browser's other process copies a while after its answer), at most a
-// bound. Where the user pressed keys or buttons of their own since the paste keystroke, or
+// bound. Where the user pressed keys or buttons of their own since the selection was copied, or
 // another program took the clipboard, the check sends nothing (its Control would join the
 // user's keys) and cannot tell. Leaves the clipboard holding whatever the check copied, or
 // nothing; the caller puts the user's back.

@@ -152,7 +152,7 @@ bool focusIsOnItsWay(const FocusedElement &element);
 // checked: once the program has handled it, the selection is copied again (into the same
 // window, the user's clipboard kept aside); the selected text back means nothing was replaced,
 // and the result asks for the result window with `notPasted` set. Where the check cannot tell
-// (the user pressed keys or buttons of their own since the paste keystroke, another program
+// (the user pressed keys or buttons of their own since the selection was copied, another program
 // took the clipboard, the program did not answer, the focus moved), no copy keystroke goes out
 // where it has not yet, and the result asks for the result window with `unconfirmed` set; a
 // copy the user made meanwhile stays on the clipboard. Where the clipboard was taken before the
