@@ -15,7 +15,8 @@
 //   window   press → the shell asked for the result window (none: not shown);
 //   clip     press → the user's clipboard back: the trace's last "pasteboard restored" (or
 //            "pasteboard kept"), else the run's end;
-//   user ok  the clipboard holds the user's text and private format again after the run;
+//   user ok  the clipboard holds the user's text and private format again after the run (when
+//            not, the marks tell what it holds: clipboard at end · …);
 //   outcome  the status line's outcome (Done / Not pasted / Translated / Error);
 //   doc      with --read-back, the program's text read back through the clipboard after the
 //            run: whether it holds this press's translation (T) and whether a user clipboard
@@ -571,16 +572,20 @@ int main(int argc, char *argv[])
         if (windows->error)
             press.marks.append(QStringLiteral("alert: ") + *windows->error);
         press.userBack = press.userDelay ? userClipboardUp() : bench::runUntil(userClipboardUp, 1000, 20);
-        if (press.userDelay) {
+        if (press.userDelay || !press.userBack) {
+            // What the clipboard holds instead (without a user copy, the selection is not known:
+            // its text shows as other).
             const ClipboardNow now = readClipboard();
             const QString text = now.text.trimmed();
             const QString translation = QStringLiteral("Uebersetzung-%1").arg(requests.load());
             press.clipboardEnd = now.userFormat == userFormatData(i) || text == userText ? QStringLiteral("old clipboard")
                 : text.isEmpty()                                                         ? QStringLiteral("empty")
-                : text == userWord                                                       ? QStringLiteral("user's copy")
+                : !userWord.isEmpty() && text == userWord                                ? QStringLiteral("user's copy")
                 : requests > requestsBefore && text == translation                       ? QStringLiteral("translation")
                 : !selected.isEmpty() && text == selected                                ? QStringLiteral("selection")
                     : QStringLiteral("other: ") + text.left(30).replace(QLatin1Char('\n'), u'⏎');
+            if (!press.userDelay)
+                press.marks.append(QStringLiteral("clipboard at end: ") + press.clipboardEnd);
         }
 
         // A program stopped across the paste goes on before its text is read: it takes up the
