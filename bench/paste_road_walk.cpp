@@ -15,7 +15,8 @@
 //   window   press → the shell asked for the result window (none: not shown);
 //   clip     press → the user's clipboard back: the trace's last "pasteboard restored" (or
 //            "pasteboard kept"), else the run's end;
-//   user ok  the clipboard holds the user's text and private format again after the run;
+//   user ok  the clipboard holds the user's text and private format again after the run (when
+//            not, the marks tell what it holds: clipboard at end · …);
 //   outcome  the status line's outcome (Done / Not pasted / Translated / Error);
 //   doc      with --read-back, the program's text read back through the clipboard after the
 //            run: whether it holds this press's translation (T) and whether a user clipboard
@@ -25,6 +26,16 @@
 //            focus asked again · role, program handled Cmd+V · N ms, program takes no pings,
 //            paste check · … (the selection copied again after the paste), paste check skipped ·
 //            …, not pasted · …, the restore's detail.
+// With --user-copies, the user copies something of their own while the paste is under way: in
+// each press, at the next of the delays after the hot key, the walk (through xdotool, as the
+// user's own input) double-clicks a word outside the selection (--user-copy) and presses Ctrl+C
+// (the double-click starts --user-click-lead-ms earlier). Before the first press it copies that
+// word once to know it. The selection is copied before each press, to know it too. After the
+// run, the user's Ctrl+C and a settle of 1.5 s, a second line tells:
+//   where    the translation: in the window, in the document (read back), both, or LOST;
+//   end      what the clipboard holds: the user's copy (the word), the old clipboard (the
+//            user's from before the press), the selection, the translation, empty, or other;
+//   old in doc  whether the old clipboard was pasted into the document.
 // Then a table, and the medians and ranges.
 //
 // "press" is the moment the xdotool that presses the hot key is started: its own start-up
@@ -36,8 +47,12 @@
 //   (one command line)
 //   build/bench/paste_road_walk --class firefox --select "mousemove 400 300 click --repeat 3 1"
 //   (a triple click on a paragraph of the page; the pointer's place is the screen's)
+//   build/bench/paste_road_walk --class firefox --select "mousemove 300 300 click --repeat 3 1"
+//       --read-back "key ctrl+a ctrl+c" --user-copy "mousemove 180 700 click --repeat 2 --delay 80 1"
+//       --user-copies 300,450,600,1000
+//   (one press per delay: the user double-clicks a word lower on the page and copies it)
 // Options:
-//   --presses N          presses (5)
+//   --presses N          presses (5; with --user-copies, one per delay)
 //   --class NAME         part of the WM_CLASS of the program to test (required)
 //   --select "ARGS"      xdotool arguments that select the text (run before each press)
 //   --read-back "ARGS"   xdotool arguments that copy the program's whole text after each press
@@ -47,6 +62,11 @@
 //   --settle-ms MS       wait after the selection before the press (300)
 //   --gap-ms MS          wait after each press before the next one (700)
 //   --trace              prints each press's trace
+//   --user-copies MS[,MS...]  in each press the user copies a word of their own MS after the
+//                        hot key (the delays taken in turn)
+//   --user-copy "ARGS"   xdotool arguments of the user's double-click on a word outside the
+//                        selection (required with --user-copies)
+//   --user-click-lead-ms MS  the double-click starts MS before the user's Ctrl+C (150)
 // Needs xdotool. Ctrl+Alt+T must be free on the display (the desktop grabs it in some sessions).
 // Not run by the tests.
 
@@ -75,6 +95,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -196,6 +217,29 @@ QByteArray userFormatData(int press)
     return QByteArrayLiteral("\x01\x02walk-") + QByteArray::number(press);
 }
 
+// Copies with xdotool `arguments` over a marker the walk puts on the clipboard first; the text
+// copied, once a copy replaced the marker (none: nothing came within 3 s).
+std::optional<QString> copyThrough(const QStringList &arguments)
+{
+    const QByteArray marker = QByteArrayLiteral("WALK-MARKER");
+    FakeSelectionOwner owner({ { "UTF8_STRING", "UTF8_STRING", marker },
+        { "text/plain;charset=utf-8", "text/plain;charset=utf-8", marker } });
+    if (!owner.takeOwnership()
+        || !bench::runUntil([&] { return readClipboard().text == QLatin1String(marker); }, 3000, 20))
+        return std::nullopt;
+    if (!xdotool(arguments))
+        return std::nullopt;
+    QString text;
+    if (!bench::runUntil(
+            [&] {
+                text = readClipboard().text;
+                return text != QLatin1String(marker);
+            },
+            3000, 50))
+        return std::nullopt;
+    return text;
+}
+
 struct Press {
     int number = 0;
     bool ran = false;
@@ -207,6 +251,15 @@ struct Press {
     QString doc; // "T" or "no T", with " U!"; "-": not read back; "?": nothing was copied
     bool userLanded = false;
     QStringList marks;
+    // With --user-copies: the delay, the moments of the user's double-click and Ctrl+C (ms
+    // after the press), where the translation went and what the clipboard held at the end.
+    std::optional<int> userDelay;
+    double userClickAt = 0;
+    double userCopyFrom = 0;
+    double userCopyTo = 0;
+    QString where;
+    QString clipboardEnd;
+    bool oldPasted = false; // this press's user clipboard is in the document
 };
 
 void printFigure(const char *name, const QList<double> &values, int of)
@@ -268,8 +321,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption gapOption(QStringLiteral("gap-ms"), QStringLiteral("Wait after each press (700)."),
         QStringLiteral("MS"), QStringLiteral("700"));
     const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Print each press's trace."));
-    parser.addOptions(
-        { pressesOption, classOption, selectOption, readBackOption, stopOption, settleOption, gapOption, traceOption });
+    const QCommandLineOption userCopiesOption(QStringLiteral("user-copies"),
+        QStringLiteral("The user copies a word of their own MS after the hot key, the delays in turn."),
+        QStringLiteral("MS[,MS...]"));
+    const QCommandLineOption userCopyOption(QStringLiteral("user-copy"),
+        QStringLiteral("xdotool arguments of the user's double-click on a word outside the selection."),
+        QStringLiteral("ARGS"));
+    const QCommandLineOption userLeadOption(QStringLiteral("user-click-lead-ms"),
+        QStringLiteral("The double-click starts MS before the user's Ctrl+C (150)."), QStringLiteral("MS"),
+        QStringLiteral("150"));
+    parser.addOptions({ pressesOption, classOption, selectOption, readBackOption, stopOption, settleOption, gapOption,
+        traceOption, userCopiesOption, userCopyOption, userLeadOption });
     // Read before the application starts: the help needs no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -290,7 +352,18 @@ int main(int argc, char *argv[])
     qunsetenv("VELARIX_PLATFORM");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const int presses = std::max(1, parser.value(pressesOption).toInt());
+    QList<int> userDelays;
+    for (const QString &delay : parser.value(userCopiesOption).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        userDelays.append(std::max(0, delay.trimmed().toInt()));
+    const QStringList userCopy = parser.value(userCopyOption).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int userLeadMs = std::max(0, parser.value(userLeadOption).toInt());
+    if (!userDelays.isEmpty() && userCopy.isEmpty()) {
+        fprintf(stderr, "--user-copies needs --user-copy\n");
+        return 1;
+    }
+    const int presses = std::max(1,
+        parser.isSet(pressesOption) || userDelays.isEmpty() ? parser.value(pressesOption).toInt()
+                                                            : int(userDelays.size()));
     const QString wantedClass = parser.value(classOption);
     const QStringList select = parser.value(selectOption).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList readBack = parser.value(readBackOption).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -362,6 +435,7 @@ int main(int argc, char *argv[])
 
     FocusWatch focus;
     QList<Press> results;
+    QString userWord;
     std::unique_ptr<FakeSelectionOwner> userOwner;
     for (int i = 1; i <= presses; ++i) {
         Press press;
@@ -380,10 +454,27 @@ int main(int argc, char *argv[])
         if (i == 1)
             printf("program: %s, window 0x%x, process %lld\n", qPrintable(program->className), program->window,
                 static_cast<long long>(program->pid.value_or(0)));
+        if (i == 1 && !userDelays.isEmpty()) {
+            // What the user's double-click and Ctrl+C copy.
+            const std::optional<QString> word = copyThrough(userCopy + QStringList { "key", "ctrl+c" });
+            if (!word || word->trimmed().isEmpty()) {
+                fprintf(stderr, "the user's copy copied nothing\n");
+                return 1;
+            }
+            userWord = word->trimmed();
+            printf("user's copy: \"%s\"\n", qPrintable(userWord));
+        }
         pressPid = program->pid;
         if (!select.isEmpty() && !xdotool(select))
             fprintf(stderr, "press %d: the selection command failed\n", i);
         pause(settleMs);
+        QString selected;
+        if (!userDelays.isEmpty()) {
+            // The selection, to tell it on the clipboard at the end.
+            selected = copyThrough({ QStringLiteral("key"), QStringLiteral("ctrl+c") }).value_or(QString()).trimmed();
+            if (printTraces)
+                printf("  selection: %s\n", qPrintable(selected.left(80)));
+        }
 
         // The user's clipboard: another X client holds its text and a private format.
         const QString userText = QStringLiteral("USERCLIP-%1").arg(i);
@@ -408,10 +499,38 @@ int main(int argc, char *argv[])
         const qint64 pressedAt = nowNs();
         QProcess key;
         key.start(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("ctrl+alt+t") });
+        // The user's own double-click and Ctrl+C, at their moments after the press.
+        QProcess userClick;
+        QProcess userKey;
+        std::optional<qint64> userKeyDone;
+        QObject userContext; // goes first: its timers end with the press
+        if (!userDelays.isEmpty()) {
+            const int delay = userDelays.at((i - 1) % userDelays.size());
+            press.userDelay = delay;
+            const auto after = [&](int at) { return std::max(0, at - int(ms(nowNs() - pressedAt))); };
+            QTimer::singleShot(after(delay - userLeadMs), Qt::PreciseTimer, &userContext, [&] {
+                press.userClickAt = ms(nowNs() - pressedAt);
+                userClick.start(QStringLiteral("xdotool"), userCopy);
+            });
+            QTimer::singleShot(after(delay), Qt::PreciseTimer, &userContext, [&] {
+                press.userCopyFrom = ms(nowNs() - pressedAt);
+                userKey.start(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("ctrl+c") });
+            });
+            QObject::connect(&userKey, &QProcess::finished, &userContext, [&] { userKeyDone = nowNs(); });
+        }
         // A program stopped across the paste is waited for up to 30 s after it goes on.
         press.ran = bench::runUntil([&] { return TranslationTrace::shared().runNumber() > runBefore; }, 5000)
             && bench::runUntil([&] { return !model->isBusy(); }, 60000 + stopMs);
         key.waitForFinished(5000);
+        if (press.userDelay) {
+            // The user's copy is made, and whatever the run left behind has settled.
+            if (!bench::runUntil([&] { return userKeyDone.has_value(); }, *press.userDelay + 15000, 20))
+                fprintf(stderr, "press %d: the user's Ctrl+C did not end\n", i);
+            userClick.waitForFinished(5000);
+            if (userKeyDone)
+                press.userCopyTo = ms(*userKeyDone - pressedAt);
+            pause(1500);
+        }
         if (stoppedPid && !press.ran)
             continueTarget();
         if (!press.ran) {
@@ -452,7 +571,22 @@ int main(int argc, char *argv[])
         press.outcome = model->status().section(QStringLiteral(" · "), 0, 0);
         if (windows->error)
             press.marks.append(QStringLiteral("alert: ") + *windows->error);
-        press.userBack = bench::runUntil(userClipboardUp, 1000, 20);
+        press.userBack = press.userDelay ? userClipboardUp() : bench::runUntil(userClipboardUp, 1000, 20);
+        if (press.userDelay || !press.userBack) {
+            // What the clipboard holds instead (without a user copy, the selection is not known:
+            // its text shows as other).
+            const ClipboardNow now = readClipboard();
+            const QString text = now.text.trimmed();
+            const QString translation = QStringLiteral("Uebersetzung-%1").arg(requests.load());
+            press.clipboardEnd = now.userFormat == userFormatData(i) || text == userText ? QStringLiteral("old clipboard")
+                : text.isEmpty()                                                         ? QStringLiteral("empty")
+                : !userWord.isEmpty() && text == userWord                                ? QStringLiteral("user's copy")
+                : requests > requestsBefore && text == translation                       ? QStringLiteral("translation")
+                : !selected.isEmpty() && text == selected                                ? QStringLiteral("selection")
+                    : QStringLiteral("other: ") + text.left(30).replace(QLatin1Char('\n'), u'⏎');
+            if (!press.userDelay)
+                press.marks.append(QStringLiteral("clipboard at end: ") + press.clipboardEnd);
+        }
 
         // A program stopped across the paste goes on before its text is read: it takes up the
         // paste keystroke first, and its read of the clipboard is answered a moment later.
@@ -464,11 +598,12 @@ int main(int argc, char *argv[])
         // The program's text, read back through the clipboard.
         press.doc = QStringLiteral("-");
         if (!readBack.isEmpty()) {
-            if (xdotool(readBack) && bench::runUntil([&] { return readClipboard().userFormat.isEmpty(); }, 3000, 50)) {
-                const QString document = readClipboard().text;
+            if (const std::optional<QString> copied = copyThrough(readBack)) {
+                const QString document = *copied;
                 const QString translation = QStringLiteral("Uebersetzung-%1").arg(requests.load());
                 const bool translated = requests > requestsBefore && document.contains(translation);
                 press.userLanded = document.contains(QLatin1String("USERCLIP-"));
+                press.oldPasted = document.contains(QRegularExpression(QStringLiteral("USERCLIP-%1(?!\\d)").arg(i)));
                 press.doc = translated ? QStringLiteral("T") : QStringLiteral("no T");
                 if (press.userLanded)
                     press.doc += QStringLiteral(" U!");
@@ -478,11 +613,24 @@ int main(int argc, char *argv[])
                 press.doc = QStringLiteral("?");
             }
         }
+        if (press.userDelay) {
+            const bool inDocument = press.doc.startsWith(QLatin1Char('T'));
+            press.where = press.window && inDocument ? QStringLiteral("both")
+                : press.window                       ? QStringLiteral("window")
+                : inDocument                         ? QStringLiteral("document")
+                : press.doc == QLatin1String("?")    ? QStringLiteral("not in the window, document unread")
+                                                     : QStringLiteral("LOST");
+        }
         results.append(press);
         printf("press %d: window %s, clipboard back %.1f ms (%s), user's clipboard %s, %s, doc %s · %s\n", i,
             press.window ? qPrintable(QString::number(*press.window, 'f', 1) + QStringLiteral(" ms")) : "none",
             press.clipBack, qPrintable(press.clipMark), press.userBack ? "back" : "NOT BACK", qPrintable(press.outcome),
             qPrintable(press.doc), qPrintable(press.marks.join(QStringLiteral("; "))));
+        if (press.userDelay)
+            printf("  user copy at %d ms: double-click %.1f ms, Ctrl+C %.1f–%.1f ms · translation %s · clipboard at end: "
+                   "%s · old clipboard in doc: %s\n",
+                *press.userDelay, press.userClickAt, press.userCopyFrom, press.userCopyTo, qPrintable(press.where),
+                qPrintable(press.clipboardEnd), press.oldPasted ? "YES" : "no");
         if (printTraces) {
             const qint64 start = events.isEmpty() ? pressedAt : events.first().atNanoseconds;
             printf("    %8.1f ms  press (xdotool started)\n", ms(pressedAt - start));

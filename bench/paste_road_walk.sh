@@ -17,7 +17,22 @@
 #
 # Run (from a worktree with build/bench/paste_road_walk built):
 #   bash bench/paste_road_walk.sh [--out DIR] [--build DIR] [--presses N] [--only REGEX] [--no-stress]
-#       [--list] [--trace]
+#       [--no-quiet] [--stress-cpu N] [--user-copies MS[,MS...]] [--list] [--trace]
+# --presses N: presses per walk (the walk's default: 5; with --user-copies, one per delay).
+# --stress-cpu N: the stress walk runs beside `stress-ng --cpu N` (8). --no-quiet: only that one.
+#
+# The user's own copy during the paste (the cases *-copy-*: a page with a second paragraph of
+# other words): with --user-copies, in each press the user double-clicks a word of that
+# paragraph and presses Ctrl+C (xdotool, real XTEST input) at the next of the delays after the
+# hot key. Each press then has a second line: where the translation went (window, document,
+# both, LOST), what the clipboard holds at the end (the user's copy, the old clipboard, the
+# selection, the translation, empty) and whether the old clipboard was pasted into the
+# document; the summary has a second table of them. The cases and runs:
+#   bash bench/paste_road_walk.sh --only '^(chromium|firefox)-(paragraph|textarea)-copy-off$' \
+#       --user-copies 300,450,600,1000 --out DIR/user-copy
+#   bash bench/paste_road_walk.sh --only '^firefox-readonly-off$' --presses 30 --no-quiet \
+#       --stress-cpu 12 --out DIR/readonly
+# (the read-only textarea: no user copy; it shows the window and the user's clipboard back).
 # To walk another commit, build paste_road_walk in a worktree of it and point --build there:
 #   bash bench/paste_road_walk.sh --build /path/to/that/worktree/build --out DIR
 # (each output names the commit its walk was built from).
@@ -30,9 +45,12 @@ root=$(cd "$here/.." && pwd)
 
 out=/work/walk-results/run
 build=$root/build
-presses=5
+presses=
 only=
+quiet=1
 stress=1
+stress_cpu=8
+user_copies=
 trace=
 list=
 inner=
@@ -43,6 +61,9 @@ while [ $# -gt 0 ]; do
     --presses) presses=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --no-stress) stress=; shift ;;
+    --no-quiet) quiet=; shift ;;
+    --stress-cpu) stress_cpu=$2; shift 2 ;;
+    --user-copies) user_copies=$2; shift 2 ;;
     --trace) trace=--trace; shift ;;
     --list) list=1; shift ;;
     --case) inner=$2; shift 2 ;; # internal: one case, inside its session bus
@@ -56,12 +77,20 @@ source=${source:-$root}
 pages=$here/walk-pages
 work=${WALK_WORK:-/tmp/velarix-walk}
 
-# The cases: name|accessibility|program|class|page (browsers)|select|read-back (xdotool arguments).
+# The cases: name|accessibility|program|class|page (browsers)|select|read-back|the user's
+# double-click on a word outside the selection (xdotool arguments; the last field only where
+# --user-copies can use it).
 # The browsers' select clicks in the middle of the window (the pages' element fills it), then
 # selects all: the paragraph pages hold nothing else, and in a field Ctrl+A selects its text.
+# The *-words pages hold their paragraph or textarea in the window's upper half (selected with
+# a triple click on the paragraph, or a click in the textarea and Ctrl+A) and the user's words
+# below; the user's double-click takes the focus out of the textarea, so its read-back clicks
+# in it first.
 click='getactivewindow mousemove --window %1 600 450 click 1'
 editor_select='key ctrl+End shift+Home'
 read_all='key ctrl+a ctrl+c'
+upper='getactivewindow mousemove --window %1 300 300 click'
+user_word='getactivewindow mousemove --window %1 180 700 click --repeat 2 --delay 80 1'
 cases=(
   "chromium-paragraph-off|off|chromium|chromium|paragraph.html|$click key ctrl+a|$read_all"
   "chromium-paragraph-flag|flag|chromium|chromium|paragraph.html|$click key ctrl+a|$read_all"
@@ -86,6 +115,11 @@ cases=(
   "writer-gen|bus|writer-gen|libreoffice|text|$editor_select|$read_all"
   "writer-gtk3|bus|writer-gtk3|libreoffice|text|$editor_select|$read_all"
   "xterm|bus|xterm|xterm|text|getactivewindow mousemove --window %1 60 12 click --repeat 3 --delay 80 1|"
+  "chromium-paragraph-copy-off|off|chromium|chromium|paragraph-words.html|$upper --repeat 3 --delay 80 1|$read_all|$user_word"
+  "chromium-textarea-copy-off|off|chromium|chromium|textarea-words.html|$upper 1 key ctrl+a|$upper 1 $read_all|$user_word"
+  "firefox-paragraph-copy-off|off|firefox|firefox|paragraph-words.html|$upper --repeat 3 --delay 80 1|$read_all|$user_word"
+  "firefox-textarea-copy-off|off|firefox|firefox|textarea-words.html|$upper 1 key ctrl+a|$upper 1 $read_all|$user_word"
+  "firefox-readonly-off|off|firefox|firefox|textarea-readonly.html|$click key ctrl+a|$read_all"
 )
 
 if [ -n "$list" ]; then
@@ -183,7 +217,7 @@ end_program() {
 # One case, inside its own session bus: the program, then the walk quiet and under load.
 run_case() {
   local spec=$1
-  IFS='|' read -r name access program class target select readback <<<"$spec"
+  IFS='|' read -r name access program class target select readback userclick <<<"$spec"
   local dir=$work/$name
   rm -rf "$dir"; mkdir -p "$dir"
   if [ "$access" != off ]; then
@@ -214,21 +248,26 @@ run_case() {
   fi
   sleep 2 # the first paint and the program's own start-up work
   xdotool windowactivate --sync "$window" >/dev/null 2>&1
-  local loads=(quiet)
+  local loads=()
+  [ -n "$quiet" ] && loads+=(quiet)
   [ -n "$stress" ] && loads+=(stress)
+  local copies=()
+  [ -n "$user_copies" ] && [ -n "$userclick" ] && copies=(--user-copies "$user_copies" --user-copy "$userclick")
+  # A long walk (many presses) has time enough to end.
+  local limit=$(( ${presses:-5} * 20 > 300 ? ${presses:-5} * 20 : 300 ))
   for load in "${loads[@]}"; do
     local stresspid=
     if [ "$load" = stress ]; then
-      stress-ng --cpu 8 --timeout 600 --quiet >/dev/null 2>&1 &
+      stress-ng --cpu "$stress_cpu" --timeout $((limit + 60)) --quiet >/dev/null 2>&1 &
       stresspid=$!
       sleep 1
     fi
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     log "$name: walking ($load)"
     {
-      echo "# case $name · accessibility $access · $load · built from $(git -C "$source" log -1 --format='%h %s') · load average $(cut -d' ' -f1-3 /proc/loadavg)"
-      timeout 300 "$walk" --class "$class" --presses "$presses" --select "$select" \
-        ${readback:+--read-back "$readback"} $trace
+      echo "# case $name · accessibility $access · $load$([ "$load" = stress ] && echo " (cpu $stress_cpu)") · built from $(git -C "$source" log -1 --format='%h %s') · load average $(cut -d' ' -f1-3 /proc/loadavg)"
+      timeout "$limit" "$walk" --class "$class" ${presses:+--presses "$presses"} --select "$select" \
+        ${readback:+--read-back "$readback"} "${copies[@]}" $trace
       echo "# exit $?"
       [ "$access" != off ] && echo "# on the accessibility bus: $(a11y_programs)"
       echo "# window title: $(xdotool getwindowname "$window" 2>/dev/null)"
@@ -294,7 +333,8 @@ for c in "${cases[@]}"; do
   [ "$access" = off ] && config=(--config-file="$work/session-no-a11y.conf")
   env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS WALK_WORK="$work" \
     dbus-run-session "${config[@]}" -- bash "$0" --case "$name" --out "$out" --build "$build" \
-    --presses "$presses" $([ -z "$stress" ] && echo --no-stress) $trace
+    ${presses:+--presses "$presses"} $([ -z "$stress" ] && echo --no-stress) $([ -z "$quiet" ] && echo --no-quiet) \
+    --stress-cpu "$stress_cpu" ${user_copies:+--user-copies "$user_copies"} $trace
 done
 python3 "$here/paste_road_walk_table.py" "$out" > "$out/summary.md"
 log "table: $out/summary.md"

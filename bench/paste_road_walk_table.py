@@ -7,6 +7,12 @@ clipboard back after the run, whether a user clipboard ever landed in the docume
 often the translation did (T), presses that lost the translation (neither in the document nor
 in a window), how long the paste check (the selection copied again after the paste) took, the
 outcomes and the trace's marks (numbers of ms folded, with how many presses had each).
+
+Walks with the user's own copy during the paste (--user-copies) get a second table, one row per
+press: the delay of the user's Ctrl+C after the hot key (and when the double-click and the
+Ctrl+C really went out), press → window, where the translation went (window, document, both,
+LOST), what the clipboard held at the end and whether the old clipboard was pasted into the
+document, with the press's marks.
 """
 import re
 import statistics
@@ -19,6 +25,10 @@ PRESS = re.compile(
     r"user's clipboard (back|NOT BACK), (.*?), doc (\S+(?: T)?(?: U!)?) · (.*)$"
 )
 NO_RUN = re.compile(r"^press (\d+): no run ended")
+USER_COPY = re.compile(
+    r"^  user copy at (\d+) ms: double-click ([\d.]+) ms, Ctrl\+C ([\d.]+)–([\d.]+) ms · translation (.*?) · "
+    r"clipboard at end: (.*?) · old clipboard in doc: (\S+)$"
+)
 
 
 def figure(values, of):
@@ -41,6 +51,7 @@ def row(path):
     access = "?"
     program = ""
     presses = []
+    copies = []
     no_runs = 0
     problems = []
     for line in header:
@@ -50,6 +61,8 @@ def row(path):
             program = line[len("program: "):].split(",")[0]
         elif m := PRESS.match(line):
             presses.append(m.groups())
+        elif (m := USER_COPY.match(line)) and presses:
+            copies.append((presses[-1], m.groups()))
         elif NO_RUN.match(line):
             no_runs += 1
         elif line.startswith(("no window", "no X display", "the hot key was not", "no window of")) or (
@@ -92,7 +105,19 @@ def row(path):
         "marks": "; ".join(f"{m} ({n})" for m, n in marks.most_common()) or "—",
         "program": program,
         "problems": problems,
+        "copies": copies,
     }
+
+
+def copy_rows(r):
+    for press, (delay, click, key_from, key_to, where, end, old) in r["copies"]:
+        window = "none" if press[1] == "none" else f"{float(press[1]):.0f}"
+        where = f"**{where}**" if where == "LOST" else where
+        end = end if end in ("user's copy",) else f"**{end}**"
+        old = "**yes**" if old == "YES" else "no"
+        marks = "; ".join(m for m in press[7].split("; ") if m)
+        yield (f"| {r['case']} | {r['load']} | {press[0]} | {delay} | {float(click):.0f} | "
+               f"{float(key_from):.0f}–{float(key_to):.0f} | {window} | {where} | {end} | {old} | {marks or '—'} |")
 
 
 def main():
@@ -101,10 +126,21 @@ def main():
     print("| case | a11y | load | press → window ms | press → clipboard back ms | user clip back | "
           "user clip in doc (U!) | doc | lost | paste check ms | outcome | marks |")
     print("|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for path in files:
-        r = row(path)
+    rows = [row(path) for path in files]
+    for r in rows:
         print(f"| {r['case']} | {r['access']} | {r['load']} | {r['window']} | {r['clip']} | {r['user']} | "
               f"{r['landed']} | {r['doc']} | {r['lost']} | {r['check']} | {r['outcome']} | {r['marks']} |")
+    copied = [r for r in rows if r["copies"]]
+    if copied:
+        print()
+        print("The user's own copy during the paste (bold: not the user's copy at the end, or a fault):")
+        print()
+        print("| case | load | press | user Ctrl+C at ms | double-click went out ms | Ctrl+C went out ms | "
+              "press → window ms | translation | clipboard at end | old clipboard in doc | marks |")
+        print("|---|---|---|---|---|---|---|---|---|---|---|")
+        for r in copied:
+            for line in copy_rows(r):
+                print(line)
 
 
 if __name__ == "__main__":
