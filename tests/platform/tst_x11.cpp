@@ -439,6 +439,15 @@ QString unexpectedPresses(UserInput &input, quint64 mark, int presses, ServerTim
         .arg(to);
 }
 
+// The same, where `times` are the server's times between the steps of the user, and the first
+// press came in step `firstIn` (the step after `times[firstIn]`); -1: anywhere.
+QString unexpectedPresses(UserInput &input, quint64 mark, int presses, const QList<ServerTime> &times, int firstIn)
+{
+    const ServerTime from = firstIn < 0 ? times.first() : times.at(firstIn);
+    const ServerTime to = firstIn < 0 ? times.last() : times.at(firstIn + 1);
+    return unexpectedPresses(input, mark, presses, from, to);
+}
+
 // A window of the test's own that holds the keyboard focus, and counts the presses of a key the
 // server sends it (the server's repeats of a held key among them).
 class KeyPressCounter final {
@@ -2461,9 +2470,7 @@ void X11Test::userPressesAfterAMarkAreTold()
         QVERIFY(xdotool(arguments));
         times.append(clock.now());
     }
-    const ServerTime from = firstIn < 0 ? times.first() : times.at(firstIn);
-    const ServerTime to = firstIn < 0 ? times.last() : times.at(firstIn + 1);
-    const QString wrong = unexpectedPresses(input, mark, presses, from, to);
+    const QString wrong = unexpectedPresses(input, mark, presses, times, firstIn);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -2579,9 +2586,7 @@ void X11Test::ownKeystrokesAreNotTheUsers()
     if (!after.isEmpty())
         QVERIFY(xdotool(after));
     times.append(clock.now());
-    const ServerTime from = firstIn < 0 ? times.first() : times.at(firstIn);
-    const ServerTime to = firstIn < 0 ? times.last() : times.at(firstIn + 1);
-    const QString wrong = unexpectedPresses(input, mark, presses, from, to);
+    const QString wrong = unexpectedPresses(input, mark, presses, times, firstIn);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
