@@ -2196,9 +2196,10 @@ void ShellX11Test::hotKeyPasteKeepsTheUsersOwnCopy_data()
     QTest::newRow("copies during the check's wait, the paste taken in")
         << UserCopyRow{.step = PasteStep::checkCopyPosted, .takesItIn = true, .copyKeys = 2,
                        .mark = QString::fromUtf8("paste check · the user copied")};
-    // The program's answer to the check's Ctrl+C comes after the user's copy: it does not stay.
-    QTest::newRow("copies during the check's wait, the program copying 300 ms late")
-        << UserCopyRow{.step = PasteStep::checkCopyPosted, .copyKeys = 2, .checkCopyMs = 300,
+    // The program's answer to the check's Ctrl+C comes after the user's copy (and after the
+    // press's end): it does not stay.
+    QTest::newRow("copies during the check's wait, the program copying 1500 ms late")
+        << UserCopyRow{.step = PasteStep::checkCopyPosted, .copyKeys = 2, .checkCopyMs = 1500,
                        .mark = QString::fromUtf8("paste check · the user copied")};
     QTest::newRow("copies after the check, the paste not taken in")
         << UserCopyRow{.step = PasteStep::checked, .notPasted = true, .copyKeys = 2,
